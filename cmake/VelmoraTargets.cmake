@@ -1,0 +1,86 @@
+# Shared build settings of every Velmora target: C++20, warnings, sanitizers.
+function(velmora_target_options target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VELMORA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(VELMORA_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=${VELMORA_SANITIZE} -fno-omit-frame-pointer
+                                            -fno-sanitize-recover=all)
+    target_link_options(${target} PUBLIC -fsanitize=${VELMORA_SANITIZE})
+  endif()
+endfunction()
+
+# velmora_library(<name> FOLDERS <dir>... DEPS <targets>...)
+# One library per subsystem folder, built from the folder's *.cpp. A folder that has no
+# sources yet gives an INTERFACE target, so the dependency graph can be declared up front.
+function(velmora_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(sources "")
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  set(target velmora_${name})
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    velmora_target_options(${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+  add_library(velmora::${name} ALIAS ${target})
+endfunction()
+
+# velmora_tests(<name> FOLDER <dir> DEPS <targets>...)
+# All tests/<dir>/*_test.cpp become one GoogleTest program labelled "unit": they need no display.
+function(velmora_tests name)
+  cmake_parse_arguments(ARG "" "FOLDER" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${ARG_FOLDER}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target velmora_${name}_tests)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    VELMORA_SHARED_BENCH_DIR="${PROJECT_SOURCE_DIR}/../shared/bench")
+  velmora_target_options(${target})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS unit ENVIRONMENT "VELMORA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()
+
+# Every bench/<name>_bench.cpp is its own Google Benchmark program velmora_bench_<name>.
+function(velmora_benchmarks)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*_bench.cpp)
+  foreach(source IN LISTS sources)
+    get_filename_component(stem ${source} NAME_WE)
+    string(REGEX REPLACE "_bench$" "" stem ${stem})
+    set(target velmora_bench_${stem})
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(${target} PRIVATE
+      VELMORA_SHARED_BENCH_DIR="${PROJECT_SOURCE_DIR}/../shared/bench")
+    velmora_target_options(${target})
+  endforeach()
+endfunction()
+
+# Every tests/fuzz/<name>_fuzz.cpp becomes a libFuzzer program (clang only).
+function(velmora_fuzzers)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+  foreach(source IN LISTS sources)
+    get_filename_component(stem ${source} NAME_WE)
+    add_executable(velmora_${stem} ${source})
+    target_link_libraries(velmora_${stem} PRIVATE ${ARG_DEPS})
+    target_compile_options(velmora_${stem} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(velmora_${stem} PRIVATE -fsanitize=fuzzer,address,undefined)
+  endforeach()
+endfunction()

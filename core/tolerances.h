@@ -1,0 +1,25 @@
+#pragma once
+// The numeric conventions of the whole program, written down once.
+//
+// Units: sizes are in the user's length unit (whatever the user types: mm, inch …);
+// nothing converts units. Axes: x to the right, y up. Angles are in degrees,
+// counter-clockwise from the positive x axis. A positive signed area means a
+// counter-clockwise outline; outer outlines handed to the offset and the rasteriser are
+// counter-clockwise.
+
+// Sizes and shapes compare equal within this: it absorbs the rounding of sizes typed as
+// decimals and of six-decimal texts in files.
+inline constexpr double k_size_tolerance = 1e-6;
+
+// The text form of a mixed number treats a whole part this close to an integer as integral,
+// so 2.9999999 prints as 3 and not as 2.999999 plus noise.
+inline constexpr double k_text_integral_tolerance = 1e-7;
+
+// Containment of drawn or imported contours in one another: tighter than the size
+// tolerance, because contours that merely touch are not nested.
+inline constexpr double k_containment_tolerance = 1e-7;
+
+// An empty bounding box. Deliberately not the largest double: the value is written to and
+// read back from files and must survive arithmetic such as max - min without overflowing.
+inline constexpr double k_empty_box_min = 1.79769e307;
+inline constexpr double k_empty_box_max = -1.79769e307;

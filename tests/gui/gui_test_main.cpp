@@ -1,0 +1,43 @@
+// Runs the GUI tests inside a real wx application (needs a display: run under xvfb-run).
+// A wx assertion fails the running test instead of opening a dialog that would hang CI.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstring>
+
+namespace {
+
+void fail_on_wx_assert(const wxString& file, int line, const wxString& function, const wxString& condition,
+                       const wxString& message)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "wx assertion in " << function.utf8_str().data() << ": " << condition.utf8_str().data() << " "
+        << message.utf8_str().data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
+            return RUN_ALL_TESTS();  // listing needs no display
+
+    wxApp::SetInstance(new wxApp());
+    int wx_argc = 1;
+    char* wx_argv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wx_argc, wx_argv)) {
+        fprintf(stderr, "cannot initialise wxWidgets (is DISPLAY set? run under xvfb-run)\n");
+        return 1;
+    }
+    wxSetAssertHandler(fail_on_wx_assert);
+    wxLog::SetActiveTarget(new wxLogStderr());
+    wxTheApp->CallOnInit();
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
