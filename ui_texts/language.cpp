@@ -1,0 +1,129 @@
+#include "ui_texts/language.h"
+
+#include "core/platform/utf.h"
+#include "ui_texts/english_texts.h"
+
+#include <string>
+
+std::array<std::u16string, k_language_count> g_language_choices;
+
+// Every language whose texts the program does not have yet runs the English loader; giving a
+// language its texts is a change of the loader on its own line. "Chinese" is the name older
+// settings files hold for the simplified texts.
+constexpr std::array<t_language_entry, k_language_loader_count> g_language_loaders = {{
+    {"Afrikaans", load_ui_texts_english, 0},
+    {"Albanian", load_ui_texts_english, 1},
+    {"Arabic", load_ui_texts_english, 2},
+    {"Bulgarian", load_ui_texts_english, 3},
+    {"Chinese", load_ui_texts_english, -1},
+    {"Chinese (Simplified)", load_ui_texts_english, 4},
+    {"Chinese (Traditional)", load_ui_texts_english, 5},
+    {"Croatian", load_ui_texts_english, 6},
+    {"Czech", load_ui_texts_english, 7},
+    {"Danish", load_ui_texts_english, 8},
+    {"Dutch", load_ui_texts_english, 9},
+    {"English", load_ui_texts_english, 10},
+    {"Estonian", load_ui_texts_english, 11},
+    {"Finnish", load_ui_texts_english, 12},
+    {"French", load_ui_texts_english, 13},
+    {"German", load_ui_texts_english, 14},
+    {"Greek", load_ui_texts_english, 15},
+    {"Hungarian", load_ui_texts_english, 16},
+    {"Indonesian", load_ui_texts_english, 17},
+    {"Italian", load_ui_texts_english, 18},
+    {"Korean", load_ui_texts_english, 19},
+    {"Latvian", load_ui_texts_english, 20},
+    {"Lithuanian", load_ui_texts_english, 21},
+    {"Malaysian", load_ui_texts_english, 22},
+    {"Norwegian", load_ui_texts_english, 23},
+    {"Polish", load_ui_texts_english, 24},
+    {"Portuguese", load_ui_texts_english, 25},
+    {"Romana", load_ui_texts_english, 26},
+    {"Russian", load_ui_texts_english, 27},
+    {"Slovak", load_ui_texts_english, 28},
+    {"Slovenian", load_ui_texts_english, 29},
+    {"Spanish", load_ui_texts_english, 30},
+    {"Swedish", load_ui_texts_english, 31},
+    {"Thai", load_ui_texts_english, 32},
+    {"Turkish", load_ui_texts_english, 33},
+    {"Ukrainian", load_ui_texts_english, 34},
+    {"Vietnamese", load_ui_texts_english, 35},
+    {"Hindi", load_ui_texts_english, -1},
+}};
+
+namespace {
+
+// The same name spelled the same way in both tables, so an edited line cannot put a language in
+// the wrong place of the lists.
+consteval bool entries_match_the_lists()
+{
+    for (const t_language_entry& entry : g_language_loaders) {
+        if (entry.list_index < 0)
+            continue;
+        if (entry.list_index >= static_cast<int32_t>(k_language_count)
+            || entry.name != std::string_view(g_language_names[entry.list_index]))
+            return false;
+    }
+    return true;
+}
+static_assert(entries_match_the_lists());
+
+std::string_view name_view(const char* name) noexcept
+{
+    return name ? std::string_view(name) : std::string_view();
+}
+
+// The text of a NUL-padded name field, without its padding.
+std::string_view field_view(const char (&field)[k_language_name_size]) noexcept
+{
+    const char* end = std::char_traits<char>::find(field, k_language_name_size, '\0');
+    return {field, end ? static_cast<std::size_t>(end - field) : k_language_name_size};
+}
+
+int32_t listed_index(std::string_view name) noexcept
+{
+    for (std::size_t i = 0; i < k_language_count; ++i) {
+        if (field_view(g_language_names[i]) == name)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+const t_language_entry* find_language_entry(const char* name) noexcept
+{
+    const std::string_view wanted = name_view(name);
+    for (const t_language_entry& entry : g_language_loaders) {
+        if (entry.name == wanted)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void set_language(const char* name)
+{
+    const t_language_entry* entry = find_language_entry(name);
+    (entry ? entry->loader : load_ui_texts_english)();
+}
+
+void apply_language(const char* name)
+{
+    set_language("English");
+    set_language(name);
+}
+
+int32_t language_index(const char* name) noexcept
+{
+    const std::string_view wanted = name_view(name);
+    const int32_t index = listed_index(wanted);
+    if (index < 0 && wanted == "Chinese")
+        return listed_index("Chinese (Simplified)");
+    return index;
+}
+
+void build_language_list()
+{
+    for (std::size_t i = 0; i < k_language_count; ++i)
+        g_language_choices[i] = utf8_to_utf16(field_view(g_language_names[i]));
+}
