@@ -1,0 +1,67 @@
+#pragma once
+// How the settings records (interface settings, label print settings, window layout,
+// project header) put their values into XML and take them back.
+//
+// Every field is one child element named after the field, its value the element's only
+// text; there are no attributes. Integers and booleans are written with "%d" (booleans as
+// 0 or 1), doubles with "%lf" (six decimals, '.' as decimal point whatever the user's
+// locale), texts as UTF-8.
+//
+// Reading is forgiving: a key is the first child with exactly that name, in any order;
+// a value that is not a number reads as 0, and nothing is ever reported.
+#include <cstdint>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "core/wide_string.h"
+
+// ---- values as text ----
+
+// "%d".
+std::string int_text(int32_t value);
+// "%lf" under the "C" numeric locale. The whole text is kept however long it is, so any
+// finite value reads back as itself to six decimals.
+std::string double_text(double value);
+
+// The integer a text spells, read as the C library's atoi reads it: leading white space,
+// an optional sign, then decimal digits up to the first other character; no digits give 0.
+// Values beyond the range of int32_t are clamped to it.
+int32_t parse_int_text(const char* text);
+// 1 when parse_int_text gives a value above 0, else 0 ("2" reads 1, "-1" reads 0).
+bool parse_bool_text(const char* text);
+// The double a text spells, read as the C library's atof reads it under the "C" numeric
+// locale (leading white space, the longest prefix that is a number). A text that spells
+// no number, or only an infinity or NaN, reads as 0.0.
+double parse_double_text(const char* text);
+
+// ---- writing elements ----
+
+// Appends <name>text</name> under parent and returns the new element.
+pugi::xml_node append_text_element(pugi::xml_node parent, const char* name, const std::string& text);
+void append_int_element(pugi::xml_node parent, const char* name, int32_t value);
+void append_bool_element(pugi::xml_node parent, const char* name, bool value);
+void append_double_element(pugi::xml_node parent, const char* name, double value);
+void append_wide_element(pugi::xml_node parent, const char* name, const t_wide_string& value);
+
+// ---- reading keys ----
+
+// The value text of an element: its first text or CDATA child that has a value; "" when
+// there is none or the element is empty. Never null.
+const char* element_text(pugi::xml_node element);
+
+// Each reader looks up the first child of `element` named `key` (`element` may be empty).
+// The plain form stores the value when the key is present and leaves the field unchanged
+// otherwise; it returns whether the key was present. The `_or` form stores `missing` when
+// the key is absent.
+bool read_int_key(pugi::xml_node element, const char* key, int32_t& field);
+bool read_bool_key(pugi::xml_node element, const char* key, bool& field);
+bool read_double_key(pugi::xml_node element, const char* key, double& field);
+bool read_wide_key(pugi::xml_node element, const char* key, t_wide_string& field);
+bool read_utf8_key(pugi::xml_node element, const char* key, std::string& field);
+
+void read_int_key_or(pugi::xml_node element, const char* key, int32_t& field, int32_t missing);
+void read_bool_key_or(pugi::xml_node element, const char* key, bool& field, bool missing);
+void read_double_key_or(pugi::xml_node element, const char* key, double& field, double missing);
+// A missing text key reads as `missing` converted from UTF-8.
+void read_wide_key_or(pugi::xml_node element, const char* key, t_wide_string& field, const char* missing);
