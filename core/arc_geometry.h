@@ -1,0 +1,69 @@
+#pragma once
+// The small geometric routines every outline operation builds on: angles of points on a
+// circle, rotation of a point, integer range tests, point/segment tests, the x at which an
+// edge crosses a horizontal line and the members of t_arc (declared in geometry.h).
+//
+// Angles are in degrees, counter-clockwise from +x. Tolerances are absolute. "a >= b within
+// tol" means |a - b| <= tol or a > b. Nothing here allocates or has side effects other than
+// its named outputs.
+//
+// How an arc's fields follow from one another:
+//   - start_angle / end_angle are the angles of `start` / `end` seen from `centre`;
+//   - the arc runs from start_angle by sweep_angle (>= 0) counter-clockwise (direction 0) or
+//     clockwise (direction 1); equal start and end angles mean a full turn of 360;
+//   - bulge = tan(sweep / 4).
+//
+// t_arc members (implemented in arc_geometry.cpp):
+//   bounding_box    – box of the edge s -> e, widened by the circle's axis extremes the arc
+//                     passes (exact comparisons).
+//   lowest_point    – lowest point of an arc edge (for the outline offset).
+//   angle_in_sweep  – whether an angle lies in the arc's range.
+//   update_angles   – start/end/sweep angles from the points, centre and radius.
+//   update_from_bulge – with is_arc 1: only fills a zero bulge from the sweep; with is_arc 0:
+//                     turns the edge start -> end into the arc its bulge describes (centre,
+//                     radius, sweep, direction, angles; is_arc becomes 1, bulge kept).
+//   intersect_arc   – first meeting point of the arc with another arc or a segment.
+#include "core/geometry.h"
+
+inline constexpr double k_pi = 3.141592653589793;
+inline constexpr double k_half_pi = 1.5707963267948966;
+inline constexpr double k_two_pi = 6.283185307179586;
+inline constexpr double k_degrees_to_radians = k_pi / 180.0;
+inline constexpr double k_radians_to_degrees = 180.0 / k_pi;
+
+// Angle of p seen from c, in [0, 360]. The radius is passed in, not measured: the sine and
+// cosine are taken as (p - c) / r, clamped to [-1, 1] so a point slightly off the circle still
+// gives a finite angle.
+double point_angle_on_circle(const t_point& p, const t_point& c, double r);
+
+// Rotates p counter-clockwise about c by `degrees`.
+void rotate_point(t_point& p, const t_point& c, double degrees);
+
+inline bool in_closed_range(int v, int lo, int hi) { return lo <= v && v <= hi; }
+inline bool in_open_range(int v, int lo, int hi) { return lo < v && v < hi; }
+// Ranges [a, b] and [c, d] (a <= b, c <= d) share more than one end point, or are the same
+// single point.
+bool int_ranges_overlap(int a, int b, int c, int d);
+
+// p lies in the box of the segment a -> b (within tol). A horizontal segment tests x only, a
+// vertical one y only.
+bool point_in_segment_box(const t_point& p, const t_point& a, const t_point& b, double tol);
+
+// Free-function form of t_point::distance_point_to_segment: distance from p to a -> b.
+inline double distance_point_to_segment(const t_point& a, const t_point& b, const t_point& p) {
+    return a.distance_point_to_segment(b, p);
+}
+
+// x where an arc edge that is monotone in y crosses the line at y. False (x untouched) when y
+// is outside the edge's y range (ends included within tol).
+bool arc_x_at_y(const t_arc& arc, double y, double tol, double& x);
+
+// x where the edge p1 -> p2 crosses the line at y: arcs as arc_x_at_y (using the arc's own
+// end points); a straight edge always writes x and returns whether y lies in its y range.
+// Horizontal straight edges must not be passed.
+bool edge_x_at_y(const t_arc& edge, const t_point& p1, const t_point& p2, double y, double tol,
+                 double& x);
+inline bool edge_x_at_y(const t_arc& edge, const t_vertex& p1, const t_vertex& p2, double y,
+                        double tol, double& x) {
+    return edge_x_at_y(edge, p1.point(), p2.point(), y, tol, x);
+}

@@ -1,0 +1,481 @@
+#include "core/polygon_operations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/arc_geometry.h"
+
+namespace {
+
+inline double distance(double ax, double ay, double bx, double by) {
+    return std::hypot(ax - bx, ay - by);
+}
+
+// Brings a shifted angle back once into range, as rotation does.
+inline double wrap_once(double a) {
+    if (a >= 360.0) return a - 360.0;
+    if (a < -1e-6) return a + 360.0;
+    return a;
+}
+
+inline double mirror_angle_x(double a) { return a <= 180.0 ? 180.0 - a : 540.0 - a; }
+
+// A straight edge that keeps the tag and end points of the record it replaces.
+inline t_arc straight_edge_from(const t_arc& e) {
+    t_arc s;
+    s.tag = e.tag;
+    s.start = e.start;
+    s.end = e.end;
+    return s;
+}
+
+void erase_at(t_polygon& p, size_t i) {
+    p.vertices.erase(p.vertices.begin() + static_cast<std::ptrdiff_t>(i));
+    p.edges.erase(p.edges.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+}  // namespace
+
+void t_polygon::translate(double dx, double dy) {
+    for (t_vertex& v : vertices) {
+        v.x += dx;
+        v.y += dy;
+    }
+    for (t_arc& e : edges) {
+        e.centre.x += dx;
+        e.centre.y += dy;
+        e.start.x += dx;
+        e.start.y += dy;
+        e.end.x += dx;
+        e.end.y += dy;
+    }
+    min_x += dx;
+    min_y += dy;
+    max_x += dx;
+    max_y += dy;
+}
+
+void t_polygon::rotate(const t_point& c, double angle) {
+    const size_t n = vertices.size();
+    if (n == 0) return;
+    const double a = angle * k_degrees_to_radians;
+    const double s = std::sin(a);
+    const double k = std::cos(a);
+    for (t_vertex& v : vertices) {
+        const double x = v.x - c.x, y = v.y - c.y;
+        v.x = k * x - s * y + c.x;
+        v.y = s * x + k * y + c.y;
+    }
+    for (size_t i = 0; i < edges.size(); ++i) {
+        t_arc& e = edges[i];
+        if (e.is_arc) {
+            const double x = e.centre.x - c.x, y = e.centre.y - c.y;
+            e.centre.x = k * x - s * y + c.x;
+            e.centre.y = s * x + k * y + c.y;
+            e.start_angle = wrap_once(e.start_angle + angle);
+            e.end_angle = wrap_once(e.end_angle + angle);
+        }
+        e.start = vertices[i % n].point();
+        e.end = vertices[(i + 1) % n].point();
+    }
+}
+
+void t_polygon::mirror_x() {
+    for (t_vertex& v : vertices) v.x = -v.x;
+    for (t_arc& e : edges) {
+        e.centre.x = -e.centre.x;
+        e.start.x = -e.start.x;
+        e.end.x = -e.end.x;
+        if (!e.is_arc) continue;
+        e.direction = static_cast<uint8_t>(1 - e.direction);
+        e.start_angle = mirror_angle_x(e.start_angle);
+        e.end_angle = mirror_angle_x(e.end_angle);
+        // The bulge's sign is the arc's direction: keep the two in step.
+        e.bulge = -e.bulge;
+    }
+}
+
+void t_polygon::mirror_y() {
+    for (t_vertex& v : vertices) v.y = -v.y;
+    for (t_arc& e : edges) {
+        e.centre.y = -e.centre.y;
+        e.start.y = -e.start.y;
+        e.end.y = -e.end.y;
+        if (!e.is_arc) continue;
+        e.direction = static_cast<uint8_t>(1 - e.direction);
+        e.start_angle = 360.0 - e.start_angle;
+        e.end_angle = 360.0 - e.end_angle;
+        e.bulge = -e.bulge;
+    }
+}
+
+double polygon_area(const t_polygon& p) {
+    const size_t n = p.vertices.size();
+    if (n == 0) return 0.0;
+    double twice = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const t_vertex& a = p.vertices[i];
+        const t_vertex& b = p.vertices[(i + 1) % n];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    double area = 0.5 * twice;
+    for (const t_arc& e : p.edges) {
+        if (!e.is_arc) continue;
+        const double t = e.sweep_angle * k_degrees_to_radians;
+        const double segment = 0.5 * e.radius * e.radius * (t - std::sin(t));
+        area += e.direction ? -segment : segment;
+    }
+    return area;
+}
+
+bool t_polygon::is_clockwise(double tol) const {
+    const size_t n = vertices.size();
+    double s = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const t_vertex& a = vertices[i];
+        const t_vertex& b = vertices[(i + 1) % n];
+        s += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(s) <= tol || s < 0.0;
+}
+
+void t_polygon::make_counterclockwise(double tol) {
+    const size_t n = vertices.size();
+    if (n < 1 || !is_clockwise(tol)) return;
+    if (edges.size() != n) return;
+
+    // New vertex k is old vertex n-1-k. New edge k runs from old vertex n-1-k to old vertex
+    // n-2-k: it is old edge n-2-k (cyclically) walked the other way. Reversing the edge array
+    // puts old edge n-1-k at k; one step of rotation brings old edge n-2-k there. In place, so
+    // the engine's preparation allocates nothing here.
+    std::reverse(vertices.begin(), vertices.end());
+    std::reverse(edges.begin(), edges.end());
+    std::rotate(edges.begin(), edges.begin() + 1, edges.end());
+    for (t_arc& e : edges) {
+        std::swap(e.start, e.end);
+        // The bulge's sign is the direction of travel, so it flips with the edge.
+        e.bulge = -e.bulge;
+        if (e.is_arc) {
+            e.direction = static_cast<uint8_t>(1 - e.direction);
+            std::swap(e.start_angle, e.end_angle);
+        }
+    }
+}
+
+void t_polygon::update_arc_geometry() {
+    const size_t n = vertices.size();
+    for (size_t i = 0; i < edges.size() && i < n; ++i) {
+        t_arc& e = edges[i];
+        if (!e.is_arc) continue;
+        e.radius = distance(e.centre.x, e.centre.y, vertices[i].x, vertices[i].y);
+        e.start_angle = point_angle_on_circle(e.start, e.centre, e.radius);
+        e.end_angle = point_angle_on_circle(e.end, e.centre, e.radius);
+        if (e.direction == 0) {
+            e.sweep_angle = (e.end_angle > e.start_angle ? e.end_angle : e.end_angle + 360.0) -
+                            e.start_angle;
+        } else {
+            e.sweep_angle = e.start_angle > e.end_angle ? e.start_angle - e.end_angle
+                                                        : 360.0 - e.end_angle + e.start_angle;
+        }
+    }
+}
+
+void t_polygon::update_edges() {
+    const size_t n = vertices.size();
+    for (size_t i = 0; i < edges.size() && i < n; ++i) {
+        t_arc& e = edges[i];
+        e.start = vertices[i].point();
+        e.end = vertices[(i + 1) % n].point();
+        if (e.is_arc) {
+            e.radius = distance(e.centre.x, e.centre.y, e.start.x, e.start.y);
+            e.update_angles();
+            if (e.bulge >= -1e-6 && e.bulge <= 1e-6) {
+                e.bulge = std::tan(e.sweep_angle * k_degrees_to_radians * 0.25);
+            }
+        } else if (!(e.bulge >= -1e-6 && e.bulge <= 1e-6)) {
+            e.update_from_bulge();
+        }
+    }
+}
+
+void t_polygon::remove_degenerate_edges(double a, double b) {
+    // Pass 1: arcs that are no arcs.
+    for (size_t i = 0; i < vertices.size();) {
+        t_arc& e = edges[i];
+        if (e.is_arc) {
+            if (std::fabs(e.start_angle - e.end_angle) <= a ||
+                std::fabs(e.sweep_angle - 360.0) <= b || std::fabs(e.sweep_angle) <= b) {
+                e = straight_edge_from(e);
+            } else if (std::fabs(e.radius) <= a) {
+                erase_at(*this, i);
+                continue;
+            }
+        }
+        ++i;
+    }
+    // Pass 2: zero-length straight edges.
+    for (size_t i = 0; i < vertices.size();) {
+        t_arc& e = edges[i];
+        if (e.is_arc) {
+            e.radius = std::fabs(e.radius);
+        } else {
+            const t_vertex& p = vertices[i];
+            const t_vertex& q = vertices[(i + 1) % vertices.size()];
+            if (distance(p.x, p.y, q.x, q.y) <= a) {
+                erase_at(*this, i);
+                continue;
+            }
+        }
+        ++i;
+    }
+    // Pass 3: middle points of collinear straight runs.
+    for (size_t i = 0; i < vertices.size();) {
+        const size_t n = vertices.size();
+        const size_t i1 = (i + 1) % n, i2 = (i + 2) % n;
+        if (!edges[i].is_arc && !edges[i1].is_arc) {
+            const t_vertex& p0 = vertices[i];
+            const t_vertex& p1 = vertices[i1];
+            const t_vertex& p2 = vertices[i2];
+            const double twice_area = p0.x * p1.y + p1.x * p2.y + p0.y * p2.x - p1.y * p2.x -
+                                      p0.x * p2.y - p0.y * p1.x;
+            if (std::fabs(twice_area) <= a) {
+                erase_at(*this, i1);
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+bool t_polygon::contains_point(double x, double y) const {
+    const size_t n = vertices.size();
+    bool inside = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const t_vertex& vi = vertices[i];
+        const t_vertex& vj = vertices[j];
+        if ((y < vi.y) != (y < vj.y) &&
+            x < (y - vi.y) * (vj.x - vi.x) / (vj.y - vi.y) + vi.x) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+bool t_polygon::vertices_inside(const t_polygon& other) const {
+    if (vertices.empty()) return true;
+    if (other.vertices.empty()) return false;
+    for (const t_vertex& v : vertices) {
+        if (!other.contains_point(v.x, v.y)) return false;
+    }
+    return true;
+}
+
+bool t_shape::is_inside(const t_shape& other, double tol) const {
+    if (polygon) {
+        if (other.polygon) return polygon->vertices_inside(*other.polygon);
+        if (other.circle) {
+            const t_circle& c = *other.circle;
+            for (const t_vertex& v : polygon->vertices) {
+                if (!(distance(v.x, v.y, c.centre_x, c.centre_y) < c.radius + tol)) return false;
+            }
+            return true;
+        }
+        return false;
+    }
+    if (circle) {
+        const t_circle& c = *circle;
+        if (other.polygon) {
+            const t_polygon& p = *other.polygon;
+            const size_t n = p.vertices.size();
+            const t_point centre{c.centre_x, c.centre_y};
+            for (size_t i = 0; i < n; ++i) {
+                const t_point a = p.vertices[i].point();
+                const t_point b = p.vertices[(i + 1) % n].point();
+                if (c.radius - tol > a.distance_point_to_segment(b, centre)) return false;
+            }
+            return p.contains_point(centre);
+        }
+        if (other.circle) {
+            const t_circle& o = *other.circle;
+            return o.radius + tol >=
+                   distance(c.centre_x, c.centre_y, o.centre_x, o.centre_y) + c.radius;
+        }
+    }
+    return false;
+}
+
+bool is_axis_parallel_rectangle(const t_polygon& p, double tol) {
+    if (p.vertices.size() != 4 || p.edges.size() != 4) return false;
+    for (const t_arc& e : p.edges) {
+        if (e.is_arc) return false;
+    }
+    const auto& v = p.vertices;
+    auto near = [tol](double a, double b) { return std::fabs(a - b) <= tol; };
+    const bool starts_vertical =
+        near(v[0].x, v[1].x) && near(v[1].y, v[2].y) && near(v[2].x, v[3].x) && near(v[3].y, v[0].y);
+    const bool starts_horizontal =
+        near(v[0].y, v[1].y) && near(v[1].x, v[2].x) && near(v[2].y, v[3].y) && near(v[3].x, v[0].x);
+    return starts_vertical || starts_horizontal;
+}
+
+namespace {
+
+// How an arc edge from s to e lies relative to the vertical line through its centre.
+struct t_arc_layout {
+    bool straddles;
+    bool both_left;
+    bool both_right;
+    bool start_below;
+    bool level;
+};
+
+t_arc_layout layout_of(const t_arc& arc, const t_vertex& s, const t_vertex& e, double tol) {
+    const double cx = arc.centre.x;
+    const bool s_at_centre = std::fabs(s.x - cx) <= tol;
+    const bool e_at_centre = std::fabs(e.x - cx) <= tol;
+    const bool s_left = !s_at_centre && s.x < cx, s_right = !s_at_centre && s.x > cx;
+    const bool e_left = !e_at_centre && e.x < cx, e_right = !e_at_centre && e.x > cx;
+    t_arc_layout l;
+    l.straddles = (s.x - cx) * (e.x - cx) < 0.0;
+    l.both_left = s_left && e_left;
+    l.both_right = s_right && e_right;
+    l.start_below = e.y - s.y > tol;
+    l.level = std::fabs(s.y - e.y) <= tol;
+    return l;
+}
+
+}  // namespace
+
+int count_split_vertices(const t_polygon& p, int& count, double tol) {
+    const size_t n = p.vertices.size();
+    int total = static_cast<int>(n);
+    for (size_t i = 0; i < n && i < p.edges.size(); ++i) {
+        const t_arc& arc = p.edges[i];
+        if (!arc.is_arc) continue;
+        const t_arc_layout l = layout_of(arc, p.vertices[i], p.vertices[(i + 1) % n], tol);
+        if (l.straddles) {
+            total += 1;
+            continue;
+        }
+        const bool below_or_level = l.start_below || l.level;
+        const bool twice = arc.direction == 1
+                               ? (l.both_right && below_or_level) || (l.both_left && !l.start_below)
+                               : (l.both_left && below_or_level) || (l.both_right && !l.start_below);
+        if (twice) total += 2;
+    }
+    count = total;
+    return total;
+}
+
+int split_arcs_at_extremes(const t_polygon& p, std::vector<t_point>& points,
+                           std::vector<t_arc>& edges, double tol) {
+    points.clear();
+    edges.clear();
+    const size_t n = p.vertices.size();
+    for (size_t i = 0; i < n && i < p.edges.size(); ++i) {
+        const t_arc& arc = p.edges[i];
+        const t_point s = p.vertices[i].point();
+        const t_point e = p.vertices[(i + 1) % n].point();
+        points.push_back(s);
+        if (!arc.is_arc) {
+            t_arc straight = arc;
+            straight.start = s;
+            straight.end = e;
+            edges.push_back(straight);
+            continue;
+        }
+
+        const t_point& c = arc.centre;
+        const double r = std::hypot(s.x - c.x, s.y - c.y);
+        const t_point top{c.x, c.y + r};
+        const t_point bottom{c.x, c.y - r};
+        const t_arc_layout l = layout_of(arc, p.vertices[i], p.vertices[(i + 1) % n], tol);
+
+        t_point cuts[2];
+        int cut_count = 0;
+        if (l.straddles) {
+            const bool at_top = arc.direction == 1
+                                    ? s.x < e.x
+                                    : (s.x > e.x || std::fabs(s.x - e.x) <= tol);
+            cuts[cut_count++] = at_top ? top : bottom;
+        } else if (arc.direction == 1) {
+            if (l.start_below && l.both_right) {
+                cuts[cut_count++] = bottom;
+                cuts[cut_count++] = top;
+            } else if (!l.start_below && l.both_left) {
+                cuts[cut_count++] = top;
+                cuts[cut_count++] = bottom;
+            }
+        } else {
+            if ((l.start_below || l.level) && l.both_left) {
+                cuts[cut_count++] = bottom;
+                cuts[cut_count++] = top;
+            } else if (!l.start_below && !l.level && l.both_right) {
+                cuts[cut_count++] = top;
+                cuts[cut_count++] = bottom;
+            }
+        }
+
+        t_arc piece;
+        piece.is_arc = 1;
+        piece.direction = arc.direction;
+        piece.tag = arc.tag;
+        piece.radius = r;
+        piece.centre = c;
+        t_point from = s;
+        for (int k = 0; k < cut_count; ++k) {
+            piece.start = from;
+            piece.end = cuts[k];
+            edges.push_back(piece);
+            points.push_back(cuts[k]);
+            from = cuts[k];
+        }
+        piece.start = from;
+        piece.end = e;
+        edges.push_back(piece);
+    }
+    return static_cast<int>(points.size());
+}
+
+void t_polygon::set_rectangle(const t_rectangle_record& r) {
+    vertices.assign(4, t_vertex{});
+    edges.assign(4, t_arc{});
+    vertices[0] = {r.x, r.y, 0};
+    vertices[1] = {r.x + r.length, r.y, 0};
+    vertices[2] = {r.x + r.length, r.y + r.width, 0};
+    vertices[3] = {r.x, r.y + r.width, 0};
+}
+
+void t_polygon::construct_regular(int32_t n, double radius, double start_angle) {
+    construct_sized(n);
+    if (n <= 0) return;
+    const double step = 360.0 / n;
+    for (int32_t i = 0; i < n; ++i) {
+        const double theta = (i * step + start_angle) * k_degrees_to_radians;
+        vertices[static_cast<size_t>(i)].x = radius * std::cos(theta);
+        vertices[static_cast<size_t>(i)].y = radius * std::sin(theta);
+    }
+}
+
+void t_polygon::set_l_shape(double x, double y, double total_length, double total_width,
+                            double cut_length, double cut_width) {
+    vertices = {{x, y, 0},
+                {x + total_length, y, 0},
+                {x + total_length, y + total_width - cut_width, 0},
+                {x + total_length - cut_length, y + total_width - cut_width, 0},
+                {x + total_length - cut_length, y + total_width, 0},
+                {x, y + total_width, 0}};
+    edges.assign(6, t_arc{});
+}
+
+void t_polygon::set_j_shape(double x, double y, double total_length, double total_width,
+                            double cut_length, double cut_width) {
+    vertices = {{x, y, 0},
+                {x - total_length, y, 0},
+                {x - total_length, y + total_width - cut_width, 0},
+                {x - total_length + cut_length, y + total_width - cut_width, 0},
+                {x - total_length + cut_length, y + total_width, 0},
+                {x, y + total_width, 0}};
+    edges.assign(6, t_arc{});
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The XML form of outlines, shared by the part and stock rows, the nested results and the
+// polygon file. Every value is the text of a child element (never an attribute).
+//
+// Polygon:    "num_vertices", then one "vertex" per vertex: "x", "y", "bulge" (only when
+//             |bulge| > 1e-6), and for an arc edge "is_arc" (1) and "arc" holding
+//             "direction", "center_x", "center_y", "radius", "start_angle", "end_angle",
+//             "sweep_angle". Arc end points are not stored; they follow from the vertices.
+// Circle:     "center_x", "center_y", "radius".
+// Shape:      "polygon" and/or "circle".
+// Part shape: "main_shape" (a shape) when present; "holes" with one "hole" (a shape) per hole,
+//             only when the hole list exists and is not empty.
+//
+// Writers append to the element their caller created; readers read the element they are
+// given (a null element reads as empty). Numbers are written with "%d" / "%lf" and read like
+// atoi / atof, always under the "C" numeric locale (the functions switch the calling thread's
+// numeric locale themselves; callers may hold their own guard too).
+#include <pugixml.hpp>
+
+#include "core/geometry.h"
+
+bool write_polygon_xml(const t_polygon& polygon, pugi::xml_node element);
+bool write_circle_xml(const t_circle& circle, pugi::xml_node element);
+bool write_shape_xml(const t_shape& shape, pugi::xml_node element);
+bool write_part_shape_xml(const t_part_shape& part_shape, pugi::xml_node element);
+
+// Replaces the polygon's vertices and edges by the polygon stored in `element` and sets its
+// box, width and height; the radius and angles of arcs are recomputed from the centres and
+// the vertices, and a zero bulge of an arc is filled from its sweep. The area is not touched.
+// False when a required element is missing ("x" or "y" of a vertex, the "arc" of an arc edge
+// or one of its seven values) or when fewer "vertex" elements are present than
+// "num_vertices" says; the polygon then has no vertices (empty box). A negative count reads
+// as 0. A null element or one without "num_vertices" gives an empty polygon and true.
+bool read_polygon_xml(t_polygon& polygon, pugi::xml_node element);
+
+// Clears the shape, then reads the first "circle" child and the first "polygon" child.
+// A circle reads its values in order and stops at the first one missing ("center_x",
+// "center_y", "radius"), keeping the zeros of the rest. False when the polygon could not be
+// read (the shape then holds no polygon) or the circle is incomplete.
+bool read_shape_xml(t_shape& shape, pugi::xml_node element);
+
+// Clears the part shape, then reads "main_shape" (absent element: no main shape) and "holes"
+// (absent element: no hole list, distinct from an empty one). False when any shape was
+// malformed: a main shape that failed keeps what read_shape_xml left; a hole that failed and
+// holds nothing usable is left out of the list.
+bool read_part_shape_xml(t_part_shape& part_shape, pugi::xml_node element);
+
+// The polygon file: an XML document whose top-level "data" element holds a "polygon". Reads
+// the first "polygon" of the first "data" into `polygon` (as read_polygon_xml; the area is
+// kept). False, with the polygon unchanged, when there is no such element or the polygon in
+// it is malformed. t_polygon::load_polygon_file parses the file and calls this.
+bool read_polygon_document(t_polygon& polygon, const pugi::xml_document& document);
+
+// The polygon file held in memory: parses the bytes and reads them as load_polygon_file does.
+// False, with the polygon unchanged, when the bytes are not a well-formed XML document or
+// hold no readable polygon.
+bool load_polygon_buffer(t_polygon& polygon, const void* data, size_t size);

@@ -1,0 +1,511 @@
+// Polygon transforms, area, orientation, clean-up, containment, arc splitting and builders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/arc_geometry.h"
+#include "core/polygon_operations.h"
+#include "tests/core/geometry_test_shapes.h"
+
+namespace {
+
+void expect_vertices(const t_polygon& p, const std::vector<t_point>& expected,
+                     const std::string& name, double tol = 1e-12) {
+    ASSERT_EQ(p.count(), static_cast<int32_t>(expected.size())) << name;
+    ASSERT_EQ(p.edges.size(), expected.size()) << name;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(p.vertices[i].x, expected[i].x, tol) << name << " vertex " << i;
+        EXPECT_NEAR(p.vertices[i].y, expected[i].y, tol) << name << " vertex " << i;
+    }
+}
+
+// An angle equal to another modulo 360 (0 and 360 are the same direction).
+void expect_same_direction(double a, double b, const std::string& what) {
+    double d = std::fmod(std::fabs(a - b), 360.0);
+    if (d > 180) d = 360 - d;
+    EXPECT_NEAR(d, 0.0, 1e-7) << what << ": " << a << " vs " << b;
+}
+
+// A random outline around the origin (star-shaped, so never self-intersecting) whose edges
+// are arcs with a given chance. Arc centres lie on the chord's perpendicular bisector, on the
+// side that makes a shallow bump or notch.
+t_polygon random_outline(std::mt19937& rng, bool clockwise) {
+    std::uniform_int_distribution<int> count(3, 9);
+    std::uniform_real_distribution<double> radius(5, 10);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const int n = count(rng);
+    t_polygon p(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = (clockwise ? -1 : 1) * (i + 0.3 * unit(rng)) * 2 * k_pi / n;
+        const double r = radius(rng);
+        p.vertices[i].x = r * std::cos(a);
+        p.vertices[i].y = r * std::sin(a);
+    }
+    for (int i = 0; i < n; ++i) {
+        if (unit(rng) < 0.5) continue;
+        const t_vertex& s = p.vertices[i];
+        const t_vertex& e = p.vertices[(i + 1) % n];
+        const double mx = (s.x + e.x) / 2, my = (s.y + e.y) / 2;
+        const double dx = e.x - s.x, dy = e.y - s.y;
+        const double offset = 1.5 + 2 * unit(rng);  // centre well away from the chord
+        const double side = unit(rng) < 0.5 ? 1 : -1;
+        t_arc& arc = p.edges[i];
+        arc.is_arc = 1;
+        arc.centre = {mx - side * dy * offset, my + side * dx * offset};
+        arc.direction = unit(rng) < 0.5 ? 1 : 0;
+    }
+    p.update_edges();
+    return p;
+}
+
+// Every stored arc value agrees with what the vertices and centres give.
+void expect_arcs_consistent(const t_polygon& p, const std::string& name) {
+    t_polygon derived = p;
+    for (t_arc& e : derived.edges) {
+        if (e.is_arc) e.bulge = 1;  // keeps update_edges from filling bulges
+    }
+    derived.update_edges();
+    for (size_t i = 0; i < p.edges.size(); ++i) {
+        const t_arc& e = p.edges[i];
+        if (!e.is_arc) continue;
+        const std::string where = name + " edge " + std::to_string(i);
+        const t_arc& d = derived.edges[i];
+        EXPECT_NEAR(e.radius, d.radius, 1e-9) << where;
+        expect_same_direction(e.start_angle, d.start_angle, where + " start angle");
+        expect_same_direction(e.end_angle, d.end_angle, where + " end angle");
+        EXPECT_NEAR(e.sweep_angle, d.sweep_angle, 1e-7) << where;
+        EXPECT_NEAR(e.start.x, p.vertices[i].x, 1e-9) << where;
+        EXPECT_NEAR(e.end.y, p.vertices[(i + 1) % p.vertices.size()].y, 1e-9) << where;
+        if (std::fabs(e.bulge) > 1e-6) {
+            EXPECT_EQ(e.bulge < 0, e.direction == 1) << where << " bulge sign";
+        }
+    }
+}
+
+// Bulges that carry the direction's sign, as an imported outline has them.
+void sign_bulges(t_polygon& p) {
+    for (t_arc& e : p.edges) {
+        if (e.is_arc) e.bulge = (e.direction ? -1 : 1) * std::tan(e.sweep_angle * k_pi / 720);
+    }
+}
+
+TEST(geometry_polygon_operations, translate_moves_everything_but_the_size) {
+    t_polygon p = upper_half_disc();
+    p.update_bounding_box();
+    p.translate(3, -2);
+    expect_vertices(p, {{4, -2}, {2, -2}}, "translated");
+    EXPECT_DOUBLE_EQ(p.edges[0].centre.x, 3);
+    EXPECT_DOUBLE_EQ(p.edges[0].centre.y, -2);
+    EXPECT_DOUBLE_EQ(p.edges[0].start.x, 4);
+    EXPECT_DOUBLE_EQ(p.edges[0].end.x, 2);
+    EXPECT_DOUBLE_EQ(p.min_x, 2);
+    EXPECT_DOUBLE_EQ(p.max_y, -1);
+    EXPECT_DOUBLE_EQ(p.width, 2);
+    EXPECT_DOUBLE_EQ(p.height, 1);
+}
+
+TEST(geometry_polygon_operations, rotate) {
+    t_polygon square = unit_square();
+    square.rotate({0, 0}, 90);
+    expect_vertices(square, {{0, 0}, {0, 1}, {-1, 1}, {-1, 0}}, "unit square by 90", 1e-12);
+
+    t_polygon arc = make_polygon({{0, -1}, {1, 0}, {0, 5}});
+    make_arc(arc, 0, 0, 0, 0);  // from 270 to 360/0
+    arc.edges[0].start_angle = 300;  // an angle brought back into range after the shift
+    arc.rotate({0, 0}, 90);
+    EXPECT_NEAR(arc.edges[0].start_angle, 30, 1e-12);
+    EXPECT_NEAR(arc.edges[0].centre.x, 0, 1e-12);
+    EXPECT_NEAR(arc.edges[0].start.x, 1, 1e-12);  // end points follow the vertices
+    EXPECT_NEAR(arc.edges[0].start.y, 0, 1e-12);
+
+    t_polygon empty;
+    empty.rotate({1, 1}, 45);
+    EXPECT_EQ(empty.count(), 0);
+}
+
+TEST(geometry_polygon_operations, mirror_angles) {
+    struct t_case {
+        bool in_x;
+        double angle;
+        double expected;
+    };
+    const std::vector<t_case> cases = {
+        {true, 30, 150}, {true, 200, 340}, {true, 180, 0}, {true, 0, 180},
+        {false, 30, 330}, {false, 0, 360}, {false, 270, 90},
+    };
+    for (const t_case& c : cases) {
+        t_polygon p = upper_half_disc();
+        p.edges[0].start_angle = c.angle;
+        p.edges[0].end_angle = c.angle;
+        if (c.in_x) p.mirror_x();
+        else p.mirror_y();
+        EXPECT_DOUBLE_EQ(p.edges[0].start_angle, c.expected)
+            << (c.in_x ? "mirror_x " : "mirror_y ") << c.angle;
+        EXPECT_DOUBLE_EQ(p.edges[0].end_angle, c.expected);
+        EXPECT_EQ(p.edges[0].direction, 1);
+        EXPECT_EQ(p.edges[1].direction, 0) << "straight edges keep direction 0";
+    }
+}
+
+TEST(geometry_polygon_operations, area) {
+    struct t_case {
+        std::string name;
+        t_polygon polygon;
+        double area;
+    };
+    t_polygon clockwise_half = make_polygon({{-1, 0}, {1, 0}});
+    make_arc(clockwise_half, 0, 0, 0, 1);  // clockwise over the top: the same half disc
+    t_polygon bump = make_polygon({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    make_arc(bump, 3, 0, 1, 0);
+    t_polygon notch = bump;
+    make_arc(notch, 3, 0, 1, 1);
+    const std::vector<t_case> cases = {
+        {"unit square", unit_square(), 1},
+        {"unit square reversed", make_polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}), -1},
+        {"upper half disc", upper_half_disc(), k_pi / 2},
+        {"clockwise half disc", clockwise_half, -k_pi / 2},
+        {"square with a bump", bump, 4 + k_pi / 2},
+        {"square with a notch", notch, 4 - k_pi / 2},
+        {"no vertices", t_polygon{}, 0},
+    };
+    for (const t_case& c : cases) {
+        EXPECT_NEAR(polygon_area(c.polygon), c.area, 1e-12) << c.name;
+    }
+}
+
+TEST(geometry_polygon_operations, is_clockwise) {
+    EXPECT_FALSE(unit_square().is_clockwise(1e-9));
+    EXPECT_TRUE(make_polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}).is_clockwise(1e-9));
+    EXPECT_TRUE(make_polygon({{0, 0}, {1, 1}, {2, 2}}).is_clockwise(1e-9)) << "collinear";
+    EXPECT_TRUE(t_polygon{}.is_clockwise(1e-9));
+}
+
+TEST(geometry_polygon_operations, make_counterclockwise_reverses_vertices) {
+    t_polygon p = make_polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    p.make_counterclockwise(1e-9);
+    expect_vertices(p, {{1, 0}, {1, 1}, {0, 1}, {0, 0}}, "clockwise square");
+
+    t_polygon ccw = unit_square();
+    ccw.make_counterclockwise(1e-9);
+    expect_vertices(ccw, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "already counter-clockwise");
+}
+
+TEST(geometry_polygon_operations, make_counterclockwise_moves_arc_data) {
+    // Clockwise outline (0,0) -> (0,2) -> (2,2) -> (2,0); its last edge, (2,0) -> (0,0), is a
+    // clockwise arc about (1,0) bulging below.
+    t_polygon p = make_polygon({{0, 0}, {0, 2}, {2, 2}, {2, 0}});
+    make_arc(p, 3, 1, 0, 1);
+    p.edges[3].tag = 7;
+    sign_bulges(p);
+    const t_arc old_arc = p.edges[3];
+    const double old_area = polygon_area(p);
+    ASSERT_LT(old_area, 0);
+
+    p.make_counterclockwise(1e-9);
+    expect_vertices(p, {{2, 0}, {2, 2}, {0, 2}, {0, 0}}, "reversed");
+    // New edge k takes old edge n-2-k: old edge 3 becomes new edge 3 ((0,0) -> (2,0)).
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(p.edges[k].is_arc, 0) << "edge " << k;
+    const t_arc& e = p.edges[3];
+    ASSERT_EQ(e.is_arc, 1);
+    EXPECT_EQ(e.direction, 0);
+    EXPECT_EQ(e.centre.x, old_arc.centre.x);
+    EXPECT_EQ(e.radius, old_arc.radius);
+    EXPECT_EQ(e.sweep_angle, old_arc.sweep_angle);
+    EXPECT_EQ(e.start_angle, old_arc.end_angle);
+    EXPECT_EQ(e.end_angle, old_arc.start_angle);
+    EXPECT_EQ(e.start.x, old_arc.end.x);
+    EXPECT_EQ(e.end.x, old_arc.start.x);
+    EXPECT_EQ(e.tag, 7);
+    EXPECT_EQ(e.bulge, -old_arc.bulge);
+    EXPECT_NEAR(polygon_area(p), -old_area, 1e-12);
+    expect_arcs_consistent(p, "reversed");
+}
+
+TEST(geometry_polygon_operations, transforms_keep_arcs_consistent_property) {
+    std::mt19937 rng(42);
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "seed 42, outline " + std::to_string(i);
+        const t_polygon original = random_outline(rng, i % 2 == 1);
+        t_polygon signed_original = original;
+        sign_bulges(signed_original);
+        const double area = polygon_area(original);
+
+        t_polygon rotated = signed_original;
+        rotated.rotate({1.5, -2}, 37.0 + i);
+        expect_arcs_consistent(rotated, name + " rotated");
+        EXPECT_NEAR(polygon_area(rotated), area, 1e-8) << name;
+
+        t_polygon mirrored_x = signed_original;
+        mirrored_x.mirror_x();
+        expect_arcs_consistent(mirrored_x, name + " mirror_x");
+        EXPECT_NEAR(polygon_area(mirrored_x), -area, 1e-8) << name;
+
+        t_polygon mirrored_y = signed_original;
+        mirrored_y.mirror_y();
+        expect_arcs_consistent(mirrored_y, name + " mirror_y");
+        EXPECT_NEAR(polygon_area(mirrored_y), -area, 1e-8) << name;
+
+        // The orientation test looks at the vertices only; arcs may tip the full area's sign.
+        const bool was_clockwise = original.is_clockwise(1e-9);
+        EXPECT_EQ(was_clockwise, i % 2 == 1) << name;
+        t_polygon ccw = signed_original;
+        ccw.make_counterclockwise(1e-9);
+        expect_arcs_consistent(ccw, name + " counter-clockwise");
+        EXPECT_FALSE(ccw.is_clockwise(1e-9)) << name;
+        EXPECT_NEAR(polygon_area(ccw), was_clockwise ? -area : area, 1e-8) << name;
+        EXPECT_EQ(ccw.equals(signed_original, 1e-9), !was_clockwise) << name;
+    }
+}
+
+TEST(geometry_polygon_operations, update_arc_geometry_and_update_edges) {
+    t_polygon p = make_polygon({{1, 0}, {-1, 0}});
+    p.edges[0].is_arc = 1;
+    p.edges[0].centre = {0, 0};
+    p.edges[0].start = {1, 0};
+    p.edges[0].end = {-1, 0};
+    p.update_arc_geometry();
+    EXPECT_DOUBLE_EQ(p.edges[0].radius, 1);
+    EXPECT_DOUBLE_EQ(p.edges[0].start_angle, 0);
+    EXPECT_DOUBLE_EQ(p.edges[0].end_angle, 180);
+    EXPECT_DOUBLE_EQ(p.edges[0].sweep_angle, 180);
+    p.edges[0].direction = 1;
+    p.update_arc_geometry();
+    EXPECT_DOUBLE_EQ(p.edges[0].sweep_angle, 180);
+
+    // A straight edge with a bulge becomes the arc it describes; an arc gets its bulge.
+    t_polygon q = make_polygon({{0, 0}, {2, 0}, {2, 3}});
+    q.edges[0].bulge = -1;
+    q.edges[1].is_arc = 1;
+    q.edges[1].centre = {2, 1.5};
+    q.update_edges();
+    EXPECT_EQ(q.edges[0].is_arc, 1);
+    EXPECT_EQ(q.edges[0].direction, 1);
+    EXPECT_NEAR(q.edges[0].centre.x, 1, 1e-12);
+    EXPECT_NEAR(q.edges[1].radius, 1.5, 1e-12);
+    EXPECT_NEAR(q.edges[1].sweep_angle, 180, 1e-12);
+    EXPECT_NEAR(q.edges[1].bulge, 1, 1e-12);
+    EXPECT_EQ(q.edges[2].is_arc, 0);
+}
+
+TEST(geometry_polygon_operations, remove_degenerate_edges) {
+    struct t_case {
+        std::string name;
+        t_polygon polygon;
+        std::vector<t_point> expected;
+    };
+    t_polygon flat_arc = make_polygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    flat_arc.edges[0].is_arc = 1;  // an arc of sweep 0 is a straight edge
+    flat_arc.edges[0].sweep_angle = 0;
+    flat_arc.edges[0].start_angle = 10;
+    flat_arc.edges[0].end_angle = 80;
+    t_polygon zero_radius = make_polygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    zero_radius.edges[1].is_arc = 1;
+    zero_radius.edges[1].radius = 0;
+    zero_radius.edges[1].start_angle = 0;
+    zero_radius.edges[1].end_angle = 90;
+    zero_radius.edges[1].sweep_angle = 90;
+    const std::vector<t_case> cases = {
+        {"collinear middle point", make_polygon({{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}),
+         {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+        {"vertex repeated", make_polygon({{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}),
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"clean outline stays", unit_square(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"flat arc becomes straight", flat_arc, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}},
+        {"arc of zero radius drops its vertex", zero_radius, {{0, 0}, {4, 4}, {0, 4}}},
+    };
+    for (const t_case& c : cases) {
+        t_polygon p = c.polygon;
+        p.remove_degenerate_edges(1e-6, 1e-6);
+        expect_vertices(p, c.expected, c.name);
+        for (const t_arc& e : p.edges) {
+            EXPECT_EQ(e.is_arc, 0) << c.name;
+            EXPECT_EQ(e.bulge, 0.0) << c.name;
+        }
+    }
+
+    t_polygon negative = upper_half_disc();
+    negative.edges[0].radius = -1;
+    negative.remove_degenerate_edges(1e-6, 1e-6);
+    ASSERT_EQ(negative.count(), 2);
+    EXPECT_EQ(negative.edges[0].radius, 1);
+}
+
+TEST(geometry_polygon_operations, contains_point_and_vertices_inside) {
+    const t_polygon square = unit_square();
+    EXPECT_TRUE(square.contains_point(0.5, 0.5));
+    EXPECT_FALSE(square.contains_point(1.5, 0.5));
+    EXPECT_FALSE(square.contains_point({-0.1, 0.5}));
+    const t_polygon u = make_polygon({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3},
+                                      {0, 3}});
+    EXPECT_FALSE(u.contains_point(1.5, 2)) << "inside the U's gap";
+    EXPECT_TRUE(u.contains_point(0.5, 2));
+    EXPECT_FALSE(t_polygon{}.contains_point(0, 0));
+
+    const t_polygon inner = make_polygon({{0.25, 0.25}, {0.75, 0.25}, {0.5, 0.75}});
+    EXPECT_TRUE(inner.vertices_inside(square));
+    EXPECT_FALSE(square.vertices_inside(inner));
+    EXPECT_TRUE(t_polygon{}.vertices_inside(square));
+    EXPECT_FALSE(inner.vertices_inside(t_polygon{}));
+}
+
+TEST(geometry_polygon_operations, shape_is_inside) {
+    struct t_case {
+        std::string name;
+        t_shape inner;
+        t_shape outer;
+        bool inside;
+    };
+    const t_shape big_square = rectangle_shape(0, 0, 10, 10);
+    const std::vector<t_case> cases = {
+        {"circle in circle", circle_shape(5, 5, 1), circle_shape(5.5, 5, 2), true},
+        {"circle crossing circle", circle_shape(5, 5, 1), circle_shape(6.5, 5, 2), false},
+        {"circle touching inside within tolerance", circle_shape(1, 0, 1), circle_shape(0, 0, 2),
+         true},
+        {"circle in square", circle_shape(5, 5, 2), big_square, true},
+        {"circle crossing the square's edge", circle_shape(1, 5, 2), big_square, false},
+        {"circle outside the square", circle_shape(20, 5, 2), big_square, false},
+        {"square in circle", rectangle_shape(-1, -1, 2, 2), circle_shape(0, 0, 2), true},
+        {"square corners outside circle", rectangle_shape(-1, -1, 2, 2), circle_shape(0, 0, 1.2),
+         false},
+        {"square in square", rectangle_shape(2, 2, 1, 1), big_square, true},
+        {"square around square", big_square, rectangle_shape(2, 2, 1, 1), false},
+        {"empty in square", t_shape{}, big_square, false},
+        {"square in empty", big_square, t_shape{}, false},
+    };
+    for (const t_case& c : cases) {
+        EXPECT_EQ(c.inner.is_inside(c.outer, 1e-7), c.inside) << c.name;
+    }
+}
+
+TEST(geometry_polygon_operations, is_axis_parallel_rectangle) {
+    struct t_case {
+        std::string name;
+        t_polygon polygon;
+        bool rectangle;
+    };
+    t_polygon with_arc = make_polygon({{0, 0}, {2, 0}, {2, 1}, {0, 1}});
+    make_arc(with_arc, 1, 2, 0.5, 0);
+    const std::vector<t_case> cases = {
+        {"starting horizontally", make_polygon({{0, 0}, {2, 0}, {2, 1}, {0, 1}}), true},
+        {"starting vertically", make_polygon({{0, 0}, {0, 1}, {2, 1}, {2, 0}}), true},
+        {"rhombus", make_polygon({{0, 0}, {2, 1}, {0, 2}, {-2, 1}}), false},
+        {"with an arc", with_arc, false},
+        {"triangle", make_polygon({{0, 0}, {2, 0}, {2, 1}}), false},
+        {"rotated square", make_polygon({{1, 0}, {2, 1}, {1, 2}, {0, 1}}), false},
+    };
+    for (const t_case& c : cases) {
+        EXPECT_EQ(is_axis_parallel_rectangle(c.polygon, 1e-6), c.rectangle) << c.name;
+    }
+}
+
+struct t_split_case {
+    std::string name;
+    t_point start, end;
+    uint8_t direction;
+    std::vector<t_point> split_points;  // in order, between start and end
+};
+
+TEST(geometry_polygon_operations, split_arcs_at_extremes) {
+    const std::vector<t_split_case> cases = {
+        {"ccw quarter ending at the centre's x", {1, 0}, {0, 1}, 0, {}},
+        {"ccw half circle over the top", {1, 0}, {-1, 0}, 0, {{0, 1}}},
+        {"cw half circle under the bottom", {1, 0}, {-1, 0}, 1, {{0, -1}}},
+        {"cw long way round on the right", {0.6, -0.8}, {0.6, 0.8}, 1, {{0, -1}, {0, 1}}},
+        {"ccw short way on the right", {0.6, -0.8}, {0.6, 0.8}, 0, {}},
+        {"ccw long way round on the left", {-0.6, -0.8}, {-0.6, 0.8}, 0, {{0, -1}, {0, 1}}},
+    };
+    std::vector<t_point> points;
+    std::vector<t_arc> edges;
+    for (const t_split_case& c : cases) {
+        // The arc edge from start to end, closed by a straight edge back.
+        t_polygon p = make_polygon({c.start, c.end});
+        make_arc(p, 0, 0, 0, c.direction);
+        int count = -1;
+        const int bound = count_split_vertices(p, count, 1e-9);
+        EXPECT_EQ(bound, count) << c.name;
+        EXPECT_EQ(count, static_cast<int>(2 + c.split_points.size())) << c.name;
+
+        const int written = split_arcs_at_extremes(p, points, edges, 1e-9);
+        ASSERT_EQ(written, static_cast<int>(2 + c.split_points.size())) << c.name;
+        ASSERT_EQ(points.size(), edges.size()) << c.name;
+        EXPECT_NEAR(points[0].x, c.start.x, 1e-12) << c.name;
+        for (size_t k = 0; k < c.split_points.size(); ++k) {
+            EXPECT_NEAR(points[1 + k].x, c.split_points[k].x, 1e-12) << c.name;
+            EXPECT_NEAR(points[1 + k].y, c.split_points[k].y, 1e-12) << c.name;
+        }
+        for (int k = 0; k < written - 1; ++k) {
+            const t_arc& piece = edges[k];
+            EXPECT_EQ(piece.is_arc, 1) << c.name;
+            EXPECT_EQ(piece.direction, c.direction) << c.name;
+            EXPECT_NEAR(piece.radius, 1, 1e-12) << c.name;
+            EXPECT_NEAR(piece.start.x, points[k].x, 1e-12) << c.name;
+            EXPECT_NEAR(piece.end.y, points[k + 1].y, 1e-12) << c.name;
+        }
+        EXPECT_EQ(edges.back().is_arc, 0) << c.name;
+    }
+}
+
+TEST(geometry_polygon_operations, split_pieces_are_monotone_in_y_property) {
+    std::mt19937 rng(42);
+    std::vector<t_point> points;
+    std::vector<t_arc> edges;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "seed 42, outline " + std::to_string(i);
+        const t_polygon p = random_outline(rng, i % 3 == 0);
+        int bound = 0;
+        count_split_vertices(p, bound, 1e-9);
+        const int written = split_arcs_at_extremes(p, points, edges, 1e-9);
+        EXPECT_LE(written, bound) << name;
+        ASSERT_EQ(points.size(), edges.size()) << name;
+        for (int k = 0; k < written; ++k) {
+            t_arc piece = edges[k];
+            const t_point& to = points[(k + 1) % written];
+            EXPECT_NEAR(piece.start.x, points[k].x, 1e-9) << name;
+            EXPECT_NEAR(piece.end.x, to.x, 1e-9) << name;
+            EXPECT_NEAR(piece.end.y, to.y, 1e-9) << name;
+            if (!piece.is_arc) continue;
+            // Neither the top (90) nor the bottom (270) of the circle lies strictly inside.
+            piece.update_angles();
+            const double s = piece.start_angle, sweep = piece.sweep_angle;
+            for (double extreme : {90.0, 270.0}) {
+                double advance = piece.direction == 0 ? extreme - s : s - extreme;
+                advance = std::fmod(advance + 720.0, 360.0);
+                const bool strictly_inside = advance > 1e-6 && advance < sweep - 1e-6;
+                EXPECT_FALSE(strictly_inside) << name << " piece " << k << " passes "
+                                              << extreme;
+            }
+        }
+    }
+}
+
+TEST(geometry_polygon_operations, builders) {
+    t_polygon rectangle;
+    rectangle.set_rectangle(t_rectangle_record{10, 20, 1, 2});
+    expect_vertices(rectangle, {{1, 2}, {11, 2}, {11, 22}, {1, 22}}, "rectangle");
+
+    t_polygon regular;
+    regular.area = 5;
+    regular.construct_regular(4, 2, 45);
+    const double h = std::sqrt(2.0);
+    expect_vertices(regular, {{h, h}, {-h, h}, {-h, -h}, {h, -h}}, "regular", 1e-12);
+    EXPECT_EQ(regular.area, 0);
+    EXPECT_EQ(regular.min_x, 1.79769e307);
+
+    t_polygon l_shape;
+    l_shape.set_l_shape(0, 10, 100, 50, 30, 20);
+    expect_vertices(l_shape, {{0, 10}, {100, 10}, {100, 40}, {70, 40}, {70, 60}, {0, 60}},
+                    "L shape");
+    EXPECT_NEAR(polygon_area(l_shape), 100 * 50 - 30 * 20, 1e-9);
+
+    t_polygon j_shape;
+    j_shape.set_j_shape(0, 10, 100, 50, 30, 20);
+    expect_vertices(j_shape, {{0, 10}, {-100, 10}, {-100, 40}, {-70, 40}, {-70, 60}, {0, 60}},
+                    "J shape");
+    EXPECT_NEAR(polygon_area(j_shape), -(100 * 50 - 30 * 20), 1e-9);
+    for (const t_arc& e : j_shape.edges) EXPECT_EQ(e.is_arc, 0);
+}
+
+}  // namespace

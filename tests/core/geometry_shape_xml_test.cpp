@@ -1,0 +1,548 @@
+// The XML form of outlines and the polygon file: exact layout, round trips, malformed and
+// hostile input, and the numeric locale.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <locale.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/arc_geometry.h"
+#include "core/polygon_operations.h"
+#include "core/shape_xml.h"
+#include "tests/core/geometry_test_shapes.h"
+
+namespace {
+
+std::string raw_xml(const pugi::xml_node& node) {
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+std::vector<std::string> child_names(const pugi::xml_node& node) {
+    std::vector<std::string> names;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) names.push_back(c.name());
+    return names;
+}
+
+// Parses a fragment; the first element is returned through the document.
+pugi::xml_node parse(pugi::xml_document& doc, const std::string& text) {
+    const pugi::xml_parse_result result = doc.load_string(text.c_str());
+    EXPECT_TRUE(result) << text;
+    return doc.first_child();
+}
+
+// The outline of the sample polygon file: a 30 x 10 block whose lower right corner is a
+// counter-clockwise quarter arc about (20, 10).
+t_polygon block_with_rounded_corner() {
+    t_polygon p = make_polygon({{0, 0}, {20, 0}, {30, 10}, {0, 10}});
+    make_arc(p, 1, 20, 10, 0);
+    return p;
+}
+
+TEST(geometry_shape_xml, square_is_written_exactly) {
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_child("polygon");
+    t_polygon square = make_polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    EXPECT_TRUE(write_polygon_xml(square, element));
+    EXPECT_EQ(raw_xml(element),
+              "<polygon><num_vertices>4</num_vertices>"
+              "<vertex><x>0.000000</x><y>0.000000</y></vertex>"
+              "<vertex><x>10.000000</x><y>0.000000</y></vertex>"
+              "<vertex><x>10.000000</x><y>10.000000</y></vertex>"
+              "<vertex><x>0.000000</x><y>10.000000</y></vertex></polygon>");
+}
+
+TEST(geometry_shape_xml, arc_edge_is_written_with_bulge_and_arc_data) {
+    const t_polygon p = block_with_rounded_corner();
+    ASSERT_NEAR(p.edges[1].bulge, 0.414214, 1e-6);
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_child("polygon");
+    write_polygon_xml(p, element);
+
+    const pugi::xml_node vertex = element.child("vertex").next_sibling("vertex");
+    EXPECT_EQ(child_names(vertex), (std::vector<std::string>{"x", "y", "bulge", "is_arc", "arc"}));
+    EXPECT_STREQ(vertex.child("bulge").text().get(), "0.414214");
+    EXPECT_STREQ(vertex.child("is_arc").text().get(), "1");
+    EXPECT_EQ(child_names(vertex.child("arc")),
+              (std::vector<std::string>{"direction", "center_x", "center_y", "radius",
+                                        "start_angle", "end_angle", "sweep_angle"}));
+    EXPECT_STREQ(vertex.child("arc").child("direction").text().get(), "0");
+    EXPECT_STREQ(vertex.child("arc").child("center_x").text().get(), "20.000000");
+    EXPECT_STREQ(vertex.child("arc").child("start_angle").text().get(), "270.000000");
+    EXPECT_STREQ(vertex.child("arc").child("sweep_angle").text().get(), "90.000000");
+
+    // Angles and radius come back derived from the vertices and the centre, not from the file.
+    vertex.child("arc").child("start_angle").text().set("12.5");
+    vertex.child("arc").child("radius").text().set("99");
+    t_polygon read;
+    ASSERT_TRUE(read_polygon_xml(read, element));
+    ASSERT_EQ(read.count(), 4);
+    const t_arc& e = read.edges[1];
+    EXPECT_EQ(e.is_arc, 1);
+    EXPECT_EQ(e.direction, 0);
+    EXPECT_DOUBLE_EQ(e.centre.x, 20);
+    EXPECT_DOUBLE_EQ(e.centre.y, 10);
+    EXPECT_NEAR(e.radius, 10, 1e-12);
+    EXPECT_NEAR(e.start_angle, 270, 1e-9);
+    EXPECT_NEAR(e.sweep_angle, 90, 1e-9);
+    EXPECT_NEAR(e.bulge, 0.414214, 1e-12);
+    EXPECT_DOUBLE_EQ(e.start.x, 20);
+    EXPECT_DOUBLE_EQ(e.end.x, 30);
+    // The box takes in the arc: its lowest right point lies below nothing, its right end at 30.
+    EXPECT_DOUBLE_EQ(read.max_x, 30);
+    EXPECT_DOUBLE_EQ(read.min_y, 0);
+    EXPECT_DOUBLE_EQ(read.width, 30);
+}
+
+TEST(geometry_shape_xml, outline_made_counterclockwise_reads_back_unchanged) {
+    // Clockwise outline whose first edge is a clockwise arc with a signed bulge, as imported
+    // outlines carry them. Reversal moves the arc to another slot; a bulge left behind in its
+    // old slot would come back from the file as a second, spurious arc.
+    t_polygon p = make_polygon({{0, 0}, {0, 4}, {4, 4}, {4, 0}});
+    make_arc(p, 0, 0, 2, 1);
+    p.edges[0].bulge = -1;
+    p.make_counterclockwise(1e-9);
+    ASSERT_EQ(p.edges[2].is_arc, 1);
+    pugi::xml_document doc;
+    write_polygon_xml(p, doc.append_child("polygon"));
+    t_polygon read;
+    ASSERT_TRUE(read_polygon_xml(read, doc.child("polygon")));
+    EXPECT_TRUE(read.equals(p, 1e-9));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(read.edges[i].is_arc, i == 2 ? 1 : 0) << "edge " << i;
+    EXPECT_NEAR(polygon_area(read), 16 + 2 * k_pi, 1e-9);
+}
+
+TEST(geometry_shape_xml, big_numbers_are_not_cut) {
+    t_polygon p = make_polygon({{1e20, 0}, {-1.5e30, 2}, {0, 3}});
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_child("polygon");
+    write_polygon_xml(p, element);
+    t_polygon read;
+    ASSERT_TRUE(read_polygon_xml(read, element));
+    EXPECT_DOUBLE_EQ(read.vertices[0].x, 1e20);
+    EXPECT_DOUBLE_EQ(read.vertices[1].x, -1.5e30);
+}
+
+struct t_round_trip_case {
+    std::string name;
+    t_part_shape shape;
+    std::vector<std::string> children;  // of the part shape element
+};
+
+std::vector<t_round_trip_case> round_trip_cases() {
+    std::vector<t_round_trip_case> cases;
+    auto make = [](t_shape main, std::optional<std::vector<t_shape>> holes) {
+        t_part_shape ps;
+        ps.main_shape = std::move(main);
+        ps.holes = std::move(holes);
+        return ps;
+    };
+    t_polygon clockwise_arc = make_polygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    make_arc(clockwise_arc, 3, 0, 2, 1);
+    cases.push_back({"polygon without arcs", make(rectangle_shape(0, 0, 12.5, 7.25), std::nullopt),
+                     {"main_shape"}});
+    cases.push_back({"polygon with a counter-clockwise arc",
+                     make(polygon_shape(block_with_rounded_corner()), std::nullopt),
+                     {"main_shape"}});
+    cases.push_back({"polygon with a clockwise arc", make(polygon_shape(clockwise_arc), std::nullopt),
+                     {"main_shape"}});
+    cases.push_back({"circle", make(circle_shape(3.5, -2, 1.25), std::nullopt), {"main_shape"}});
+    cases.push_back({"part shape with holes",
+                     make(rectangle_shape(0, 0, 100, 50),
+                          std::vector<t_shape>{rectangle_shape(10, 10, 5, 5),
+                                               circle_shape(50, 25, 10),
+                                               polygon_shape(block_with_rounded_corner())}),
+                     {"main_shape", "holes"}});
+    return cases;
+}
+
+TEST(geometry_shape_xml, round_trips) {
+    for (const t_round_trip_case& c : round_trip_cases()) {
+        pugi::xml_document doc;
+        pugi::xml_node element = doc.append_child("shape");
+        ASSERT_TRUE(write_part_shape_xml(c.shape, element)) << c.name;
+        EXPECT_EQ(child_names(element), c.children) << c.name;
+
+        // Through text, as in a file.
+        std::ostringstream text;
+        doc.save(text);
+        pugi::xml_document reread_doc;
+        ASSERT_TRUE(reread_doc.load_string(text.str().c_str())) << c.name;
+
+        t_part_shape read;
+        ASSERT_TRUE(read_part_shape_xml(read, reread_doc.child("shape"))) << c.name;
+        EXPECT_TRUE(equal_part_shapes(read, c.shape)) << c.name << "\n" << text.str();
+        EXPECT_EQ(read.holes.has_value(), c.shape.holes.has_value()) << c.name;
+    }
+}
+
+TEST(geometry_shape_xml, shape_and_circle_layout) {
+    pugi::xml_document doc;
+    pugi::xml_node circle = doc.append_child("circle");
+    write_circle_xml(*circle_shape(1, 2, 3).circle, circle);
+    EXPECT_EQ(raw_xml(circle), "<circle><center_x>1.000000</center_x><center_y>2.000000"
+                               "</center_y><radius>3.000000</radius></circle>");
+
+    t_shape both = circle_shape(0, 0, 1);
+    both.polygon = unit_square();
+    pugi::xml_node shape = doc.append_child("shape");
+    write_shape_xml(both, shape);
+    EXPECT_EQ(child_names(shape), (std::vector<std::string>{"polygon", "circle"}));
+
+    pugi::xml_node empty = doc.append_child("empty");
+    write_shape_xml(t_shape{}, empty);
+    EXPECT_FALSE(empty.first_child());
+
+    // An empty hole list is not written, like a missing one.
+    t_part_shape no_holes;
+    no_holes.main_shape = rectangle_shape(0, 0, 1, 1);
+    pugi::xml_node part = doc.append_child("part");
+    write_part_shape_xml(no_holes, part);
+    EXPECT_EQ(child_names(part), (std::vector<std::string>{"main_shape"}));
+}
+
+struct t_polygon_read_case {
+    std::string name;
+    std::string xml;
+    bool read;
+    int count;
+};
+
+TEST(geometry_shape_xml, polygon_reader_on_malformed_input) {
+    const std::string v = "<vertex><x>1</x><y>2</y></vertex>";
+    const std::string arc_values =
+        "<center_x>0</center_x><center_y>0</center_y><radius>1</radius>"
+        "<start_angle>0</start_angle><end_angle>90</end_angle><sweep_angle>90</sweep_angle>";
+    const std::vector<t_polygon_read_case> cases = {
+        {"complete", "<p><num_vertices>2</num_vertices>" + v + v + "</p>", true, 2},
+        {"vertex without y", "<p><num_vertices>2</num_vertices>" + v +
+                                 "<vertex><x>1</x></vertex></p>", false, 0},
+        {"vertex without x", "<p><num_vertices>1</num_vertices><vertex><y>1</y></vertex></p>",
+         false, 0},
+        {"fewer vertices than declared", "<p><num_vertices>3</num_vertices>" + v + v + "</p>",
+         false, 0},
+        {"huge count", "<p><num_vertices>2147483647</num_vertices>" + v + "</p>", false, 0},
+        {"count beyond int", "<p><num_vertices>99999999999999999999</num_vertices>" + v + "</p>",
+         false, 0},
+        {"negative count", "<p><num_vertices>-4</num_vertices>" + v + "</p>", true, 0},
+        {"count not a number", "<p><num_vertices>four</num_vertices>" + v + "</p>", true, 0},
+        {"no count", "<p>" + v + v + "</p>", true, 0},
+        {"more vertices than declared", "<p><num_vertices>1</num_vertices>" + v + v + "</p>",
+         true, 1},
+        {"other children are skipped",
+         "<p><num_vertices>2</num_vertices><note/>" + v + "<note/>" + v + "</p>", true, 2},
+        {"arc flag without arc",
+         "<p><num_vertices>1</num_vertices><vertex><x>1</x><y>0</y><is_arc>1</is_arc>"
+         "</vertex></p>", false, 0},
+        {"arc without direction",
+         "<p><num_vertices>1</num_vertices><vertex><x>1</x><y>0</y><is_arc>1</is_arc><arc>" +
+             arc_values + "</arc></vertex></p>", false, 0},
+        {"arc without sweep",
+         "<p><num_vertices>1</num_vertices><vertex><x>1</x><y>0</y><is_arc>1</is_arc><arc>"
+         "<direction>0</direction><center_x>0</center_x><center_y>0</center_y><radius>1</radius>"
+         "<start_angle>0</start_angle><end_angle>90</end_angle></arc></vertex></p>", false, 0},
+        {"arc flag 0 ignores a broken arc",
+         "<p><num_vertices>1</num_vertices><vertex><x>1</x><y>0</y><is_arc>0</is_arc><arc/>"
+         "</vertex></p>", true, 1},
+        {"numbers that are not numbers",
+         "<p><num_vertices>1</num_vertices><vertex><x>abc</x><y></y></vertex></p>", true, 1},
+    };
+    for (const t_polygon_read_case& c : cases) {
+        pugi::xml_document doc;
+        const pugi::xml_node element = parse(doc, c.xml);
+        t_polygon p = unit_square();  // replaced in every case
+        p.area = 3;
+        EXPECT_EQ(read_polygon_xml(p, element), c.read) << c.name;
+        EXPECT_EQ(p.count(), c.count) << c.name;
+        EXPECT_EQ(p.edges.size(), static_cast<size_t>(c.count)) << c.name;
+        EXPECT_EQ(p.area, 3) << c.name << ": the area is not the reader's";
+        if (!c.read) {
+            EXPECT_EQ(p.min_x, 1.79769e307) << c.name;
+        }
+    }
+
+    t_polygon from_null = unit_square();
+    EXPECT_TRUE(read_polygon_xml(from_null, pugi::xml_node()));
+    EXPECT_EQ(from_null.count(), 0);
+    EXPECT_EQ(from_null.max_x, 0.0);
+}
+
+TEST(geometry_shape_xml, shape_reader_on_malformed_input) {
+    struct t_case {
+        std::string name;
+        std::string xml;
+        bool read;
+        bool polygon;
+        bool circle;
+    };
+    const std::vector<t_case> cases = {
+        {"circle", "<s><circle><center_x>1</center_x><center_y>2</center_y><radius>3</radius>"
+                   "</circle></s>", true, false, true},
+        {"circle without center_x", "<s><circle><center_y>2</center_y><radius>3</radius>"
+                                    "</circle></s>", false, false, true},
+        {"polygon", "<s><polygon><num_vertices>0</num_vertices></polygon></s>", true, true,
+         false},
+        {"malformed polygon", "<s><polygon><num_vertices>1</num_vertices></polygon></s>", false,
+         false, false},
+        {"neither", "<s><square/></s>", true, false, false},
+        {"both", "<s><polygon/><circle><center_x>1</center_x><center_y>2</center_y>"
+                 "<radius>3</radius></circle></s>", true, true, true},
+    };
+    for (const t_case& c : cases) {
+        pugi::xml_document doc;
+        t_shape shape = rectangle_shape(0, 0, 1, 1);
+        EXPECT_EQ(read_shape_xml(shape, parse(doc, c.xml)), c.read) << c.name;
+        EXPECT_EQ(shape.polygon.has_value(), c.polygon) << c.name;
+        EXPECT_EQ(shape.circle.has_value(), c.circle) << c.name;
+    }
+
+    pugi::xml_document doc;
+    t_shape partial;
+    read_shape_xml(partial, parse(doc, "<s><circle><radius>3</radius></circle></s>"));
+    ASSERT_TRUE(partial.circle.has_value());
+    EXPECT_EQ(partial.circle->radius, 0.0);
+    EXPECT_EQ(partial.circle->centre_x, 0.0);
+    EXPECT_EQ(partial.circle->max_x, 0.0);
+    EXPECT_EQ(partial.circle->width, 0.0);
+
+    t_shape full;
+    read_shape_xml(full, parse(doc, "<s><circle><center_x>1</center_x><center_y>2</center_y>"
+                                    "<radius>3</radius></circle></s>"));
+    EXPECT_EQ(full.circle->min_x, -2.0);
+    EXPECT_EQ(full.circle->max_y, 5.0);
+    EXPECT_EQ(full.circle->area, 0.0);
+
+    t_shape cleared = rectangle_shape(0, 0, 1, 1);
+    EXPECT_TRUE(read_shape_xml(cleared, pugi::xml_node()));
+    EXPECT_TRUE(cleared.empty());
+}
+
+TEST(geometry_shape_xml, part_shape_reader_keeps_no_list_and_empty_list_apart) {
+    struct t_case {
+        std::string name;
+        std::string xml;
+        bool read;
+        bool main_shape;
+        int holes;  // -1: no hole list
+    };
+    const std::string square =
+        "<polygon><num_vertices>1</num_vertices><vertex><x>0</x><y>0</y></vertex></polygon>";
+    const std::string broken = "<polygon><num_vertices>1</num_vertices></polygon>";
+    const std::vector<t_case> cases = {
+        {"main shape only", "<ps><main_shape>" + square + "</main_shape></ps>", true, true, -1},
+        {"empty holes element", "<ps><main_shape>" + square + "</main_shape><holes/></ps>", true,
+         true, 0},
+        {"two holes", "<ps><main_shape>" + square + "</main_shape><holes><hole>" + square +
+                          "</hole><hole>" + square + "</hole></holes></ps>", true, true, 2},
+        {"no main shape", "<ps><holes><hole>" + square + "</hole></holes></ps>", true, false, 1},
+        {"broken hole is left out", "<ps><main_shape>" + square + "</main_shape><holes><hole>" +
+                                        broken + "</hole><hole>" + square + "</hole></holes></ps>",
+         false, true, 1},
+        {"broken main shape", "<ps><main_shape>" + broken + "</main_shape></ps>", false, true, -1},
+        {"nothing", "<ps/>", true, false, -1},
+    };
+    for (const t_case& c : cases) {
+        pugi::xml_document doc;
+        t_part_shape ps;
+        EXPECT_EQ(read_part_shape_xml(ps, parse(doc, c.xml)), c.read) << c.name;
+        EXPECT_EQ(ps.main_shape.has_value(), c.main_shape) << c.name;
+        EXPECT_EQ(ps.holes.has_value(), c.holes >= 0) << c.name;
+        if (ps.holes) {
+            EXPECT_EQ(static_cast<int>(ps.holes->size()), c.holes) << c.name;
+        }
+    }
+    pugi::xml_document doc;
+    t_part_shape broken_main;
+    read_part_shape_xml(broken_main,
+                        parse(doc, "<ps><main_shape>" + broken + "</main_shape></ps>"));
+    EXPECT_TRUE(broken_main.main_shape->empty()) << "no half-read outline";
+
+    t_part_shape from_null;
+    EXPECT_TRUE(read_part_shape_xml(from_null, pugi::xml_node()));
+    EXPECT_FALSE(from_null.main_shape.has_value());
+    EXPECT_FALSE(from_null.holes.has_value());
+}
+
+class geometry_polygon_file : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("velmora_polygon_file_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::string& contents) {
+        const std::filesystem::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << contents;
+        return path.string();
+    }
+
+    std::filesystem::path dir_;
+};
+
+std::string sample_path() {
+    return std::string(VELMORA_TEST_DATA_DIR) + "/geometry/polygon_file_with_arcs.xml";
+}
+
+std::string read_whole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+TEST_F(geometry_polygon_file, loads_the_sample) {
+    t_polygon p;
+    p.area = 2;
+    ASSERT_TRUE(p.load_polygon_file(sample_path()));
+    EXPECT_EQ(p.area, 2) << "the area is not read";
+    t_polygon expected = block_with_rounded_corner();
+    expected.area = 2;
+    EXPECT_TRUE(p.equals(expected, 1e-9));
+    EXPECT_DOUBLE_EQ(p.max_x, 30);
+}
+
+TEST_F(geometry_polygon_file, failures_leave_the_polygon_unchanged) {
+    struct t_case {
+        std::string name;
+        std::string contents;
+    };
+    const std::vector<t_case> cases = {
+        {"wrong root", "<root><polygon><num_vertices>0</num_vertices></polygon></root>"},
+        {"data without polygon", "<data><shape/></data>"},
+        {"not XML", "this is not a polygon"},
+        {"empty file", ""},
+        {"unclosed element", "<data><polygon><num_vertices>0</num_vertices>"},
+        {"malformed polygon", "<data><polygon><num_vertices>2</num_vertices><vertex><x>1</x>"
+                              "<y>1</y></vertex></polygon></data>"},
+    };
+    for (const t_case& c : cases) {
+        t_polygon p = unit_square();
+        EXPECT_FALSE(p.load_polygon_file(write("case.xml", c.contents))) << c.name;
+        EXPECT_TRUE(p.equals(unit_square(), 0)) << c.name;
+    }
+    t_polygon p = unit_square();
+    EXPECT_FALSE(p.load_polygon_file((dir_ / "missing.xml").string()));
+    EXPECT_FALSE(p.load_polygon_file(dir_.string())) << "a folder";
+    EXPECT_EQ(p.count(), 4);
+
+    // An empty polygon is a polygon all the same.
+    EXPECT_TRUE(p.load_polygon_file(write("empty.xml", "<data><polygon/></data>")));
+    EXPECT_EQ(p.count(), 0);
+}
+
+// A thread whose numeric locale writes 1,5 must still read and write files with '.'.
+class geometry_decimal_comma : public geometry_polygon_file {
+protected:
+    void SetUp() override {
+        geometry_polygon_file::SetUp();
+        comma_ = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", duplocale(LC_GLOBAL_LOCALE));
+        if (comma_ == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine";
+        previous_ = uselocale(comma_);
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%.1f", 1.5);
+        ASSERT_STREQ(buffer, "1,5");
+    }
+    void TearDown() override {
+        if (comma_ != nullptr) {
+            uselocale(previous_);
+            freelocale(comma_);
+        }
+        geometry_polygon_file::TearDown();
+    }
+    locale_t comma_ = nullptr;
+    locale_t previous_ = nullptr;
+};
+
+TEST_F(geometry_decimal_comma, polygon_file_reads_with_a_decimal_point) {
+    t_polygon p;
+    ASSERT_TRUE(p.load_polygon_file(
+        write("point.xml", "<data><polygon><num_vertices>1</num_vertices><vertex><x>1.5</x>"
+                           "<y>-2.25</y></vertex></polygon></data>")));
+    EXPECT_EQ(p.vertices[0].x, 1.5);
+    EXPECT_EQ(p.vertices[0].y, -2.25);
+}
+
+TEST_F(geometry_decimal_comma, shapes_are_written_with_a_decimal_point) {
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_child("shape");
+    write_shape_xml(circle_shape(1.5, 0, 2.25), element);
+    EXPECT_STREQ(element.child("circle").child("center_x").text().get(), "1.500000");
+    t_shape read;
+    ASSERT_TRUE(read_shape_xml(read, element));
+    EXPECT_EQ(read.circle->radius, 2.25);
+}
+
+// Hostile polygon files: every one must end in a clean answer.
+TEST(geometry_polygon_file_hostile, inputs) {
+    struct t_case {
+        std::string name;
+        std::string contents;
+        bool loads;
+    };
+    std::string many_vertices = "<data><polygon><num_vertices>20000</num_vertices>";
+    for (int i = 0; i < 20000; ++i) {
+        many_vertices += "<vertex><x>" + std::to_string(i) + "</x><y>0</y></vertex>";
+    }
+    many_vertices += "</polygon></data>";
+    std::string deep = "<data><polygon><num_vertices>1</num_vertices><vertex><x>1</x><y>1</y>";
+    for (int i = 0; i < 5000; ++i) deep += "<a>";
+    for (int i = 0; i < 5000; ++i) deep += "</a>";
+    deep += "</vertex></polygon></data>";
+    const std::vector<t_case> cases = {
+        {"max count, no vertices", "<data><polygon><num_vertices>2147483647</num_vertices>"
+                                   "</polygon></data>", false},
+        {"min count", "<data><polygon><num_vertices>-2147483648</num_vertices>"
+                      "</polygon></data>", true},
+        {"huge values", "<data><polygon><num_vertices>1</num_vertices><vertex><x>1e999</x>"
+                        "<y>-1e999</y></vertex></polygon></data>", true},
+        {"nan values", "<data><polygon><num_vertices>2</num_vertices><vertex><x>nan</x><y>0</y>"
+                       "<is_arc>1</is_arc><arc><direction>1</direction><center_x>nan</center_x>"
+                       "<center_y>inf</center_y><radius>0</radius><start_angle>0</start_angle>"
+                       "<end_angle>0</end_angle><sweep_angle>0</sweep_angle></arc></vertex>"
+                       "<vertex><x>0</x><y>0</y></vertex></polygon></data>", true},
+        {"zero-size arc", "<data><polygon><num_vertices>1</num_vertices><vertex><x>0</x><y>0</y>"
+                          "<bulge>1</bulge></vertex></polygon></data>", true},
+        {"bulge without arc on a zero chord", "<data><polygon><num_vertices>2</num_vertices>"
+                                              "<vertex><x>0</x><y>0</y><bulge>-1e300</bulge>"
+                                              "</vertex><vertex><x>0</x><y>0</y></vertex>"
+                                              "</polygon></data>", true},
+        {"many vertices", many_vertices, true},
+        {"deep nesting", deep, true},
+        {"binary", std::string("\0\x01\xff<data>\xfe", 10), false},
+        {"doctype", "<!DOCTYPE data [<!ENTITY a \"aaaa\">]><data><polygon/></data>", true},
+        {"two data elements", "<data/><data><polygon/></data>", false},
+        {"attributes only", "<data><polygon num_vertices=\"5\"/></data>", true},
+    };
+    for (const t_case& c : cases) {
+        t_polygon p;
+        EXPECT_EQ(load_polygon_buffer(p, c.contents.data(), c.contents.size()), c.loads)
+            << c.name;
+    }
+}
+
+TEST(geometry_polygon_file_hostile, every_prefix_of_the_sample) {
+    const std::string sample = read_whole(sample_path());
+    ASSERT_FALSE(sample.empty());
+    t_polygon full;
+    ASSERT_TRUE(load_polygon_buffer(full, sample.data(), sample.size()));
+    for (size_t n = 0; n < sample.size(); ++n) {
+        t_polygon p = unit_square();
+        if (load_polygon_buffer(p, sample.data(), n)) {
+            EXPECT_TRUE(p.equals(full, 0)) << "prefix of " << n << " bytes";
+        } else {
+            EXPECT_TRUE(p.equals(unit_square(), 0)) << "prefix of " << n << " bytes";
+        }
+    }
+}
+
+}  // namespace
