@@ -51,9 +51,11 @@ function(velmora_tests name)
     VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     VELMORA_SHARED_BENCH_DIR="${PROJECT_SOURCE_DIR}/../shared/bench")
   velmora_target_options(${target})
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS unit ENVIRONMENT "VELMORA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
+  # One CTest entry per program: a process per test case costs more than the cases themselves
+  # under the sanitizers. GoogleTest's own output names any failing case.
+  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  set_tests_properties(${target} PROPERTIES LABELS unit
+    ENVIRONMENT "VELMORA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
 # Every bench/<name>_bench.cpp is its own Google Benchmark program velmora_bench_<name>.
