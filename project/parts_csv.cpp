@@ -1,0 +1,165 @@
+#include "project/parts_csv.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/platform/c_locale.h"
+#include "project/xml_values.h"
+
+namespace {
+
+struct t_file_closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using t_file = std::unique_ptr<std::FILE, t_file_closer>;
+
+// One line of text is taken in pieces of at most this many characters.
+constexpr size_t k_line_piece = 9999;
+// Pieces shorter than this (line end included) hold no part.
+constexpr size_t k_shortest_line = 5;
+
+std::string csv_text(const t_wide_string& text)
+{
+    t_wide_string field = text;
+    quote_csv_field(field);
+    return field.to_utf8();
+}
+
+void append_field(std::string& line, std::string_view field)
+{
+    line += field;
+    line += ';';
+}
+
+std::string format_lf(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%lf", value);
+    return buffer;
+}
+
+// The whole file with every CR LF turned into LF (a lone CR stays).
+bool read_whole_file(const std::string& name, std::string& text)
+{
+    t_file file(std::fopen(name.c_str(), "rb"));
+    if (!file)
+        return false;
+    std::string raw;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        raw.append(buffer, got);
+    text.clear();
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+            continue;
+        text += raw[i];
+    }
+    return true;
+}
+
+// The pieces of text that hold parts, in file order: each runs to and including a line end,
+// or stops after k_line_piece characters or at the end of the text. A NUL ends the text of
+// its piece.
+std::vector<std::string_view> line_pieces(std::string_view text)
+{
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = start;
+        while (end < text.size() && end - start < k_line_piece) {
+            if (text[end++] == '\n')
+                break;
+        }
+        std::string_view piece = text.substr(start, end - start);
+        const size_t nul = piece.find('\0');
+        if (nul != std::string_view::npos)
+            piece = piece.substr(0, nul);
+        if (piece.size() >= k_shortest_line)
+            pieces.push_back(piece);
+        start = end;
+    }
+    return pieces;
+}
+
+void store_field(t_part_row& row, int column, const std::string& field)
+{
+    const char* text = field.c_str();
+    switch (column) {
+    case 0: row.length = mixed_number_value(text); break;
+    case 1: row.width = mixed_number_value(text); break;
+    case 2: row.quantity = integer_prefix(text); break;
+    case 3: row.material.assign_utf8(field); break;
+    case 4: row.allow_rotation = integer_prefix(text) > 0 ? 1 : 0; break;
+    case 5: row.label.assign_utf8(field); break;
+    case 6: row.edge_band.top_name.assign_utf8(field); break;
+    case 7: row.edge_band.left_name.assign_utf8(field); break;
+    case 8: row.edge_band.bottom_name.assign_utf8(field); break;
+    case 9: row.edge_band.right_name.assign_utf8(field); break;
+    case 10: row.grinding.top_thick = mixed_number_value(text); break;
+    case 11: row.grinding.left_thick = mixed_number_value(text); break;
+    case 12: row.grinding.bottom_thick = mixed_number_value(text); break;
+    case 13: row.grinding.right_thick = mixed_number_value(text); break;
+    case 14: row.customer.assign_utf8(field); break;
+    default: break;  // further columns are ignored
+    }
+}
+
+t_part_row read_piece(std::string_view piece)
+{
+    t_part_row row;
+    size_t position = 0;
+    for (int column = 0;; ++column) {
+        const size_t end = piece.find_first_of(";\n", position);
+        if (end == std::string_view::npos)
+            break;  // the field runs into the end of the text: not stored
+        store_field(row, column, std::string(piece.substr(position, end - position)));
+        position = end + 1;
+    }
+    return row;
+}
+
+}  // namespace
+
+bool export_parts_csv(const t_parts_list& list, std::string_view file_name)
+{
+    const std::string name(file_name);
+    t_file file(std::fopen(name.c_str(), "wb"));
+    if (!file)
+        return false;
+    t_scoped_user_numeric_locale user_locale;
+    std::string line;
+    bool written = true;
+    for (const t_part_row& row : list.items) {
+        line.clear();
+        append_field(line, mixed_number_to_text(row.length));
+        append_field(line, mixed_number_to_text(row.width));
+        append_field(line, std::to_string(row.quantity));
+        append_field(line, csv_text(row.material));
+        append_field(line, format_lf(row.rotation_step));
+        append_field(line, std::to_string(row.allow_mirror));
+        append_field(line, csv_text(row.label));
+        append_field(line, csv_text(row.customer));
+        append_field(line, std::to_string(static_cast<int>(row.color)));
+        line += '\n';
+        written = std::fwrite(line.data(), 1, line.size(), file.get()) == line.size() && written;
+    }
+    // A full disk shows up at the latest when the file is closed.
+    return std::fclose(file.release()) == 0 && written;
+}
+
+bool import_parts_text(t_parts_list& list, std::string_view file_name)
+{
+    std::string text;
+    if (!read_whole_file(std::string(file_name), text))
+        return false;
+    t_scoped_user_numeric_locale user_locale;
+    std::vector<t_part_row> rows;
+    for (const std::string_view piece : line_pieces(text))
+        rows.push_back(read_piece(piece));
+    list.items = std::move(rows);
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The parts list as ';'-separated text: a nine-column export and a fifteen-column import.
+// The two layouts differ, so an exported file does not read back into the same rows.
+//
+// Both work in the user's numeric locale (sizes and the rotation step use its decimal
+// separator) and take UTF-8 file names; the files are UTF-8 without byte-order mark.
+//
+// Export, one line per part, no header, every field followed by ';', then "\n":
+//   length; width; quantity; material; rotation step ("%lf"); mirroring; label; customer;
+//   colour ("%d", 16777215 for white)
+// A material, label or customer holding ';', '"' or a line break is enclosed in '"' with
+// every '"' doubled, so it cannot shift the columns.
+//
+// Import, one part per line (LF or CR LF), fields separated by ';':
+//   length; width; quantity; material; allow rotation (1 when the number is above 0);
+//   label; top, left, bottom, right edge-band names; top, left, bottom, right grinding;
+//   customer
+// Later columns are ignored; unset fields keep the row defaults; numbers that cannot be
+// read give what the parsers make of them. A field ends at ';' or the line end; the last
+// field of a line that has neither after it is not stored. A line is read in pieces of at
+// most 9999 characters (a longer line gives several rows), and pieces shorter than 5
+// characters, line end included, are skipped. Quotes are not interpreted.
+#include <string_view>
+
+#include "project/part_row.h"
+
+// False when the file cannot be created or written completely; otherwise true. The list
+// is not changed.
+bool export_parts_csv(const t_parts_list& list, std::string_view file_name);
+
+// False, with the list untouched, when the file cannot be opened; otherwise replaces the
+// list's rows with the rows read and returns true. `unchanged` is not changed.
+bool import_parts_text(t_parts_list& list, std::string_view file_name);

@@ -1,0 +1,122 @@
+#include "project/record_files.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/platform/c_locale.h"
+#include "project/row_xml.h"
+
+namespace {
+
+struct t_string_writer final : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+// The section of the document's top-level "data" element, or a null node.
+pugi::xml_node find_section(const pugi::xml_document& document, const char* section)
+{
+    return document.child("data").child(section);
+}
+
+pugi::xml_node new_document(pugi::xml_document& document, const char* section)
+{
+    return document.append_child("data").append_child(section);
+}
+
+}  // namespace
+
+bool save_xml_document(const pugi::xml_document& document, std::string_view file_name)
+{
+    t_string_writer writer;
+    document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+
+    const std::string name(file_name);
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(writer.text.data(), 1, writer.text.size(), file) == writer.text.size();
+    // Buffered data reaches the disk on closing: a full disk shows up there.
+    const bool closed = std::fclose(file) == 0;
+    return written && closed;
+}
+
+bool load_xml_document(pugi::xml_document& document, std::string_view file_name)
+{
+    const std::string name(file_name);
+    return static_cast<bool>(document.load_file(name.c_str()));
+}
+
+bool export_parts_file(t_parts_list& list, std::string_view file_name)
+{
+    pugi::xml_document document;
+    {
+        t_scoped_c_numeric_locale c_locale;
+        write_parts_xml(list, new_document(document, "parts"));
+    }
+    const bool saved = save_xml_document(document, file_name);
+    list.unchanged = saved ? 1 : 0;
+    return saved;
+}
+
+bool import_parts_file(t_parts_list& list, std::string_view file_name)
+{
+    list.unchanged = 1;
+    pugi::xml_document document;
+    if (!load_xml_document(document, file_name))
+        return false;
+    const pugi::xml_node section = find_section(document, "parts");
+    if (!section)
+        return false;
+    t_scoped_c_numeric_locale c_locale;
+    read_parts_xml(list, section);
+    return true;
+}
+
+bool save_stock_file(t_stock_list& list, std::string_view file_name)
+{
+    pugi::xml_document document;
+    {
+        t_scoped_c_numeric_locale c_locale;
+        write_stock_xml(list, new_document(document, "stock"));
+    }
+    const bool saved = save_xml_document(document, file_name);
+    list.unchanged = saved ? 1 : 0;
+    return saved;
+}
+
+bool load_stock_file(t_stock_list& list, std::string_view file_name)
+{
+    pugi::xml_document document;
+    if (!load_xml_document(document, file_name))
+        return false;
+    const pugi::xml_node section = find_section(document, "stock");
+    if (!section)
+        return false;
+    t_scoped_c_numeric_locale c_locale;
+    read_stock_xml(list, section);
+    return true;
+}
+
+bool save_technical_parameters(const t_technical_parameters& parameters, std::string_view file_name)
+{
+    pugi::xml_document document;
+    {
+        t_scoped_c_numeric_locale c_locale;
+        write_technical_parameters_xml(parameters, new_document(document, "technical_parameters"));
+    }
+    return save_xml_document(document, file_name);
+}
+
+bool load_technical_parameters(t_technical_parameters& parameters, std::string_view file_name)
+{
+    pugi::xml_document document;
+    if (!load_xml_document(document, file_name))
+        return false;
+    const pugi::xml_node section = find_section(document, "technical_parameters");
+    if (!section)
+        return false;
+    t_scoped_c_numeric_locale c_locale;
+    read_technical_parameters_xml(parameters, section);
+    return true;
+}

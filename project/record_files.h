@@ -1,0 +1,39 @@
+#pragma once
+// The parts list, the stock list and the technical parameters as XML files of their own:
+// the parts toolbar's Save and Open, "stock.xml" with its backups, "technical.xml".
+//
+// Each file is one UTF-8 document without byte-order mark: an XML declaration, then the
+// root "data" holding one section: "parts", "stock" or "technical_parameters". The project
+// file uses the same root and section names, so these readers also take their section out
+// of a project file and ignore the rest.
+//
+// File names are UTF-8. Numbers are written and read under the "C" numeric locale of the
+// calling thread only. Nothing is shown to the user here: the callers decide.
+#include <string_view>
+
+#include "project/part_row.h"
+#include "project/stock_row.h"
+#include "project/technical_parameters.h"
+
+// Writers: true when the file could be created and written completely. The list writers
+// store the result in the list's `unchanged` (1 after a successful save, 0 after a failed
+// one, so the next automatic save tries again).
+bool export_parts_file(t_parts_list& list, std::string_view file_name);
+bool save_stock_file(t_stock_list& list, std::string_view file_name);
+bool save_technical_parameters(const t_technical_parameters& parameters, std::string_view file_name);
+
+// Readers: false, with the record untouched, when the file cannot be opened or parsed or
+// lacks "data" or the section; otherwise the section replaces the list's rows (or updates
+// the parameters as read_technical_parameters_xml does) and the result is true.
+// import_parts_file sets the list's `unchanged` to 1 before anything else, also on failure.
+bool import_parts_file(t_parts_list& list, std::string_view file_name);
+bool load_stock_file(t_stock_list& list, std::string_view file_name);
+bool load_technical_parameters(t_technical_parameters& parameters, std::string_view file_name);
+
+// Helpers shared with the project file.
+// Writes the document in the layout every XML file of the program has (declaration without
+// encoding, tab indentation, UTF-8) to the named file; true when it was written completely.
+bool save_xml_document(const pugi::xml_document& document, std::string_view file_name);
+// Parses the named file with the library's default options; false when it cannot be opened
+// or is not well-formed XML.
+bool load_xml_document(pugi::xml_document& document, std::string_view file_name);

@@ -1,0 +1,360 @@
+#include "project/row_xml.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include "core/platform/c_locale.h"
+#include "core/shape_xml.h"
+#include "core/tolerances.h"
+#include "project/xml_values.h"
+
+namespace {
+
+// A one-digit flag: the first character as a digit, `empty_value` for an empty text.
+uint8_t digit_flag(const char* text, uint8_t empty_value)
+{
+    return text[0] == '\0' ? empty_value : static_cast<uint8_t>(first_character_digit(text));
+}
+
+t_wide_string text_value(const pugi::xml_node& parent, const char* key)
+{
+    const char* text = xml_key_text(parent, key);
+    return text ? t_wide_string::from_utf8(text) : t_wide_string{};
+}
+
+bool has_usable_main_shape(const t_part_shape& shape)
+{
+    return shape.main_shape.has_value() && !shape.main_shape->empty();
+}
+
+// The outline and the sizes shared by part and stock rows. A row whose "shape" yields a main
+// shape takes its sizes from the outline's box, as decimals; otherwise "height" (with
+// "width" as the length) or "length" and "width" give them. A main shape that holds neither
+// a polygon nor a circle counts as none: the row would otherwise carry an outline without
+// extent into the engines.
+void read_outline_and_sizes(const pugi::xml_node& row, std::optional<t_part_shape>& shape,
+                            t_mixed_number& length, t_mixed_number& width)
+{
+    if (const pugi::xml_node shape_element = row.child("shape")) {
+        t_part_shape read;
+        read_part_shape_xml(read, shape_element);
+        if (has_usable_main_shape(read)) {
+            const t_shape& main = *read.main_shape;
+            if (main.polygon) {
+                length = t_mixed_number::from_double(main.polygon->width);
+                width = t_mixed_number::from_double(main.polygon->height);
+            } else {
+                length = t_mixed_number::from_double(main.circle->width);
+                width = t_mixed_number::from_double(main.circle->height);
+            }
+            shape = std::move(read);
+            return;
+        }
+    }
+    if (const char* height = xml_key_text(row, "height")) {
+        width = mixed_number_value(height);
+        const char* length_text = xml_key_text(row, "width");
+        length = length_text ? mixed_number_value(length_text) : t_mixed_number{};
+        return;
+    }
+    if (const char* text = xml_key_text(row, "length"))
+        length = mixed_number_value(text);
+    if (const char* text = xml_key_text(row, "width"))
+        width = mixed_number_value(text);
+}
+
+void write_outline_and_sizes(pugi::xml_node row, const std::optional<t_part_shape>& shape,
+                             const t_mixed_number& length, const t_mixed_number& width)
+{
+    if (shape && shape->main_shape)
+        write_part_shape_xml(*shape, row.append_child("shape"));
+    append_text_element(row, "length", mixed_number_to_text(length));
+    append_text_element(row, "width", mixed_number_to_text(width));
+}
+
+void write_text_if_any(pugi::xml_node row, const char* key, const t_wide_string& text)
+{
+    if (!text.is_empty())
+        append_text_element(row, key, text.to_utf8());
+}
+
+// Angles separated by blanks, as the writer leaves them (each followed by one space); the
+// first text that is not a number ends the table.
+std::vector<double> read_rotation_table(const char* text)
+{
+    std::vector<double> table;
+    const char* position = text;
+    for (;;) {
+        char* end = nullptr;
+        const double angle = std::strtod(position, &end);
+        if (end == position)
+            break;
+        table.push_back(angle);
+        position = end;
+    }
+    return table;
+}
+
+std::string rotation_table_text(const std::vector<double>& table)
+{
+    std::string text;
+    for (const double angle : table) {
+        char buffer[30];
+        std::snprintf(buffer, sizeof buffer, "%lg", angle);
+        text += buffer;
+        text += ' ';
+    }
+    return text;
+}
+
+// The rule the parts grid applies: a part may be turned exactly when its rotation step is
+// a quarter turn. Rows stored without their rotation keys follow it, so a batch run turns
+// the same parts as the interactive program.
+uint8_t rotation_from_step(double rotation_step)
+{
+    return std::fabs(rotation_step - 90.0) <= k_size_tolerance ? 1 : 0;
+}
+
+}  // namespace
+
+bool read_grinding_xml(t_mixed_number& top, t_mixed_number& left, t_mixed_number& bottom,
+                       t_mixed_number& right, const pugi::xml_node& element)
+{
+    t_scoped_c_numeric_locale c_locale;
+    auto side = [&](const char* key) {
+        const char* text = xml_key_text(element, key);
+        return text ? mixed_number_value(text) : t_mixed_number{};
+    };
+    top = side("top_thick");
+    left = side("left_thick");
+    bottom = side("bottom_thick");
+    right = side("right_thick");
+    return true;
+}
+
+bool read_grinding_xml(t_grinding& grinding, const pugi::xml_node& element)
+{
+    return read_grinding_xml(grinding.top_thick, grinding.left_thick, grinding.bottom_thick,
+                             grinding.right_thick, element);
+}
+
+bool read_edge_band_xml(t_edge_band& band, const pugi::xml_node& element)
+{
+    t_scoped_c_numeric_locale c_locale;
+    auto side = [&](const char* name_key, const char* thick_key, t_wide_string& name, t_mixed_number& thick) {
+        if (const char* text = xml_key_text(element, name_key))
+            name.assign_utf8(text);
+        const char* text = xml_key_text(element, thick_key);
+        thick = text ? mixed_number_value(text) : t_mixed_number{};
+    };
+    side("top_name", "top_thick", band.top_name, band.top_thick);
+    side("left_name", "left_thick", band.left_name, band.left_thick);
+    side("bottom_name", "bottom_thick", band.bottom_name, band.bottom_thick);
+    side("right_name", "right_thick", band.right_name, band.right_thick);
+    return true;
+}
+
+bool write_part_row_xml(const t_part_row& row, pugi::xml_node element)
+{
+    t_scoped_c_numeric_locale c_locale;
+    write_outline_and_sizes(element, row.shape, row.length, row.width);
+    append_text_element(element, "quantity", format_int(row.quantity));
+    write_text_if_any(element, "label", row.label);
+    write_text_if_any(element, "material", row.material);
+    append_text_element(element, "allow_mirror", format_int(row.allow_mirror));
+    append_text_element(element, "rotation_step", format_double(row.rotation_step));
+    if (!row.rotation_table.empty())
+        append_text_element(element, "rotation_table", rotation_table_text(row.rotation_table));
+    write_text_if_any(element, "customer", row.customer);
+    append_text_element(element, "color", format_int(static_cast<int>(row.color)));
+    append_text_element(element, "id", format_long(row.id));
+    append_text_element(element, "use_it", format_int(row.use_it));
+    append_text_element(element, "utilized_in_optimization", format_int(row.utilized_in_optimization));
+    return true;
+}
+
+bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element)
+{
+    t_scoped_c_numeric_locale c_locale;
+    row = t_part_row{};
+    read_outline_and_sizes(element, row.shape, row.length, row.width);
+
+    const char* quantity = xml_key_text(element, "quantity");
+    row.quantity = quantity ? integer_prefix(quantity) : 1;
+
+    // A stated grain means "rotation not stated"; only without it is "allow_rotation" read.
+    bool rotation_stated = true;
+    if (const char* grain = xml_key_text(element, "grain")) {
+        row.grain = grain[0] == '\0' ? 255 : byte_from_integer_text(grain);
+        row.allow_rotation = 255;
+    } else {
+        row.grain = 255;
+        if (const char* rotation = xml_key_text(element, "allow_rotation"))
+            row.allow_rotation = rotation[0] == '\0' ? 1 : byte_from_integer_text(rotation);
+        else
+            rotation_stated = false;
+    }
+
+    row.label = text_value(element, "label");
+    row.material = text_value(element, "material");
+    row.customer = text_value(element, "customer");
+    if (const pugi::xml_node band = element.child("edge_band"))
+        read_edge_band_xml(row.edge_band, band);
+    if (const pugi::xml_node grinding = element.child("grinding"))
+        read_grinding_xml(row.grinding, grinding);
+
+    const char* mirror = xml_key_text(element, "allow_mirror");
+    row.allow_mirror = mirror ? digit_flag(mirror, 0) : 0;
+
+    const char* step = xml_key_text(element, "rotation_step");
+    row.rotation_step = step ? decimal_number(step) : 0.0;
+    if (!rotation_stated)
+        row.allow_rotation = rotation_from_step(row.rotation_step);
+    if (row.rotation_step == 90.0)
+        row.allow_rotation = 1;
+
+    if (const char* table = xml_key_text(element, "rotation_table"))
+        row.rotation_table = read_rotation_table(table);
+
+    const char* angle_1 = xml_key_text(element, "angle_1");
+    row.angle_1 = angle_1 ? decimal_number(angle_1) : 90.0;
+    const char* angle_2 = xml_key_text(element, "angle_2");
+    row.angle_2 = angle_2 ? decimal_number(angle_2) : 90.0;
+
+    const char* color = xml_key_text(element, "color");
+    row.color = color ? static_cast<uint32_t>(integer_prefix(color)) : 0xFFFFFFu;
+    const char* id = xml_key_text(element, "id");
+    row.id = id ? integer_prefix(id) : -1;
+
+    const char* use_it = xml_key_text(element, "use_it");
+    if (use_it == nullptr)
+        use_it = xml_key_text(element, "useit");
+    row.use_it = use_it ? digit_flag(use_it, 1) : 1;
+
+    const char* utilized = xml_key_text(element, "utilized_in_optimization");
+    row.utilized_in_optimization = utilized ? digit_flag(utilized, 0) : 0;
+    return true;
+}
+
+bool write_stock_row_xml(const t_stock_row& row, pugi::xml_node element)
+{
+    t_scoped_c_numeric_locale c_locale;
+    write_outline_and_sizes(element, row.shape, row.length, row.width);
+    append_text_element(element, "quantity", format_int(row.quantity));
+    write_text_if_any(element, "label", row.label);
+    write_text_if_any(element, "material", row.material);
+    append_text_element(element, "price", format_double(row.price));
+    append_text_element(element, "priority", format_int(row.priority));
+    append_text_element(element, "id", format_long(row.id));
+    append_text_element(element, "use_it", format_int(row.use_it));
+    // Grain and trims are stored too: a stock list must come back from its file as it was.
+    append_text_element(element, "grain", format_signed_byte(row.grain));
+    pugi::xml_node trim = element.append_child("trim");
+    append_text_element(trim, "top_thick", mixed_number_to_text(row.trim_top));
+    append_text_element(trim, "left_thick", mixed_number_to_text(row.trim_left));
+    append_text_element(trim, "bottom_thick", mixed_number_to_text(row.trim_bottom));
+    append_text_element(trim, "right_thick", mixed_number_to_text(row.trim_right));
+    return true;
+}
+
+bool read_stock_row_xml(t_stock_row& row, const pugi::xml_node& element)
+{
+    t_scoped_c_numeric_locale c_locale;
+    row = t_stock_row{};
+    read_outline_and_sizes(element, row.shape, row.length, row.width);
+
+    const char* quantity = xml_key_text(element, "quantity");
+    row.quantity = quantity ? integer_prefix(quantity) : 1;
+    const char* grain = xml_key_text(element, "grain");
+    row.grain = (grain == nullptr || grain[0] == '\0') ? 255 : byte_from_integer_text(grain);
+    row.label = text_value(element, "label");
+    row.material = text_value(element, "material");
+    const char* price = xml_key_text(element, "price");
+    row.price = price ? decimal_number(price) : 0.0;
+
+    if (const pugi::xml_node trim = element.child("trim")) {
+        read_grinding_xml(row.trim_top, row.trim_left, row.trim_bottom, row.trim_right, trim);
+    } else {
+        auto side = [&](const char* key) {
+            const char* text = xml_key_text(element, key);
+            return text ? mixed_number_value(text) : t_mixed_number{};
+        };
+        row.trim_top = side("trim_top");
+        row.trim_left = side("trim_left");
+        row.trim_bottom = side("trim_bottom");
+        row.trim_right = side("trim_right");
+    }
+
+    const char* priority = xml_key_text(element, "priority");
+    row.priority = priority ? integer_prefix(priority) : 0;
+    const char* id = xml_key_text(element, "id");
+    row.id = id ? integer_prefix(id) : -1;
+
+    const char* use_it = xml_key_text(element, "use_it");
+    if (use_it == nullptr)
+        use_it = xml_key_text(element, "useit");
+    row.use_it = use_it ? static_cast<uint8_t>(integer_prefix(use_it) > 0 ? 1 : 0) : 1;
+    return true;
+}
+
+namespace {
+
+template <typename t_row, typename t_list, typename t_write>
+bool write_rows(const t_list& list, pugi::xml_node section, t_write write_row)
+{
+    if (section.type() != pugi::node_element && section.type() != pugi::node_document)
+        return true;
+    for (const t_row& row : list.items)
+        write_row(row, section.append_child("row"));
+    return true;
+}
+
+template <typename t_row, typename t_list, typename t_read>
+bool read_rows(t_list& list, const pugi::xml_node& section, t_read read_row)
+{
+    list.items.clear();
+    list.items.shrink_to_fit();
+    if (!section)
+        return true;
+    const auto children = section.children("row");
+    const size_t rows = static_cast<size_t>(std::distance(children.begin(), children.end()));
+    if (rows == 0)
+        return true;
+    list.items.resize(rows);
+    size_t index = 0;
+    for (const pugi::xml_node row : section.children("row")) {
+        read_row(list.items[index], row);
+        list.items[index].row_index = static_cast<int32_t>(index);
+        ++index;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_parts_xml(const t_parts_list& list, pugi::xml_node section)
+{
+    t_scoped_c_numeric_locale c_locale;
+    return write_rows<t_part_row>(list, section, write_part_row_xml);
+}
+
+bool read_parts_xml(t_parts_list& list, const pugi::xml_node& section)
+{
+    t_scoped_c_numeric_locale c_locale;
+    return read_rows<t_part_row>(list, section, read_part_row_xml);
+}
+
+bool write_stock_xml(const t_stock_list& list, pugi::xml_node section)
+{
+    t_scoped_c_numeric_locale c_locale;
+    return write_rows<t_stock_row>(list, section, write_stock_row_xml);
+}
+
+bool read_stock_xml(t_stock_list& list, const pugi::xml_node& section)
+{
+    t_scoped_c_numeric_locale c_locale;
+    return read_rows<t_stock_row>(list, section, read_stock_row_xml);
+}

@@ -1,0 +1,123 @@
+#pragma once
+// Every optimisation setting, in four groups (linear, rectangular, true shape, DXF import),
+// plus the price basis and the rounding of typed fractions.
+//
+// One record belongs to the optimisation manager; the technical settings dialog edits it;
+// it is stored in "technical.xml" and in every project file as "technical_parameters".
+//
+// The reader gives every missing key a fixed value, which is not always the constructor's
+// default: a file written by this program has no "linear" element, so reading it sets the
+// linear group to its missing-key values (optimization_level 1, not 100); a missing
+// rectangular optimization_level is 1, number_of_stages 3 (a stored 0 or less reads as 1),
+// max_digits_after_comma 1; a missing true-shape num_threads is 2 (the constructor has 4).
+// A file without "true_shape" or "dxf" leaves that group as it was.
+#include <cstdint>
+
+#include <pugixml.hpp>
+
+#include "core/mixed_number.h"
+
+// The bar engine's settings (read from files, never written).
+struct t_linear_parameters {
+    int32_t optimization_level = 100;
+    t_mixed_number cutter_thickness;
+    uint8_t use_the_same_cutter_thickness_for_all_materials = 1;
+    int32_t max_pieces_per_bar = 0;
+    t_mixed_number minimal_useful_size;
+    t_mixed_number waste_less_equal_to;
+    t_mixed_number waste_greater_equal_to;
+    double precision = 0.001;
+    uint8_t subtract_band_thickness_from_part_size = 0;
+    uint8_t add_grinding_thickness_to_part_size = 0;
+    uint8_t force_waste_to_fractional = 1;
+    int32_t optimization_type = 0;
+    int32_t random_seed = 0;
+    uint8_t ox_rotation_allowed = 1;
+    uint8_t oy_rotation_allowed = 1;
+    uint8_t oz_rotation_allowed = 1;
+    uint8_t use_global_rotation_for_all_materials = 0;
+    int32_t num_threads = 2;
+};
+
+// The guillotine engine's settings.
+struct t_rectangular_parameters {
+    t_mixed_number cutter_thickness;
+    uint8_t use_the_same_cutter_thickness_for_all_materials = 1;
+    t_mixed_number minimal_break_width;
+    t_mixed_number minimal_break_length_2d;
+    int32_t optimization_level = 100;
+    uint8_t cut_all_strips_first = 0;
+    int8_t first_direction_multi_stages = 0;  // 0 horizontal, 1 vertical
+    t_mixed_number size_tolerance;
+    t_mixed_number maximal_cut_length;
+    t_mixed_number minimal_useful_size;
+    int32_t number_of_stages = 0;
+    uint8_t only_pieces_of_the_same_size_in_a_strip = 0;
+    uint8_t single_piece_strips = 0;
+    int8_t waste_type = 0;  // 0 usable size, 1 maximal area, 2 at the end of the sheet
+    double precision = 1e-6;
+    int32_t num_threads = 2;
+    // 0 from edge to edge, 1 following the contour of the pieces, 2 multiple stages
+    int32_t which_optimization_engine = 0;
+    int32_t max_digits_after_comma = 3;
+    uint8_t force_waste_to_fractional = 1;
+    uint8_t subtract_band_thickness_from_part_size = 0;
+    uint8_t add_grinding_thickness_to_part_size = 0;
+    t_mixed_number edge_band_tollerance;
+    uint8_t trim_everything_from_beginning = 0;
+    int32_t random_seed = 0;
+};
+
+// The nesting engine's settings.
+struct t_true_shape_parameters {
+    int32_t optimization_level = 1;
+    double precision = 1e-6;
+    double cutter_diameter = 0.0;
+    int8_t rotation_center = 1;
+    double resolution = 1.0;
+    int8_t starting_corner = 0;     // 0 bottom-left, 1 bottom-right, 2 top-right, 3 top-left
+    int8_t starting_direction = 0;  // 0 horizontal, 1 vertical
+    int8_t cutter_type = 0;         // 0 cuts may not overlap, 1 cuts may overlap
+    int32_t random_seed = 0;
+    uint8_t allow_part_in_part = 1;
+    int32_t num_threads = 4;
+};
+
+// DXF import settings.
+struct t_dxf_parameters {
+    uint8_t allow_mix_layers = 1;  // take the entities of all layers of a drawing
+    double linking_distance = 0.01;  // largest gap between segment ends joined into an outline
+};
+
+struct t_technical_parameters {
+    t_linear_parameters linear;
+    t_rectangular_parameters rectangular;
+    t_true_shape_parameters true_shape;
+    int32_t price_per_what = 0;  // 0: a stock price is per piece, 1: per unit of area
+    // Typed fractions are rounded to 1/2^(k+1) for k = 0 .. 4 (1/2 .. 1/32; 3 = sixteenths).
+    int32_t round_to_fractional_index = 3;
+    t_dxf_parameters dxf;
+};
+
+// Sets every field to its constructor default.
+void init_technical_parameters(t_technical_parameters& parameters);
+
+// Writes the children of `element` (which the caller names "technical_parameters"):
+// "price_per_what", "round_to_fractional_index", "rectangular", "true_shape", "dxf". The
+// linear group is not written. Returns true.
+bool write_technical_parameters_xml(const t_technical_parameters& parameters, pugi::xml_node element);
+// Reads into an existing record. The rectangular and linear groups come from the children
+// "rectangular" and "linear", or, when such a child is missing, from `element` itself (the
+// flat layout of related products, whose suffixed keys "cutter_thickness_2d",
+// "cutter_thickness_1d", … let one element carry both groups). Never fails: returns true.
+bool read_technical_parameters_xml(t_technical_parameters& parameters, const pugi::xml_node& element);
+
+// One group each; the readers set every field of their group (from its key or to the
+// missing-key value).
+bool write_rectangular_parameters_xml(const t_rectangular_parameters& parameters, pugi::xml_node element);
+bool read_rectangular_parameters_xml(t_rectangular_parameters& parameters, const pugi::xml_node& element);
+bool read_linear_parameters_xml(t_linear_parameters& parameters, const pugi::xml_node& element);
+bool write_true_shape_parameters_xml(const t_true_shape_parameters& parameters, pugi::xml_node element);
+bool read_true_shape_parameters_xml(t_true_shape_parameters& parameters, const pugi::xml_node& element);
+bool write_dxf_parameters_xml(const t_dxf_parameters& parameters, pugi::xml_node element);
+bool read_dxf_parameters_xml(t_dxf_parameters& parameters, const pugi::xml_node& element);

@@ -1,0 +1,54 @@
+#pragma once
+// Reading and writing the values of record XML: every value is the text of a child element,
+// looked up by exact, case-sensitive name (the first child of that name counts; the order
+// of children does not matter). Shared by the readers and writers of rows, parameters and
+// results.
+//
+// Numbers follow the calling thread's numeric locale: every public XML function of the
+// project holds a t_scoped_c_numeric_locale around its work.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "core/mixed_number.h"
+#include "core/wide_string.h"
+
+// The text of `element`: its first text or character-data child, "" when it has none (also
+// for a null node). Never null.
+const char* xml_text(const pugi::xml_node& element);
+
+// The text of the first child named `key`; null when there is no such child, so callers
+// tell a missing key ("use the fixed value") from an empty one.
+const char* xml_key_text(const pugi::xml_node& parent, const char* key);
+
+// The base-10 value of the leading digits after optional blanks and one sign, stopping at
+// the first other character: "12.5" -> 12, "" or "x1" -> 0. Values beyond the 32-bit range
+// saturate at its ends.
+int32_t integer_prefix(const char* text);
+
+// The first byte of a non-empty text minus the code of '0': "1" -> 1, "12" -> 1. Only
+// meaningful for one-digit flags; other bytes give other (harmless) values.
+int first_character_digit(const char* text);
+
+// A decimal number read with the C library's parser ("" -> 0, leading blanks skipped,
+// whatever follows the number ignored).
+double decimal_number(const char* text);
+
+// A size or thickness in the mixed-number text form; an empty or blank text leaves 0 and
+// whatever the parser could read of an invalid text stands (its result is not used).
+t_mixed_number mixed_number_value(const char* text);
+
+// Appends the child <key>text</key> to `parent`.
+void append_text_element(pugi::xml_node parent, const char* key, std::string_view text);
+
+// Number texts of the writers, each cut to at most 24 characters.
+std::string format_int(int value);          // "%d"
+std::string format_long(long value);        // "%ld"
+std::string format_double(double value);    // "%lf": six decimals
+// One-byte fields that hold 255 for "not stated" are written as signed bytes ("-1"); the
+// readers take the whole integer back so "-1" returns as 255.
+std::string format_signed_byte(uint8_t value);
+// A one-byte field read back as a whole integer: "-1" -> 255, "2" -> 2.
+uint8_t byte_from_integer_text(const char* text);

@@ -1,0 +1,291 @@
+#include "project/parts_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "project_test_support.h"
+
+namespace {
+
+using namespace project_test;
+
+// Splits one exported line into its cells the way a spreadsheet does: ';' separates, a
+// cell in '"' may hold ';' and line breaks, '""' is one '"'.
+std::vector<std::string> spreadsheet_cells(const std::string& text)
+{
+    std::vector<std::string> cells;
+    std::string cell;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ';') {
+            cells.push_back(cell);
+            cell.clear();
+        } else if (c == '\n') {
+            break;
+        } else {
+            cell += c;
+        }
+    }
+    return cells;
+}
+
+class parts_csv : public ::testing::Test {
+protected:
+    t_temp_dir folder;
+    std::string name = folder.file("parts.csv");
+
+    t_parts_list import(const std::string& text)
+    {
+        write_file(name, text);
+        t_parts_list list;
+        list.unchanged = 0;
+        EXPECT_TRUE(import_parts_text(list, name));
+        EXPECT_EQ(list.unchanged, 0) << "the import leaves the flag alone";
+        return list;
+    }
+};
+
+// ---- export ----
+
+TEST_F(parts_csv, exports_nine_fields_each_followed_by_a_separator)
+{
+    t_parts_list list;
+    t_part_row plain;
+    plain.length = d(500);
+    plain.width = d(300);
+    plain.quantity = 2;
+    list.items.push_back(plain);
+
+    t_part_row full;
+    full.length = t_mixed_number{3, 8, 12.0};
+    full.width = d(12.5);
+    full.quantity = 1;
+    full.material = w("MDF");
+    full.rotation_step = 22.5;
+    full.allow_mirror = 1;
+    full.label = w("Door");
+    full.customer = w("Ünal");
+    full.color = 0x0000FF;
+    list.items.push_back(full);
+
+    ASSERT_TRUE(export_parts_csv(list, name));
+    EXPECT_EQ(read_file(name), "500;300;2;;" + user_text("0.000000") + ";0;;;16777215;\n" +
+                                   "12 3/8;" + user_text("12.5") + ";1;MDF;" + user_text("22.500000") +
+                                   ";1;Door;Ünal;255;\n");
+}
+
+TEST_F(parts_csv, texts_with_separators_or_line_breaks_cannot_shift_the_columns)
+{
+    t_parts_list list;
+    t_part_row row;
+    row.length = d(500);
+    row.width = d(300);
+    row.material = w("MDF;18");
+    row.label = w("two\nlines");
+    row.customer = w("say \"hi\"");
+    list.items.push_back(row);
+    row.material = w("0;5");
+    row.label = w("a\r\nb");
+    row.customer = w("plain");
+    list.items.push_back(row);
+
+    ASSERT_TRUE(export_parts_csv(list, name));
+    const std::string text = read_file(name);
+    EXPECT_NE(text.find("\"MDF;18\""), std::string::npos);
+    EXPECT_NE(text.find("\"say \"\"hi\"\"\""), std::string::npos);
+
+    // Split the file into records the way a spreadsheet does and check each has nine cells.
+    std::vector<std::vector<std::string>> records;
+    std::string rest = text;
+    while (!rest.empty()) {
+        bool quoted = false;
+        size_t end = 0;
+        for (; end < rest.size(); ++end) {
+            if (rest[end] == '"')
+                quoted = !quoted;
+            else if (rest[end] == '\n' && !quoted)
+                break;
+        }
+        records.push_back(spreadsheet_cells(rest.substr(0, end + 1)));
+        rest.erase(0, end + 1);
+    }
+    ASSERT_EQ(records.size(), 2u);
+    for (const std::vector<std::string>& cells : records)
+        EXPECT_EQ(cells.size(), 9u);
+    EXPECT_EQ(records[0][3], "MDF;18");
+    EXPECT_EQ(records[0][6], "two\nlines");
+    EXPECT_EQ(records[0][7], "say \"hi\"");
+    EXPECT_EQ(records[1][3], "0;5");
+    EXPECT_EQ(records[1][6], "a\r\nb");
+    EXPECT_EQ(records[1][7], "plain");
+}
+
+TEST_F(parts_csv, export_failures_are_reported)
+{
+    t_parts_list list;
+    list.items.resize(1);
+    EXPECT_FALSE(export_parts_csv(list, folder.file("missing_folder/parts.csv")));
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(export_parts_csv(list, "/dev/full")) << "a full disk must not be reported as saved";
+    }
+}
+
+// ---- import ----
+
+struct t_import_case {
+    const char* name;
+    std::function<std::string()> text;
+    size_t rows;
+    std::function<void(const t_parts_list&)> check;
+};
+
+class parts_text_import : public parts_csv, public ::testing::WithParamInterface<t_import_case> {};
+
+TEST_P(parts_text_import, reads_fifteen_columns_per_line)
+{
+    const t_import_case& c = GetParam();
+    const t_parts_list list = import(c.text());
+    ASSERT_EQ(list.count(), static_cast<int32_t>(c.rows));
+    if (c.check)
+        c.check(list);
+}
+
+const char* k_full_line = "500;300;2;MDF;1;A;B1;B2;B3;B4;1;1;1;1;Smith";
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, parts_text_import,
+    ::testing::Values(
+        t_import_case{"full_line", [] { return std::string(k_full_line) + "\n"; }, 1,
+                      [](const t_parts_list& l) {
+                          const t_part_row& r = l.items[0];
+                          EXPECT_TRUE(same_fields(r.length, d(500)));
+                          EXPECT_TRUE(same_fields(r.width, d(300)));
+                          EXPECT_EQ(r.quantity, 2);
+                          EXPECT_EQ(r.material, w("MDF"));
+                          EXPECT_EQ(r.allow_rotation, 1);
+                          EXPECT_EQ(r.label, w("A"));
+                          EXPECT_EQ(r.edge_band.top_name, w("B1"));
+                          EXPECT_EQ(r.edge_band.left_name, w("B2"));
+                          EXPECT_EQ(r.edge_band.bottom_name, w("B3"));
+                          EXPECT_EQ(r.edge_band.right_name, w("B4"));
+                          EXPECT_TRUE(same_fields(r.grinding.top_thick, d(1)));
+                          EXPECT_TRUE(same_fields(r.grinding.right_thick, d(1)));
+                          EXPECT_EQ(r.customer, w("Smith"));
+                          EXPECT_EQ(r.id, -1);
+                          EXPECT_EQ(r.color, 0xFFFFFFu);
+                          EXPECT_EQ(r.use_it, 1);
+                      }},
+        t_import_case{"crlf_line_ends", [] { return std::string(k_full_line) + "\r\n" + k_full_line + "\r\n"; }, 2,
+                      [](const t_parts_list& l) {
+                          EXPECT_EQ(l.items[0].customer, w("Smith"));
+                          EXPECT_EQ(l.items[1].customer, w("Smith"));
+                      }},
+        t_import_case{"last_field_without_line_end_is_lost", [] { return std::string(k_full_line); }, 1,
+                      [](const t_parts_list& l) {
+                          EXPECT_TRUE(l.items[0].customer.is_empty());
+                          EXPECT_TRUE(same_fields(l.items[0].grinding.right_thick, d(1)));
+                      }},
+        t_import_case{"empty_file", [] { return std::string(); }, 0, nullptr},
+        t_import_case{"short_lines_are_skipped", [] { return std::string("1;2\n\n;;\n1;2;\n"); }, 1,
+                      [](const t_parts_list& l) {
+                          EXPECT_TRUE(same_fields(l.items[0].length, d(1)));
+                          EXPECT_TRUE(same_fields(l.items[0].width, d(2)));
+                      }},
+        t_import_case{"short_crlf_line_counts_its_line_end_once", [] { return std::string("1;2\r\n"); }, 0, nullptr},
+        t_import_case{"line_without_fields_still_makes_a_row", [] { return std::string("hello"); }, 1,
+                      [](const t_parts_list& l) { EXPECT_TRUE(same_fields(l.items[0].length, d(0))); }},
+        t_import_case{"rotation_flag_and_quantity_prefixes",
+                      [] { return std::string("1;1;3.7;M;2;\n1;1;;M;-1;\n1;1;x;M;0;\n1;1;4;M;;\n"); }, 4,
+                      [](const t_parts_list& l) {
+                          EXPECT_EQ(l.items[0].quantity, 3);
+                          EXPECT_EQ(l.items[0].allow_rotation, 1);
+                          EXPECT_EQ(l.items[1].quantity, 0);
+                          EXPECT_EQ(l.items[1].allow_rotation, 0);
+                          EXPECT_EQ(l.items[2].quantity, 0);
+                          EXPECT_EQ(l.items[2].allow_rotation, 0);
+                          EXPECT_EQ(l.items[3].allow_rotation, 0);
+                      }},
+        t_import_case{"rows_not_given_a_rotation_keep_the_default", [] { return std::string("500;300;2;\n"); }, 1,
+                      [](const t_parts_list& l) { EXPECT_EQ(l.items[0].allow_rotation, 255); }},
+        t_import_case{"fractions_and_locale_decimals",
+                      [] { return "12 3/8;" + user_text("2.5") + ";1;M;0;L;;;;;1 1/2;;;" + user_text("0.25") + ";C;\n"; },
+                      1,
+                      [](const t_parts_list& l) {
+                          const t_part_row& r = l.items[0];
+                          EXPECT_TRUE(same_fields(r.length, t_mixed_number{3, 8, 12.0}));
+                          EXPECT_TRUE(same_fields(r.width, d(2.5)));
+                          EXPECT_TRUE(same_fields(r.grinding.top_thick, t_mixed_number{1, 2, 1.0}));
+                          EXPECT_TRUE(same_fields(r.grinding.left_thick, d(0)));
+                          EXPECT_TRUE(same_fields(r.grinding.right_thick, d(0.25)));
+                          EXPECT_EQ(r.customer, w("C"));
+                      }},
+        t_import_case{"later_columns_are_ignored",
+                      [] { return std::string(k_full_line) + ";extra;more;\n"; }, 1,
+                      [](const t_parts_list& l) { EXPECT_EQ(l.items[0].customer, w("Smith")); }},
+        t_import_case{"quotes_are_not_interpreted", [] { return std::string("1;1;1;\"a;b\";0;\n"); }, 1,
+                      [](const t_parts_list& l) {
+                          EXPECT_EQ(l.items[0].material, w("\"a"));
+                          EXPECT_EQ(l.items[0].allow_rotation, 0);
+                      }},
+        t_import_case{"a_long_line_is_read_in_pieces",
+                      [] { return "1;2;3;" + std::string(12000 - 7, 'x') + "\n"; }, 2,
+                      [](const t_parts_list& l) {
+                          EXPECT_TRUE(same_fields(l.items[0].length, d(1)));
+                          EXPECT_EQ(l.items[0].quantity, 3);
+                          EXPECT_TRUE(l.items[0].material.is_empty()) << "the cut field is not stored";
+                          EXPECT_EQ(l.items[1].length.to_double(), 0) << "the rest is a row of its own";
+                      }},
+        t_import_case{"a_line_of_exactly_one_piece", [] { return "1;2;3;" + std::string(9999 - 6, 'x') + "\n"; }, 1,
+                      nullptr},
+        t_import_case{"bad_utf8_and_nul_bytes",
+                      [] { return std::string("1;2;3;\xc3\x28;0;la\0bel;\n", 19) + "4;5;6;M;0;L;\n"; }, 2,
+                      [](const t_parts_list& l) {
+                          EXPECT_FALSE(l.items[0].material.is_empty());
+                          EXPECT_TRUE(l.items[0].label.is_empty()) << "the text ends at the NUL";
+                          EXPECT_EQ(l.items[1].quantity, 6);
+                      }},
+        t_import_case{"export_layout_does_not_read_back_as_the_same_rows",
+                      [] { return "500;300;2;MDF;" + user_text("90.000000") + ";1;Door;Smith;255;\n"; }, 1,
+                      [](const t_parts_list& l) {
+                          const t_part_row& r = l.items[0];
+                          EXPECT_EQ(r.allow_rotation, 1) << "the rotation step lands in the rotation flag";
+                          EXPECT_EQ(r.label, w("1"));
+                          EXPECT_EQ(r.edge_band.top_name, w("Door"));
+                          EXPECT_EQ(r.edge_band.left_name, w("Smith"));
+                          EXPECT_EQ(r.edge_band.bottom_name, w("255"));
+                          EXPECT_EQ(r.allow_mirror, 0);
+                      }}),
+    [](const ::testing::TestParamInfo<t_import_case>& info) { return std::string(info.param.name); });
+
+TEST_F(parts_csv, import_replaces_the_rows_and_a_missing_file_changes_nothing)
+{
+    t_parts_list list;
+    list.items.resize(3);
+    list.items[0].label = w("kept");
+    EXPECT_FALSE(import_parts_text(list, folder.file("missing.csv")));
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.items[0].label, w("kept"));
+
+    write_file(name, std::string(k_full_line) + "\n");
+    EXPECT_TRUE(import_parts_text(list, name));
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.items[0].label, w("A"));
+}
+
+}  // namespace

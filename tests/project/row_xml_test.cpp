@@ -1,0 +1,532 @@
+#include "project/row_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "project_test_support.h"
+
+namespace {
+
+using namespace project_test;
+
+t_part_row read_part(const std::string& body)
+{
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_string(("<row>" + body + "</row>").c_str())) << body;
+    t_part_row row;
+    row.quantity = -77;  // the reader must start from a fresh row
+    read_part_row_xml(row, document.child("row"));
+    return row;
+}
+
+t_stock_row read_stock(const std::string& body)
+{
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_string(("<row>" + body + "</row>").c_str())) << body;
+    t_stock_row row;
+    row.price = -77;
+    read_stock_row_xml(row, document.child("row"));
+    return row;
+}
+
+// The names of the children of the first "row", in document order.
+std::vector<std::string> child_names(const pugi::xml_node& row)
+{
+    std::vector<std::string> names;
+    for (const pugi::xml_node child : row.children())
+        names.emplace_back(child.name());
+    return names;
+}
+
+// ---- part rows: key by key ----
+
+struct t_part_read_case {
+    const char* name;
+    const char* body;
+    std::function<void(const t_part_row&)> check;
+};
+
+class part_row_reading : public ::testing::TestWithParam<t_part_read_case> {};
+
+TEST_P(part_row_reading, gives_every_key_its_value_or_its_fixed_default)
+{
+    const t_part_read_case& c = GetParam();
+    c.check(read_part(c.body));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, part_row_reading,
+    ::testing::Values(
+        t_part_read_case{"empty_row_takes_the_defaults", "",
+                         [](const t_part_row& r) {
+                             EXPECT_TRUE(same_fields(r.length, d(0)));
+                             EXPECT_EQ(r.quantity, 1);
+                             EXPECT_EQ(r.kind, 2);
+                             EXPECT_EQ(r.grain, 255);
+                             EXPECT_EQ(r.allow_rotation, 0) << "step 0: not turned, as the parts grid decides";
+                             EXPECT_EQ(r.allow_mirror, 0);
+                             EXPECT_DOUBLE_EQ(r.angle_1, 90);
+                             EXPECT_DOUBLE_EQ(r.angle_2, 90);
+                             EXPECT_EQ(r.color, 0xFFFFFFu);
+                             EXPECT_EQ(r.id, -1);
+                             EXPECT_EQ(r.use_it, 1);
+                             EXPECT_EQ(r.utilized_in_optimization, 0);
+                             EXPECT_FALSE(r.shape.has_value());
+                             EXPECT_TRUE(r.rotation_table.empty());
+                             EXPECT_TRUE(r.label.is_empty());
+                         }},
+        t_part_read_case{"fractions_and_decimals", "<length>12 3/8</length><width>300.25</width>",
+                         [](const t_part_row& r) {
+                             EXPECT_TRUE(same_fields(r.length, t_mixed_number{3, 8, 12.0}));
+                             EXPECT_TRUE(same_fields(r.width, d(300.25)));
+                         }},
+        t_part_read_case{"height_with_width_as_length", "<height>300</height><width>500</width><length>9</length>",
+                         [](const t_part_row& r) {
+                             EXPECT_TRUE(same_fields(r.length, d(500)));
+                             EXPECT_TRUE(same_fields(r.width, d(300)));
+                         }},
+        t_part_read_case{"height_alone", "<height>300</height>",
+                         [](const t_part_row& r) {
+                             EXPECT_TRUE(same_fields(r.length, d(0)));
+                             EXPECT_TRUE(same_fields(r.width, d(300)));
+                         }},
+        t_part_read_case{"keys_are_case_sensitive", "<Length>5</Length><WIDTH>6</WIDTH>",
+                         [](const t_part_row& r) {
+                             EXPECT_TRUE(same_fields(r.length, d(0)));
+                             EXPECT_TRUE(same_fields(r.width, d(0)));
+                         }},
+        t_part_read_case{"first_of_two_keys_counts_in_any_order",
+                         "<quantity>4</quantity><length>5</length><length>6</length><width>2</width>",
+                         [](const t_part_row& r) {
+                             EXPECT_TRUE(same_fields(r.length, d(5)));
+                             EXPECT_EQ(r.quantity, 4);
+                         }},
+        t_part_read_case{"integer_prefix_of_quantity", "<quantity>12.5</quantity><color>255x</color><id> 42</id>",
+                         [](const t_part_row& r) {
+                             EXPECT_EQ(r.quantity, 12);
+                             EXPECT_EQ(r.color, 255u);
+                             EXPECT_EQ(r.id, 42);
+                         }},
+        t_part_read_case{"empty_quantity_is_zero", "<quantity/>", [](const t_part_row& r) { EXPECT_EQ(r.quantity, 0); }},
+        t_part_read_case{"texts_and_character_data",
+                         "<label><![CDATA[a<b]]></label><material>MDF</material><customer>Ünal</customer>",
+                         [](const t_part_row& r) {
+                             EXPECT_EQ(r.label, w("a<b"));
+                             EXPECT_EQ(r.material, w("MDF"));
+                             EXPECT_EQ(r.customer, w("Ünal"));
+                         }},
+        t_part_read_case{"rotation_table_as_written", "<rotation_table>0 90 180 270 </rotation_table>",
+                         [](const t_part_row& r) {
+                             EXPECT_EQ(r.rotation_table, (std::vector<double>{0, 90, 180, 270}));
+                             EXPECT_EQ(r.rotation_count(), 4);
+                         }},
+        t_part_read_case{"rotation_table_fractions", "<rotation_table>22.5  45</rotation_table>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.rotation_table, (std::vector<double>{22.5, 45})); }},
+        t_part_read_case{"empty_rotation_table_is_none", "<rotation_table> </rotation_table>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.rotation_count(), 0); }},
+        t_part_read_case{"rotation_table_without_numbers", "<rotation_table>abc</rotation_table>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.rotation_count(), 0); }},
+        t_part_read_case{"rotation_step_decimal", "<rotation_step>22.5</rotation_step>",
+                         [](const t_part_row& r) {
+                             EXPECT_DOUBLE_EQ(r.rotation_step, 22.5);
+                             EXPECT_EQ(r.allow_rotation, 0);
+                         }},
+        // Rows stored without "grain" and "allow_rotation" turn exactly when the grid would.
+        t_part_read_case{"no_rotation_keys_step_90", "<rotation_step>90.000000</rotation_step>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.allow_rotation, 1); }},
+        t_part_read_case{"no_rotation_keys_step_near_90", "<rotation_step>90.0000001</rotation_step>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.allow_rotation, 1); }},
+        t_part_read_case{"no_rotation_keys_step_45", "<rotation_step>45</rotation_step>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.allow_rotation, 0); }},
+        t_part_read_case{"stated_rotation", "<allow_rotation>0</allow_rotation><rotation_step>45</rotation_step>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.allow_rotation, 0); }},
+        t_part_read_case{"stated_rotation_one", "<allow_rotation>1</allow_rotation>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.allow_rotation, 1); }},
+        t_part_read_case{"empty_rotation_means_turnable", "<allow_rotation/>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.allow_rotation, 1); }},
+        t_part_read_case{"rotation_minus_one_is_not_stated", "<allow_rotation>-1</allow_rotation>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.allow_rotation, 255); }},
+        t_part_read_case{"step_90_overrides_a_stated_rotation",
+                         "<allow_rotation>0</allow_rotation><rotation_step>90</rotation_step>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.allow_rotation, 1); }},
+        t_part_read_case{"grain_makes_rotation_unstated",
+                         "<grain>0</grain><allow_rotation>0</allow_rotation><rotation_step>45</rotation_step>",
+                         [](const t_part_row& r) {
+                             EXPECT_EQ(r.grain, 0);
+                             EXPECT_EQ(r.allow_rotation, 255);
+                         }},
+        t_part_read_case{"grain_with_step_90", "<grain>1</grain><rotation_step>90</rotation_step>",
+                         [](const t_part_row& r) {
+                             EXPECT_EQ(r.grain, 1);
+                             EXPECT_EQ(r.allow_rotation, 1);
+                         }},
+        t_part_read_case{"empty_grain_is_none", "<grain></grain>", [](const t_part_row& r) { EXPECT_EQ(r.grain, 255); }},
+        t_part_read_case{"grain_minus_one_is_none", "<grain>-1</grain>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.grain, 255); }},
+        t_part_read_case{"flags_take_their_first_digit",
+                         "<allow_mirror>12</allow_mirror><utilized_in_optimization>1</utilized_in_optimization>",
+                         [](const t_part_row& r) {
+                             EXPECT_EQ(r.allow_mirror, 1);
+                             EXPECT_EQ(r.utilized_in_optimization, 1);
+                         }},
+        t_part_read_case{"empty_flags", "<allow_mirror/><use_it/><utilized_in_optimization/>",
+                         [](const t_part_row& r) {
+                             EXPECT_EQ(r.allow_mirror, 0);
+                             EXPECT_EQ(r.use_it, 1);
+                             EXPECT_EQ(r.utilized_in_optimization, 0);
+                         }},
+        t_part_read_case{"use_it_zero", "<use_it>0</use_it>", [](const t_part_row& r) { EXPECT_EQ(r.use_it, 0); }},
+        t_part_read_case{"useit_of_related_products", "<useit>0</useit>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.use_it, 0); }},
+        t_part_read_case{"use_it_before_useit", "<useit>0</useit><use_it>1</use_it>",
+                         [](const t_part_row& r) { EXPECT_EQ(r.use_it, 1); }},
+        t_part_read_case{"end_angles", "<angle_1>45</angle_1><angle_2>67.5</angle_2>",
+                         [](const t_part_row& r) {
+                             EXPECT_DOUBLE_EQ(r.angle_1, 45);
+                             EXPECT_DOUBLE_EQ(r.angle_2, 67.5);
+                         }},
+        t_part_read_case{"edge_band_and_grinding",
+                         "<edge_band><top_name>oak</top_name><right_name>pine</right_name><top_thick>2</top_thick>"
+                         "<bottom_thick>0 1/2</bottom_thick><rotated>1</rotated></edge_band>"
+                         "<grinding><left_thick>1.5</left_thick><right_thick>3</right_thick></grinding>",
+                         [](const t_part_row& r) {
+                             EXPECT_EQ(r.edge_band.top_name, w("oak"));
+                             EXPECT_TRUE(r.edge_band.left_name.is_empty());
+                             EXPECT_EQ(r.edge_band.right_name, w("pine"));
+                             EXPECT_TRUE(same_fields(r.edge_band.top_thick, d(2)));
+                             EXPECT_TRUE(same_fields(r.edge_band.bottom_thick, t_mixed_number{1, 2, 0.0}));
+                             EXPECT_TRUE(same_fields(r.edge_band.right_thick, d(0)));
+                             EXPECT_EQ(r.edge_band.rotated, 0) << "not read";
+                             EXPECT_TRUE(same_fields(r.grinding.left_thick, d(1.5)));
+                             EXPECT_TRUE(same_fields(r.grinding.top_thick, d(0)));
+                             EXPECT_TRUE(same_fields(r.grinding.right_thick, d(3)));
+                         }},
+        t_part_read_case{"circle_shape_gives_the_sizes",
+                         "<shape><main_shape><circle><center_x>10</center_x><center_y>10</center_y>"
+                         "<radius>5</radius></circle></main_shape></shape><length>99</length><height>98</height>",
+                         [](const t_part_row& r) {
+                             ASSERT_TRUE(r.has_main_shape());
+                             EXPECT_TRUE(same_fields(r.length, d(10)));
+                             EXPECT_TRUE(same_fields(r.width, d(10)));
+                         }},
+        t_part_read_case{"shape_without_main_shape_is_dropped",
+                         "<shape><holes/></shape><length>5</length><width>4</width>",
+                         [](const t_part_row& r) {
+                             EXPECT_FALSE(r.shape.has_value());
+                             EXPECT_TRUE(same_fields(r.length, d(5)));
+                             EXPECT_TRUE(same_fields(r.width, d(4)));
+                         }},
+        // An outline with neither polygon nor circle has no extent: the row keeps its sizes.
+        t_part_read_case{"empty_main_shape_is_dropped",
+                         "<shape><main_shape/></shape><length>7</length><width>3</width>",
+                         [](const t_part_row& r) {
+                             EXPECT_FALSE(r.shape.has_value());
+                             EXPECT_TRUE(same_fields(r.length, d(7)));
+                         }},
+        t_part_read_case{"hostile_numbers_give_clean_values",
+                         "<length>1e999</length><width>abc</width><quantity>99999999999999999999</quantity>"
+                         "<color>-99999999999999</color><rotation_step>nan</rotation_step><id>--5</id>",
+                         [](const t_part_row& r) {
+                             EXPECT_EQ(r.quantity, 2147483647);
+                             EXPECT_EQ(r.color, 0x80000000u);
+                             EXPECT_EQ(r.id, 0);
+                             EXPECT_TRUE(same_fields(r.width, d(0)));
+                         }}),
+    [](const ::testing::TestParamInfo<t_part_read_case>& info) { return std::string(info.param.name); });
+
+// ---- stock rows: key by key ----
+
+struct t_stock_read_case {
+    const char* name;
+    const char* body;
+    std::function<void(const t_stock_row&)> check;
+};
+
+class stock_row_reading : public ::testing::TestWithParam<t_stock_read_case> {};
+
+TEST_P(stock_row_reading, gives_every_key_its_value_or_its_fixed_default)
+{
+    const t_stock_read_case& c = GetParam();
+    c.check(read_stock(c.body));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, stock_row_reading,
+    ::testing::Values(
+        t_stock_read_case{"empty_row_takes_the_defaults", "",
+                          [](const t_stock_row& r) {
+                              EXPECT_EQ(r.quantity, 1);
+                              EXPECT_EQ(r.grain, 255);
+                              EXPECT_DOUBLE_EQ(r.price, 0);
+                              EXPECT_EQ(r.priority, 0);
+                              EXPECT_EQ(r.id, -1);
+                              EXPECT_EQ(r.use_it, 1);
+                              EXPECT_EQ(r.kind, 2);
+                          }},
+        t_stock_read_case{"values", "<length>2800</length><width>2070 1/2</width><quantity>5</quantity>"
+                                    "<price>12.5</price><priority>3</priority><id>9</id><label>B</label>",
+                          [](const t_stock_row& r) {
+                              EXPECT_TRUE(same_fields(r.length, d(2800)));
+                              EXPECT_TRUE(same_fields(r.width, t_mixed_number{1, 2, 2070.0}));
+                              EXPECT_EQ(r.quantity, 5);
+                              EXPECT_DOUBLE_EQ(r.price, 12.5);
+                              EXPECT_EQ(r.priority, 3);
+                              EXPECT_EQ(r.id, 9);
+                              EXPECT_EQ(r.label, w("B"));
+                          }},
+        t_stock_read_case{"trim_element_wins_over_trim_keys",
+                          "<trim><top_thick>5</top_thick></trim><trim_left>7</trim_left>",
+                          [](const t_stock_row& r) {
+                              EXPECT_TRUE(same_fields(r.trim_top, d(5)));
+                              EXPECT_TRUE(same_fields(r.trim_left, d(0)));
+                              EXPECT_TRUE(same_fields(r.trim_bottom, d(0)));
+                              EXPECT_TRUE(same_fields(r.trim_right, d(0)));
+                          }},
+        t_stock_read_case{"trim_keys", "<trim_top>1</trim_top><trim_left>2</trim_left>"
+                                       "<trim_bottom>3</trim_bottom><trim_right>4 1/4</trim_right>",
+                          [](const t_stock_row& r) {
+                              EXPECT_TRUE(same_fields(r.trim_top, d(1)));
+                              EXPECT_TRUE(same_fields(r.trim_left, d(2)));
+                              EXPECT_TRUE(same_fields(r.trim_bottom, d(3)));
+                              EXPECT_TRUE(same_fields(r.trim_right, t_mixed_number{1, 4, 4.0}));
+                          }},
+        t_stock_read_case{"grain_values", "<grain>2</grain>", [](const t_stock_row& r) { EXPECT_EQ(r.grain, 2); }},
+        t_stock_read_case{"empty_grain", "<grain/>", [](const t_stock_row& r) { EXPECT_EQ(r.grain, 255); }},
+        t_stock_read_case{"grain_minus_one_is_none", "<grain>-1</grain>",
+                          [](const t_stock_row& r) { EXPECT_EQ(r.grain, 255); }},
+        t_stock_read_case{"empty_use_it_is_unused", "<use_it/>", [](const t_stock_row& r) { EXPECT_EQ(r.use_it, 0); }},
+        t_stock_read_case{"use_it_zero", "<use_it>0</use_it>", [](const t_stock_row& r) { EXPECT_EQ(r.use_it, 0); }},
+        t_stock_read_case{"use_it_above_zero", "<use_it>7</use_it>",
+                          [](const t_stock_row& r) { EXPECT_EQ(r.use_it, 1); }},
+        t_stock_read_case{"use_it_negative", "<use_it>-3</use_it>",
+                          [](const t_stock_row& r) { EXPECT_EQ(r.use_it, 0); }},
+        t_stock_read_case{"useit_fallback", "<useit>0</useit>", [](const t_stock_row& r) { EXPECT_EQ(r.use_it, 0); }},
+        t_stock_read_case{"height_rule", "<height>300</height><width>500</width>",
+                          [](const t_stock_row& r) {
+                              EXPECT_TRUE(same_fields(r.length, d(500)));
+                              EXPECT_TRUE(same_fields(r.width, d(300)));
+                          }}),
+    [](const ::testing::TestParamInfo<t_stock_read_case>& info) { return std::string(info.param.name); });
+
+// ---- round trips ----
+
+t_part_row full_part_row()
+{
+    t_part_row r;
+    r.length = t_mixed_number{1, 2, 500.0};
+    r.width = d(300.25);
+    r.quantity = 3;
+    r.label = w("Door");
+    r.material = w("MDF 18");
+    r.customer = w("Smith & Co <x>");
+    r.allow_mirror = 1;
+    r.rotation_step = 22.5;
+    r.rotation_table = {0, 22.5, 180, 337.5};
+    r.color = 0x123456;
+    r.id = 7;
+    r.use_it = 0;
+    r.utilized_in_optimization = 1;
+    // Not stored: these come back as defaults.
+    r.grain = 1;
+    r.allow_rotation = 1;
+    r.edge_band.top_name = w("oak");
+    r.grinding.left_thick = d(1);
+    r.angle_1 = 45;
+    r.kind = 1;
+    r.row_index = 12;
+    return r;
+}
+
+t_part_row round_trip(const t_part_row& row)
+{
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("row");
+    write_part_row_xml(row, element);
+    t_part_row back;
+    read_part_row_xml(back, document.child("row"));
+    return back;
+}
+
+TEST(part_row_round_trip, keeps_what_is_stored_and_resets_what_is_not)
+{
+    const t_part_row row = full_part_row();
+    const t_part_row back = round_trip(row);
+    EXPECT_TRUE(same_fields(back.length, row.length));
+    EXPECT_TRUE(same_fields(back.width, row.width));
+    EXPECT_EQ(back.quantity, 3);
+    EXPECT_EQ(back.label, row.label);
+    EXPECT_EQ(back.material, row.material);
+    EXPECT_EQ(back.customer, row.customer);
+    EXPECT_EQ(back.allow_mirror, 1);
+    EXPECT_DOUBLE_EQ(back.rotation_step, 22.5);
+    EXPECT_EQ(back.rotation_table, row.rotation_table);
+    EXPECT_EQ(back.color, 0x123456u);
+    EXPECT_EQ(back.id, 7);
+    EXPECT_EQ(back.use_it, 0);
+    EXPECT_EQ(back.utilized_in_optimization, 1);
+
+    EXPECT_EQ(back.grain, 255);
+    EXPECT_EQ(back.allow_rotation, 0) << "22.5 degree steps: no quarter turns, as in the parts grid";
+    EXPECT_TRUE(back.edge_band.top_name.is_empty());
+    EXPECT_TRUE(same_fields(back.grinding.left_thick, d(0)));
+    EXPECT_DOUBLE_EQ(back.angle_1, 90);
+    EXPECT_EQ(back.kind, 2);
+    EXPECT_EQ(back.row_index, -1);
+}
+
+TEST(part_row_round_trip, rotation_follows_the_quarter_turn_step)
+{
+    t_part_row row = full_part_row();
+    row.allow_rotation = 0;
+    row.rotation_step = 90;
+    EXPECT_EQ(round_trip(row).allow_rotation, 1);
+    row.rotation_step = 0;
+    row.allow_rotation = 1;
+    EXPECT_EQ(round_trip(row).allow_rotation, 0);
+}
+
+TEST(part_row_round_trip, shaped_row_writes_its_outline_first_and_takes_its_sizes_from_it)
+{
+    t_part_row row = full_part_row();
+    t_part_shape shape = polygon_part(rectangle(10, 20, 110, 70));
+    shape.holes->push_back(t_shape{});
+    shape.holes->back().circle.emplace();
+    shape.holes->back().circle->centre_x = 50;
+    shape.holes->back().circle->centre_y = 40;
+    shape.holes->back().circle->radius = 5;
+    row.shape = shape;
+    row.length = d(1);  // stale sizes: the outline wins on reading
+
+    pugi::xml_document document;
+    write_part_row_xml(row, document.append_child("row"));
+    const std::vector<std::string> names = child_names(document.child("row"));
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "shape");
+
+    t_part_row back;
+    read_part_row_xml(back, document.child("row"));
+    ASSERT_TRUE(back.has_main_shape());
+    EXPECT_TRUE(equal_part_shapes(*back.shape, shape));
+    EXPECT_TRUE(same_fields(back.length, d(100)));
+    EXPECT_TRUE(same_fields(back.width, d(50)));
+}
+
+TEST(part_row_writing, leaves_out_empty_texts_and_a_missing_table)
+{
+    t_part_row row;
+    row.length = d(5);
+    row.width = d(4);
+    pugi::xml_document document;
+    write_part_row_xml(row, document.append_child("row"));
+    EXPECT_EQ(child_names(document.child("row")),
+              (std::vector<std::string>{"length", "width", "quantity", "allow_mirror", "rotation_step", "color", "id",
+                                        "use_it", "utilized_in_optimization"}));
+
+    const t_part_row back = read_part("<label></label><length>5</length>");
+    pugi::xml_document again;
+    write_part_row_xml(back, again.append_child("row"));
+    EXPECT_FALSE(again.child("row").child("label")) << "an empty label is not written back";
+}
+
+TEST(stock_row_round_trip, keeps_every_stored_field_including_grain_and_trims)
+{
+    t_stock_row row;
+    row.length = d(2800);
+    row.width = t_mixed_number{3, 8, 2070.0};
+    row.quantity = 5;
+    row.label = w("Board");
+    row.material = w("MDF 18");
+    row.price = 12.5;
+    row.priority = 2;
+    row.id = 4;
+    row.use_it = 0;
+    row.trim_top = d(10);
+    row.trim_left = t_mixed_number{1, 2, 5.0};
+    row.trim_bottom = d(0.25);
+    row.trim_right = d(3);
+
+    for (const uint8_t grain : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{255}}) {
+        row.grain = grain;
+        pugi::xml_document document;
+        write_stock_row_xml(row, document.append_child("row"));
+        t_stock_row back;
+        read_stock_row_xml(back, document.child("row"));
+        EXPECT_EQ(back.grain, grain) << "grain " << int(grain);
+        EXPECT_TRUE(back.equals(row)) << "grain " << int(grain);
+        EXPECT_TRUE(same_fields(back.trim_left, row.trim_left));
+        EXPECT_TRUE(same_fields(back.trim_bottom, row.trim_bottom));
+        EXPECT_EQ(back.quantity, 5);
+        EXPECT_EQ(back.id, 4);
+    }
+}
+
+TEST(stock_row_round_trip, shaped_sheet)
+{
+    t_stock_row row;
+    row.shape = circle_part(100, 100, 100);
+    pugi::xml_document document;
+    write_stock_row_xml(row, document.append_child("row"));
+    EXPECT_EQ(child_names(document.child("row")).front(), "shape");
+    t_stock_row back;
+    read_stock_row_xml(back, document.child("row"));
+    ASSERT_TRUE(back.has_main_shape());
+    EXPECT_TRUE(same_fields(back.length, d(200)));
+    EXPECT_TRUE(same_fields(back.width, d(200)));
+}
+
+// ---- lists ----
+
+TEST(list_xml, reads_direct_row_children_in_order_and_numbers_them)
+{
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(
+        "<parts><row><length>1</length></row><note>x</note><row><length>2</length><row><length>9</length></row></row>"
+        "<Row><length>8</length></Row><row><length>3</length></row></parts>"));
+    t_parts_list list;
+    list.items.resize(5);
+    list.unchanged = 0;
+    read_parts_xml(list, document.child("parts"));
+    ASSERT_EQ(list.count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(list.items[i].length.to_double(), i + 1);
+        EXPECT_EQ(list.items[i].row_index, i);
+    }
+    EXPECT_EQ(list.unchanged, 0) << "reading does not touch the flag";
+}
+
+TEST(list_xml, missing_or_empty_sections_give_empty_lists)
+{
+    t_parts_list parts;
+    parts.items.resize(2);
+    read_parts_xml(parts, pugi::xml_node());
+    EXPECT_EQ(parts.count(), 0);
+
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string("<stock><other/></stock>"));
+    t_stock_list stock;
+    stock.items.resize(2);
+    read_stock_xml(stock, document.child("stock"));
+    EXPECT_EQ(stock.count(), 0);
+}
+
+TEST(list_xml, writes_one_row_per_item_and_nothing_without_a_section)
+{
+    t_stock_list stock;
+    stock.items.resize(3);
+    pugi::xml_document document;
+    pugi::xml_node section = document.append_child("stock");
+    write_stock_xml(stock, section);
+    const auto rows = section.children("row");
+    EXPECT_EQ(std::distance(rows.begin(), rows.end()), 3);
+
+    EXPECT_TRUE(write_stock_xml(stock, pugi::xml_node()));
+    EXPECT_TRUE(write_parts_xml(t_parts_list{}, pugi::xml_node()));
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+#include "project/technical_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "project/record_files.h"
+#include "project_test_support.h"
+
+namespace {
+
+using namespace project_test;
+
+pugi::xml_node load(pugi::xml_document& document, const std::string& body)
+{
+    EXPECT_TRUE(document.load_string(("<technical_parameters>" + body + "</technical_parameters>").c_str())) << body;
+    return document.child("technical_parameters");
+}
+
+// A record whose every field differs from both the defaults and the missing-key values, so a
+// test sees which fields a read sets and which it keeps.
+t_technical_parameters unusual()
+{
+    t_technical_parameters p;
+    p.price_per_what = 5;
+    p.round_to_fractional_index = 0;
+    p.linear.optimization_level = 55;
+    p.linear.cutter_thickness = d(9);
+    p.linear.num_threads = 9;
+    p.linear.precision = 9;
+    p.rectangular.optimization_level = 55;
+    p.rectangular.number_of_stages = 9;
+    p.rectangular.max_digits_after_comma = 9;
+    p.rectangular.first_direction_multi_stages = 1;
+    p.rectangular.waste_type = 2;
+    p.rectangular.cutter_thickness = d(9);
+    p.rectangular.precision = 9;
+    p.true_shape.optimization_level = 55;
+    p.true_shape.num_threads = 9;
+    p.true_shape.starting_corner = 3;
+    p.true_shape.resolution = 9;
+    p.dxf.allow_mix_layers = 0;
+    p.dxf.linking_distance = 9;
+    return p;
+}
+
+void expect_rectangular_missing_values(const t_rectangular_parameters& r)
+{
+    EXPECT_TRUE(same_fields(r.cutter_thickness, d(0)));
+    EXPECT_EQ(r.use_the_same_cutter_thickness_for_all_materials, 1);
+    EXPECT_EQ(r.optimization_level, 1);
+    EXPECT_EQ(r.first_direction_multi_stages, 0);
+    EXPECT_EQ(r.number_of_stages, 3);
+    EXPECT_EQ(r.waste_type, 0);
+    EXPECT_DOUBLE_EQ(r.precision, 1e-6);
+    EXPECT_EQ(r.num_threads, 2);
+    EXPECT_EQ(r.max_digits_after_comma, 1);
+    EXPECT_EQ(r.force_waste_to_fractional, 1);
+    EXPECT_EQ(r.random_seed, 0);
+}
+
+void expect_linear_missing_values(const t_linear_parameters& l)
+{
+    EXPECT_EQ(l.optimization_level, 1);
+    EXPECT_TRUE(same_fields(l.cutter_thickness, d(0)));
+    EXPECT_EQ(l.use_the_same_cutter_thickness_for_all_materials, 1);
+    EXPECT_DOUBLE_EQ(l.precision, 0.001);
+    EXPECT_EQ(l.force_waste_to_fractional, 1);
+    EXPECT_EQ(l.ox_rotation_allowed, 1);
+    EXPECT_EQ(l.oy_rotation_allowed, 1);
+    EXPECT_EQ(l.oz_rotation_allowed, 1);
+    EXPECT_EQ(l.num_threads, 2);
+}
+
+TEST(technical_parameters_xml, defaults_read_back_with_the_documented_differences)
+{
+    t_technical_parameters written;
+    written.rectangular.random_seed = 17;
+    written.rectangular.cutter_thickness = t_mixed_number{1, 8, 3.0};
+    written.rectangular.minimal_useful_size = d(150.5);
+    written.true_shape.random_seed = 4;
+    written.true_shape.cutter_diameter = 2.5;
+    written.dxf.linking_distance = 0.05;
+    pugi::xml_document document;
+    write_technical_parameters_xml(written, document.append_child("technical_parameters"));
+
+    t_technical_parameters read = unusual();
+    read_technical_parameters_xml(read, document.child("technical_parameters"));
+
+    EXPECT_EQ(read.price_per_what, 0);
+    EXPECT_EQ(read.round_to_fractional_index, 3);
+    const t_rectangular_parameters& r = read.rectangular;
+    EXPECT_EQ(r.random_seed, 17);
+    EXPECT_TRUE(same_fields(r.cutter_thickness, t_mixed_number{1, 8, 3.0}));
+    EXPECT_TRUE(same_fields(r.minimal_useful_size, d(150.5)));
+    EXPECT_EQ(r.optimization_level, 100);
+    EXPECT_EQ(r.number_of_stages, 1) << "a stored 0 reads as 1";
+    EXPECT_EQ(r.max_digits_after_comma, 3);
+    EXPECT_DOUBLE_EQ(r.precision, 1e-6);
+    EXPECT_EQ(r.num_threads, 2);
+    EXPECT_EQ(r.force_waste_to_fractional, 1);
+    EXPECT_EQ(r.use_the_same_cutter_thickness_for_all_materials, 1);
+
+    const t_true_shape_parameters& t = read.true_shape;
+    EXPECT_EQ(t.optimization_level, 1);
+    EXPECT_EQ(t.rotation_center, 1);
+    EXPECT_DOUBLE_EQ(t.precision, 1e-6);
+    EXPECT_DOUBLE_EQ(t.resolution, 1.0);
+    EXPECT_DOUBLE_EQ(t.cutter_diameter, 2.5);
+    EXPECT_EQ(t.random_seed, 4);
+    EXPECT_EQ(t.allow_part_in_part, 1);
+    EXPECT_EQ(t.num_threads, 4);
+    EXPECT_EQ(t.starting_corner, 0);
+
+    EXPECT_EQ(read.dxf.allow_mix_layers, 1);
+    EXPECT_DOUBLE_EQ(read.dxf.linking_distance, 0.05);
+
+    expect_linear_missing_values(read.linear);  // the linear group is never written
+}
+
+TEST(technical_parameters_xml, missing_keys_take_fixed_values_and_missing_groups_keep_theirs)
+{
+    pugi::xml_document document;
+    t_technical_parameters p = unusual();
+    read_technical_parameters_xml(p, load(document, ""));
+    EXPECT_EQ(p.price_per_what, 0);
+    EXPECT_EQ(p.round_to_fractional_index, 3);
+    expect_rectangular_missing_values(p.rectangular);
+    expect_linear_missing_values(p.linear);
+    EXPECT_EQ(p.true_shape.optimization_level, 55) << "no true_shape element: the group is kept";
+    EXPECT_EQ(p.true_shape.num_threads, 9);
+    EXPECT_EQ(p.dxf.allow_mix_layers, 0) << "no dxf element: the group is kept";
+    EXPECT_DOUBLE_EQ(p.dxf.linking_distance, 9);
+
+    pugi::xml_document with_groups;
+    p = unusual();
+    read_technical_parameters_xml(p, load(with_groups, "<rectangular/><linear/><true_shape/><dxf/>"));
+    expect_rectangular_missing_values(p.rectangular);
+    expect_linear_missing_values(p.linear);
+    EXPECT_EQ(p.true_shape.optimization_level, 1);
+    EXPECT_EQ(p.true_shape.num_threads, 2) << "missing: 2, not the constructor's 4";
+    EXPECT_EQ(p.true_shape.rotation_center, 1);
+    EXPECT_DOUBLE_EQ(p.true_shape.resolution, 1.0);
+    EXPECT_EQ(p.dxf.allow_mix_layers, 1);
+    EXPECT_DOUBLE_EQ(p.dxf.linking_distance, 0.01);
+}
+
+struct t_parameter_case {
+    const char* name;
+    const char* body;
+    std::function<void(const t_technical_parameters&)> check;
+};
+
+class parameter_reading : public ::testing::TestWithParam<t_parameter_case> {};
+
+TEST_P(parameter_reading, reads_each_key_by_its_rule)
+{
+    const t_parameter_case& c = GetParam();
+    pugi::xml_document document;
+    t_technical_parameters p = unusual();
+    read_technical_parameters_xml(p, load(document, c.body));
+    c.check(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, parameter_reading,
+    ::testing::Values(
+        t_parameter_case{"stages_missing", "<rectangular/>",
+                         [](const t_technical_parameters& p) { EXPECT_EQ(p.rectangular.number_of_stages, 3); }},
+        t_parameter_case{"stages_zero", "<rectangular><number_of_stages>0</number_of_stages></rectangular>",
+                         [](const t_technical_parameters& p) { EXPECT_EQ(p.rectangular.number_of_stages, 1); }},
+        t_parameter_case{"stages_negative", "<rectangular><number_of_stages>-4</number_of_stages></rectangular>",
+                         [](const t_technical_parameters& p) { EXPECT_EQ(p.rectangular.number_of_stages, 1); }},
+        t_parameter_case{"stages_two", "<rectangular><number_of_stages>2</number_of_stages></rectangular>",
+                         [](const t_technical_parameters& p) { EXPECT_EQ(p.rectangular.number_of_stages, 2); }},
+        t_parameter_case{"threads_zero", "<true_shape><num_threads>0</num_threads></true_shape>",
+                         [](const t_technical_parameters& p) { EXPECT_EQ(p.true_shape.num_threads, 2); }},
+        t_parameter_case{"threads_eight", "<true_shape><num_threads>8</num_threads></true_shape>",
+                         [](const t_technical_parameters& p) { EXPECT_EQ(p.true_shape.num_threads, 8); }},
+        t_parameter_case{"precision_below_six_decimals",
+                         "<true_shape><precision>0.000000</precision></true_shape>",
+                         [](const t_technical_parameters& p) { EXPECT_DOUBLE_EQ(p.true_shape.precision, 0.0); }},
+        t_parameter_case{"digit_choice_empty_keeps_the_field",
+                         "<rectangular><waste_type/><first_direction_multi_stages></first_direction_multi_stages>"
+                         "</rectangular><true_shape><starting_corner/></true_shape>",
+                         [](const t_technical_parameters& p) {
+                             EXPECT_EQ(p.rectangular.waste_type, 2);
+                             EXPECT_EQ(p.rectangular.first_direction_multi_stages, 1);
+                             EXPECT_EQ(p.true_shape.starting_corner, 3);
+                         }},
+        t_parameter_case{"digit_choice_first_character",
+                         "<rectangular><waste_type>12</waste_type></rectangular>"
+                         "<true_shape><starting_corner>2</starting_corner><cutter_type>1</cutter_type></true_shape>",
+                         [](const t_technical_parameters& p) {
+                             EXPECT_EQ(p.rectangular.waste_type, 1);
+                             EXPECT_EQ(p.true_shape.starting_corner, 2);
+                             EXPECT_EQ(p.true_shape.cutter_type, 1);
+                         }},
+        t_parameter_case{"flags_are_integers_above_zero",
+                         "<rectangular><cut_all_strips_first>5</cut_all_strips_first>"
+                         "<use_the_same_cutter_thickness_for_all_materials/>"
+                         "<force_waste_to_fractional>-1</force_waste_to_fractional></rectangular>",
+                         [](const t_technical_parameters& p) {
+                             EXPECT_EQ(p.rectangular.cut_all_strips_first, 1);
+                             EXPECT_EQ(p.rectangular.use_the_same_cutter_thickness_for_all_materials, 0);
+                             EXPECT_EQ(p.rectangular.force_waste_to_fractional, 0);
+                         }},
+        t_parameter_case{"flat_suffixed_keys_carry_both_groups",
+                         "<cutter_thickness_2d>3</cutter_thickness_2d><cutter_thickness_1d>4</cutter_thickness_1d>",
+                         [](const t_technical_parameters& p) {
+                             EXPECT_TRUE(same_fields(p.rectangular.cutter_thickness, d(3)));
+                             EXPECT_TRUE(same_fields(p.linear.cutter_thickness, d(4)));
+                         }},
+        t_parameter_case{"plain_key_wins_over_suffixed_ones",
+                         "<cutter_thickness_2d>3</cutter_thickness_2d><cutter_thickness>5</cutter_thickness>"
+                         "<cutter_thickness_1d>4</cutter_thickness_1d>",
+                         [](const t_technical_parameters& p) {
+                             EXPECT_TRUE(same_fields(p.rectangular.cutter_thickness, d(5)));
+                             EXPECT_TRUE(same_fields(p.linear.cutter_thickness, d(5)));
+                         }},
+        t_parameter_case{"group_elements_win_over_flat_keys",
+                         "<cutter_thickness_2d>3</cutter_thickness_2d><cutter_thickness_1d>4</cutter_thickness_1d>"
+                         "<rectangular><minimal_useful_size_2d>7</minimal_useful_size_2d></rectangular>",
+                         [](const t_technical_parameters& p) {
+                             EXPECT_TRUE(same_fields(p.rectangular.cutter_thickness, d(0)));
+                             EXPECT_TRUE(same_fields(p.rectangular.minimal_useful_size, d(7)));
+                             EXPECT_TRUE(same_fields(p.linear.cutter_thickness, d(4)));
+                         }},
+        t_parameter_case{"linear_group_element",
+                         "<linear><optimization_level>3</optimization_level><waste_less_equal_to>5</waste_less_equal_to>"
+                         "<waste_greater_equal_to_1d>6</waste_greater_equal_to_1d><num_threads>3</num_threads>"
+                         "<oz_rotation_allowed>0</oz_rotation_allowed></linear>",
+                         [](const t_technical_parameters& p) {
+                             EXPECT_EQ(p.linear.optimization_level, 3);
+                             EXPECT_TRUE(same_fields(p.linear.waste_less_equal_to, d(5)));
+                             EXPECT_TRUE(same_fields(p.linear.waste_greater_equal_to, d(6)));
+                             EXPECT_EQ(p.linear.num_threads, 3);
+                             EXPECT_EQ(p.linear.oz_rotation_allowed, 0);
+                             EXPECT_EQ(p.rectangular.optimization_level, 1) << "flat: from the element itself";
+                         }},
+        t_parameter_case{"hostile_texts_give_clean_values",
+                         "<price_per_what>abc</price_per_what><round_to_fractional_index>99999999999</round_to_fractional_index>"
+                         "<rectangular><precision>x</precision><cutter_thickness>1/0</cutter_thickness>"
+                         "<optimization_level>-99999999999</optimization_level></rectangular>",
+                         [](const t_technical_parameters& p) {
+                             EXPECT_EQ(p.price_per_what, 0);
+                             EXPECT_EQ(p.round_to_fractional_index, 2147483647);
+                             EXPECT_DOUBLE_EQ(p.rectangular.precision, 0);
+                             EXPECT_EQ(p.rectangular.optimization_level, -2147483647 - 1);
+                             EXPECT_NE(p.rectangular.cutter_thickness.denominator, 0);
+                         }}),
+    [](const ::testing::TestParamInfo<t_parameter_case>& info) { return std::string(info.param.name); });
+
+TEST(technical_parameters_file, flat_layout_of_a_related_product)
+{
+    t_technical_parameters p = unusual();
+    ASSERT_TRUE(load_technical_parameters(p, data_file("flat_technical_parameters.xml")));
+    EXPECT_EQ(p.price_per_what, 1);
+    EXPECT_EQ(p.round_to_fractional_index, 3);
+    EXPECT_TRUE(same_fields(p.rectangular.cutter_thickness, t_mixed_number{1, 8, 3.0}));
+    EXPECT_TRUE(same_fields(p.rectangular.minimal_useful_size, d(150)));
+    EXPECT_EQ(p.rectangular.optimization_level, 7);
+    EXPECT_EQ(p.rectangular.number_of_stages, 2);
+    EXPECT_EQ(p.rectangular.waste_type, 2);
+    EXPECT_DOUBLE_EQ(p.rectangular.precision, 0.01);
+    EXPECT_TRUE(same_fields(p.rectangular.edge_band_tollerance, d(0.5)));
+    EXPECT_EQ(p.rectangular.max_digits_after_comma, 1);
+
+    EXPECT_TRUE(same_fields(p.linear.cutter_thickness, d(4)));
+    EXPECT_TRUE(same_fields(p.linear.minimal_useful_size, d(300.5)));
+    EXPECT_TRUE(same_fields(p.linear.waste_less_equal_to, d(10)));
+    EXPECT_TRUE(same_fields(p.linear.waste_greater_equal_to, d(20)));
+    EXPECT_EQ(p.linear.optimization_level, 7);
+    EXPECT_EQ(p.linear.max_pieces_per_bar, 12);
+    EXPECT_DOUBLE_EQ(p.linear.precision, 0.01);
+    EXPECT_EQ(p.linear.ox_rotation_allowed, 0);
+    EXPECT_EQ(p.linear.oy_rotation_allowed, 1);
+
+    EXPECT_EQ(p.true_shape.optimization_level, 55) << "no true_shape element: kept";
+    EXPECT_EQ(p.dxf.allow_mix_layers, 0) << "no dxf element: kept";
+}
+
+TEST(technical_parameters_init, resets_every_group_to_the_constructor_defaults)
+{
+    t_technical_parameters p = unusual();
+    init_technical_parameters(p);
+    EXPECT_EQ(p.rectangular.optimization_level, 100);
+    EXPECT_EQ(p.rectangular.number_of_stages, 0);
+    EXPECT_EQ(p.rectangular.max_digits_after_comma, 3);
+    EXPECT_EQ(p.linear.optimization_level, 100);
+    EXPECT_EQ(p.true_shape.num_threads, 4);
+    EXPECT_EQ(p.round_to_fractional_index, 3);
+    EXPECT_DOUBLE_EQ(p.dxf.linking_distance, 0.01);
+}
+
+}  // namespace
