@@ -1,0 +1,853 @@
+#include "core/raster_shape.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "core/arc_geometry.h"
+#include "core/polygon_operations.h"
+
+// ---- columns ----
+
+namespace {
+
+// A double column value as int32: rounded towards zero, clamped to the column limit, NaN 0.
+int32_t clamp_column(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(k_raster_column_limit)) return k_raster_column_limit;
+    if (v <= -static_cast<double>(k_raster_column_limit)) return -k_raster_column_limit;
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+int32_t raster_column(double x, double scale) { return clamp_column(std::floor(scale * x + 0.5)); }
+
+// ---- rows ----
+
+void t_raster_row::insert_at(int32_t position, t_raster_interval interval, int32_t offset) {
+    const t_raster_interval shifted{interval.start + offset, interval.end + offset};
+    if (position >= count()) {
+        intervals.push_back(shifted);
+        return;
+    }
+    intervals.insert(intervals.begin() + std::max(position, 0), shifted);
+}
+
+void t_raster_row::coalesce() {
+    const size_t n = intervals.size();
+    if (n < 2) return;
+    t_raster_interval* v = intervals.data();
+    size_t w = 0;
+    for (size_t r = 1; r < n; ++r) {
+        if (v[w].end >= v[r].start) {
+            v[w].end = std::max(v[w].end, v[r].end);
+        } else {
+            v[++w] = v[r];
+        }
+    }
+    intervals.resize(w + 1);
+}
+
+void t_raster_row::merge_shifted(const t_raster_row& source, int32_t offset) {
+    if (&source == this) {
+        const t_raster_row copy = source;
+        merge_shifted(copy, offset);
+        return;
+    }
+    const size_t m = source.intervals.size();
+    if (m == 0) {
+        coalesce();
+        return;
+    }
+    const size_t n = intervals.size();
+    // Move this row's intervals to the back of the grown buffer and merge forward into the
+    // front: the write position never passes the read position of the moved intervals, so the
+    // merge needs no second buffer. A target interval goes first unless it starts after the
+    // shifted source interval, which keeps the order of the insert-before-the-first-later-start
+    // walk even for rows that are not sorted.
+    intervals.resize(n + m);
+    t_raster_interval* v = intervals.data();
+    if (n > 0) std::memmove(v + m, v, n * sizeof(t_raster_interval));
+    const t_raster_interval* src = source.intervals.data();
+    size_t t = m, s = 0, w = 0;
+    const size_t t_end = m + n;
+    while (t < t_end && s < m) {
+        const t_raster_interval shifted{src[s].start + offset, src[s].end + offset};
+        if (v[t].start > shifted.start) {
+            v[w++] = shifted;
+            ++s;
+        } else {
+            v[w++] = v[t++];
+        }
+    }
+    while (t < t_end) v[w++] = v[t++];
+    while (s < m) {
+        v[w++] = {src[s].start + offset, src[s].end + offset};
+        ++s;
+    }
+    coalesce();
+}
+
+void delete_raster_rows(std::vector<t_raster_row>& rows) {
+    rows.clear();
+    rows.shrink_to_fit();
+}
+
+// ---- raster record ----
+
+void t_raster_shape::clear() {
+    rows.clear();
+    vertex_cells.clear();
+    row_step = 1.0;
+}
+
+void t_raster_shape::assign(const t_raster_shape& other) {
+    if (&other == this) return;
+    // Vector assignment reuses the rows (and each row's buffer) already there.
+    rows = other.rows;
+    vertex_cells = other.vertex_cells;
+    width = other.width;
+    row_step = other.row_step;
+    column_scale = other.column_scale;
+    max_end_column = other.max_end_column;
+}
+
+void t_raster_shape::mirror_from_x(const t_raster_shape& other) {
+    if (&other == this) {
+        const t_raster_shape copy = other;
+        mirror_from_x(copy);
+        return;
+    }
+    width = other.width;
+    row_step = other.row_step;
+    column_scale = other.column_scale;
+    const int32_t w = width;
+    rows.resize(other.rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<t_raster_interval>& from = other.rows[r].intervals;
+        std::vector<t_raster_interval>& to = rows[r].intervals;
+        to.resize(from.size());
+        const size_t n = from.size();
+        for (size_t k = 0; k < n; ++k) to[n - 1 - k] = {w - from[k].end, w - from[k].start};
+    }
+    vertex_cells.resize(other.vertex_cells.size());
+    for (size_t k = 0; k < vertex_cells.size(); ++k) {
+        vertex_cells[k] = {other.vertex_cells[k].row, w - other.vertex_cells[k].column};
+    }
+}
+
+void t_raster_shape::mirror_from_y(const t_raster_shape& other) {
+    if (&other == this) {
+        const t_raster_shape copy = other;
+        mirror_from_y(copy);
+        return;
+    }
+    width = other.width;
+    row_step = other.row_step;
+    column_scale = other.column_scale;
+    const int32_t n = other.row_count();
+    rows.resize(other.rows.size());
+    for (int32_t r = 0; r < n; ++r) rows[r].intervals = other.rows[n - 1 - r].intervals;
+    vertex_cells.resize(other.vertex_cells.size());
+    for (size_t k = 0; k < vertex_cells.size(); ++k) {
+        const t_vertex_cell& c = other.vertex_cells[k];
+        vertex_cells[k] = {c.row == -1 ? -1 : n - 1 - c.row, c.column};
+    }
+}
+
+// ---- the scan ----
+
+namespace {
+
+// Where one contour meets one scan line, with the x extent of the outline's chain on either
+// side of the line within one row step. A state is 0 when no chain leaves the crossing on
+// that side, 1 when the chain leaves the half band through its far edge and 2 when it stays
+// inside and comes back to the line (a cap).
+struct t_scan_crossing {
+    uint8_t up_state = 0;
+    uint8_t down_state = 0;
+    double x = 0.0;
+    double down_min_x = 0.0;
+    double down_max_x = 0.0;
+    double up_min_x = 0.0;
+    double up_max_x = 0.0;
+};
+
+// One contour prepared for scanning: every edge monotone in y. Point i starts edge i.
+struct t_scan_contour {
+    std::vector<t_point> points;
+    std::vector<t_arc> edges;
+    double min_y = 0.0;
+    double max_y = 0.0;
+    double min_x = 0.0;
+    double max_x = 0.0;
+    bool met_a_line = false;
+};
+
+// Direction-aware position of angle `a` after the start of an arc, in [0, 360).
+double advance_on_arc(const t_arc& arc, double from, double a) {
+    double k = arc.direction == 0 ? a - from : from - a;
+    k = std::fmod(k, 360.0);
+    if (k < 0.0) k += 360.0;
+    return k;
+}
+
+// Splits an arc piece at its top and bottom points where it passes them between its ends.
+// The shared arc splitter leaves an arc uncut when one of its ends lies at the centre's x;
+// such an arc can still run past the opposite extreme (a start at the bottom and a sweep of
+// more than 180), and the scan needs every piece monotone in y.
+void append_monotone_pieces(const t_arc& arc, std::vector<t_point>& points,
+                            std::vector<t_arc>& edges, double tol) {
+    const double r = std::fabs(arc.radius);
+    const t_point top{arc.centre.x, arc.centre.y + r};
+    const t_point bottom{arc.centre.x, arc.centre.y - r};
+    const bool top_inside = top.y > std::max(arc.start.y, arc.end.y) + tol;
+    const bool bottom_inside = bottom.y < std::min(arc.start.y, arc.end.y) - tol;
+    if (r <= tol || (!top_inside && !bottom_inside)) {
+        edges.push_back(arc);
+        return;
+    }
+    const double from = point_angle_on_circle(arc.start, arc.centre, r);
+    const double to = point_angle_on_circle(arc.end, arc.centre, r);
+    double sweep = advance_on_arc(arc, from, to);
+    if (sweep <= 0.0) sweep = 360.0;
+    t_point cuts[2];
+    double at[2];
+    int n = 0;
+    if (top_inside) {
+        const double k = advance_on_arc(arc, from, 90.0);
+        if (k > 0.0 && k < sweep) {
+            cuts[n] = top;
+            at[n++] = k;
+        }
+    }
+    if (bottom_inside) {
+        const double k = advance_on_arc(arc, from, 270.0);
+        if (k > 0.0 && k < sweep) {
+            cuts[n] = bottom;
+            at[n++] = k;
+        }
+    }
+    if (n == 2 && at[1] < at[0]) {
+        std::swap(cuts[0], cuts[1]);
+        std::swap(at[0], at[1]);
+    }
+    t_arc piece = arc;
+    t_point from_point = arc.start;
+    for (int k = 0; k < n; ++k) {
+        piece.start = from_point;
+        piece.end = cuts[k];
+        edges.push_back(piece);
+        points.push_back(cuts[k]);
+        from_point = cuts[k];
+    }
+    piece.start = from_point;
+    piece.end = arc.end;
+    edges.push_back(piece);
+}
+
+// Which side of its centre an arc that is monotone in y lies on: a counter-clockwise arc
+// going up, or a clockwise one going down, runs on the right.
+bool bulges_right(const t_arc& e, const t_point& from, const t_point& to) {
+    return (e.direction == 0) == (to.y > from.y);
+}
+
+void finish_contour(t_scan_contour& c) {
+    c.min_y = c.max_y = c.points.empty() ? 0.0 : c.points[0].y;
+    c.min_x = c.max_x = c.points.empty() ? 0.0 : c.points[0].x;
+    for (const t_point& p : c.points) {
+        c.min_y = std::min(c.min_y, p.y);
+        c.max_y = std::max(c.max_y, p.y);
+        c.min_x = std::min(c.min_x, p.x);
+        c.max_x = std::max(c.max_x, p.x);
+    }
+    // Arcs bulge past their end points in x (never in y: they are monotone now).
+    for (const t_arc& e : c.edges) {
+        if (!e.is_arc) continue;
+        const double r = std::fabs(e.radius);
+        const double cy = e.centre.y;
+        if (cy > std::min(e.start.y, e.end.y) && cy < std::max(e.start.y, e.end.y)) {
+            if (bulges_right(e, e.start, e.end)) c.max_x = std::max(c.max_x, e.centre.x + r);
+            else c.min_x = std::min(c.min_x, e.centre.x - r);
+        }
+    }
+}
+
+// The outer contour or a hole, every arc split where it passes its top or bottom point.
+void split_shape_for_scanning(const t_polygon* polygon, const t_circle* circle, bool is_circle,
+                              t_scan_contour& out, std::vector<t_point>& scratch_points,
+                              std::vector<t_arc>& scratch_edges, double tol) {
+    out.points.clear();
+    out.edges.clear();
+    out.met_a_line = false;
+    if (is_circle) {
+        const t_point c{circle->centre_x, circle->centre_y};
+        const double r = circle->radius;
+        out.points = {{c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}};
+        for (int k = 0; k < 4; ++k) {
+            t_arc quarter;
+            quarter.is_arc = 1;
+            quarter.direction = 0;
+            quarter.radius = r;
+            quarter.centre = c;
+            quarter.start = out.points[k];
+            quarter.end = out.points[(k + 1) % 4];
+            out.edges.push_back(quarter);
+        }
+        finish_contour(out);
+        return;
+    }
+    int count = 0;
+    count_split_vertices(*polygon, count, tol);
+    scratch_points.reserve(static_cast<size_t>(std::max(count, 0)));
+    scratch_edges.reserve(static_cast<size_t>(std::max(count, 0)));
+    split_arcs_at_extremes(*polygon, scratch_points, scratch_edges, tol);
+    out.points.reserve(scratch_points.size() + 4);
+    out.edges.reserve(scratch_edges.size() + 4);
+    for (size_t i = 0; i < scratch_edges.size(); ++i) {
+        out.points.push_back(scratch_points[i]);
+        if (scratch_edges[i].is_arc) append_monotone_pieces(scratch_edges[i], out.points, out.edges, tol);
+        else out.edges.push_back(scratch_edges[i]);
+    }
+    finish_contour(out);
+}
+
+// The scan of the contours against one scan line at y_mid, with the half bands
+// [y_lo, y_mid] and [y_mid, y_hi].
+class t_band_scanner {
+public:
+    t_band_scanner(double y_lo, double y_mid, double y_hi, double tol,
+                   std::vector<t_scan_crossing>& table)
+        : y_lo_(y_lo), y_mid_(y_mid), y_hi_(y_hi), tol_(tol), table_(table) {}
+
+    // The crossings that edge (i - 1) -> i of the contour and the vertices on the line after
+    // it add to the table. Called for the vertices of a contour in ascending order, contours in
+    // order; vertices whose edge cannot reach the line may be left out.
+    void scan_polygon_band(t_scan_contour& contour, size_t i);
+
+private:
+    size_t new_crossing(double x) {
+        t_scan_crossing c;
+        c.x = c.down_min_x = c.down_max_x = c.up_min_x = c.up_max_x = x;
+        table_.push_back(c);
+        return table_.size() - 1;
+    }
+
+    size_t next(size_t i) const { return i + 1 == n_ ? 0 : i + 1; }
+    size_t prev(size_t i) const { return i == 0 ? n_ - 1 : i - 1; }
+
+    void widen(double& lo, double& hi, double x) const {
+        if (x < lo - tol_) lo = x;
+        if (x > hi + tol_) hi = x;
+    }
+
+    // x where edge a -> b meets the line at y (the edge is not horizontal there).
+    double x_at(size_t a, size_t b, double y) const {
+        const t_point& p = (*points_)[a];
+        const t_point& q = (*points_)[b];
+        double x = p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x);
+        edge_x_at_y((*edges_)[a], p, q, y, tol_, x);
+        return x;
+    }
+
+    // An arc bulges sideways between its end points: its leftmost or rightmost point lies at
+    // the centre's height. When the part of edge a -> b inside [lo, hi] passes that height, the
+    // extent must reach it, or material between two scan lines would be missed.
+    void widen_by_bulge(double& min_x, double& max_x, size_t a, size_t b, double lo,
+                        double hi) const {
+        const t_arc& e = (*edges_)[a];
+        if (!e.is_arc) return;
+        const t_point& p = (*points_)[a];
+        const t_point& q = (*points_)[b];
+        const double from = std::max(std::min(p.y, q.y), lo);
+        const double to = std::min(std::max(p.y, q.y), hi);
+        const double cy = e.centre.y;
+        if (!(cy > from && cy < to)) return;
+        const double r = std::fabs(e.radius);
+        const double x = bulges_right(e, p, q) ? e.centre.x + r : e.centre.x - r;
+        if (x < min_x) min_x = x;
+        if (x > max_x) max_x = x;
+    }
+
+    void walk_chain_up_forward(size_t crossing, size_t b, size_t a);
+    void walk_chain_down_forward(size_t crossing, size_t b, size_t a);
+    void walk_chain_up_backward(size_t crossing, size_t a, size_t b);
+    void walk_chain_down_backward(size_t crossing, size_t a, size_t b);
+
+    double y_lo_, y_mid_, y_hi_, tol_;
+    std::vector<t_scan_crossing>& table_;
+    const std::vector<t_point>* points_ = nullptr;
+    const std::vector<t_arc>* edges_ = nullptr;
+    size_t n_ = 0;
+};
+
+// The walkers follow the outline from a crossing into one half band, vertex by vertex, and
+// widen that side's extent, until the chain leaves the band through its far edge (state 1) or
+// comes back to the scan line. A vertex strictly inside the band makes the state 2. Each walk
+// ends after at most one turn of the contour: the vertex it started from lies on or beyond
+// the scan line.
+
+void t_band_scanner::walk_chain_up_forward(size_t crossing, size_t b, size_t a) {
+    const std::vector<t_point>& pts = *points_;
+    for (size_t guard = 0; guard <= n_; ++guard) {
+        t_scan_crossing& c = table_[crossing];
+        const double yb = pts[b].y;
+        if (yb > y_mid_ + tol_ && yb < y_hi_ - tol_) {
+            widen(c.up_min_x, c.up_max_x, pts[b].x);
+            widen_by_bulge(c.up_min_x, c.up_max_x, a, b, y_mid_, y_hi_);
+            c.up_state = 2;
+            a = b;
+            b = next(b);
+            continue;
+        }
+        if (yb >= y_hi_ - tol_) {
+            widen(c.up_min_x, c.up_max_x, x_at(a, b, y_hi_));
+            widen_by_bulge(c.up_min_x, c.up_max_x, a, b, y_mid_, y_hi_);
+            c.up_state = 1;
+        } else {
+            widen(c.up_min_x, c.up_max_x, x_at(a, b, y_mid_));
+            widen_by_bulge(c.up_min_x, c.up_max_x, a, b, y_mid_, y_hi_);
+        }
+        return;
+    }
+}
+
+void t_band_scanner::walk_chain_down_forward(size_t crossing, size_t b, size_t a) {
+    const std::vector<t_point>& pts = *points_;
+    for (size_t guard = 0; guard <= n_; ++guard) {
+        t_scan_crossing& c = table_[crossing];
+        const double yb = pts[b].y;
+        if (yb < y_mid_ - tol_ && yb > y_lo_ + tol_) {
+            widen(c.down_min_x, c.down_max_x, pts[b].x);
+            widen_by_bulge(c.down_min_x, c.down_max_x, a, b, y_lo_, y_mid_);
+            c.down_state = 2;
+            a = b;
+            b = next(b);
+            continue;
+        }
+        if (yb <= y_lo_ + tol_) {
+            widen(c.down_min_x, c.down_max_x, x_at(a, b, y_lo_));
+            widen_by_bulge(c.down_min_x, c.down_max_x, a, b, y_lo_, y_mid_);
+            c.down_state = 1;
+        } else {
+            widen(c.down_min_x, c.down_max_x, x_at(a, b, y_mid_));
+            widen_by_bulge(c.down_min_x, c.down_max_x, a, b, y_lo_, y_mid_);
+        }
+        return;
+    }
+}
+
+void t_band_scanner::walk_chain_up_backward(size_t crossing, size_t a, size_t b) {
+    const std::vector<t_point>& pts = *points_;
+    for (size_t guard = 0; guard <= n_; ++guard) {
+        t_scan_crossing& c = table_[crossing];
+        const double ya = pts[a].y;
+        if (ya > y_mid_ + tol_ && ya < y_hi_ - tol_) {
+            widen(c.up_min_x, c.up_max_x, pts[a].x);
+            widen_by_bulge(c.up_min_x, c.up_max_x, a, b, y_mid_, y_hi_);
+            c.up_state = 2;
+            b = a;
+            a = prev(a);
+            continue;
+        }
+        if (ya >= y_hi_ - tol_) {
+            widen(c.up_min_x, c.up_max_x, x_at(a, b, y_hi_));
+            widen_by_bulge(c.up_min_x, c.up_max_x, a, b, y_mid_, y_hi_);
+            c.up_state = 1;
+        } else {
+            widen(c.up_min_x, c.up_max_x, x_at(a, b, y_mid_));
+            widen_by_bulge(c.up_min_x, c.up_max_x, a, b, y_mid_, y_hi_);
+        }
+        return;
+    }
+}
+
+void t_band_scanner::walk_chain_down_backward(size_t crossing, size_t a, size_t b) {
+    const std::vector<t_point>& pts = *points_;
+    for (size_t guard = 0; guard <= n_; ++guard) {
+        t_scan_crossing& c = table_[crossing];
+        const double ya = pts[a].y;
+        if (ya < y_mid_ - tol_ && ya > y_lo_ + tol_) {
+            widen(c.down_min_x, c.down_max_x, pts[a].x);
+            widen_by_bulge(c.down_min_x, c.down_max_x, a, b, y_lo_, y_mid_);
+            c.down_state = 2;
+            b = a;
+            a = prev(a);
+            continue;
+        }
+        if (ya <= y_lo_ + tol_) {
+            widen(c.down_min_x, c.down_max_x, x_at(a, b, y_lo_));
+            widen_by_bulge(c.down_min_x, c.down_max_x, a, b, y_lo_, y_mid_);
+            c.down_state = 1;
+        } else {
+            widen(c.down_min_x, c.down_max_x, x_at(a, b, y_mid_));
+            widen_by_bulge(c.down_min_x, c.down_max_x, a, b, y_lo_, y_mid_);
+        }
+        return;
+    }
+}
+
+void t_band_scanner::scan_polygon_band(t_scan_contour& contour, size_t i) {
+    if (points_ != &contour.points) {
+        points_ = &contour.points;
+        edges_ = &contour.edges;
+        n_ = contour.points.size();
+    }
+    if (n_ < 2) return;
+    const std::vector<t_point>& pts = contour.points;
+    const size_t before = table_.size();
+    const size_t p = prev(i);
+    const double yi = pts[i].y;
+    const double yp = pts[p].y;
+    if (std::fabs(yi - yp) <= tol_) return;     // horizontal edge
+    if (std::fabs(yp - y_mid_) <= tol_) return;  // handled at the edge arriving at p
+    if (std::fabs(yi - y_mid_) <= tol_) {
+        // The outline reaches the line at vertex i and may run along it to vertex k.
+        size_t k = i;
+        for (size_t guard = 0; guard < n_; ++guard) {
+            const size_t after = next(k);
+            if (after == i || std::fabs(pts[after].y - yi) > tol_) break;
+            k = after;
+        }
+        const size_t j = next(k);
+        const bool from_above = yp > yi;
+        const bool goes_up = pts[j].y > yi;
+        const double xi = pts[i].x;
+        const double xk = pts[k].x;
+        if (from_above && goes_up) {  // a low point on the line
+            const size_t a = new_crossing(xi);
+            walk_chain_up_backward(a, p, i);
+            const size_t b = new_crossing(xk);
+            walk_chain_up_forward(b, j, k);
+        } else if (from_above) {
+            const size_t a = new_crossing(xi);
+            walk_chain_up_backward(a, p, i);
+            const size_t b = std::fabs(xi - xk) > tol_ ? new_crossing(xk) : a;
+            walk_chain_down_forward(b, j, k);
+        } else if (goes_up) {
+            const size_t a = new_crossing(xk);
+            walk_chain_up_forward(a, j, k);
+            const size_t b = std::fabs(xi - xk) > tol_ ? new_crossing(xi) : a;
+            walk_chain_down_backward(b, p, i);
+        } else {  // a high point on the line
+            const size_t a = new_crossing(xi);
+            walk_chain_down_backward(a, p, i);
+            const size_t b = new_crossing(xk);
+            walk_chain_down_forward(b, j, k);
+        }
+    } else {
+        const bool up = yi > yp;
+        if ((up && yp < y_mid_ - tol_ && yi > y_mid_ + tol_) ||
+            (!up && yi < y_mid_ - tol_ && yp > y_mid_ + tol_)) {
+            // The edge crosses the line between its ends.
+            const size_t c = new_crossing(x_at(p, i, y_mid_));
+            if (up) {
+                walk_chain_up_forward(c, i, p);
+                walk_chain_down_backward(c, p, i);
+            } else {
+                walk_chain_down_forward(c, i, p);
+                walk_chain_up_backward(c, p, i);
+            }
+        }
+    }
+    if (table_.size() != before) contour.met_a_line = true;
+}
+
+// Which edges each scan line must look at. Edge (i - 1) -> i can add crossings only to the
+// lines within its y range (widened by the tolerance and one line for rounding); each line
+// visits just those edges, in contour order and ascending vertex order, so a line costs its
+// crossings plus a pass over a bit set of all vertices, not a pass over every edge.
+class t_active_edges {
+public:
+    t_active_edges(const std::vector<t_scan_contour>& contours, double min_y, double step,
+                   double tol, int32_t last_line) {
+        size_t total = 0;
+        for (const t_scan_contour& c : contours) total += c.points.size();
+        contour_of_.reserve(total);
+        vertex_of_.reserve(total);
+        std::vector<int32_t> first(total), last(total);
+        start_offset_.assign(static_cast<size_t>(last_line) + 2, 0);
+        end_offset_.assign(static_cast<size_t>(last_line) + 2, 0);
+        size_t g = 0;
+        for (size_t c = 0; c < contours.size(); ++c) {
+            const std::vector<t_point>& pts = contours[c].points;
+            const size_t n = pts.size();
+            for (size_t i = 0; i < n; ++i, ++g) {
+                contour_of_.push_back(static_cast<uint32_t>(c));
+                vertex_of_.push_back(static_cast<uint32_t>(i));
+                first[g] = -1;
+                const double yi = pts[i].y;
+                const double yp = pts[i == 0 ? n - 1 : i - 1].y;
+                if (n < 2 || std::fabs(yi - yp) <= tol) continue;  // horizontal: no crossing
+                const double lo = (std::min(yi, yp) - tol - min_y) / step - 1.0;
+                const double hi = (std::max(yi, yp) + tol - min_y) / step + 1.0;
+                if (!(hi >= 0.0) || !(lo <= last_line)) continue;
+                first[g] = static_cast<int32_t>(std::max(std::ceil(lo), 0.0));
+                last[g] = static_cast<int32_t>(std::min(std::floor(hi), static_cast<double>(last_line)));
+                if (first[g] > last[g]) {
+                    first[g] = -1;
+                    continue;
+                }
+                ++start_offset_[static_cast<size_t>(first[g]) + 1];
+                ++end_offset_[static_cast<size_t>(last[g]) + 1];
+            }
+        }
+        for (size_t l = 1; l < start_offset_.size(); ++l) {
+            start_offset_[l] += start_offset_[l - 1];
+            end_offset_[l] += end_offset_[l - 1];
+        }
+        starts_.resize(start_offset_.back());
+        ends_.resize(end_offset_.back());
+        std::vector<uint32_t> s_fill(start_offset_.begin(), start_offset_.end() - 1);
+        std::vector<uint32_t> e_fill(end_offset_.begin(), end_offset_.end() - 1);
+        for (size_t v = 0; v < total; ++v) {
+            if (first[v] < 0) continue;
+            starts_[s_fill[static_cast<size_t>(first[v])]++] = static_cast<uint32_t>(v);
+            ends_[e_fill[static_cast<size_t>(last[v])]++] = static_cast<uint32_t>(v);
+        }
+        bits_.assign((total + 63) / 64, 0);
+    }
+
+    // Calls visit(contour, vertex) for every edge that may meet scan line `line`, in order.
+    // Lines must be visited in ascending order, each once.
+    template <class F>
+    void for_line(int32_t line, F&& visit) {
+        const size_t l = static_cast<size_t>(line);
+        for (uint32_t k = start_offset_[l]; k < start_offset_[l + 1]; ++k) {
+            bits_[starts_[k] / 64] |= uint64_t{1} << (starts_[k] % 64);
+        }
+        for (size_t w = 0; w < bits_.size(); ++w) {
+            uint64_t word = bits_[w];
+            while (word) {
+                const size_t v = w * 64 + static_cast<size_t>(std::countr_zero(word));
+                word &= word - 1;
+                visit(contour_of_[v], vertex_of_[v]);
+            }
+        }
+        for (uint32_t k = end_offset_[l]; k < end_offset_[l + 1]; ++k) {
+            bits_[ends_[k] / 64] &= ~(uint64_t{1} << (ends_[k] % 64));
+        }
+    }
+
+private:
+    std::vector<uint32_t> contour_of_;
+    std::vector<uint32_t> vertex_of_;
+    std::vector<uint32_t> start_offset_, end_offset_;
+    std::vector<uint32_t> starts_, ends_;
+    std::vector<uint64_t> bits_;
+};
+
+// Ascending x, then up_min_x, up_max_x, down_min_x, down_max_x; values within tol count as
+// equal and the following key decides.
+bool crossing_before(const t_scan_crossing& a, const t_scan_crossing& b, double tol) {
+    const double ka[5] = {a.x, a.up_min_x, a.up_max_x, a.down_min_x, a.down_max_x};
+    const double kb[5] = {b.x, b.up_min_x, b.up_max_x, b.down_min_x, b.down_max_x};
+    for (int k = 0; k < 5; ++k) {
+        if (std::fabs(ka[k] - kb[k]) <= tol) continue;
+        return ka[k] < kb[k];
+    }
+    return false;
+}
+
+// Insertion sort: the same swaps as a neighbour (gnome) sort, so crossings that compare equal
+// within the tolerance keep their order. Tables are short and arrive nearly sorted.
+void sort_crossings(std::vector<t_scan_crossing>& table, double tol) {
+    for (size_t i = 1; i < table.size(); ++i) {
+        if (!crossing_before(table[i], table[i - 1], tol)) continue;
+        const t_scan_crossing moving = table[i];
+        size_t j = i;
+        while (j > 0 && crossing_before(moving, table[j - 1], tol)) {
+            table[j] = table[j - 1];
+            --j;
+        }
+        table[j] = moving;
+    }
+}
+
+struct t_band_view {
+    bool upper;
+    bool active(const t_scan_crossing& c) const { return (upper ? c.up_state : c.down_state) != 0; }
+    double lo(const t_scan_crossing& c) const { return upper ? c.up_min_x : c.down_min_x; }
+    double hi(const t_scan_crossing& c) const { return upper ? c.up_max_x : c.down_max_x; }
+};
+
+// Part form: the active crossings of a half band in pairs, first with second, third with
+// fourth …; an unpaired last crossing gives nothing.
+void build_raster_row_simple(const std::vector<t_scan_crossing>& table, t_band_view band,
+                             double scale, t_raster_row& row) {
+    const t_scan_crossing* first = nullptr;
+    for (const t_scan_crossing& c : table) {
+        if (!band.active(c)) continue;
+        if (!first) {
+            first = &c;
+            continue;
+        }
+        row.append(raster_column(band.lo(*first), scale), raster_column(band.hi(c), scale));
+        first = nullptr;
+    }
+    row.coalesce();
+}
+
+// Sheet form: the blocked columns of a half band. The first active crossing closes the run
+// that starts at the box's left edge, the following ones pair up, and the last opens the run
+// that ends at the box's right edge. With an odd count (degenerate outlines) the last pair is
+// left open and the run to the right edge starts at its first crossing.
+void build_raster_row(const std::vector<t_scan_crossing>& table, t_band_view band, double scale,
+                      int32_t left_column, int32_t right_column,
+                      std::vector<const t_scan_crossing*>& active, t_raster_row& row) {
+    active.clear();
+    for (const t_scan_crossing& c : table) {
+        if (band.active(c)) active.push_back(&c);
+    }
+    const size_t m = active.size();
+    if (m == 0) return;
+    row.append(left_column, raster_column(band.hi(*active[0]), scale));
+    size_t k = 1;  // 0-based index of the second active crossing
+    while (k + 3 <= m) {  // both of the pair come before the last active crossing
+        row.append(raster_column(band.lo(*active[k]), scale),
+                   raster_column(band.hi(*active[k + 1]), scale));
+        k += 2;
+    }
+    const size_t last = std::min(k, m - 1);
+    row.append(raster_column(band.lo(*active[last]), scale), right_column);
+    row.coalesce();
+}
+
+}  // namespace
+
+bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_circle* circle,
+                     int is_circle, std::span<const t_hole> holes, double row_step, double tol,
+                     int fill_mode, double column_scale) {
+    raster.clear();
+    raster.row_step = row_step;
+    raster.column_scale = column_scale;
+
+    const bool circle_shape = is_circle == 1;
+    if (circle_shape ? circle == nullptr : polygon == nullptr) return false;
+    if (!circle_shape && polygon->count() < 1) return false;
+    if (!(std::isfinite(row_step) && row_step > 0.0)) return false;
+    if (!(std::isfinite(column_scale) && column_scale > 0.0)) return false;
+
+    const double min_x = circle_shape ? circle->min_x : polygon->min_x;
+    const double min_y = circle_shape ? circle->min_y : polygon->min_y;
+    const double max_x = circle_shape ? circle->max_x : polygon->max_x;
+    const double shape_width = circle_shape ? circle->width : polygon->width;
+    const double shape_height = circle_shape ? circle->height : polygon->height;
+    if (!(std::isfinite(min_x) && std::isfinite(min_y) && std::isfinite(max_x) &&
+          std::isfinite(shape_width) && std::isfinite(shape_height))) {
+        return false;
+    }
+
+    raster.width = clamp_column(std::trunc(column_scale * shape_width));
+    const double f = shape_height / row_step;
+    if (!(f <= static_cast<double>(k_raster_row_limit))) return false;
+    const double whole = std::trunc(f);
+    const int32_t row_count =
+        static_cast<int32_t>(whole) + (std::fabs(f - whole) > tol ? 1 : 0);
+    if (row_count < 0) return false;
+
+    // Vertex cells: rows from y directly (the caller's shapes start at y = 0).
+    auto cell_row = [&](double y) {
+        const double v = y / row_step;
+        const double t = std::trunc(v);
+        if (std::fabs(v - t) <= tol) return int32_t{-1};
+        return clamp_column(t);
+    };
+    if (circle_shape) {
+        const double r = circle->radius;
+        raster.vertex_cells = {{0, raster_column(r, column_scale)},
+                               {cell_row(r), 0},
+                               {cell_row(r), raster_column(2.0 * r, column_scale)},
+                               {cell_row(2.0 * r), raster_column(r, column_scale)}};
+    } else {
+        raster.vertex_cells.reserve(polygon->vertices.size());
+        for (const t_vertex& v : polygon->vertices) {
+            raster.vertex_cells.push_back({cell_row(v.y), raster_column(v.x, column_scale)});
+        }
+    }
+
+    // Contours: the outline, then the holes this form takes, in array order.
+    std::vector<t_scan_contour> contours;
+    contours.reserve(1 + holes.size());
+    std::vector<t_point> scratch_points;
+    std::vector<t_arc> scratch_edges;
+    contours.emplace_back();
+    split_shape_for_scanning(polygon, circle, circle_shape, contours.back(), scratch_points,
+                             scratch_edges, tol);
+    for (const t_hole& hole : holes) {
+        if (fill_mode == k_raster_part_form && !hole.rasterise_flag) continue;
+        if (hole.shape.polygon) {
+            if (hole.shape.polygon->count() < 1) continue;
+            contours.emplace_back();
+            split_shape_for_scanning(&*hole.shape.polygon, nullptr, false, contours.back(),
+                                     scratch_points, scratch_edges, tol);
+        } else if (hole.shape.circle) {
+            contours.emplace_back();
+            split_shape_for_scanning(nullptr, &*hole.shape.circle, true, contours.back(),
+                                     scratch_points, scratch_edges, tol);
+        }
+    }
+    size_t vertex_total = 0;
+    for (const t_scan_contour& c : contours) vertex_total += c.points.size();
+
+    raster.rows.resize(static_cast<size_t>(row_count));
+    const bool part_form = fill_mode == k_raster_part_form;
+    const int32_t left_column = clamp_column(std::trunc(column_scale * min_x + 0.5));
+    const int32_t right_column = raster_column(max_x, column_scale);
+
+    std::vector<t_scan_crossing> table;
+    table.reserve(vertex_total * 3 + 4);
+    std::vector<const t_scan_crossing*> paired;
+    t_active_edges active(contours, min_y, row_step, tol, row_count);
+    t_raster_row lower;
+    t_raster_row upper_discarded;
+
+    // Scan line i sees the chains of the strip above it (row i) and of the strip below it
+    // (row i - 1): row r unites what line r sees above itself with what line r + 1 sees below
+    // itself. What line 0 sees below and what the top line sees above lie outside the shape.
+    for (int32_t i = 0; i <= row_count; ++i) {
+        const double y_mid = min_y + i * row_step;
+        table.clear();
+        t_band_scanner scanner(y_mid - row_step, y_mid, y_mid + row_step, tol, table);
+        active.for_line(i, [&](uint32_t c, uint32_t v) { scanner.scan_polygon_band(contours[c], v); });
+        sort_crossings(table, tol);
+
+        t_raster_row& upper = i < row_count ? raster.rows[static_cast<size_t>(i)] : upper_discarded;
+        lower.clear();
+        if (part_form) {
+            if (i < row_count) build_raster_row_simple(table, {true}, column_scale, upper);
+            if (i > 0) build_raster_row_simple(table, {false}, column_scale, lower);
+        } else {
+            if (i < row_count) {
+                build_raster_row(table, {true}, column_scale, left_column, right_column, paired,
+                                 upper);
+            }
+            if (i > 0) {
+                build_raster_row(table, {false}, column_scale, left_column, right_column, paired,
+                                 lower);
+            }
+        }
+        if (i > 0) raster.rows[static_cast<size_t>(i - 1)].merge_shifted(lower, 0);
+    }
+
+    // A hole that lies between two scan lines meets none of them, so the scan never sees it.
+    // In the sheet form its columns must still be blocked, or a piece could be placed over it.
+    if (!part_form) {
+        for (size_t h = 1; h < contours.size(); ++h) {
+            const t_scan_contour& c = contours[h];
+            if (c.met_a_line || c.points.empty() || row_count == 0) continue;
+            const double first = std::floor((c.min_y - min_y) / row_step);
+            const double last = std::floor((c.max_y - min_y) / row_step);
+            if (!(last >= 0.0 && first < static_cast<double>(row_count))) continue;
+            const int32_t r0 = static_cast<int32_t>(std::max(first, 0.0));
+            const int32_t r1 = static_cast<int32_t>(std::min(last, row_count - 1.0));
+            t_raster_row block;
+            block.append(raster_column(c.min_x, column_scale),
+                         raster_column(c.max_x, column_scale));
+            for (int32_t r = r0; r <= r1; ++r) raster.rows[static_cast<size_t>(r)].merge_shifted(block, 0);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,511 @@
+#include "engines/true_shape/offset_polygon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/arc_geometry.h"
+
+namespace {
+
+double distance(const t_point& a, const t_point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The square root of a discriminant `value` whose terms are of the order of `scale`. Offset
+// edges meet the corner arcs tangentially, and there rounding leaves a discriminant of about
+// 1e-16 * scale instead of 0, which would move the meeting point by about 1e-8 * radius; a
+// value this close to 0 is taken as 0 (the tangent point).
+double tangent_safe_sqrt(double value, double scale) {
+    if (value <= 1e-13 * scale) return 0.0;
+    return std::sqrt(value);
+}
+
+// Sweep of an arc from its start and end angles in its direction; equal angles are a full turn.
+double sweep_from_angles(const t_arc& arc) {
+    if (arc.direction == 0) {
+        return (arc.start_angle < arc.end_angle ? arc.end_angle : arc.end_angle + 360.0) -
+               arc.start_angle;
+    }
+    return arc.start_angle > arc.end_angle ? arc.start_angle - arc.end_angle
+                                           : 360.0 - arc.end_angle + arc.start_angle;
+}
+
+// How far angle u lies ahead of angle a along an arc of the given direction, in (0, 360]
+// except that u at a (within tol) counts as a full turn ahead.
+double advance(uint8_t direction, double a, double u, double tol) {
+    if (direction == 0) {
+        double k = u - a;
+        if (u - a <= tol) k += 360.0;
+        return k;
+    }
+    double k = a - u;
+    if (a - u <= tol) k += 360.0;
+    return k;
+}
+
+t_arc straight_edge() { return t_arc{}; }
+
+t_arc arc_edge(const t_point& centre, double radius, uint8_t direction, double start_angle) {
+    t_arc a;
+    a.is_arc = 1;
+    a.direction = direction;
+    a.centre = centre;
+    a.radius = radius;
+    a.start_angle = start_angle;
+    return a;
+}
+
+// Where the circle about c with radius r meets the line through p1 and p2: the candidate with
+// the + signs first. A horizontal line within tol is handled on its own so that it meets a
+// circle it touches.
+int line_circle_for_segment(const t_point& p1, const t_point& p2, const t_point& c, double r,
+                            t_point out[2], double tol) {
+    if (std::fabs(p1.y - p2.y) <= tol) {
+        const double h = p1.y - c.y;
+        if (std::fabs(std::fabs(h) - r) > tol && r <= std::fabs(h)) return 0;
+        const double m = tangent_safe_sqrt(r * r - h * h, r * r);
+        out[0] = {c.x + m, p1.y};
+        out[1] = {c.x - m, p1.y};
+        return 2;
+    }
+    const double dx = p2.x - p1.x, dy = p2.y - p1.y;
+    const double dr2 = dx * dx + dy * dy;
+    const double ax = p1.x - c.x, ay = p1.y - c.y;
+    const double bx = p2.x - c.x, by = p2.y - c.y;
+    const double d = ax * by - bx * ay;
+    const double disc = r * r * dr2 - d * d;
+    const double root = tangent_safe_sqrt(disc, r * r * dr2);
+    if (root == 0.0) return 0;  // a tangent line does not cross
+    const double s = dy < -1e-6 ? -1.0 : 1.0;
+    out[0] = {c.x + (d * dy + s * dx * root) / dr2, c.y + (-d * dx + std::fabs(dy) * root) / dr2};
+    out[1] = {c.x + (d * dy - s * dx * root) / dr2, c.y + (-d * dx - std::fabs(dy) * root) / dr2};
+    return 2;
+}
+
+// The line-circle candidates of the shared arc intersection, for the current arc's circle
+// against the straight other edge q1 -> q2 (a tangent line gives none unless horizontal).
+int line_circle_for_arc(const t_point& q1, const t_point& q2, const t_point& c, double r,
+                        t_point out[2], double tol) {
+    if (std::fabs(q1.y - q2.y) <= tol) {
+        const double h = q1.y - c.y;
+        if (std::fabs(h) - r > tol) return 0;
+        const double m = tangent_safe_sqrt(r * r - h * h, r * r);
+        out[0] = {c.x - m, q1.y};
+        out[1] = {c.x + m, q1.y};
+        return 2;
+    }
+    const double dy = q1.y - q2.y, dx = q1.x - q2.x;
+    const double o = q2.x * q1.y - q1.x * q2.y;
+    const double k = o - c.x * dy;
+    const double u = dx * dx + dy * dy;
+    const double t = c.y * dy * dy - k * dx;
+    const double disc = t * t - u * (k * k + c.y * c.y * dy * dy - r * r * dy * dy);
+    if (disc <= tol) return 0;
+    const double root = std::sqrt(disc);
+    const double y1 = (t - root) / u, y2 = (t + root) / u;
+    out[0] = {(y1 * dx + o) / dy, y1};
+    out[1] = {(y2 * dx + o) / dy, y2};
+    return 2;
+}
+
+// Circle-circle candidates of the shared arc intersection.
+int circle_circle(const t_arc& a, const t_arc& b, t_point out[2], double tol) {
+    const double ra = std::fabs(a.radius), rb = std::fabs(b.radius);
+    const double dx = b.centre.x - a.centre.x, dy = b.centre.y - a.centre.y;
+    const double g = std::hypot(dx, dy);
+    if (g <= tol) return 0;
+    if (g - (ra + rb) > tol) return 0;
+    if (std::fabs(ra - rb) - g > tol) return 0;
+    const double t = (ra * ra - rb * rb + g * g) / (2.0 * g);
+    const double u = tangent_safe_sqrt(ra * ra - t * t, ra * ra);
+    out[0] = {a.centre.x + (t * dx + u * dy) / g, a.centre.y + (t * dy - u * dx) / g};
+    out[1] = {a.centre.x + (t * dx - u * dy) / g, a.centre.y + (t * dy + u * dx) / g};
+    return 2;
+}
+
+t_polygon bounding_rectangle(const t_polygon& q, double d) {
+    t_polygon r;
+    r.vertices = {{q.min_x - d, q.min_y - d, 0},
+                  {q.max_x + d, q.min_y - d, 0},
+                  {q.max_x + d, q.max_y + d, 0},
+                  {q.min_x - d, q.max_y + d, 0}};
+    r.edges.assign(4, straight_edge());
+    r.update_bounding_box();
+    return r;
+}
+
+// The raw offset: for every edge k its parallel or concentric offset (2k) and the arc of
+// radius d about vertex k + 1 that joins it to the next one (2k + 1).
+void build_raw_outline(const t_polygon& q, double d, double tol, double c, t_polygon& raw) {
+    const size_t n = q.vertices.size();
+    raw.vertices.assign(2 * n, t_vertex{});
+    raw.edges.assign(2 * n, t_arc{});
+    raw.area = 0.0;
+    for (size_t k = 0; k < n; ++k) {
+        const t_vertex& v = q.vertices[k];
+        const t_vertex& w = q.vertices[(k + 1) % n];
+        const t_arc& e = q.edges[k];
+        t_vertex& a = raw.vertices[2 * k];
+        t_vertex& b = raw.vertices[2 * k + 1];
+        if (!e.is_arc) {
+            const double dx = w.x - v.x, dy = w.y - v.y;
+            const double length = std::hypot(dx, dy);
+            const double phi = std::atan2(dy, dx);
+            double nu = phi - k_half_pi;
+            if (nu < 0.0) nu += k_two_pi;
+            a = {v.x + d * std::cos(nu), v.y + d * std::sin(nu), 0};
+            b = {a.x + length * std::cos(phi), a.y + length * std::sin(phi), 0};
+            raw.edges[2 * k] = straight_edge();
+        } else {
+            t_arc o;
+            o.is_arc = 1;
+            o.direction = e.direction;
+            o.centre = e.centre;
+            o.sweep_angle = e.sweep_angle;
+            o.start_angle = e.start_angle;
+            o.end_angle = e.end_angle;
+            const double r = e.direction == 0 ? e.radius + d : e.radius - d;
+            if (r < -tol) {
+                // A concave arc smaller than the distance turns inside out.
+                o.radius = std::fabs(r);
+                o.start_angle += 180.0;
+                if (o.start_angle > 360.0) o.start_angle -= 360.0;
+                o.end_angle += 180.0;
+                if (o.end_angle > 360.0) o.end_angle -= 360.0;
+            } else {
+                o.radius = r;
+            }
+            a = {o.centre.x + o.radius * std::cos(o.start_angle * k_degrees_to_radians),
+                 o.centre.y + o.radius * std::sin(o.start_angle * k_degrees_to_radians), 0};
+            b = {o.centre.x + o.radius * std::cos(o.end_angle * k_degrees_to_radians),
+                 o.centre.y + o.radius * std::sin(o.end_angle * k_degrees_to_radians), 0};
+            o.start = a.point();
+            o.end = b.point();
+            raw.edges[2 * k] = o;
+        }
+    }
+    for (size_t k = 0; k < n; ++k) {
+        t_arc& j = raw.edges[2 * k + 1];
+        j.is_arc = 1;
+        j.direction = 0;
+        j.radius = d;
+        const t_vertex& corner = q.vertices[(k + 1) % n];
+        j.centre = {corner.x, corner.y};
+        j.start = raw.vertices[2 * k + 1].point();
+        j.end = raw.vertices[(2 * k + 2) % (2 * n)].point();
+        j.update_angles();
+    }
+    raw.remove_degenerate_edges(tol, c);
+}
+
+// An axis-parallel box, widened enough that a crossing the tests below accept always lies in
+// the boxes of both edges. It only lets the walk skip edges that cannot meet.
+struct t_box {
+    double min_x, min_y, max_x, max_y;
+
+    bool overlaps(const t_box& o) const {
+        return min_x <= o.max_x && o.min_x <= max_x && min_y <= o.max_y && o.min_y <= max_y;
+    }
+};
+
+t_box edge_box(const t_arc& e, const t_point& a, const t_point& b, double tol) {
+    t_box box;
+    e.bounding_box(a, b, box.min_x, box.min_y, box.max_x, box.max_y);
+    // Points are accepted within tol of a segment's box, and on an arc within tol degrees of
+    // its sweep, which is up to r * tol * pi / 180 away along the circle.
+    const double margin = 2.0 * tol + (e.is_arc ? std::fabs(e.radius) * tol * 0.02 : 0.0) + 1e-9;
+    box.min_x -= margin;
+    box.min_y -= margin;
+    box.max_x += margin;
+    box.max_y += margin;
+    return box;
+}
+
+// Walks the outer boundary of the raw outline counter-clockwise from its lowest point,
+// turning onto every edge it meets. Returns false when the walk does not close within the
+// number of edges an outer boundary can have.
+bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result) {
+    const size_t n = raw.vertices.size();
+    result.vertices.clear();
+    result.edges.clear();
+    if (n < 2) return false;
+    const auto vertex = [&](size_t i) { return raw.vertices[i % n].point(); };
+    const auto next = [&](size_t i) { return i + 1 == n ? size_t{0} : i + 1; };
+    const auto prev = [&](size_t i) { return i == 0 ? n - 1 : i - 1; };
+    std::vector<t_box> boxes(n);
+    for (size_t i = 0; i < n; ++i) boxes[i] = edge_box(raw.edges[i], vertex(i), vertex(next(i)), tol);
+
+    // Start point: the lowest point; among equal heights (within tol) the last one.
+    t_point start = vertex(0);
+    size_t s = 0;
+    bool on_arc = false;
+    double start_angle = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const t_point v = vertex(i);
+        if (v.y < start.y || std::fabs(v.y - start.y) <= tol) {
+            start = v;
+            s = i;
+            on_arc = false;
+        }
+        const t_arc& e = raw.edges[i];
+        if (!e.is_arc) continue;
+        t_point q;
+        double angle = e.start_angle;
+        bool end_is_lowest = false;
+        e.lowest_point(v, vertex(next(i)), q, angle, end_is_lowest, tol);
+        if (!end_is_lowest && (q.y < start.y || std::fabs(q.y - start.y) <= tol)) {
+            start = q;
+            s = i;
+            on_arc = true;
+            start_angle = angle;
+        }
+    }
+    // A start vertex that begins an arc edge starts on that arc at its start angle, so that
+    // the first result edge follows the arc.
+    if (!on_arc && raw.edges[s].is_arc) {
+        on_arc = true;
+        start_angle = raw.edges[s].start_angle;
+    }
+
+    const size_t capacity = 2 * n + 1;
+    result.vertices.reserve(capacity + 1);
+    result.edges.reserve(capacity + 1);
+    result.vertices.push_back({start.x, start.y, 0});
+    result.edges.push_back(on_arc ? arc_edge(raw.edges[s].centre, raw.edges[s].radius,
+                                             raw.edges[s].direction, start_angle)
+                                  : straight_edge());
+
+    size_t cur = s;
+    t_point pos = start;
+    double a = start_angle;  // the walk's angle on the current edge when it is an arc
+    size_t left = n;         // the edge the walk has just left (none yet)
+    bool first_step = true;
+
+    for (;;) {
+        if (result.edges.size() > capacity) return false;
+        const t_arc& ce = raw.edges[cur];
+        const t_point p1 = vertex(cur);
+        const t_point p2 = vertex(next(cur));
+        bool found = false;
+        size_t w_found = 0;
+        t_point x_found;
+        double u_found = 0.0;        // angle on the current arc
+        double u_other_found = 0.0;  // angle on the other edge (arc)
+        double best = ce.is_arc ? ce.sweep_angle + 1.0 : distance(p1, p2) + 1.0;
+
+        // The part of the current edge still ahead of the walk.
+        const t_box ahead = ce.is_arc ? boxes[cur]
+                                      : edge_box(ce, pos, p2, tol);
+        const size_t in_front = prev(cur);
+        for (size_t t = 1; t < n; ++t) {
+            const size_t w = (cur + t) % n;
+            if (w == in_front) break;
+            if (w == left || !ahead.overlaps(boxes[w])) {
+                if (w == s && !first_step) break;
+                continue;
+            }
+            const t_arc& we = raw.edges[w];
+            const t_point q1 = vertex(w);
+            const t_point q2 = vertex(next(w));
+            t_point x;
+            if (!ce.is_arc) {
+                double u_other = 0.0;
+                if (intersect_segment_with_edge(p1, p2, q1, q2, pos, we, x, u_other, tol)) {
+                    const double measure = distance(x, pos);
+                    if (measure > tol && measure <= best + tol) {
+                        best = measure;
+                        found = true;
+                        w_found = w;
+                        x_found = x;
+                        u_other_found = u_other;
+                    }
+                }
+            } else {
+                double u = 0.0, u_other = 0.0;
+                if (intersect_arc_with_edge(q1, q2, ce, a, we, x, u, u_other, tol)) {
+                    const double k = advance(ce.direction, a, u, tol);
+                    if (k > tol && k < 360.0 - tol && k <= best + tol) {
+                        best = k;
+                        found = true;
+                        w_found = w;
+                        x_found = x;
+                        u_found = u;
+                        u_other_found = u_other;
+                    }
+                }
+            }
+            if (w == s && !first_step) break;  // the start edge is the last one tested
+        }
+
+        t_arc& open = result.edges.back();
+        if (found) {
+            if (open.is_arc) {
+                open.end_angle = u_found;
+                open.sweep_angle = best;
+            }
+            const t_arc& we = raw.edges[w_found];
+            if (we.is_arc) {
+                result.vertices.push_back({x_found.x, x_found.y, 0});
+                result.edges.push_back(
+                    arc_edge(we.centre, we.radius, we.direction, u_other_found));
+                a = u_other_found;
+            } else {
+                result.vertices.push_back({x_found.x, x_found.y, 0});
+                result.edges.push_back(straight_edge());
+            }
+            left = cur;
+            cur = w_found;
+            pos = x_found;
+        } else {
+            if (open.is_arc) {
+                open.end_angle = ce.end_angle;
+                open.sweep_angle = sweep_from_angles(open);
+            }
+            left = cur;
+            cur = next(cur);
+            const t_arc& ne = raw.edges[cur];
+            pos = vertex(cur);
+            result.vertices.push_back({pos.x, pos.y, 0});
+            if (ne.is_arc) {
+                result.edges.push_back(arc_edge(ne.centre, ne.radius, ne.direction, ne.start_angle));
+                a = ne.start_angle;
+            } else {
+                result.edges.push_back(straight_edge());
+            }
+        }
+        first_step = false;
+        if (cur == s) break;
+    }
+
+    // The last edge lies on the start edge again: it is joined to the first edge, which then
+    // starts where the walk came back onto the start edge (the start edge's own start vertex
+    // when nothing cut it).
+    const t_arc last = result.edges.back();
+    const t_vertex last_vertex = result.vertices.back();
+    result.edges.pop_back();
+    result.vertices.pop_back();
+    if (result.vertices.empty()) return false;
+    result.vertices[0] = last_vertex;
+    if (last.is_arc && result.edges[0].is_arc) {
+        result.edges[0].start_angle = last.start_angle;
+        result.edges[0].sweep_angle = sweep_from_angles(result.edges[0]);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool intersect_segment_with_edge(const t_point& p1, const t_point& p2, const t_point& q1,
+                                 const t_point& q2, const t_point& pos, const t_arc& other,
+                                 t_point& out, double& out_angle, double tol) {
+    if (!other.is_arc) {
+        const double den = (q2.x - q1.x) * (p1.y - p2.y) - (q1.y - q2.y) * (p2.x - p1.x);
+        if (std::fabs(den) <= tol) return false;
+        const double m = p1.x * p2.y - p2.x * p1.y;
+        const double o = q1.x * q2.y - q2.x * q1.y;
+        const t_point x{(o * (p2.x - p1.x) - (q2.x - q1.x) * m) / den,
+                        ((q1.y - q2.y) * m - o * (p1.y - p2.y)) / den};
+        if (!point_in_segment_box(x, pos, p2, tol) || !point_in_segment_box(x, q1, q2, tol)) {
+            return false;
+        }
+        out = x;
+        return true;
+    }
+    const double r = std::fabs(other.radius);
+    t_point candidates[2];
+    const int count = line_circle_for_segment(p1, p2, other.centre, r, candidates, tol);
+    bool have = false;
+    double best_distance = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const t_point& x = candidates[k];
+        const double angle = point_angle_on_circle(x, other.centre, r);
+        if (!other.angle_in_sweep(other.start_angle, other.end_angle, angle, tol)) continue;
+        if (!point_in_segment_box(x, pos, p2, tol)) continue;
+        // A candidate at the walk's own position is where it already stands.
+        const double dist = distance(x, pos);
+        if (dist <= tol) continue;
+        if (!have || dist < best_distance) {
+            have = true;
+            best_distance = dist;
+            out = x;
+            out_angle = angle;
+        }
+    }
+    return have;
+}
+
+bool intersect_arc_with_edge(const t_point& q1, const t_point& q2, const t_arc& cur,
+                             double current_angle, const t_arc& other, t_point& out,
+                             double& out_angle_current, double& out_angle_other, double tol) {
+    const double r = std::fabs(cur.radius);
+    t_point candidates[2];
+    const int count = other.is_arc ? circle_circle(cur, other, candidates, tol)
+                                   : line_circle_for_arc(q1, q2, cur.centre, r, candidates, tol);
+    bool have = false;
+    double best_advance = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const t_point& x = candidates[k];
+        const double u = point_angle_on_circle(x, cur.centre, r);
+        if (!cur.angle_in_sweep(current_angle, cur.end_angle, u, tol)) continue;
+        double u_other = 0.0;
+        if (other.is_arc) {
+            if (!cur.angle_in_sweep(cur.start_angle, cur.end_angle, u, tol)) continue;
+            u_other = point_angle_on_circle(x, other.centre, std::fabs(other.radius));
+            if (!other.angle_in_sweep(other.start_angle, other.end_angle, u_other, tol)) continue;
+        } else if (!point_in_segment_box(x, q1, q2, tol)) {
+            continue;
+        }
+        // A candidate at the walk's own position is where it already stands; of the others
+        // the one that comes first along the current arc.
+        const double k_ahead = advance(cur.direction, current_angle, u, tol);
+        if (k_ahead >= 360.0 - tol) continue;
+        if (!have || k_ahead < best_advance) {
+            have = true;
+            best_advance = k_ahead;
+            out = x;
+            out_angle_current = u;
+            out_angle_other = u_other;
+        }
+    }
+    return have;
+}
+
+t_polygon build_offset_outline(const t_polygon& polygon, double d, double tol, double c,
+                               t_polygon& raw_outline) {
+    t_polygon q = polygon;
+    q.remove_degenerate_edges(tol, c);
+    q.update_bounding_box();
+
+    build_raw_outline(q, d, tol, c, raw_outline);
+
+    t_polygon result;
+    const bool walked = walk_outer_boundary(raw_outline, tol, result);
+    if (walked) {
+        result.remove_degenerate_edges(tol, c);
+        result.update_bounding_box();
+    }
+    if (!walked || result.count() < 1 || 2.0 * d + q.width - tol > result.width ||
+        2.0 * d + q.height - tol > result.height) {
+        return bounding_rectangle(q, d);
+    }
+    const size_t n = result.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        t_arc& e = result.edges[i];
+        if (!e.is_arc) continue;
+        e.start = result.vertices[i].point();
+        e.end = result.vertices[(i + 1) % n].point();
+    }
+    result.update_bounding_box();
+    return result;
+}
+
+void offset_polygon(t_polygon& polygon, double distance, double tol, double second_tol) {
+    if (std::fabs(distance) <= tol || distance < 0.0) return;
+    if (polygon.count() < 1) return;
+    t_polygon raw;
+    const t_polygon result = build_offset_outline(polygon, distance, tol, second_tol, raw);
+    polygon.vertices = result.vertices;
+    polygon.edges = result.edges;
+    for (t_arc& e : polygon.edges) {
+        if (e.is_arc) e.sweep_angle = sweep_from_angles(e);
+    }
+}

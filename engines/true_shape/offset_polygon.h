@@ -1,0 +1,45 @@
+#pragma once
+// Growing a part outline by the cutter: the exact outward offset of a polygon with arc edges.
+//
+// Straight edges move parallel to themselves, arc edges become concentric arcs, and every
+// corner becomes a true circular arc of the offset distance around the input vertex; nothing
+// is approximated by short segments. Where the grown outline overlaps itself (concave corners,
+// slots narrower than twice the distance) the loops are cut away by walking the outer
+// boundary from its lowest point; concave corners come out sharp. When that walk cannot give
+// an outline at least as large as the grown bounding box, the bounding rectangle grown by the
+// distance takes its place.
+//
+// The input must be a simple counter-clockwise outline (interior to the left of each edge);
+// the result is counter-clockwise too. Cost: O(n^2) edge tests for n vertices, so it belongs
+// in run preparation, never inside the search.
+#include "core/geometry.h"
+
+// Replaces the polygon's vertices, edges and count by its outline at distance d outside it.
+// Nothing happens when d < 0 or |d| <= tol. `second_tol` is the sweep tolerance of the
+// clean-up of degenerate edges. The polygon's area and bounding box fields are left as they
+// were: the caller refreshes them.
+void offset_polygon(t_polygon& polygon, double distance, double tol, double second_tol);
+
+// The offset outline of `polygon` (not changed) as a new polygon, with its bounding box
+// refreshed. `raw_outline` receives the raw offset (for each input edge k its offset edge at
+// 2k followed by the arc around vertex k + 1 at 2k + 1, after the clean-up), which the walk
+// reduced to the result.
+t_polygon build_offset_outline(const t_polygon& polygon, double distance, double tol,
+                               double second_tol, t_polygon& raw_outline);
+
+// The walk's crossing test for a straight current edge p1 -> p2, the walk standing at `pos` on
+// it, against the other edge q1 -> q2 (straight or arc `other`). True when a crossing lies in
+// the box from pos to p2 (and on the other edge); `out` is the crossing nearest pos and, for
+// an arc, `out_angle` its angle on that arc.
+bool intersect_segment_with_edge(const t_point& p1, const t_point& p2, const t_point& q1,
+                                 const t_point& q2, const t_point& pos, const t_arc& other,
+                                 t_point& out, double& out_angle, double tol);
+
+// The walk's crossing test for an arc current edge `cur`, the walk standing at angle
+// `current_angle` on it, against the other edge q1 -> q2 (straight or arc `other`). True when
+// a crossing lies on cur between current_angle and its end angle and on the other edge; `out`
+// is the one that comes first along cur, `out_angle_current` its angle on cur and (other an
+// arc) `out_angle_other` its angle on other.
+bool intersect_arc_with_edge(const t_point& q1, const t_point& q2, const t_arc& cur,
+                             double current_angle, const t_arc& other, t_point& out,
+                             double& out_angle_current, double& out_angle_other, double tol);

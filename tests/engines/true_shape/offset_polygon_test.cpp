@@ -1,0 +1,694 @@
+#include "engines/true_shape/offset_polygon.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/geometry.h"
+#include "core/polygon_operations.h"
+
+namespace {
+
+constexpr double k_pi_value = 3.141592653589793;
+constexpr double k_tol = 1e-6;
+constexpr double k_clean = 0.1;
+
+// ---- shapes built from first principles ----
+
+double degrees_of(double radians) {
+    double a = radians * 180.0 / k_pi_value;
+    if (a < 0.0) a += 360.0;
+    if (a >= 360.0) a -= 360.0;
+    return a;
+}
+
+// The arc from a to b with the given bulge (tan of a quarter of the sweep, negative for a
+// clockwise arc), every field filled.
+t_arc arc_between(const t_point& a, const t_point& b, double bulge) {
+    t_arc e;
+    e.is_arc = 1;
+    e.direction = bulge < 0.0 ? 1 : 0;
+    const double sweep = 4.0 * std::atan(std::fabs(bulge));
+    const double chord = std::hypot(b.x - a.x, b.y - a.y);
+    const double r = chord / (2.0 * std::sin(sweep / 2.0));
+    const t_point mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    const t_point left{-(b.y - a.y) / chord, (b.x - a.x) / chord};
+    const double h = r * std::cos(sweep / 2.0) * (e.direction == 0 ? 1.0 : -1.0);
+    e.centre = {mid.x + left.x * h, mid.y + left.y * h};
+    e.radius = r;
+    e.sweep_angle = sweep * 180.0 / k_pi_value;
+    e.start_angle = degrees_of(std::atan2(a.y - e.centre.y, a.x - e.centre.x));
+    e.end_angle = degrees_of(std::atan2(b.y - e.centre.y, b.x - e.centre.x));
+    e.start = a;
+    e.end = b;
+    return e;
+}
+
+t_polygon polygon_with_bulges(const std::vector<t_point>& points, const std::vector<double>& bulges) {
+    t_polygon p;
+    const size_t n = points.size();
+    for (const t_point& q : points) p.vertices.push_back({q.x, q.y, 0});
+    p.edges.assign(n, t_arc{});
+    for (size_t i = 0; i < n; ++i) {
+        if (!bulges.empty() && bulges[i] != 0.0)
+            p.edges[i] = arc_between(points[i], points[(i + 1) % n], bulges[i]);
+    }
+    p.update_bounding_box();
+    return p;
+}
+
+t_polygon polygon_of(const std::vector<t_point>& points) { return polygon_with_bulges(points, {}); }
+
+// ---- independent oracle: true arcs ----
+
+bool angle_on_arc(const t_arc& e, double u) {
+    double k = e.direction == 0 ? u - e.start_angle : e.start_angle - u;
+    k = std::fmod(k, 360.0);
+    if (k < 0.0) k += 360.0;
+    return k <= e.sweep_angle + 1e-9;
+}
+
+bool inside_outline(const t_polygon& p, double x, double y) {
+    const size_t n = p.vertices.size();
+    bool inside = false;
+    for (size_t i = 0; i < n; ++i) {
+        const t_vertex& a = p.vertices[i];
+        const t_vertex& b = p.vertices[(i + 1) % n];
+        const t_arc& e = p.edges[i];
+        if (!e.is_arc) {
+            if ((a.y > y) != (b.y > y)) {
+                const double xc = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
+                if (xc > x) inside = !inside;
+            }
+            continue;
+        }
+        const double dy = y - e.centre.y;
+        const double r = std::fabs(e.radius);
+        if (std::fabs(dy) >= r) continue;
+        const double h = std::sqrt(r * r - dy * dy);
+        for (double xc : {e.centre.x - h, e.centre.x + h}) {
+            if (xc <= x) continue;
+            if (angle_on_arc(e, degrees_of(std::atan2(dy, xc - e.centre.x)))) inside = !inside;
+        }
+    }
+    return inside;
+}
+
+double distance_to_segment(const t_point& a, const t_point& b, const t_point& p) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+double distance_to_outline(const t_polygon& poly, const t_point& p) {
+    double best = std::numeric_limits<double>::max();
+    const size_t n = poly.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const t_point a = poly.vertices[i].point();
+        const t_point b = poly.vertices[(i + 1) % n].point();
+        const t_arc& e = poly.edges[i];
+        double d;
+        if (!e.is_arc) {
+            d = distance_to_segment(a, b, p);
+        } else {
+            d = std::min(std::hypot(p.x - a.x, p.y - a.y), std::hypot(p.x - b.x, p.y - b.y));
+            if (angle_on_arc(e, degrees_of(std::atan2(p.y - e.centre.y, p.x - e.centre.x))))
+                d = std::min(d, std::fabs(std::hypot(p.x - e.centre.x, p.y - e.centre.y) - std::fabs(e.radius)));
+        }
+        best = std::min(best, d);
+    }
+    return best;
+}
+
+// Distance from p to the region bounded by the outline (0 inside).
+double distance_to_region(const t_polygon& poly, const t_point& p) {
+    return inside_outline(poly, p.x, p.y) ? 0.0 : distance_to_outline(poly, p);
+}
+
+double perimeter(const t_polygon& p) {
+    double total = 0.0;
+    const size_t n = p.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const t_arc& e = p.edges[i];
+        if (e.is_arc) total += std::fabs(e.radius) * e.sweep_angle * k_pi_value / 180.0;
+        else total += std::hypot(p.vertices[(i + 1) % n].x - p.vertices[i].x, p.vertices[(i + 1) % n].y - p.vertices[i].y);
+    }
+    return total;
+}
+
+// Points along every edge of the outline (vertices, and arcs sampled at their true angles).
+std::vector<t_point> boundary_samples(const t_polygon& p, int per_edge) {
+    std::vector<t_point> out;
+    const size_t n = p.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const t_point a = p.vertices[i].point();
+        const t_point b = p.vertices[(i + 1) % n].point();
+        const t_arc& e = p.edges[i];
+        for (int k = 0; k < per_edge; ++k) {
+            const double t = static_cast<double>(k) / per_edge;
+            if (!e.is_arc) {
+                out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+            } else {
+                const double u = (e.direction == 0 ? e.start_angle + t * e.sweep_angle
+                                                   : e.start_angle - t * e.sweep_angle) * k_pi_value / 180.0;
+                out.push_back({e.centre.x + std::fabs(e.radius) * std::cos(u), e.centre.y + std::fabs(e.radius) * std::sin(u)});
+            }
+        }
+    }
+    return out;
+}
+
+// The result's edges fit together: every arc starts and ends at its own vertices.
+void expect_consistent_arcs(const t_polygon& p, const std::string& where) {
+    const size_t n = p.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const t_arc& e = p.edges[i];
+        if (!e.is_arc) continue;
+        const double r = std::fabs(e.radius);
+        const double s = e.start_angle * k_pi_value / 180.0;
+        const double t = e.end_angle * k_pi_value / 180.0;
+        const t_point& a = p.vertices[i].point();
+        const t_point& b = p.vertices[(i + 1) % n].point();
+        EXPECT_NEAR(e.centre.x + r * std::cos(s), a.x, 1e-6) << where << " arc " << i << " start";
+        EXPECT_NEAR(e.centre.y + r * std::sin(s), a.y, 1e-6) << where << " arc " << i << " start";
+        EXPECT_NEAR(e.centre.x + r * std::cos(t), b.x, 1e-6) << where << " arc " << i << " end";
+        EXPECT_NEAR(e.centre.y + r * std::sin(t), b.y, 1e-6) << where << " arc " << i << " end";
+        EXPECT_NEAR(e.start.x, a.x, 1e-9) << where;
+        EXPECT_NEAR(e.end.y, b.y, 1e-9) << where;
+    }
+}
+
+// Every point of the offset outline lies at distance d from the input, every point of the
+// input's d-neighbourhood lies inside the outline, and the outline runs counter-clockwise.
+void expect_exact_offset(const t_polygon& input, const t_polygon& result, double d, const std::string& where) {
+    EXPECT_GT(polygon_area(result), 0.0) << where;
+    // The clean-up takes a piece of an arc with a sweep below 0.1 degrees as its chord, which
+    // lies up to r (1 - cos 0.05 deg) < 4e-7 r off the arc.
+    double largest_radius = d;
+    for (const t_arc& e : input.edges) {
+        if (e.is_arc) largest_radius = std::max(largest_radius, std::fabs(e.radius) + d);
+    }
+    const double tolerance = 1e-6 * std::max(1.0, d) + 4e-7 * largest_radius;
+    for (const t_point& p : boundary_samples(result, 7)) {
+        ASSERT_NEAR(distance_to_region(input, p), d, tolerance)
+            << where << " outline point (" << p.x << ", " << p.y << ")";
+    }
+    for (const t_point& q : boundary_samples(input, 5)) {
+        // Points just inside the d-neighbourhood, in eight directions around the input.
+        for (int k = 0; k < 8; ++k) {
+            const double a = k * k_pi_value / 4.0 + 0.1;  // off the vertex heights of the result
+            const t_point p{q.x + 0.999 * d * std::cos(a), q.y + 0.999 * d * std::sin(a)};
+            if (distance_to_region(input, p) > 0.999 * d) continue;
+            ASSERT_TRUE(inside_outline(result, p.x, p.y))
+                << where << " neighbourhood point (" << p.x << ", " << p.y << ") left out";
+        }
+    }
+}
+
+// The outline as text, for failure messages: one vertex per line with its edge.
+std::string describe(const t_polygon& p) {
+    std::string out;
+    char line[256];
+    for (int i = 0; i < p.count(); ++i) {
+        const t_arc& e = p.edges[i];
+        std::snprintf(line, sizeof line, "  (%.12g, %.12g)", p.vertices[i].x, p.vertices[i].y);
+        out += line;
+        if (e.is_arc) {
+            std::snprintf(line, sizeof line, " arc %s c (%.12g, %.12g) r %.12g from %.9g to %.9g sweep %.9g",
+                          e.direction ? "cw" : "ccw", e.centre.x, e.centre.y, e.radius,
+                          e.start_angle, e.end_angle, e.sweep_angle);
+            out += line;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+struct t_shape_counts {
+    int straight = 0;
+    int arcs = 0;
+};
+
+t_shape_counts count_edges(const t_polygon& p) {
+    t_shape_counts c;
+    for (const t_arc& e : p.edges) (e.is_arc ? c.arcs : c.straight) += 1;
+    return c;
+}
+
+// ============================================================================================
+
+TEST(offset_polygon, square_grows_by_straight_edges_and_quarter_arcs)
+{
+    const t_polygon square = polygon_of({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    t_polygon p = square;
+    p.area = 123.0;
+    offset_polygon(p, 1.0, k_tol, k_clean);
+    EXPECT_EQ(p.area, 123.0) << "the area field is the caller's";
+    ASSERT_EQ(p.count(), 8);
+    const t_shape_counts counts = count_edges(p);
+    EXPECT_EQ(counts.straight, 4);
+    EXPECT_EQ(counts.arcs, 4);
+    const size_t n = 8;
+    for (size_t i = 0; i < n; ++i) {
+        const t_arc& e = p.edges[i];
+        const t_point a = p.vertices[i].point();
+        const t_point b = p.vertices[(i + 1) % n].point();
+        if (e.is_arc) {
+            EXPECT_NEAR(e.radius, 1.0, 1e-12);
+            EXPECT_EQ(e.direction, 0);
+            EXPECT_NEAR(e.sweep_angle, 90.0, 1e-9);
+            const bool at_corner = (std::fabs(e.centre.x) < 1e-9 || std::fabs(e.centre.x - 10) < 1e-9) &&
+                                   (std::fabs(e.centre.y) < 1e-9 || std::fabs(e.centre.y - 10) < 1e-9);
+            EXPECT_TRUE(at_corner) << "arc " << i << " centre (" << e.centre.x << ", " << e.centre.y << ")";
+        } else {
+            EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 10.0, 1e-9) << "edge " << i;
+            EXPECT_NEAR(distance_to_region(square, {(a.x + b.x) / 2, (a.y + b.y) / 2}), 1.0, 1e-12);
+        }
+        EXPECT_NE(p.edges[(i + 1) % n].is_arc, e.is_arc) << "edges alternate";
+    }
+    EXPECT_NEAR(polygon_area(p), 100.0 + 40.0 + k_pi_value, 1e-9);
+    p.update_bounding_box();
+    EXPECT_NEAR(p.min_x, -1.0, 1e-12);
+    EXPECT_NEAR(p.min_y, -1.0, 1e-12);
+    EXPECT_NEAR(p.width, 12.0, 1e-12);
+    EXPECT_NEAR(p.height, 12.0, 1e-12);
+    expect_consistent_arcs(p, "square");
+}
+
+TEST(offset_polygon, distances_at_or_below_the_tolerance_change_nothing)
+{
+    const t_polygon square = polygon_of({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    for (const double d : {0.0, 1e-7, 1e-6, -1e-7, -1.0}) {
+        t_polygon p = square;
+        offset_polygon(p, d, k_tol, k_clean);
+        ASSERT_EQ(p.count(), 4) << d;
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(p.vertices[i].x, square.vertices[i].x) << d;
+            EXPECT_EQ(p.vertices[i].y, square.vertices[i].y) << d;
+            EXPECT_EQ(p.edges[i].is_arc, 0) << d;
+        }
+    }
+    t_polygon empty;
+    offset_polygon(empty, 1.0, k_tol, k_clean);
+    EXPECT_EQ(empty.count(), 0);
+}
+
+TEST(offset_polygon, l_shape_keeps_a_sharp_inner_corner)
+{
+    const t_polygon l_shape = polygon_of({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}});
+    t_polygon p = l_shape;
+    offset_polygon(p, 1.0, k_tol, k_clean);
+    // Five rounded corners (five arcs between six offset edges) and one crossing.
+    ASSERT_EQ(p.count(), 11);
+    const t_shape_counts counts = count_edges(p);
+    EXPECT_EQ(counts.arcs, 5);
+    EXPECT_EQ(counts.straight, 6);
+    size_t sharp = p.vertices.size();
+    for (size_t i = 0; i < p.vertices.size(); ++i) {
+        if (std::fabs(p.vertices[i].x - 5.0) < 1e-9 && std::fabs(p.vertices[i].y - 5.0) < 1e-9) sharp = i;
+    }
+    ASSERT_LT(sharp, p.vertices.size()) << "no vertex where the offset edges of the inner corner cross";
+    EXPECT_EQ(p.edges[sharp].is_arc, 0);
+    EXPECT_EQ(p.edges[(sharp + p.vertices.size() - 1) % p.vertices.size()].is_arc, 0);
+    // The strips along the two inner edges overlap in one d x d square.
+    EXPECT_NEAR(polygon_area(p), 64.0 + 40.0 + 5.0 * k_pi_value / 4.0 - 1.0, 1e-9);
+    expect_exact_offset(l_shape, p, 1.0, "L");
+    expect_consistent_arcs(p, "L");
+}
+
+TEST(offset_polygon, slots_close_when_narrower_than_twice_the_distance)
+{
+    // U: 10 x 10 with a slot 2 wide and 7 deep from the top.
+    const t_polygon u = polygon_of({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 3}, {4, 3}, {4, 10}, {0, 10}});
+    struct t_case {
+        const char* name;
+        double d;
+        bool slot_closed;
+    };
+    const t_case cases[] = {
+        {"d 1.5: corners at the mouth cross", 1.5, true},
+        {"d 0.5: the slot stays open", 0.5, false},
+    };
+    for (const t_case& c : cases) {
+        t_polygon p = u;
+        offset_polygon(p, c.d, k_tol, k_clean);
+        p.update_bounding_box();
+        EXPECT_NEAR(p.width, 10 + 2 * c.d, 1e-9) << c.name;
+        EXPECT_EQ(inside_outline(p, 5.0, 5.0), c.slot_closed) << c.name;
+        EXPECT_EQ(inside_outline(p, 5.0, 9.0), c.slot_closed) << c.name;
+        expect_exact_offset(u, p, c.d, c.name);
+        expect_consistent_arcs(p, c.name);
+        if (c.slot_closed) {
+            // The two corner arcs of radius 1.5 about (4, 10) and (6, 10) cross above the mouth.
+            const double top = 10.0 + std::sqrt(1.5 * 1.5 - 1.0);
+            bool found = false;
+            for (const t_vertex& v : p.vertices) {
+                if (std::fabs(v.x - 5.0) < 1e-9 && std::fabs(v.y - top) < 1e-9) found = true;
+                EXPECT_FALSE(v.x > 4.0 && v.x < 6.0 && v.y < 10.0) << c.name << ": a vertex inside the slot";
+            }
+            EXPECT_TRUE(found) << c.name;
+            EXPECT_TRUE(inside_outline(p, 5.0, top - 0.01)) << c.name;
+            EXPECT_FALSE(inside_outline(p, 5.0, top + 0.01)) << c.name;
+            EXPECT_EQ(p.count(), 11) << c.name;
+        } else {
+            EXPECT_TRUE(inside_outline(p, 4.4, 5.0)) << c.name;
+            EXPECT_TRUE(inside_outline(p, 5.0, 2.6)) << c.name;
+        }
+    }
+}
+
+TEST(offset_polygon, concave_arc_smaller_than_the_distance_turns_inside_out)
+{
+    // 12 x 6 with a clockwise half-circle of radius 2 cut into its top edge between (8, 6)
+    // and (4, 6).
+    std::vector<t_point> pts{{0, 0}, {12, 0}, {12, 6}, {8, 6}, {4, 6}, {0, 6}};
+    t_polygon bite = polygon_of(pts);
+    t_arc& arc = bite.edges[3];
+    arc.is_arc = 1;
+    arc.direction = 1;
+    arc.radius = 2;
+    arc.centre = {6, 6};
+    arc.start_angle = 360;
+    arc.end_angle = 180;
+    arc.sweep_angle = 180;
+    arc.start = {8, 6};
+    arc.end = {4, 6};
+    bite.update_bounding_box();
+    ASSERT_NEAR(bite.min_y, 0.0, 1e-12);
+    ASSERT_NEAR(polygon_area(bite), 72.0 - 2.0 * k_pi_value, 1e-9);
+
+    t_polygon raw;
+    const t_polygon result = build_offset_outline(bite, 3.0, k_tol, k_clean, raw);
+    // The raw outline keeps its 2n edges here; the arc's offset is edge 2 * 3.
+    ASSERT_EQ(raw.count(), 12);
+    const t_arc& turned = raw.edges[6];
+    EXPECT_EQ(turned.is_arc, 1);
+    EXPECT_EQ(turned.direction, 1);
+    EXPECT_NEAR(turned.radius, 1.0, 1e-12);
+    EXPECT_NEAR(turned.start_angle, 180.0, 1e-12);
+    EXPECT_NEAR(turned.end_angle, 360.0, 1e-12);
+    EXPECT_NEAR(raw.vertices[6].x, 5.0, 1e-12);
+    EXPECT_NEAR(raw.vertices[7].x, 7.0, 1e-12);
+
+    // The grown outline fills the bite: the corner arcs about (8, 6) and (4, 6) meet above it.
+    const double notch = 6.0 + std::sqrt(9.0 - 4.0);
+    bool found = false;
+    for (const t_vertex& v : result.vertices) {
+        if (std::fabs(v.x - 6.0) < 1e-9 && std::fabs(v.y - notch) < 1e-9) found = true;
+    }
+    EXPECT_TRUE(found);
+    expect_exact_offset(bite, result, 3.0, "bite");
+    expect_consistent_arcs(result, "bite");
+}
+
+TEST(offset_polygon, clockwise_input_falls_back_to_the_grown_box)
+{
+    // Not a supported input: the right-hand side of a clockwise outline is its inside, so the
+    // walk cannot find an outline as large as the grown box and the box takes its place.
+    t_polygon p = polygon_of({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    offset_polygon(p, 1.0, k_tol, k_clean);
+    ASSERT_EQ(p.count(), 4);
+    const std::vector<t_point> expected{{-1, -1}, {11, -1}, {11, 11}, {-1, 11}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(p.vertices[i].x, expected[i].x);
+        EXPECT_DOUBLE_EQ(p.vertices[i].y, expected[i].y);
+        EXPECT_EQ(p.edges[i].is_arc, 0);
+    }
+}
+
+TEST(offset_polygon, segment_crossing_takes_the_candidate_nearest_the_walk)
+{
+    // The walk stands at `pos` on the segment (0, 0) -> (10, 0).
+    t_arc circle_arc;  // counter-clockwise about (5, 0.5), radius 1, from 0 round to 359
+    circle_arc.is_arc = 1;
+    circle_arc.radius = 1;
+    circle_arc.centre = {5, 0.5};
+    circle_arc.start_angle = 0;
+    circle_arc.end_angle = 359;
+    circle_arc.sweep_angle = 359;
+    t_arc upper_half = circle_arc;  // 0 to 180: does not reach the line
+    upper_half.end_angle = 180;
+    upper_half.sweep_angle = 180;
+    const double h = std::sqrt(0.75);
+    struct t_case {
+        const char* name;
+        t_point pos;
+        t_arc other;
+        t_point q1, q2;
+        bool found;
+        t_point expected;
+        double angle;
+    };
+    const t_case cases[] = {
+        {"two crossings ahead: the nearer", {0, 0}, circle_arc, {}, {}, true, {5 - h, 0}, 210},
+        {"one crossing behind the walk", {5, 0}, circle_arc, {}, {}, true, {5 + h, 0}, 330},
+        {"crossings outside the sweep", {0, 0}, upper_half, {}, {}, false, {}, 0},
+        {"straight edge across", {0, 0}, t_arc{}, {3, -1}, {3, 1}, true, {3, 0}, 0},
+        {"straight edge behind the walk", {4, 0}, t_arc{}, {3, -1}, {3, 1}, false, {}, 0},
+        {"straight edge beyond the segment", {0, 0}, t_arc{}, {12, -1}, {12, 1}, false, {}, 0},
+        {"parallel straight edge", {0, 0}, t_arc{}, {0, 1}, {10, 1}, false, {}, 0},
+    };
+    for (const t_case& c : cases) {
+        t_point out{-99, -99};
+        double angle = -1;
+        const bool found = intersect_segment_with_edge({0, 0}, {10, 0}, c.q1, c.q2, c.pos, c.other, out, angle, k_tol);
+        ASSERT_EQ(found, c.found) << c.name;
+        if (!found) continue;
+        EXPECT_NEAR(out.x, c.expected.x, 1e-9) << c.name;
+        EXPECT_NEAR(out.y, c.expected.y, 1e-9) << c.name;
+        if (c.other.is_arc) EXPECT_NEAR(angle, c.angle, 1e-7) << c.name;
+    }
+}
+
+TEST(offset_polygon, arc_crossing_takes_the_candidate_first_along_the_arc)
+{
+    // The current arc: counter-clockwise about the origin, radius 1, from 0 to 180 degrees.
+    t_arc cur;
+    cur.is_arc = 1;
+    cur.radius = 1;
+    cur.start_angle = 0;
+    cur.end_angle = 180;
+    cur.sweep_angle = 180;
+    t_arc clockwise = cur;  // the same half circle run from 180 back to 0
+    clockwise.direction = 1;
+    clockwise.start_angle = 180;
+    clockwise.end_angle = 0;
+    t_arc other_circle;  // about (0, 1), radius 1: meets the unit circle at 30 and 150 degrees
+    other_circle.is_arc = 1;
+    other_circle.radius = 1;
+    other_circle.centre = {0, 1};
+    other_circle.start_angle = 0;
+    other_circle.end_angle = 359.9;
+    other_circle.sweep_angle = 359.9;
+    const double h = std::sqrt(0.75);
+    struct t_case {
+        const char* name;
+        const t_arc* current;
+        double at;
+        t_arc other;
+        t_point q1, q2;
+        bool found;
+        t_point expected;
+        double angle;
+    };
+    const t_case cases[] = {
+        {"horizontal line: first along the arc", &cur, 0, t_arc{}, {-2, 0.5}, {2, 0.5}, true, {h, 0.5}, 30},
+        {"horizontal line, walk past the first", &cur, 45, t_arc{}, {-2, 0.5}, {2, 0.5}, true, {-h, 0.5}, 150},
+        {"clockwise: the other one comes first", &clockwise, 180, t_arc{}, {-2, 0.5}, {2, 0.5}, true, {-h, 0.5}, 150},
+        {"slanted segment too short", &cur, 0, t_arc{}, {0.9, 0.2}, {0.9, 0.3}, false, {}, 0},
+        {"circle: first along the arc", &cur, 0, other_circle, {}, {}, true, {h, 0.5}, 30},
+        {"circle, walk past both", &cur, 160, other_circle, {}, {}, false, {}, 0},
+    };
+    for (const t_case& c : cases) {
+        t_point out{-99, -99};
+        double on_current = -1, on_other = -1;
+        const bool found = intersect_arc_with_edge(c.q1, c.q2, *c.current, c.at, c.other, out, on_current, on_other, k_tol);
+        ASSERT_EQ(found, c.found) << c.name;
+        if (!found) continue;
+        EXPECT_NEAR(out.x, c.expected.x, 1e-9) << c.name;
+        EXPECT_NEAR(out.y, c.expected.y, 1e-9) << c.name;
+        EXPECT_NEAR(on_current, c.angle, 1e-7) << c.name;
+        if (c.other.is_arc) {
+            const double expected_other = c.expected.x > 0 ? 330 : 210;
+            EXPECT_NEAR(on_other, expected_other, 1e-7) << c.name;
+        }
+    }
+}
+
+// ============================================================================================
+// Properties
+// ============================================================================================
+
+// A convex outline: vertices on a circle, some edges bulging outward along arcs no rounder
+// than the circle itself, so every corner stays convex.
+t_polygon random_convex(std::mt19937& rng) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int n = 3 + static_cast<int>(unit(rng) * 14);
+    const double radius = 1.0 + unit(rng) * 20.0;
+    const t_point c{unit(rng) * 50.0 - 25.0, unit(rng) * 50.0 - 25.0};
+    std::vector<double> angles;
+    for (;;) {
+        angles.clear();
+        for (int i = 0; i < n; ++i) angles.push_back(unit(rng) * 2.0 * k_pi_value);
+        std::sort(angles.begin(), angles.end());
+        bool spread = true;
+        for (int i = 0; i < n; ++i) {
+            const double gap = i + 1 < n ? angles[i + 1] - angles[i] : angles[0] + 2.0 * k_pi_value - angles[i];
+            if (gap < 0.05 || gap > k_pi_value * 0.95) spread = false;
+        }
+        if (spread) break;
+    }
+    std::vector<t_point> pts;
+    std::vector<double> bulges;
+    for (int i = 0; i < n; ++i) {
+        pts.push_back({c.x + radius * std::cos(angles[i]), c.y + radius * std::sin(angles[i])});
+        const double gap = i + 1 < n ? angles[i + 1] - angles[i] : angles[0] + 2.0 * k_pi_value - angles[i];
+        // The circle's own arc over this chord has sweep `gap`; stay at or below it. Arcs
+        // flatter than the clean-up's sweep tolerance would be taken as straight edges.
+        const double sweep = gap * (0.2 + 0.8 * unit(rng));
+        bulges.push_back(unit(rng) < 0.5 && sweep > 0.02 ? std::tan(sweep / 4.0) : 0.0);
+    }
+    return polygon_with_bulges(pts, bulges);
+}
+
+TEST(offset_polygon, property_convex_outlines_obey_the_steiner_formula)
+{
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 200; ++round) {
+        const t_polygon input = random_convex(rng);
+        const double d = 0.01 + unit(rng) * 4.0;
+        t_polygon p = input;
+        offset_polygon(p, d, k_tol, k_clean);
+        const std::string where = "seed 42 round " + std::to_string(round) + " d " + std::to_string(d) +
+                                  " vertices " + std::to_string(input.count());
+        const double expected = polygon_area(input) + perimeter(input) * d + k_pi_value * d * d;
+        ASSERT_NEAR(polygon_area(p), expected, 1e-7 * expected) << where;
+        expect_exact_offset(input, p, d, where);
+        expect_consistent_arcs(p, where);
+    }
+}
+
+// A simple outline that is star-shaped about the origin, with arcs bulging either way.
+t_polygon random_star(std::mt19937& rng) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (;;) {
+        const int n = 4 + static_cast<int>(unit(rng) * 16);
+        std::vector<double> angles;
+        for (int i = 0; i < n; ++i) angles.push_back(unit(rng) * 2.0 * k_pi_value);
+        std::sort(angles.begin(), angles.end());
+        bool spread = true;
+        for (int i = 0; i < n; ++i) {
+            const double gap = i + 1 < n ? angles[i + 1] - angles[i] : angles[0] + 2.0 * k_pi_value - angles[i];
+            if (gap < 0.1 || gap > 2.0) spread = false;
+        }
+        if (!spread) continue;
+        std::vector<t_point> pts;
+        std::vector<double> bulges;
+        for (int i = 0; i < n; ++i) {
+            const double r = 3.0 + 7.0 * unit(rng);
+            pts.push_back({r * std::cos(angles[i]), r * std::sin(angles[i])});
+            // |bulge| >= 0.01: a sweep of at least 2.3 degrees, well above the clean-up's
+            // tolerance for arcs that count as straight.
+            const double b = 0.01 + unit(rng) * 0.29;
+            bulges.push_back(unit(rng) < 0.35 ? (unit(rng) < 0.5 ? -b : b) : 0.0);
+        }
+        t_polygon p = polygon_with_bulges(pts, bulges);
+        // No cusps: where two edges meet, the outline turns by less than 170 degrees either
+        // way (an arc leaves its chord at half its sweep), so that neighbouring edges cannot
+        // cross right at their shared vertex, where the sampled check below cannot see.
+        bool cusp = false;
+        for (int i = 0; i < n && !cusp; ++i) {
+            const auto tangent = [&](int k, bool at_end) {
+                const t_point& a = pts[k];
+                const t_point& b = pts[(k + 1) % n];
+                double dir = std::atan2(b.y - a.y, b.x - a.x);
+                if (bulges[k] != 0.0) {
+                    const double half = 2.0 * std::atan(bulges[k]);  // signed half sweep
+                    dir += at_end ? half : -half;
+                }
+                return dir;
+            };
+            double turn = tangent(i, false) - tangent((i + n - 1) % n, true);
+            while (turn > k_pi_value) turn -= 2.0 * k_pi_value;
+            while (turn <= -k_pi_value) turn += 2.0 * k_pi_value;
+            if (std::fabs(turn) > 170.0 * k_pi_value / 180.0) cusp = true;
+        }
+        if (cusp) continue;
+        // Simple: sampled edges of distinct, non-neighbouring edges never meet.
+        const std::vector<t_point> line = boundary_samples(p, 12);
+        bool crossing = false;
+        const auto orient = [](const t_point& a, const t_point& b, const t_point& c) {
+            return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        };
+        for (size_t i = 0; i < line.size() && !crossing; ++i) {
+            for (size_t j = i + 2; j < line.size(); ++j) {
+                if (i == 0 && j + 1 == line.size()) continue;
+                const t_point& a = line[i];
+                const t_point& b = line[(i + 1) % line.size()];
+                const t_point& c = line[j];
+                const t_point& e = line[(j + 1) % line.size()];
+                if (((orient(c, e, a) > 0) != (orient(c, e, b) > 0)) &&
+                    ((orient(a, b, c) > 0) != (orient(a, b, e) > 0))) {
+                    crossing = true;
+                    break;
+                }
+            }
+        }
+        if (crossing || polygon_area(p) <= 0.0) continue;
+        return p;
+    }
+}
+
+TEST(offset_polygon, property_outlines_lie_at_the_distance_and_enclose_the_neighbourhood)
+{
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 1000; ++round) {
+        const t_polygon input = random_star(rng);
+        const double d = 0.05 + unit(rng) * 2.5;
+        t_polygon p = input;
+        offset_polygon(p, d, k_tol, k_clean);
+        const std::string where = "seed 42 round " + std::to_string(round) + " d " + std::to_string(d) +
+                                  " vertices " + std::to_string(input.count());
+        ASSERT_GE(p.count(), 3) << where;
+        expect_exact_offset(input, p, d, where + "\ninput\n" + describe(input) + "result\n" + describe(p));
+        expect_consistent_arcs(p, where);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(offset_polygon, property_mirrored_input_gives_the_mirrored_outline)
+{
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 60; ++round) {
+        const t_polygon input = random_star(rng);
+        const double d = 0.05 + unit(rng) * 2.0;
+        t_polygon mirrored = input;
+        mirrored.mirror_x();
+        mirrored.make_counterclockwise(k_tol);
+        t_polygon a = input;
+        t_polygon b = mirrored;
+        offset_polygon(a, d, k_tol, k_clean);
+        offset_polygon(b, d, k_tol, k_clean);
+        a.update_bounding_box();
+        b.update_bounding_box();
+        const std::string where = "seed 42 round " + std::to_string(round);
+        EXPECT_NEAR(polygon_area(a), polygon_area(b), 1e-7 * polygon_area(a)) << where;
+        EXPECT_NEAR(a.min_x, -b.max_x, 1e-9) << where;
+        EXPECT_NEAR(a.max_x, -b.min_x, 1e-9) << where;
+        EXPECT_NEAR(a.min_y, b.min_y, 1e-9) << where;
+        EXPECT_NEAR(a.max_y, b.max_y, 1e-9) << where;
+    }
+}
+
+}  // namespace
