@@ -1,0 +1,392 @@
+#include "project/nested_sheet.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/arc_geometry.h"
+#include "core/contour_set.h"
+#include "core/platform/c_locale.h"
+#include "core/shape_xml.h"
+#include "core/tolerances.h"
+#include "project/xml_values.h"
+
+namespace {
+
+// Polygon first: a hand-made file may give a shape both, and the polygon is what every
+// writer and comparison looks at.
+enum class t_shape_kind { none, polygon, circle };
+
+t_shape_kind kind_of(const t_shape& shape)
+{
+    if (shape.polygon)
+        return t_shape_kind::polygon;
+    if (shape.circle)
+        return t_shape_kind::circle;
+    return t_shape_kind::none;
+}
+
+bool outlines_equal(const t_shape& a, const t_shape& b, double tolerance)
+{
+    const t_shape_kind kind = kind_of(a);
+    if (kind != kind_of(b))
+        return false;
+    switch (kind) {
+    case t_shape_kind::polygon:
+        return a.polygon->equals(*b.polygon, tolerance);
+    case t_shape_kind::circle:
+        return a.circle->equals(*b.circle, tolerance);
+    case t_shape_kind::none:
+        break;
+    }
+    return false;  // an empty outline equals nothing
+}
+
+bool holes_equal(const std::vector<t_hole>& a, const std::vector<t_hole>& b, double tolerance)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].parts_inside_allowed != b[i].parts_inside_allowed)
+            return false;
+        if (a[i].shape.empty() && b[i].shape.empty())
+            continue;
+        if (!outlines_equal(a[i].shape, b[i].shape, tolerance))
+            return false;
+    }
+    return true;
+}
+
+struct t_box {
+    double width = 0.0;
+    double height = 0.0;
+    double min_x = 0.0;
+    double min_y = 0.0;
+    double max_x = 0.0;
+    double max_y = 0.0;
+};
+
+// The box stored in the shape, as it is (not refreshed). False for an empty shape.
+bool stored_box(const t_shape& shape, t_box& box)
+{
+    if (shape.polygon) {
+        const t_polygon& p = *shape.polygon;
+        box = {p.width, p.height, p.min_x, p.min_y, p.max_x, p.max_y};
+        return true;
+    }
+    if (shape.circle) {
+        const t_circle& c = *shape.circle;
+        box = {c.width, c.height, c.min_x, c.min_y, c.max_x, c.max_y};
+        return true;
+    }
+    return false;
+}
+
+void translate_shape(t_shape& shape, double dx, double dy)
+{
+    if (shape.polygon)
+        shape.polygon->translate(dx, dy);
+    if (shape.circle) {
+        t_circle& c = *shape.circle;
+        c.centre_x += dx;
+        c.centre_y += dy;
+        c.min_x += dx;
+        c.min_y += dy;
+        c.max_x += dx;
+        c.max_y += dy;
+    }
+}
+
+void rotate_shape(t_shape& shape, const t_point& centre, double angle)
+{
+    if (shape.polygon)
+        shape.polygon->rotate(centre, angle);
+    if (shape.circle) {
+        t_circle& c = *shape.circle;
+        t_point p{c.centre_x, c.centre_y};
+        rotate_point(p, centre, angle);
+        c.centre_x = p.x;
+        c.centre_y = p.y;
+    }
+}
+
+// Refreshes the shape's box and returns its area (0 for an empty shape).
+double refreshed_box_area(t_shape& shape)
+{
+    shape.update_bounding_box();
+    t_box box;
+    if (!stored_box(shape, box))
+        return 0.0;
+    return box.width * box.height;
+}
+
+// ---- XML ----
+
+void append_shape(pugi::xml_node parent, const char* key, const t_shape& shape)
+{
+    write_shape_xml(shape, parent.append_child(key));
+}
+
+void write_holes(pugi::xml_node parent, const std::vector<t_hole>& holes)
+{
+    pugi::xml_node element = parent.append_child("holes");
+    append_text_element(element, "count", format_int(static_cast<int>(holes.size())));
+    for (const t_hole& hole : holes)
+        append_shape(element, "hole", hole.shape);
+}
+
+// The hole array is sized by the "hole" children present: "count" only has to exist, its
+// value is never used to size or index anything, so a lying count cannot reach past the
+// array.
+void read_holes(std::vector<t_hole>& holes, const pugi::xml_node& parent)
+{
+    const pugi::xml_node element = parent.child("holes");
+    if (!element)
+        return;
+    holes.clear();
+    if (!element.child("count"))
+        return;
+    std::size_t n = 0;
+    for (pugi::xml_node h = element.child("hole"); h; h = h.next_sibling("hole"))
+        ++n;
+    holes.resize(n);
+    std::size_t i = 0;
+    for (pugi::xml_node h = element.child("hole"); h; h = h.next_sibling("hole"))
+        read_shape_xml(holes[i++].shape, h);
+}
+
+double read_double(const pugi::xml_node& parent, const char* key)
+{
+    return decimal_number(xml_key_text(parent, key));
+}
+
+int32_t read_int(const pugi::xml_node& parent, const char* key, int32_t missing)
+{
+    const char* text = xml_key_text(parent, key);
+    return text ? integer_prefix(text) : missing;
+}
+
+// One-byte values are written as signed integers; reading the whole integer brings 255
+// back from "-1". A missing or empty text gives `missing`.
+uint8_t read_byte(const pugi::xml_node& parent, const char* key, uint8_t missing)
+{
+    const char* text = xml_key_text(parent, key);
+    if (text == nullptr || *text == '\0')
+        return missing;
+    return byte_from_integer_text(text);
+}
+
+void read_text(t_wide_string& field, const pugi::xml_node& parent, const char* key)
+{
+    const char* text = xml_key_text(parent, key);
+    if (text)
+        field.assign_utf8(text);
+}
+
+void append_wide(pugi::xml_node parent, const char* key, const t_wide_string& text)
+{
+    append_text_element(parent, key, text.to_utf8());
+}
+
+void write_piece(const t_nested_piece& piece, pugi::xml_node element)
+{
+    append_shape(element, "main_shape", piece.main_shape);
+    append_text_element(element, "offset_x", format_double(piece.offset_x));
+    append_text_element(element, "offset_y", format_double(piece.offset_y));
+    append_text_element(element, "rotated_angle", format_double(piece.rotated_angle));
+    append_text_element(element, "mirrored", format_signed_byte(piece.mirrored));
+    append_wide(element, "label", piece.label);
+    append_wide(element, "customer", piece.customer);
+    append_text_element(element, "index", format_int(piece.index));
+    append_text_element(element, "color", format_int(piece.color));
+    write_holes(element, piece.holes);
+}
+
+void read_piece(t_nested_piece& piece, const pugi::xml_node& element)
+{
+    if (const pugi::xml_node shape = element.child("main_shape"))
+        read_shape_xml(piece.main_shape, shape);
+    piece.offset_x = read_double(element, "offset_x");
+    piece.offset_y = read_double(element, "offset_y");
+    piece.rotated_angle = read_double(element, "rotated_angle");
+    piece.rotation_step = read_double(element, "rotation_step");
+    piece.mirrored = read_byte(element, "mirrored", 0);
+    piece.color = read_int(element, "color", 0xFFFFFF);
+    read_text(piece.label, element, "label");
+    read_text(piece.customer, element, "customer");
+    piece.index = read_int(element, "index", -1);
+    read_holes(piece.holes, element);
+    piece.inside_other_part = read_int(element, "inside_other_part", 0);
+}
+
+}  // namespace
+
+// ---- t_nested_piece ----
+
+bool t_nested_piece::equals(const t_nested_piece& other, double tolerance) const
+{
+    return outlines_equal(main_shape, other.main_shape, tolerance) &&
+           holes.size() == other.holes.size() && customer == other.customer && label == other.label &&
+           color == other.color && std::fabs(rotated_angle - other.rotated_angle) <= tolerance &&
+           std::fabs(rotation_step - other.rotation_step) <= tolerance && mirrored == other.mirrored &&
+           holes_equal(holes, other.holes, tolerance);
+}
+
+void t_nested_piece::translate(double dx, double dy)
+{
+    translate_shape(main_shape, dx, dy);
+    for (t_hole& hole : holes)
+        translate_shape(hole.shape, dx, dy);
+}
+
+void t_nested_piece::rotate(const t_point& centre, double angle)
+{
+    rotate_shape(main_shape, centre, angle);
+    for (t_hole& hole : holes)
+        rotate_shape(hole.shape, centre, angle);
+}
+
+bool t_nested_piece::set_shape_from_contours(t_contour_set& contours)
+{
+    int32_t outline = -1;
+    double largest = 0.0;
+    for (int32_t i = 0; i < contours.count(); ++i) {
+        const double area = refreshed_box_area(contours.contours[i]->shape);
+        if (area > largest) {
+            largest = area;
+            outline = i;
+        }
+    }
+    if (outline < 0)
+        return true;
+
+    main_shape = contours.contours[outline]->shape;
+    holes.clear();
+    for (int32_t i = 0; i < contours.count(); ++i) {
+        if (i == outline || contours.contours[i]->shape.empty())
+            continue;
+        t_hole hole;
+        hole.shape = contours.contours[i]->shape;
+        holes.push_back(std::move(hole));
+    }
+    return true;
+}
+
+// ---- t_nested_sheet ----
+
+bool t_nested_sheet::equals(const t_nested_sheet& other, double tolerance) const
+{
+    if (!outlines_equal(main_shape, other.main_shape, tolerance) || holes.size() != other.holes.size() ||
+        pieces.size() != other.pieces.size() || material != other.material || label != other.label ||
+        std::fabs(trim - other.trim) > tolerance ||
+        std::fabs(solution_cost - other.solution_cost) > tolerance || priority != other.priority ||
+        !holes_equal(holes, other.holes, tolerance))
+        return false;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!pieces[i].equals(other.pieces[i], tolerance))
+            return false;
+    }
+    return true;
+}
+
+void t_nested_sheet::count_parts_in_holes(double tolerance)
+{
+    const double b = 2.0 * tolerance;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        t_nested_piece& piece = pieces[p];
+        piece.inside_other_part = 0;
+        t_box box;
+        if (!stored_box(piece.main_shape, box))
+            continue;
+        for (std::size_t q = 0; q < pieces.size(); ++q) {
+            if (q == p)
+                continue;
+            for (const t_hole& hole : pieces[q].holes) {
+                t_box h;
+                if (!stored_box(hole.shape, h))
+                    continue;
+                if (box.width <= h.width && box.height <= h.height && box.min_x >= h.min_x - b &&
+                    box.max_x <= h.max_x + b && box.min_y >= h.min_y - b && box.max_y <= h.max_y + b) {
+                    ++piece.inside_other_part;
+                    break;  // each other piece counts once
+                }
+            }
+        }
+    }
+}
+
+int32_t merge_nested_sheet(t_nested_sheet_list& list, t_nested_sheet&& sheet)
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].equals(sheet, k_size_tolerance)) {
+            ++list[i].quantity;
+            return static_cast<int32_t>(i);
+        }
+    }
+    list.push_back(std::move(sheet));
+    return static_cast<int32_t>(list.size() - 1);
+}
+
+// ---- XML ----
+
+bool write_nested_piece_xml(const t_nested_piece& piece, pugi::xml_node element)
+{
+    const t_scoped_c_numeric_locale c_locale;
+    write_piece(piece, element);
+    return true;
+}
+
+bool read_nested_piece_xml(t_nested_piece& piece, const pugi::xml_node& element)
+{
+    const t_scoped_c_numeric_locale c_locale;
+    read_piece(piece, element);
+    return true;
+}
+
+bool write_nested_sheet_xml(const t_nested_sheet& sheet, pugi::xml_node element)
+{
+    const t_scoped_c_numeric_locale c_locale;
+    append_shape(element, "main_shape", sheet.main_shape);
+    write_holes(element, sheet.holes);
+    append_text_element(element, "trim", format_double(sheet.trim));
+    append_text_element(element, "num_pieces", format_int(sheet.num_pieces()));
+    pugi::xml_node pieces = element.append_child("pieces");
+    for (const t_nested_piece& piece : sheet.pieces)
+        write_piece(piece, pieces.append_child("piece"));
+    append_text_element(element, "area_covered", format_double(sheet.area_covered));
+    append_text_element(element, "quantity", format_int(sheet.quantity));
+    append_wide(element, "material", sheet.material);
+    append_wide(element, "label", sheet.label);
+    append_text_element(element, "priority", format_int(sheet.priority));
+    append_text_element(element, "solution_cost", format_double(sheet.solution_cost));
+    append_text_element(element, "index", format_long(sheet.index));
+    return true;
+}
+
+bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element)
+{
+    const t_scoped_c_numeric_locale c_locale;
+    if (const pugi::xml_node shape = element.child("main_shape"))
+        read_shape_xml(sheet.main_shape, shape);
+    sheet.trim = read_double(element, "trim");
+    sheet.solution_cost = read_double(element, "solution_cost");
+    sheet.area_covered = read_double(element, "area_covered");
+
+    if (const pugi::xml_node pieces = element.child("pieces")) {
+        std::size_t n = 0;
+        for (pugi::xml_node p = pieces.child("piece"); p; p = p.next_sibling("piece"))
+            ++n;
+        sheet.pieces.clear();
+        sheet.pieces.resize(n);
+        std::size_t i = 0;
+        for (pugi::xml_node p = pieces.child("piece"); p; p = p.next_sibling("piece"))
+            read_piece(sheet.pieces[i++], p);
+    }
+
+    read_text(sheet.label, element, "label");
+    read_text(sheet.material, element, "material");
+    sheet.quantity = read_int(element, "quantity", 0);
+    sheet.priority = read_int(element, "priority", 0);
+    sheet.index = read_int(element, "index", -1);
+    read_holes(sheet.holes, element);
+    return true;
+}

@@ -1,0 +1,261 @@
+#include "project/project_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include <pugixml.hpp>
+
+#include "core/platform/c_locale.h"
+#include "project/row_xml.h"
+#include "project/xml_values.h"
+#include "settings/interface_settings_xml.h"
+
+namespace {
+
+struct t_file_closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The whole file as bytes. Read in chunks rather than sized up front: a folder or a special
+// file opens like a file but reports no sensible size (sizing the buffer from it asked for
+// an absurd allocation).
+bool read_whole_file(std::string_view path, std::string& bytes)
+{
+    const std::string name(path);
+    std::unique_ptr<std::FILE, t_file_closer> file(std::fopen(name.c_str(), "rb"));
+    if (!file)
+        return false;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(std::filesystem::path(name), error);
+    if (!error && size < (std::uintmax_t{1} << 32))
+        bytes.reserve(static_cast<std::size_t>(size));
+    char chunk[1 << 16];
+    for (;;) {
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get());
+        bytes.append(chunk, n);
+        if (n < sizeof chunk)
+            break;
+    }
+    return std::ferror(file.get()) == 0;
+}
+
+// Writes the document straight into the file, in the layout of every XML file of the program
+// (declaration, tab indentation, UTF-8), without first building the whole text in memory:
+// project files run to tens of megabytes. True when the file was written and closed without
+// an error (a full disk shows up at the close).
+bool write_document(const pugi::xml_document& document, std::string_view path)
+{
+    const std::string name(path);
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    pugi::xml_writer_file writer(file);
+    document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+    const bool written = std::ferror(file) == 0 && std::fflush(file) == 0;
+    return std::fclose(file) == 0 && written;
+}
+
+// A parsed project file. The document points into `text`, so it is declared after it and
+// destroyed first.
+struct t_project_document {
+    std::string text;
+    pugi::xml_document document;
+};
+
+t_project_read_result parse_project(t_project_document& parsed, std::string_view path)
+{
+    t_project_read_result result;
+    if (!read_whole_file(path, parsed.text)) {
+        result.status = t_project_read_status::cannot_open;
+        return result;
+    }
+    const pugi::xml_parse_result status =
+        parsed.document.load_buffer_inplace(parsed.text.data(), parsed.text.size());
+    if (!status) {
+        result.status = status.status == pugi::status_out_of_memory ? t_project_read_status::cannot_open
+                                                                    : t_project_read_status::malformed;
+        result.offset = status.offset;
+        return result;
+    }
+    result.status =
+        parsed.document.child("data") ? t_project_read_status::ok : t_project_read_status::no_data_root;
+    return result;
+}
+
+template <class T>
+bool has_items(const T* list)
+{
+    return list != nullptr && !list->empty();
+}
+
+template <class T, class Read>
+T read_sheets(const pugi::xml_node& section, const char* item, Read read)
+{
+    T sheets;
+    std::size_t n = 0;
+    for (pugi::xml_node child = section.child(item); child; child = child.next_sibling(item))
+        ++n;
+    sheets.resize(n);
+    std::size_t i = 0;
+    for (pugi::xml_node child = section.child(item); child; child = child.next_sibling(item))
+        read(sheets[i++], child);
+    return sheets;
+}
+
+}  // namespace
+
+bool save_project(std::string_view path,
+                  const t_parts_list& parts, bool write_parts,
+                  const t_stock_list& stock, bool write_stock,
+                  const t_technical_parameters& parameters, bool write_parameters,
+                  const t_rectangular_sheet_list* rectangular_results,
+                  const t_bar_result_list* linear_results,
+                  const t_nested_sheet_list* true_shape_results, bool write_results,
+                  const t_project_info* project_info,
+                  const t_interface_settings* interface_settings)
+{
+    pugi::xml_document document;
+    {
+        const t_scoped_c_numeric_locale c_locale;
+        pugi::xml_node root = document.append_child("data");
+        if (write_parts)
+            write_parts_xml(parts, root.append_child("parts"));
+        if (write_stock)
+            write_stock_xml(stock, root.append_child("stock"));
+        if (write_parameters)
+            write_technical_parameters_xml(parameters, root.append_child("technical_parameters"));
+        if (interface_settings != nullptr)
+            write_interface_settings_xml(*interface_settings, root.append_child("interface_settings"));
+
+        if (write_results &&
+            (has_items(rectangular_results) || has_items(linear_results) || has_items(true_shape_results))) {
+            pugi::xml_node results = root.append_child("results");
+            if (has_items(rectangular_results)) {
+                pugi::xml_node section = results.append_child("rectangular");
+                for (const t_rectangular_sheet_result& sheet : *rectangular_results)
+                    write_rectangular_sheet_xml(sheet, section.append_child("sheet"));
+            }
+            if (has_items(linear_results)) {
+                pugi::xml_node section = results.append_child("linear");
+                for (const t_bar_result& bar : *linear_results)
+                    write_bar_result_xml(bar, section.append_child("bar"));
+            }
+            if (has_items(true_shape_results)) {
+                pugi::xml_node section = results.append_child("true_shape");
+                for (const t_nested_sheet& sheet : *true_shape_results)
+                    write_nested_sheet_xml(sheet, section.append_child("sheet_true_shape"));
+            }
+        }
+
+        if (project_info != nullptr)
+            write_project_info_xml(*project_info, root);
+    }
+    return write_document(document, path);
+}
+
+int32_t load_project(std::string_view path,
+                     t_parts_list& parts, bool read_parts,
+                     t_stock_list& stock, bool read_stock,
+                     t_technical_parameters& parameters, bool read_parameters,
+                     t_rectangular_sheet_list& rectangular_results, bool read_rectangular_results,
+                     t_bar_result_list& linear_results,
+                     t_nested_sheet_list& true_shape_results, bool read_true_shape_results,
+                     t_interface_settings* interface_settings, bool read_interface_settings,
+                     t_project_read_result* detail)
+{
+    t_project_document file;
+    const t_project_read_result parsed = parse_project(file, path);
+    if (detail != nullptr)
+        *detail = parsed;
+    if (!parsed)
+        return 0;
+    const pugi::xml_node root = file.document.child("data");
+
+    // Everything is read into temporaries; the caller's records change only below, where
+    // nothing can fail any more.
+    t_parts_list new_parts;
+    t_stock_list new_stock;
+    std::optional<t_technical_parameters> new_parameters;
+    std::optional<t_interface_settings> new_settings;
+    t_rectangular_sheet_list new_rectangular;
+    t_nested_sheet_list new_true_shape;
+    {
+        const t_scoped_c_numeric_locale c_locale;
+        if (read_parts) {
+            if (const pugi::xml_node section = root.child("parts"))
+                read_parts_xml(new_parts, section);
+        }
+        if (read_stock) {
+            if (const pugi::xml_node section = root.child("stock"))
+                read_stock_xml(new_stock, section);
+        }
+        if (read_parameters) {
+            if (const pugi::xml_node section = root.child("technical_parameters")) {
+                new_parameters = parameters;
+                read_technical_parameters_xml(*new_parameters, section);
+            }
+        }
+        if (read_interface_settings && interface_settings != nullptr) {
+            if (const pugi::xml_node section = root.child("interface_settings")) {
+                new_settings = *interface_settings;
+                read_interface_settings_xml(*new_settings, section);
+            }
+        }
+        if (const pugi::xml_node results = root.child("results")) {
+            if (read_rectangular_results) {
+                new_rectangular = read_sheets<t_rectangular_sheet_list>(results.child("rectangular"), "sheet",
+                                                                        read_rectangular_sheet_xml);
+            }
+            if (read_true_shape_results) {
+                new_true_shape = read_sheets<t_nested_sheet_list>(results.child("true_shape"),
+                                                                  "sheet_true_shape", read_nested_sheet_xml);
+            }
+        }
+    }
+
+    if (read_parts) {
+        parts.clear();
+        parts.items = std::move(new_parts.items);
+    }
+    if (read_stock) {
+        stock.clear();
+        stock.items = std::move(new_stock.items);
+    }
+    if (new_parameters)
+        parameters = *new_parameters;
+    if (new_settings)
+        *interface_settings = std::move(*new_settings);
+    rectangular_results = std::move(new_rectangular);
+    linear_results.clear();
+    true_shape_results = std::move(new_true_shape);
+    if (g_project_info != nullptr)
+        read_project_comments_xml(*g_project_info, root);
+    return 1;
+}
+
+bool probe_project_file(std::string_view path, bool& has_parts, bool& has_stock, bool& has_parameters,
+                        bool& has_results, t_wide_string& comments, t_project_read_result* detail)
+{
+    has_parts = false;
+    has_stock = false;
+    has_parameters = false;
+    has_results = false;
+    t_project_document file;
+    const t_project_read_result parsed = parse_project(file, path);
+    if (detail != nullptr)
+        *detail = parsed;
+    if (!parsed)
+        return false;
+    const pugi::xml_node root = file.document.child("data");
+    has_parts = static_cast<bool>(root.child("parts"));
+    has_stock = static_cast<bool>(root.child("stock"));
+    has_parameters = static_cast<bool>(root.child("technical_parameters"));
+    has_results = static_cast<bool>(root.child("results"));
+    comments.assign_utf8(xml_text(root.child("comments")));
+    return true;
+}

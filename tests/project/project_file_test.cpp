@@ -1,0 +1,1120 @@
+#include "project/project_file.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <locale.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "project_test_support.h"
+
+namespace {
+
+using namespace project_test;
+
+// ---- a project with something in every section ----
+
+t_shape polygon_shape(const t_polygon& polygon)
+{
+    t_shape shape;
+    shape.polygon = polygon;
+    return shape;
+}
+
+t_shape circle_shape(double cx, double cy, double r)
+{
+    t_shape shape;
+    shape.circle.emplace();
+    shape.circle->centre_x = cx;
+    shape.circle->centre_y = cy;
+    shape.circle->radius = r;
+    shape.circle->update_bounding_box();
+    return shape;
+}
+
+// A 400 x 200 outline at (x, y) whose right edge bulges out as a half circle of radius 100,
+// with a round and a square hole.
+t_part_shape arched_part(double x, double y)
+{
+    t_polygon outline = rectangle(x, y, x + 400, y + 200);
+    t_arc& edge = outline.edges[1];
+    edge.is_arc = 1;
+    edge.direction = 0;
+    edge.centre = {x + 400, y + 100};
+    outline.update_edges();
+    outline.update_bounding_box();
+    t_part_shape shape;
+    shape.main_shape = polygon_shape(outline);
+    shape.holes->push_back(circle_shape(x + 100, y + 100, 50));
+    shape.holes->push_back(polygon_shape(rectangle(x + 200, y + 50, x + 300, y + 150)));
+    return shape;
+}
+
+struct t_project {
+    t_parts_list parts;
+    t_stock_list stock;
+    t_technical_parameters parameters;
+    t_interface_settings settings;
+    t_rectangular_sheet_list rectangular;
+    t_bar_result_list linear;
+    t_nested_sheet_list true_shape;
+    t_project_info info;
+};
+
+t_parts_list sample_parts()
+{
+    t_parts_list parts;
+    t_part_row plain;
+    plain.length = d(500);
+    plain.width = t_mixed_number(3, 8, 300.0);
+    plain.quantity = 4;
+    plain.label = w("Seite links");
+    plain.material = w("MDF");
+    plain.customer = w("Müller & Söhne");
+    plain.rotation_step = 90;
+    plain.color = 0x3366CC;
+    plain.id = 11;
+    parts.items.push_back(plain);
+
+    t_part_row arched;
+    arched.shape = arched_part(0, 0);
+    arched.length = d(arched.shape->main_shape->polygon->width);
+    arched.width = d(arched.shape->main_shape->polygon->height);
+    arched.quantity = 2;
+    arched.label = w("Bogen <1>");
+    arched.material = w("Stahl");
+    arched.rotation_table = {0, 90, 180};
+    arched.allow_mirror = 1;
+    parts.items.push_back(arched);
+
+    t_part_row round;
+    round.shape.emplace();
+    round.shape->main_shape = circle_shape(50, 50, 50);
+    round.length = d(100);
+    round.width = d(100);
+    round.material = w("Stahl");
+    round.label = w("Scheibe");
+    parts.items.push_back(round);
+    for (int32_t i = 0; i < parts.count(); ++i)
+        parts.items[i].row_index = i;
+    return parts;
+}
+
+t_stock_list sample_stock()
+{
+    t_stock_list stock;
+    t_stock_row sheet;
+    sheet.length = d(2800);
+    sheet.width = d(2070);
+    sheet.quantity = 10;
+    sheet.label = w("Platte");
+    sheet.material = w("MDF");
+    sheet.price = 45.5;
+    sheet.trim_top = d(10);
+    sheet.trim_left = t_mixed_number(1, 2, 10.0);
+    sheet.priority = 1;
+    sheet.grain = 1;
+    stock.items.push_back(sheet);
+
+    t_stock_row shaped;
+    shaped.shape.emplace();
+    shaped.shape->main_shape = polygon_shape(rectangle(0, 0, 3000, 1500));
+    shaped.shape->holes->push_back(circle_shape(1500, 750, 200));
+    shaped.length = d(3000);
+    shaped.width = d(1500);
+    shaped.material = w("Stahl");
+    shaped.label = w("Rest");
+    stock.items.push_back(shaped);
+
+    t_stock_row bar;
+    bar.kind = 1;
+    bar.length = d(6000);
+    bar.width = d(40);
+    bar.material = w("Alu");
+    bar.quantity = 20;
+    stock.items.push_back(bar);
+    for (int32_t i = 0; i < stock.count(); ++i)
+        stock.items[i].row_index = i;
+    return stock;
+}
+
+t_technical_parameters sample_parameters()
+{
+    t_technical_parameters parameters;
+    parameters.price_per_what = 1;
+    parameters.round_to_fractional_index = 2;
+    parameters.rectangular.cutter_thickness = d(4);
+    parameters.rectangular.minimal_useful_size = t_mixed_number(1, 4, 50.0);
+    parameters.rectangular.optimization_level = 42;
+    parameters.rectangular.number_of_stages = 3;
+    parameters.rectangular.max_digits_after_comma = 1;
+    parameters.true_shape.resolution = 2.5;
+    parameters.true_shape.cutter_diameter = 0.5;
+    parameters.true_shape.starting_corner = 2;
+    parameters.true_shape.random_seed = 7;
+    parameters.true_shape.num_threads = 2;
+    parameters.dxf.linking_distance = 0.05;
+    return parameters;
+}
+
+t_interface_settings sample_settings()
+{
+    t_interface_settings settings;
+    settings.language = "Deutsch";
+    settings.my_company.name = w("Firma & Co <GmbH>");
+    settings.font_grid.size = 16;
+    settings.font.bold = true;
+    settings.show_info_2d.show_customer_name_2d = true;
+    settings.move_pieces = true;
+    settings.image_size_to_file = 1080;
+    settings.dxf_export_options.font_height = 12.5;
+    return settings;
+}
+
+t_rectangular_sheet_list sample_rectangular()
+{
+    t_rectangular_sheet_result sheet;
+    t_board_stock& board = sheet.board;
+    board.length = d(2800);
+    board.width = d(2070);
+    board.bottom = {board.length, board.width};
+    board.sheet_price = 45.5;
+    board.grain = 255;
+    board.trim_top = d(10);
+    board.trim_left = t_mixed_number(1, 2, 10.0);
+    board.priority = 1;
+    board.label = w("Platte");
+    board.material = w("MDF");
+    board.id = -1;
+
+    t_placed_part part;
+    part.length = d(500);
+    part.width = t_mixed_number(3, 8, 300.0);
+    part.top = {d(10.5), d(10)};
+    part.bottom = {d(510.5), t_mixed_number(3, 8, 310.0)};
+    part.allow_rotation = 255;
+    part.label = w("Seite links");
+    part.customer = w("Müller & Söhne");
+    part.color = 0x3366CC;
+    part.row_index = 0;
+    sheet.pieces = {part, part};
+    sheet.pieces[1].top.x = d(514.5);
+    sheet.pieces[1].bottom.x = d(1014.5);
+    sheet.pieces[1].rotated = 1;
+
+    t_cut_record cut;
+    cut.top = {d(510.5), d(10)};
+    cut.bottom = {d(514.5), d(2070)};
+    cut.thickness = d(4);
+    cut.level = 1;
+    sheet.cuts = {cut};
+
+    t_waste_record waste;
+    waste.length = d(1785.5);
+    waste.width = d(2060);
+    waste.top = {d(1014.5), d(10)};
+    waste.bottom = {d(2800), d(2070)};
+    sheet.wastes = {waste};
+
+    sheet.area_covered = d(300187.5);
+    sheet.quantity = 3;
+    sheet.solution_cost = 2.356789;
+    sheet.garbage_waste = d(0);
+    sheet.waste_surface = d(5495812.5);
+    sheet.cut_length = d(2060);
+    return {sheet};
+}
+
+t_bar_result_list sample_linear()
+{
+    t_bar_result bar;
+    bar.length = d(6000);
+    bar.width = d(40);
+    bar.material = w("Alu");
+    bar.bar_price = 12;
+    t_bar_piece piece;
+    piece.length = t_mixed_number(1, 4, 1500.0);
+    piece.label = w("Strebe");
+    piece.a1 = 45;
+    piece.original_a1 = 45;
+    piece.start_x = d(0);
+    bar.pieces = {piece, piece};
+    bar.pieces[1].start_x = t_mixed_number(1, 4, 1500.0);
+    bar.utilized_length = d(3000.5);
+    bar.waste = t_mixed_number(1, 2, 2999.0);
+    bar.quantity = 2;
+    return {bar};
+}
+
+t_nested_sheet_list sample_true_shape()
+{
+    t_nested_sheet sheet;
+    sheet.main_shape = polygon_shape(rectangle(0, 0, 3000, 1500));
+    t_hole stock_hole;
+    stock_hole.shape = circle_shape(1500, 750, 200);
+    sheet.holes.push_back(stock_hole);
+    sheet.material = w("Stahl");
+    sheet.label = w("Rest");
+    sheet.trim = 5;
+    sheet.area_covered = 0.123456;
+    sheet.quantity = 1;
+    sheet.priority = 0;
+    sheet.solution_cost = 1.5;
+    sheet.index = 1;
+
+    const t_part_shape shape = arched_part(10, 20);
+    t_nested_piece piece;
+    piece.main_shape = *shape.main_shape;
+    for (const t_shape& hole : *shape.holes) {
+        t_hole h;
+        h.shape = hole;
+        piece.holes.push_back(h);
+    }
+    piece.offset_x = 10;
+    piece.offset_y = 20;
+    piece.mirrored = 0;
+    piece.label = w("Bogen <1>");
+    piece.index = 1;
+    sheet.pieces.push_back(piece);
+
+    t_nested_piece disc;
+    disc.main_shape = circle_shape(160, 170, 40);
+    disc.offset_x = 120;
+    disc.offset_y = 130;
+    disc.rotated_angle = 90;
+    disc.label = w("Scheibe");
+    disc.index = 2;
+    disc.color = 0xFF;
+    sheet.pieces.push_back(disc);
+    return {sheet};
+}
+
+t_project sample_project()
+{
+    t_project project;
+    project.parts = sample_parts();
+    project.stock = sample_stock();
+    project.parameters = sample_parameters();
+    project.settings = sample_settings();
+    project.rectangular = sample_rectangular();
+    project.linear = sample_linear();
+    project.true_shape = sample_true_shape();
+    project.info.demand_file_name = w("teile.xml");
+    project.info.inventory_file_name = w("lager.xml");
+    project.info.version = w("2023.2.1.0");
+    project.info.creation_time = {123, 4, 17, 9, 30, 5, 1};
+    project.info.comments = w("Auftrag 17: Tür & Tor\nzweite Zeile");
+    return project;
+}
+
+bool save_all(const std::string& path, const t_project& p, bool with_linear = true)
+{
+    return save_project(path, p.parts, true, p.stock, true, p.parameters, true, &p.rectangular,
+                        with_linear ? &p.linear : nullptr, &p.true_shape, true, &p.info, &p.settings);
+}
+
+int32_t load_all(const std::string& path, t_project& p)
+{
+    return load_project(path, p.parts, true, p.stock, true, p.parameters, true, p.rectangular, true, p.linear,
+                        p.true_shape, true, &p.settings, true);
+}
+
+// Points g_project_info at a record for the length of a test.
+class t_project_info_scope {
+public:
+    explicit t_project_info_scope(t_project_info* info) : previous_(g_project_info) { g_project_info = info; }
+    ~t_project_info_scope() { g_project_info = previous_; }
+
+private:
+    t_project_info* previous_;
+};
+
+std::string golden_path() { return std::string(VELMORA_TEST_DATA_DIR) + "/project_file/golden_project.xml"; }
+
+std::vector<std::string> child_names(const pugi::xml_node& element)
+{
+    std::vector<std::string> names;
+    for (pugi::xml_node child : element.children())
+        names.push_back(child.name());
+    return names;
+}
+
+std::string subtree_text(const pugi::xml_node& node)
+{
+    std::ostringstream text;
+    node.print(text);
+    return text.str();
+}
+
+// Every node below `node` is an element without attributes, and each element holds either
+// child elements or at most one text.
+void expect_values_as_element_texts(const pugi::xml_node& node, const std::string& path)
+{
+    for (pugi::xml_node child : node.children()) {
+        const std::string where = path + "/" + child.name();
+        if (child.type() == pugi::node_pcdata) {
+            EXPECT_FALSE(child.previous_sibling() || child.next_sibling()) << "mixed content in " << path;
+            continue;
+        }
+        ASSERT_EQ(child.type(), pugi::node_element) << where;
+        EXPECT_FALSE(child.first_attribute()) << "attribute in " << where;
+        expect_values_as_element_texts(child, where);
+    }
+}
+
+// Elements below `root` in document order.
+void collect_elements(const pugi::xml_node& node, std::vector<pugi::xml_node>& out)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        out.push_back(child);
+        collect_elements(child, out);
+    }
+}
+
+int count_elements(const pugi::xml_node& root)
+{
+    std::vector<pugi::xml_node> elements;
+    collect_elements(root, elements);
+    return static_cast<int>(elements.size());
+}
+
+pugi::xml_node nth_element(const pugi::xml_node& root, int n)
+{
+    std::vector<pugi::xml_node> elements;
+    collect_elements(root, elements);
+    return elements.at(static_cast<std::size_t>(n));
+}
+
+// ---- the golden file ----
+
+// Set VELMORA_UPDATE_GOLDEN=1 to rewrite the golden file after a deliberate format change.
+TEST(project_file_golden, a_full_project_is_written_as_the_golden_file)
+{
+    const t_project project = sample_project();
+    t_temp_dir dir;
+    const std::string path = dir.file("project.xml");
+    ASSERT_TRUE(save_all(path, project));
+    const std::string written = read_file(path);
+    if (std::getenv("VELMORA_UPDATE_GOLDEN") != nullptr)
+        write_file(golden_path(), written);
+
+    const std::string golden = read_file(golden_path());
+    if (written != golden) {
+        const std::string kept = (std::filesystem::temp_directory_path() / "velmora_golden_project_actual.xml").string();
+        write_file(kept, written);
+        FAIL() << "the written project differs from " << golden_path() << "; what was written is in " << kept;
+    }
+}
+
+TEST(project_file_golden, sections_come_in_their_order_with_every_value_as_element_text)
+{
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(golden_path().c_str()));
+    const pugi::xml_node root = document.child("data");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(child_names(document), (std::vector<std::string>{"data"}));
+    EXPECT_EQ(child_names(root),
+              (std::vector<std::string>{"parts", "stock", "technical_parameters", "interface_settings", "results",
+                                        "demand_file_name", "inventory_file_name", "version", "working_dir",
+                                        "settings_dir", "creation_time", "comments"}));
+    EXPECT_EQ(child_names(root.child("results")), (std::vector<std::string>{"rectangular", "linear", "true_shape"}));
+    EXPECT_EQ(child_names(root.child("results").child("rectangular")), (std::vector<std::string>{"sheet"}));
+    EXPECT_EQ(child_names(root.child("results").child("linear")), (std::vector<std::string>{"bar"}));
+    EXPECT_EQ(child_names(root.child("results").child("true_shape")), (std::vector<std::string>{"sheet_true_shape"}));
+    EXPECT_EQ(child_names(root.child("parts")), (std::vector<std::string>{"row", "row", "row"}));
+    expect_values_as_element_texts(root, "data");
+
+    // The arc edge, the holes and the header made it into the file.
+    const pugi::xml_node vertex = root.child("parts").child("row").next_sibling("row").child("shape")
+                                      .child("main_shape").child("polygon").child("vertex").next_sibling("vertex");
+    EXPECT_STREQ(vertex.child_value("is_arc"), "1");
+    EXPECT_TRUE(root.child("parts").child("row").next_sibling("row").child("shape").child("holes"));
+    EXPECT_STREQ(root.child("creation_time").child_value("mday"), "17");
+    EXPECT_STREQ(root.child_value("comments"), "Auftrag 17: Tür & Tor\nzweite Zeile");
+}
+
+// ---- round trip ----
+
+TEST(project_file_round_trip, save_load_save_gives_the_same_file)
+{
+    const t_project project = sample_project();
+    t_temp_dir dir;
+    ASSERT_TRUE(save_all(dir.file("first.xml"), project, false));
+
+    t_project loaded;
+    loaded.info = project.info;
+    loaded.info.comments = w("");
+    t_project_info_scope scope(&loaded.info);
+    ASSERT_EQ(load_all(dir.file("first.xml"), loaded), 1);
+    EXPECT_EQ(loaded.info.comments, project.info.comments);
+    EXPECT_EQ(loaded.settings, project.settings);
+    ASSERT_TRUE(save_all(dir.file("second.xml"), loaded, false));
+    EXPECT_EQ(read_file(dir.file("second.xml")), read_file(dir.file("first.xml")));
+}
+
+TEST(project_file_round_trip, bars_are_written_but_not_read_back)
+{
+    const t_project project = sample_project();
+    t_temp_dir dir;
+    ASSERT_TRUE(save_all(dir.file("first.xml"), project));
+
+    t_project loaded;
+    loaded.linear = sample_linear();
+    t_project_info_scope scope(&loaded.info);
+    ASSERT_EQ(load_all(dir.file("first.xml"), loaded), 1);
+    EXPECT_TRUE(loaded.linear.empty());
+    ASSERT_EQ(loaded.rectangular.size(), 1u);
+    ASSERT_EQ(loaded.true_shape.size(), 1u);
+    EXPECT_EQ(loaded.true_shape[0].num_pieces(), 2);
+    EXPECT_TRUE(loaded.true_shape[0].pieces[0].main_shape.polygon);
+    EXPECT_EQ(loaded.true_shape[0].pieces[0].hole_count(), 2);
+
+    ASSERT_TRUE(save_all(dir.file("second.xml"), loaded));
+    pugi::xml_document first;
+    pugi::xml_document second;
+    ASSERT_TRUE(first.load_file(dir.file("first.xml").c_str()));
+    ASSERT_TRUE(second.load_file(dir.file("second.xml").c_str()));
+    const pugi::xml_node a = first.child("data");
+    const pugi::xml_node b = second.child("data");
+    for (const char* section : {"parts", "stock", "technical_parameters", "interface_settings", "comments"})
+        EXPECT_EQ(subtree_text(b.child(section)), subtree_text(a.child(section))) << section;
+    for (const char* section : {"rectangular", "true_shape"})
+        EXPECT_EQ(subtree_text(b.child("results").child(section)), subtree_text(a.child("results").child(section)))
+            << section;
+    EXPECT_FALSE(b.child("results").child("linear"));
+}
+
+// ---- which sections are written ----
+
+struct t_save_case {
+    const char* name;
+    bool parts;
+    bool stock;
+    bool parameters;
+    bool settings;
+    bool results;
+    int lists;  // bit 1: rectangular given, 2: bars given, 4: nested sheets given
+    bool empty_lists;
+    bool info;
+    std::vector<std::string> root;
+    std::vector<std::string> results_children;
+};
+
+void PrintTo(const t_save_case& c, std::ostream* out) { *out << c.name; }
+
+class project_file_save_sections : public ::testing::TestWithParam<t_save_case> {};
+
+const std::vector<std::string> k_header = {"demand_file_name", "inventory_file_name", "version", "working_dir",
+                                           "settings_dir", "creation_time", "comments"};
+
+std::vector<std::string> with_header(std::vector<std::string> names)
+{
+    names.insert(names.end(), k_header.begin(), k_header.end());
+    return names;
+}
+
+TEST_P(project_file_save_sections, writes_the_sections_asked_for)
+{
+    const t_save_case& c = GetParam();
+    t_project p = sample_project();
+    if (c.empty_lists) {
+        p.rectangular.clear();
+        p.linear.clear();
+        p.true_shape.clear();
+    }
+    t_temp_dir dir;
+    const std::string path = dir.file("p.xml");
+    ASSERT_TRUE(save_project(path, p.parts, c.parts, p.stock, c.stock, p.parameters, c.parameters,
+                             (c.lists & 1) ? &p.rectangular : nullptr, (c.lists & 2) ? &p.linear : nullptr,
+                             (c.lists & 4) ? &p.true_shape : nullptr, c.results, c.info ? &p.info : nullptr,
+                             c.settings ? &p.settings : nullptr));
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(path.c_str()));
+    EXPECT_EQ(child_names(document.child("data")), c.root);
+    EXPECT_EQ(child_names(document.child("data").child("results")), c.results_children);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, project_file_save_sections,
+    ::testing::Values(
+        t_save_case{"everything", true, true, true, true, true, 7, false, true,
+                    with_header({"parts", "stock", "technical_parameters", "interface_settings", "results"}),
+                    {"rectangular", "linear", "true_shape"}},
+        t_save_case{"nothing", false, false, false, false, false, 7, false, false, {}, {}},
+        t_save_case{"batch_output", true, true, true, false, true, 5, false, false,
+                    {"parts", "stock", "technical_parameters", "results"}, {"rectangular", "true_shape"}},
+        t_save_case{"results_flag_cleared", true, false, false, false, false, 7, false, false, {"parts"}, {}},
+        t_save_case{"empty_result_lists", true, true, true, true, true, 7, true, true,
+                    with_header({"parts", "stock", "technical_parameters", "interface_settings"}), {}},
+        t_save_case{"no_result_lists_given", false, true, false, false, true, 0, false, false, {"stock"}, {}},
+        t_save_case{"bars_only", false, false, false, false, true, 2, false, false, {"results"}, {"linear"}},
+        t_save_case{"settings_and_header_only", false, false, false, true, false, 7, false, true,
+                    with_header({"interface_settings"}), {}},
+        t_save_case{"parameters_only", false, false, true, false, false, 0, false, false, {"technical_parameters"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(project_file_save, an_empty_project_still_has_its_root)
+{
+    const t_project p;
+    t_temp_dir dir;
+    ASSERT_TRUE(save_project(dir.file("p.xml"), p.parts, true, p.stock, true, p.parameters, false, nullptr, nullptr,
+                             nullptr, true, nullptr, nullptr));
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(dir.file("p.xml").c_str()));
+    EXPECT_EQ(child_names(document.child("data")), (std::vector<std::string>{"parts", "stock"}));
+    EXPECT_FALSE(document.child("data").child("parts").first_child());
+}
+
+TEST(project_file_save, a_file_that_cannot_be_created_is_reported)
+{
+    const t_project p = sample_project();
+    t_temp_dir dir;
+    EXPECT_FALSE(save_all(dir.file("missing_folder/p.xml"), p));
+    EXPECT_FALSE(save_all(dir.file(""), p));  // the folder itself
+    EXPECT_FALSE(save_all("", p));
+}
+
+// ---- which sections are read ----
+
+// Records that differ from the sample in every section, so a test sees what a load replaced.
+t_project old_project()
+{
+    t_project p;
+    t_part_row row;
+    row.length = d(1);
+    row.width = d(2);
+    row.label = w("alt");
+    p.parts.items.push_back(row);
+    p.parts.unchanged = 1;
+    t_stock_row stock_row;
+    stock_row.length = d(3);
+    stock_row.width = d(4);
+    stock_row.label = w("alt");
+    p.stock.items.push_back(stock_row);
+    p.stock.unchanged = 1;
+    p.parameters.price_per_what = 0;
+    p.parameters.true_shape.resolution = 9;
+    p.settings.language = "Old";
+    p.rectangular.emplace_back();
+    p.linear.emplace_back();
+    p.true_shape.emplace_back();
+    p.true_shape.emplace_back();
+    return p;
+}
+
+struct t_load_case {
+    const char* name;
+    bool parts;
+    bool stock;
+    bool parameters;
+    bool rectangular;
+    bool true_shape;
+    bool settings;
+};
+
+void PrintTo(const t_load_case& c, std::ostream* out) { *out << c.name; }
+
+class project_file_load_sections : public ::testing::TestWithParam<t_load_case> {};
+
+TEST_P(project_file_load_sections, reads_the_sections_asked_for_and_always_empties_results)
+{
+    const t_load_case& c = GetParam();
+    const t_project source = sample_project();
+    t_temp_dir dir;
+    ASSERT_TRUE(save_all(dir.file("p.xml"), source));
+
+    t_project p = old_project();
+    ASSERT_EQ(load_project(dir.file("p.xml"), p.parts, c.parts, p.stock, c.stock, p.parameters, c.parameters,
+                           p.rectangular, c.rectangular, p.linear, p.true_shape, c.true_shape, &p.settings, c.settings),
+              1);
+
+    EXPECT_EQ(p.parts.count(), c.parts ? 3 : 1);
+    EXPECT_EQ(p.parts.unchanged, c.parts ? 0 : 1);
+    if (c.parts) {
+        EXPECT_EQ(p.parts.items[1].label, w("Bogen <1>"));
+        EXPECT_EQ(p.parts.items[2].row_index, 2);
+    }
+    EXPECT_EQ(p.stock.count(), c.stock ? 3 : 1);
+    EXPECT_EQ(p.stock.unchanged, c.stock ? 0 : 1);
+    EXPECT_EQ(p.parameters.price_per_what, c.parameters ? 1 : 0);
+    EXPECT_EQ(p.parameters.true_shape.resolution, c.parameters ? 2.5 : 9.0);
+    EXPECT_EQ(p.settings.language, c.settings ? "Deutsch" : "Old");
+    EXPECT_EQ(p.rectangular.size(), c.rectangular ? 1u : 0u);
+    EXPECT_EQ(p.true_shape.size(), c.true_shape ? 1u : 0u);
+    EXPECT_TRUE(p.linear.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, project_file_load_sections,
+                         ::testing::Values(t_load_case{"everything", true, true, true, true, true, true},
+                                           t_load_case{"nothing", false, false, false, false, false, false},
+                                           t_load_case{"start_up", true, true, true, true, true, false},
+                                           t_load_case{"batch_input", true, true, true, false, false, true},
+                                           t_load_case{"results_only", false, false, false, true, true, false},
+                                           t_load_case{"rectangular_only", false, false, false, true, false, false},
+                                           t_load_case{"stock_only", false, true, false, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(project_file_load, missing_sections_empty_the_lists_and_keep_the_records)
+{
+    t_temp_dir dir;
+    write_file(dir.file("p.xml"), "<?xml version=\"1.0\"?><data><stock><row><length>5</length></row></stock></data>");
+    t_project p = old_project();
+    const t_interface_settings settings_before = p.settings;
+    const t_technical_parameters parameters_before = p.parameters;
+    ASSERT_EQ(load_all(dir.file("p.xml"), p), 1);
+    EXPECT_EQ(p.parts.count(), 0);
+    EXPECT_EQ(p.parts.unchanged, 0);
+    EXPECT_EQ(p.stock.count(), 1);
+    EXPECT_EQ(p.stock.items[0].length.to_double(), 5.0);
+    EXPECT_EQ(p.parameters.true_shape.resolution, parameters_before.true_shape.resolution);
+    EXPECT_EQ(p.settings, settings_before);
+    EXPECT_TRUE(p.rectangular.empty());
+    EXPECT_TRUE(p.true_shape.empty());
+}
+
+TEST(project_file_load, an_empty_list_read_into_an_empty_list_stays_unchanged)
+{
+    t_temp_dir dir;
+    write_file(dir.file("p.xml"), "<data/>");
+    t_project p;
+    ASSERT_EQ(load_all(dir.file("p.xml"), p), 1);
+    EXPECT_EQ(p.parts.unchanged, 1);
+    EXPECT_EQ(p.stock.unchanged, 1);
+}
+
+TEST(project_file_load, interface_settings_are_read_only_into_a_given_record)
+{
+    const t_project source = sample_project();
+    t_temp_dir dir;
+    ASSERT_TRUE(save_all(dir.file("p.xml"), source));
+    t_project p = old_project();
+    EXPECT_EQ(load_project(dir.file("p.xml"), p.parts, true, p.stock, true, p.parameters, true, p.rectangular, true,
+                           p.linear, p.true_shape, true, nullptr, true),
+              1);
+    EXPECT_EQ(p.parts.count(), 3);
+}
+
+TEST(project_file_load, adhesive_labels_in_the_settings_section_are_left_alone)
+{
+    t_temp_dir dir;
+    write_file(dir.file("p.xml"),
+               "<data><interface_settings><language>Dansk</language><adhesive_labels><demand_labels>"
+               "<num_rows>99</num_rows></demand_labels></adhesive_labels></interface_settings></data>");
+    t_project p;
+    ASSERT_EQ(load_all(dir.file("p.xml"), p), 1);
+    EXPECT_EQ(p.settings.language, "Dansk");
+}
+
+TEST(project_file_load, the_comments_go_to_the_global_header_when_there_is_one)
+{
+    t_temp_dir dir;
+    write_file(dir.file("with.xml"), "<data><comments>Hallo &amp; tschüss</comments></data>");
+    write_file(dir.file("without.xml"), "<data><version>9</version></data>");
+    write_file(dir.file("cdata.xml"), "<data><comments><![CDATA[a <b>]]></comments></data>");
+
+    t_project_info info;
+    info.version = w("mine");
+    {
+        t_project_info_scope scope(&info);
+        t_project p;
+        ASSERT_EQ(load_all(dir.file("with.xml"), p), 1);
+        EXPECT_EQ(info.comments, w("Hallo & tschüss"));
+        ASSERT_EQ(load_all(dir.file("cdata.xml"), p), 1);
+        EXPECT_EQ(info.comments, w("a <b>"));
+        ASSERT_EQ(load_all(dir.file("without.xml"), p), 1);
+        EXPECT_EQ(info.comments, w(""));
+        EXPECT_EQ(info.version, w("mine"));  // nothing else of the header is read
+    }
+    t_project_info_scope none(nullptr);
+    t_project p;
+    EXPECT_EQ(load_all(dir.file("with.xml"), p), 1);
+}
+
+// ---- probing ----
+
+struct t_probe_case {
+    const char* name;
+    const char* xml;
+    bool readable;
+    bool parts;
+    bool stock;
+    bool parameters;
+    bool results;
+    const char* comments;
+};
+
+void PrintTo(const t_probe_case& c, std::ostream* out) { *out << c.name; }
+
+class project_file_probe : public ::testing::TestWithParam<t_probe_case> {};
+
+TEST_P(project_file_probe, tells_which_sections_the_file_holds)
+{
+    const t_probe_case& c = GetParam();
+    t_temp_dir dir;
+    write_file(dir.file("p.xml"), c.xml);
+    bool parts = true;
+    bool stock = true;
+    bool parameters = true;
+    bool results = true;
+    t_wide_string comments = w("before");
+    EXPECT_EQ(probe_project_file(dir.file("p.xml"), parts, stock, parameters, results, comments), c.readable);
+    EXPECT_EQ(parts, c.parts);
+    EXPECT_EQ(stock, c.stock);
+    EXPECT_EQ(parameters, c.parameters);
+    EXPECT_EQ(results, c.results);
+    EXPECT_EQ(comments, w(c.comments));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, project_file_probe,
+    ::testing::Values(
+        t_probe_case{"stock_and_results", "<data><stock/><results/><comments>Notiz</comments></data>", true, false,
+                     true, false, true, "Notiz"},
+        t_probe_case{"all_four", "<data><parts/><stock/><technical_parameters/><results/></data>", true, true, true,
+                     true, true, ""},
+        t_probe_case{"empty_comments", "<data><comments/></data>", true, false, false, false, false, ""},
+        t_probe_case{"nested_sections_do_not_count", "<data><x><parts/></x></data>", true, false, false, false,
+                     false, ""},
+        t_probe_case{"other_root", "<project><parts/><comments>x</comments></project>", false, false, false, false,
+                     false, "before"},
+        t_probe_case{"root_name_in_other_case", "<Data><parts/></Data>", false, false, false, false, false, "before"},
+        t_probe_case{"truncated", "<data><parts><row>", false, false, false, false, false, "before"},
+        t_probe_case{"empty_file", "", false, false, false, false, false, "before"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(project_file_probe_missing, a_missing_file_is_unreadable)
+{
+    bool parts = true, stock = true, parameters = true, results = true;
+    t_wide_string comments = w("x");
+    t_project_read_result detail;
+    EXPECT_FALSE(probe_project_file("/nonexistent/velmora/p.xml", parts, stock, parameters, results, comments, &detail));
+    EXPECT_EQ(detail.status, t_project_read_status::cannot_open);
+    EXPECT_FALSE(parts || stock || parameters || results);
+    EXPECT_EQ(comments, w("x"));
+}
+
+// ---- refused files leave everything as it was ----
+
+// What the records hold, as one text: the project written to a file, the lists' flags and
+// the header's comments.
+std::string snapshot(const t_project& p, const t_temp_dir& dir)
+{
+    const std::string path = dir.file("snapshot.xml");
+    EXPECT_TRUE(save_project(path, p.parts, true, p.stock, true, p.parameters, true, &p.rectangular, &p.linear,
+                             &p.true_shape, true, &p.info, &p.settings));
+    std::string text = read_file(path);
+    text += "|" + std::to_string(p.parts.unchanged) + std::to_string(p.stock.unchanged);
+    text += "|" + std::to_string(p.rectangular.size()) + "," + std::to_string(p.linear.size()) + "," +
+            std::to_string(p.true_shape.size());
+    if (g_project_info != nullptr)
+        text += "|" + g_project_info->comments.to_utf8();
+    return text;
+}
+
+struct t_refusal_case {
+    const char* name;
+    std::string content;  // written to the file; "<none>" for no file at all
+    t_project_read_status status;
+};
+
+void PrintTo(const t_refusal_case& c, std::ostream* out) { *out << c.name; }
+
+class project_file_refusal : public ::testing::TestWithParam<t_refusal_case> {};
+
+TEST_P(project_file_refusal, fails_cleanly_and_changes_nothing)
+{
+    const t_refusal_case& c = GetParam();
+    t_temp_dir dir;
+    const std::string path = dir.file("p.xml");
+    if (c.content != "<none>")
+        write_file(path, c.content);
+
+    t_project p = sample_project();
+    t_project_info header;
+    header.comments = w("keep me");
+    t_project_info_scope scope(&header);
+    const std::string before = snapshot(p, dir);
+    t_project_read_result detail;
+    EXPECT_EQ(load_project(path, p.parts, true, p.stock, true, p.parameters, true, p.rectangular, true, p.linear,
+                           p.true_shape, true, &p.settings, true, &detail),
+              0);
+    EXPECT_EQ(detail.status, c.status);
+    EXPECT_FALSE(detail);
+    EXPECT_EQ(snapshot(p, dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, project_file_refusal,
+    ::testing::Values(
+        t_refusal_case{"missing_file", "<none>", t_project_read_status::cannot_open},
+        t_refusal_case{"empty_file", "", t_project_read_status::malformed},
+        t_refusal_case{"declaration_only", "<?xml version=\"1.0\"?>", t_project_read_status::malformed},
+        t_refusal_case{"truncated", "<?xml version=\"1.0\"?>\n<data>\n\t<parts>\n\t\t<row>\n\t\t\t<length>5",
+                       t_project_read_status::malformed},
+        t_refusal_case{"wrong_root", "<project><parts><row/></parts></project>", t_project_read_status::no_data_root},
+        t_refusal_case{"unclosed_root", "<data><parts/>", t_project_read_status::malformed},
+        t_refusal_case{"mismatched_tags", "<data><parts></stock></data>", t_project_read_status::malformed},
+        t_refusal_case{"plain_text", "parts;stock;results\n1;2;3\n", t_project_read_status::malformed},
+        t_refusal_case{"binary", std::string("\x00\xff\xfe\x01<data/>", 10), t_project_read_status::malformed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(project_file_refusal_folder, a_folder_is_not_a_project)
+{
+    t_temp_dir dir;
+    t_project p = sample_project();
+    const std::string before = snapshot(p, dir);
+    EXPECT_EQ(load_all(dir.file(""), p), 0);
+    EXPECT_EQ(snapshot(p, dir), before);
+}
+
+// Every prefix of a saved project but the whole file is refused, and nothing is changed.
+TEST(project_file_hostile, every_truncation_is_refused_without_harm)
+{
+    t_project small;
+    small.parts = sample_parts();
+    small.parts.items.resize(2);
+    small.stock = sample_stock();
+    small.stock.items.resize(1);
+    small.rectangular = sample_rectangular();
+    small.true_shape = sample_true_shape();
+    small.true_shape[0].pieces.resize(1);
+    t_temp_dir dir;
+    ASSERT_TRUE(save_project(dir.file("full.xml"), small.parts, true, small.stock, true, small.parameters, false,
+                             &small.rectangular, nullptr, &small.true_shape, true, nullptr, nullptr));
+    const std::string full = read_file(dir.file("full.xml"));
+
+    t_project p = old_project();
+    const std::string before = snapshot(p, dir);
+    const std::string path = dir.file("cut.xml");
+    // The last prefixes may lack only the final line break, which still parses.
+    const std::size_t last = full.rfind("</data>");
+    ASSERT_NE(last, std::string::npos);
+    for (std::size_t n = 0; n < last + 7; ++n) {
+        write_file(path, full.substr(0, n));
+        ASSERT_EQ(load_all(path, p), 0) << "prefix of " << n << " bytes";
+    }
+    EXPECT_EQ(snapshot(p, dir), before);
+    write_file(path, full);
+    EXPECT_EQ(load_all(path, p), 1);
+    EXPECT_EQ(p.true_shape.size(), 1u);
+}
+
+// Each element removed in turn, and each text replaced by hostile values: the file still
+// loads, with defaults where values went missing.
+TEST(project_file_hostile, missing_elements_and_wild_values_load_cleanly)
+{
+    t_project small;
+    small.parts = sample_parts();
+    small.stock = sample_stock();
+    small.stock.items.resize(2);
+    small.rectangular = sample_rectangular();
+    small.true_shape = sample_true_shape();
+    small.parameters = sample_parameters();
+    small.settings = sample_settings();
+    small.info.comments = w("c");
+    t_temp_dir dir;
+    ASSERT_TRUE(save_project(dir.file("full.xml"), small.parts, true, small.stock, true, small.parameters, true,
+                             &small.rectangular, nullptr, &small.true_shape, true, &small.info, &small.settings));
+    pugi::xml_document source;
+    ASSERT_TRUE(source.load_file(dir.file("full.xml").c_str()));
+
+    const int count = count_elements(source.child("data"));
+    ASSERT_GT(count, 200);
+    const std::vector<std::string> wild = {"",     "-1",  "-2147483649", "2147483648", "99999999999999999999",
+                                           "1e308", "-1e308", "nan",    "inf",        "abc",
+                                           "1/0",  "-3 -1/-2", "9223372036854775807/3"};
+    const std::string path = dir.file("mutated.xml");
+    for (int i = 0; i < count; ++i) {
+        std::vector<std::string> variants = {"<remove>"};
+        const pugi::xml_node original = nth_element(source.child("data"), i);
+        if (!original.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))
+            variants.insert(variants.end(), wild.begin(), wild.end());
+        for (const std::string& variant : variants) {
+            pugi::xml_document mutated;
+            mutated.reset(source);
+            pugi::xml_node element = nth_element(mutated.child("data"), i);
+            const std::string where = std::string(element.path()) + " <- " + variant;
+            if (variant == "<remove>")
+                element.parent().remove_child(element);
+            else
+                element.text().set(variant.c_str());
+            ASSERT_TRUE(mutated.save_file(path.c_str()));
+            t_project p;
+            ASSERT_EQ(load_all(path, p), 1) << where;
+            for (const t_nested_sheet& sheet : p.true_shape) {
+                for (const t_nested_piece& piece : sheet.pieces)
+                    ASSERT_LE(piece.hole_count(), 2) << where;
+            }
+        }
+    }
+}
+
+std::string many_pieces(const char* open, const char* piece, int n, const char* close)
+{
+    std::string text = open;
+    text.reserve(text.size() + n * std::string(piece).size() + 64);
+    for (int i = 0; i < n; ++i)
+        text += piece;
+    return text + close;
+}
+
+TEST(project_file_hostile, a_hundred_thousand_pieces_are_read_as_they_are)
+{
+    const int n = 100000;
+    t_temp_dir dir;
+    std::string xml = "<data><results><rectangular><sheet><num_pieces>-5</num_pieces>";
+    xml += many_pieces("<pieces>", "<piece><row_index>1</row_index></piece>", n, "</pieces>");
+    xml += "</sheet></rectangular><true_shape><sheet_true_shape><num_pieces>3</num_pieces>";
+    xml += many_pieces("<pieces>", "<piece><holes><count>2147483647</count><hole/></holes></piece>", n, "</pieces>");
+    xml += "</sheet_true_shape></true_shape></results>";
+    xml += many_pieces("<parts>", "<row><length>1</length><width>2</width></row>", n, "</parts></data>");
+    write_file(dir.file("p.xml"), xml);
+
+    t_project p;
+    ASSERT_EQ(load_all(dir.file("p.xml"), p), 1);
+    ASSERT_EQ(p.rectangular.size(), 1u);
+    EXPECT_EQ(p.rectangular[0].num_pieces(), n);
+    EXPECT_EQ(p.rectangular[0].pieces[n - 1].row_index, 1);
+    ASSERT_EQ(p.true_shape.size(), 1u);
+    EXPECT_EQ(p.true_shape[0].num_pieces(), n);
+    EXPECT_EQ(p.true_shape[0].pieces[n - 1].hole_count(), 1);
+    EXPECT_EQ(p.parts.count(), n);
+}
+
+struct t_hostile_case {
+    const char* name;
+    const char* xml;
+    std::function<void(const t_project&)> check;
+};
+
+void PrintTo(const t_hostile_case& c, std::ostream* out) { *out << c.name; }
+
+class project_file_hostile_values : public ::testing::TestWithParam<t_hostile_case> {};
+
+TEST_P(project_file_hostile_values, load_with_clean_defaults)
+{
+    t_temp_dir dir;
+    write_file(dir.file("p.xml"), GetParam().xml);
+    t_project p;
+    ASSERT_EQ(load_all(dir.file("p.xml"), p), 1);
+    GetParam().check(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, project_file_hostile_values,
+    ::testing::Values(
+        t_hostile_case{"huge_vertex_count",
+                       "<data><results><true_shape><sheet_true_shape><main_shape><polygon>"
+                       "<num_vertices>2147483647</num_vertices><vertex><x>1</x><y>1</y></vertex></polygon></main_shape>"
+                       "</sheet_true_shape></true_shape></results></data>",
+                       [](const t_project& p) {
+                           ASSERT_EQ(p.true_shape.size(), 1u);
+                           const t_shape& shape = p.true_shape[0].main_shape;
+                           EXPECT_TRUE(!shape.polygon || shape.polygon->count() <= 1);
+                       }},
+        t_hostile_case{"negative_counts_everywhere",
+                       "<data><results><rectangular><sheet><num_pieces>-1</num_pieces><num_cuts>-1</num_cuts>"
+                       "<num_wastes>-1</num_wastes><cuts><cut><level>-1</level></cut></cuts></sheet></rectangular>"
+                       "<true_shape><sheet_true_shape><num_pieces>-1</num_pieces><holes><count>-1</count></holes>"
+                       "<pieces><piece><holes><count>-9</count><hole/><hole/></holes></piece></pieces>"
+                       "</sheet_true_shape></true_shape></results></data>",
+                       [](const t_project& p) {
+                           ASSERT_EQ(p.rectangular.size(), 1u);
+                           EXPECT_EQ(p.rectangular[0].num_pieces(), 0);
+                           EXPECT_EQ(p.rectangular[0].num_cuts(), 1);
+                           EXPECT_EQ(p.rectangular[0].cuts[0].level, -1);
+                           ASSERT_EQ(p.true_shape.size(), 1u);
+                           EXPECT_EQ(p.true_shape[0].hole_count(), 0);
+                           ASSERT_EQ(p.true_shape[0].num_pieces(), 1);
+                           EXPECT_EQ(p.true_shape[0].pieces[0].hole_count(), 2);
+                       }},
+        t_hostile_case{"sheets_without_any_element",
+                       "<data><results><rectangular><sheet/><sheet/></rectangular><linear><bar/></linear>"
+                       "<true_shape><sheet_true_shape/></true_shape></results></data>",
+                       [](const t_project& p) {
+                           ASSERT_EQ(p.rectangular.size(), 2u);
+                           EXPECT_EQ(p.rectangular[1].board.grain, 255);
+                           EXPECT_TRUE(p.linear.empty());
+                           ASSERT_EQ(p.true_shape.size(), 1u);
+                           EXPECT_EQ(p.true_shape[0].index, -1);
+                       }},
+        t_hostile_case{"second_result_sections_are_ignored",
+                       "<data><results><rectangular/><rectangular><sheet/></rectangular></results>"
+                       "<results><true_shape><sheet_true_shape/></true_shape></results></data>",
+                       [](const t_project& p) {
+                           EXPECT_TRUE(p.rectangular.empty());
+                           EXPECT_TRUE(p.true_shape.empty());
+                       }},
+        t_hostile_case{"attributes_and_foreign_elements",
+                       "<data version=\"9\"><foreign><parts/></foreign><results><rectangular>"
+                       "<sheet quantity=\"5\"><quantity>2</quantity><x/></sheet><other/></rectangular></results></data>",
+                       [](const t_project& p) {
+                           ASSERT_EQ(p.rectangular.size(), 1u);
+                           EXPECT_EQ(p.rectangular[0].quantity, 2);
+                       }},
+        t_hostile_case{"deep_nesting_of_unknown_elements",
+                       "<data><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a></a></a></a></a></a></a></a>"
+                       "</a></a></a></a></a></a></a></a></a></a></a></a></a></data>",
+                       [](const t_project& p) { EXPECT_EQ(p.parts.count(), 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- numbers and the locale ----
+
+// A thread locale whose decimal separator is the comma, when the system has one.
+class t_comma_locale {
+public:
+    t_comma_locale()
+    {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+            locale_ = newlocale(LC_NUMERIC_MASK, name, nullptr);
+            if (locale_ != nullptr)
+                break;
+        }
+        if (locale_ != nullptr)
+            previous_ = uselocale(locale_);
+    }
+    ~t_comma_locale()
+    {
+        if (locale_ != nullptr) {
+            uselocale(previous_);
+            freelocale(locale_);
+        }
+    }
+    bool active() const { return locale_ != nullptr; }
+
+private:
+    locale_t locale_ = nullptr;
+    locale_t previous_ = nullptr;
+};
+
+TEST(project_file_locale, numbers_use_the_decimal_point_whatever_the_users_locale)
+{
+    t_comma_locale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no locale with a decimal comma on this system";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+
+    const t_project project = sample_project();
+    t_temp_dir dir;
+    ASSERT_TRUE(save_all(dir.file("p.xml"), project));
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_EQ(read_file(dir.file("p.xml")), read_file(golden_path()));
+
+    t_project loaded;
+    ASSERT_EQ(load_all(dir.file("p.xml"), loaded), 1);
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_EQ(loaded.parameters.true_shape.resolution, 2.5);
+    EXPECT_EQ(loaded.rectangular[0].solution_cost, 2.356789);
+    EXPECT_EQ(loaded.true_shape[0].area_covered, 0.123456);
+}
+
+}  // namespace

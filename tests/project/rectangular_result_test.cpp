@@ -1,0 +1,703 @@
+#include "project/rectangular_result.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "project/technical_parameters.h"
+#include "project_test_support.h"
+
+namespace {
+
+using namespace project_test;
+
+t_mixed_point point(t_mixed_number x, t_mixed_number y) { return {x, y}; }
+
+t_placed_part placed(double x, double y, double length, double width, const char* label)
+{
+    t_placed_part part;
+    part.length = d(length);
+    part.width = d(width);
+    part.top = point(d(x), d(y));
+    part.bottom = point(d(x + length), d(y + width));
+    part.label = w(label);
+    part.customer = w("Kunde");
+    part.row_index = 2;
+    part.color = 0x102030;
+    part.edge_band.top_name = w("ABS");
+    part.edge_band.top_thick = d(2);
+    part.grinding.left_thick = d(1);
+    return part;
+}
+
+t_cut_record cut(double x1, double y1, double x2, double y2, int level)
+{
+    t_cut_record c;
+    c.top = point(d(x1), d(y1));
+    c.bottom = point(d(x2), d(y2));
+    c.thickness = t_mixed_number(1, 8, 0.0);
+    c.level = level;
+    return c;
+}
+
+t_rectangular_sheet_result sample_sheet()
+{
+    t_rectangular_sheet_result sheet;
+    t_board_stock& board = sheet.board;
+    board.length = t_mixed_number(1, 2, 2800.0);
+    board.width = d(2070);
+    board.bottom = point(board.length, board.width);
+    board.sheet_price = 45.5;
+    board.grain = 1;
+    board.trim_top = d(10);
+    board.trim_left = t_mixed_number(3, 16, 5.0);
+    board.trim_bottom = d(0);
+    board.trim_right = d(2.5);
+    board.priority = 3;
+    board.label = w("Platte <1>");
+    board.material = w("Eiche & Buche");
+    board.id = 17;
+    sheet.pieces = {placed(0, 0, 500, 300, "A"), placed(500, 0, 400, 300, "B"), placed(0, 300, 500, 250, "C")};
+    sheet.pieces[1].rotated = 1;
+    sheet.pieces[1].allow_rotation = 255;
+    sheet.cuts = {cut(500, 0, 500, 300, 1), cut(0, 300, 900, 300, 2)};
+    t_waste_record waste;
+    waste.width = d(250);
+    waste.length = d(400);
+    waste.top = point(d(500), d(300));
+    waste.bottom = point(d(900), d(550));
+    waste.label = w("R1");
+    sheet.wastes = {waste};
+    sheet.area_covered = d(395000);
+    sheet.quantity = 2;
+    sheet.solution_cost = 12.25;
+    sheet.garbage_waste = t_mixed_number(1, 4, 10.0);
+    sheet.waste_surface = d(100000);
+    sheet.cut_length = d(1200);
+    sheet.cut_waste = d(7.5);
+    return sheet;
+}
+
+pugi::xml_node reparsed(const pugi::xml_document& source, pugi::xml_document& target)
+{
+    std::ostringstream text;
+    source.save(text);
+    EXPECT_TRUE(target.load_string(text.str().c_str()));
+    return target.first_child();
+}
+
+template <class T, class Read>
+T read_from(const char* xml, Read read)
+{
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_string(xml)) << xml;
+    T record;
+    read(record, document.first_child());
+    return record;
+}
+
+std::vector<std::string> child_names(const pugi::xml_node& element)
+{
+    std::vector<std::string> names;
+    for (pugi::xml_node child : element.children())
+        names.push_back(child.name());
+    return names;
+}
+
+void expect_same_point(const t_mixed_point& a, const t_mixed_point& b)
+{
+    EXPECT_TRUE(same_fields(a.x, b.x));
+    EXPECT_TRUE(same_fields(a.y, b.y));
+}
+
+// ---- XML ----
+
+TEST(rectangular_sheet_xml, a_sheet_comes_back_field_for_field)
+{
+    const t_rectangular_sheet_result sheet = sample_sheet();
+    pugi::xml_document written;
+    write_rectangular_sheet_xml(sheet, written.append_child("sheet"));
+    pugi::xml_document document;
+    t_rectangular_sheet_result read;
+    read_rectangular_sheet_xml(read, reparsed(written, document));
+
+    // Bands and grinding of placed parts are not in the file, and equality compares them.
+    t_rectangular_sheet_result without_bands = sheet;
+    for (t_placed_part& part : without_bands.pieces) {
+        part.edge_band = {};
+        part.grinding = {};
+    }
+    EXPECT_FALSE(read.equals(sheet, 0.0));
+    EXPECT_TRUE(read.equals(without_bands, 0.0));
+    const t_board_stock& b = read.board;
+    EXPECT_TRUE(same_fields(b.length, sheet.board.length));
+    EXPECT_TRUE(same_fields(b.trim_left, sheet.board.trim_left));
+    expect_same_point(b.bottom, sheet.board.bottom);
+    EXPECT_EQ(b.sheet_price, 45.5);
+    EXPECT_EQ(b.grain, 1);
+    EXPECT_EQ(b.priority, 3);
+    EXPECT_EQ(b.id, 17);
+    EXPECT_EQ(b.label, w("Platte <1>"));
+    EXPECT_EQ(b.material, w("Eiche & Buche"));
+    EXPECT_EQ(b.stock_index, -1);
+
+    ASSERT_EQ(read.num_pieces(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const t_placed_part& p = read.pieces[i];
+        const t_placed_part& q = sheet.pieces[i];
+        EXPECT_TRUE(same_fields(p.length, q.length));
+        EXPECT_TRUE(same_fields(p.width, q.width));
+        expect_same_point(p.top, q.top);
+        expect_same_point(p.bottom, q.bottom);
+        EXPECT_EQ(p.rotated, q.rotated);
+        EXPECT_EQ(p.allow_rotation, q.allow_rotation);  // 255 too
+        EXPECT_EQ(p.label, q.label);
+        EXPECT_EQ(p.customer, q.customer);
+        EXPECT_EQ(p.color, q.color);
+        EXPECT_EQ(p.row_index, q.row_index);
+    }
+    ASSERT_EQ(read.num_cuts(), 2);
+    EXPECT_TRUE(same_fields(read.cuts[1].thickness, t_mixed_number(1, 8, 0.0)));
+    EXPECT_EQ(read.cuts[1].level, 2);
+    ASSERT_EQ(read.num_wastes(), 1);
+    EXPECT_TRUE(same_fields(read.wastes[0].length, d(400)));
+    EXPECT_TRUE(same_fields(read.wastes[0].width, d(250)));
+    expect_same_point(read.wastes[0].bottom, sheet.wastes[0].bottom);
+    EXPECT_EQ(read.wastes[0].label, w("R1"));
+    EXPECT_EQ(read.quantity, 2);
+    EXPECT_EQ(read.solution_cost, 12.25);
+    EXPECT_TRUE(same_fields(read.garbage_waste, sheet.garbage_waste));
+    EXPECT_TRUE(same_fields(read.area_covered, sheet.area_covered));
+    EXPECT_TRUE(same_fields(read.waste_surface, sheet.waste_surface));
+    EXPECT_TRUE(same_fields(read.cut_length, sheet.cut_length));
+    EXPECT_TRUE(same_fields(read.cut_waste, sheet.cut_waste));
+}
+
+TEST(rectangular_sheet_xml, what_a_placed_part_does_not_carry_comes_back_constructed)
+{
+    t_placed_part part = placed(0, 0, 500, 300, "A");
+    part.grain = 2;
+    part.manually_rotated = 1;
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("piece");
+    write_placed_part_xml(part, element);
+    t_placed_part read;
+    read_placed_part_xml(read, element);
+    EXPECT_EQ(read.grain, 0);
+    EXPECT_EQ(read.manually_rotated, 0);
+    EXPECT_TRUE(read.edge_band.top_name.is_empty());
+    EXPECT_TRUE(same_fields(read.grinding.left_thick, t_mixed_number{}));
+}
+
+TEST(rectangular_sheet_xml, elements_are_written_in_a_fixed_order)
+{
+    const t_rectangular_sheet_result sheet = sample_sheet();
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("sheet");
+    write_rectangular_sheet_xml(sheet, element);
+    EXPECT_EQ(child_names(element),
+              (std::vector<std::string>{"board", "num_pieces", "pieces", "num_cuts", "cuts", "num_wastes", "wastes",
+                                        "area_covered", "quantity", "garbage_waste", "waste_surface", "cut_length",
+                                        "cut_waste", "solution_cost"}));
+    EXPECT_EQ(child_names(element.child("board")),
+              (std::vector<std::string>{"length", "width", "trim", "grain", "material", "label", "priority", "id",
+                                        "sheet_price"}));
+    EXPECT_EQ(child_names(element.child("board").child("trim")),
+              (std::vector<std::string>{"top_thick", "left_thick", "bottom_thick", "right_thick"}));
+    EXPECT_EQ(child_names(element.child("pieces").child("piece")),
+              (std::vector<std::string>{"length", "width", "top_x", "top_y", "bottom_x", "bottom_y",
+                                        "allow_rotation", "rotated", "label", "customer", "color", "row_index"}));
+    EXPECT_EQ(child_names(element.child("cuts").child("cut")),
+              (std::vector<std::string>{"top_x", "top_y", "bottom_x", "bottom_y", "thickness", "level"}));
+    EXPECT_EQ(child_names(element.child("wastes").child("waste")),
+              (std::vector<std::string>{"length", "width", "top_x", "top_y", "bottom_x", "bottom_y", "label"}));
+
+    EXPECT_STREQ(element.child("board").child_value("length"), "2800 1/2");
+    EXPECT_STREQ(element.child("board").child("trim").child_value("left_thick"), "5 3/16");
+    EXPECT_STREQ(element.child("board").child_value("sheet_price"), "45.500000");
+    EXPECT_STREQ(element.child_value("num_pieces"), "3");
+    EXPECT_STREQ(element.child("pieces").child("piece").child_value("color"), "1056816");
+    EXPECT_STREQ(element.child("cuts").child("cut").child_value("level"), "1");
+    EXPECT_STREQ(element.child_value("garbage_waste"), "10 1/4");
+}
+
+TEST(rectangular_sheet_xml, an_unset_grain_is_written_as_minus_one_and_read_back_unset)
+{
+    t_rectangular_sheet_result sheet = sample_sheet();
+    sheet.board.grain = 255;
+    sheet.board.label = w("");
+    sheet.board.material = w("");
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("sheet");
+    write_rectangular_sheet_xml(sheet, element);
+    const pugi::xml_node board = element.child("board");
+    EXPECT_STREQ(board.child_value("grain"), "-1");
+    EXPECT_FALSE(board.child("label"));
+    EXPECT_FALSE(board.child("material"));
+
+    t_rectangular_sheet_result read;
+    read_rectangular_sheet_xml(read, element);
+    EXPECT_EQ(read.board.grain, 255);
+    EXPECT_EQ(read.board.label, w(""));
+}
+
+struct t_board_case {
+    const char* name;
+    const char* xml;
+    double length;
+    double width;
+    double trims[4];  // top, left, bottom, right
+    int grain;
+    int id;
+};
+
+void PrintTo(const t_board_case& c, std::ostream* out) { *out << c.name; }
+
+class rectangular_board_xml : public ::testing::TestWithParam<t_board_case> {};
+
+TEST_P(rectangular_board_xml, reads_the_board_from_where_it_is)
+{
+    const t_board_case& c = GetParam();
+    const t_rectangular_sheet_result sheet = read_from<t_rectangular_sheet_result>(c.xml, read_rectangular_sheet_xml);
+    const t_board_stock& b = sheet.board;
+    EXPECT_EQ(b.length.to_double(), c.length);
+    EXPECT_EQ(b.width.to_double(), c.width);
+    EXPECT_EQ(b.trim_top.to_double(), c.trims[0]);
+    EXPECT_EQ(b.trim_left.to_double(), c.trims[1]);
+    EXPECT_EQ(b.trim_bottom.to_double(), c.trims[2]);
+    EXPECT_EQ(b.trim_right.to_double(), c.trims[3]);
+    EXPECT_EQ(b.grain, c.grain);
+    EXPECT_EQ(b.id, c.id);
+    EXPECT_EQ(b.top.x.to_double(), 0.0);
+    EXPECT_EQ(b.bottom.x.to_double(), c.length);
+    EXPECT_EQ(b.bottom.y.to_double(), c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, rectangular_board_xml,
+    ::testing::Values(
+        t_board_case{"board_child", "<sheet><board><length>100</length><width>50 1/2</width><grain>2</grain><id>4</id></board></sheet>",
+                     100, 50.5, {0, 0, 0, 0}, 2, 4},
+        t_board_case{"sheet_child", "<sheet><sheet><length>70</length><width>30</width></sheet><length>1</length></sheet>",
+                     70, 30, {0, 0, 0, 0}, 255, -1},
+        t_board_case{"board_keys_on_the_sheet", "<sheet><length>80</length><width>40</width><grain>1</grain></sheet>",
+                     80, 40, {0, 0, 0, 0}, 1, -1},
+        t_board_case{"flat_trim_keys",
+                     "<sheet><board><length>9</length><width>8</width><trim_top>5</trim_top><trim_left>3</trim_left></board></sheet>",
+                     9, 8, {5, 3, 0, 0}, 255, -1},
+        t_board_case{"trim_element_wins_over_flat_keys",
+                     "<sheet><board><trim><bottom_thick>1/2</bottom_thick></trim><trim_top>5</trim_top></board></sheet>",
+                     0, 0, {0, 0, 0.5, 0}, 255, -1},
+        t_board_case{"empty_grain", "<sheet><board><grain></grain></board></sheet>", 0, 0, {0, 0, 0, 0}, 255, -1},
+        t_board_case{"empty_sheet", "<sheet/>", 0, 0, {0, 0, 0, 0}, 255, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(rectangular_sheet_xml, missing_keys_take_their_fixed_values)
+{
+    const t_placed_part part = read_from<t_placed_part>("<piece/>", read_placed_part_xml);
+    EXPECT_EQ(part.allow_rotation, 255);
+    EXPECT_EQ(part.grain, 0);
+    EXPECT_EQ(part.rotated, 0);
+    EXPECT_EQ(part.row_index, -1);
+    EXPECT_EQ(part.color, 16777215);
+    EXPECT_EQ(part.length.to_double(), 0.0);
+
+    const t_cut_record c = read_from<t_cut_record>("<cut><top_x>5</top_x></cut>", read_cut_xml);
+    EXPECT_EQ(c.level, 0);
+    EXPECT_EQ(c.top.x.to_double(), 5.0);
+    EXPECT_EQ(c.thickness.to_double(), 0.0);
+
+    const t_waste_record waste = read_from<t_waste_record>("<waste/>", read_waste_xml);
+    EXPECT_EQ(waste.label, w(""));
+    EXPECT_EQ(waste.bottom.y.to_double(), 0.0);
+
+    const t_rectangular_sheet_result sheet = read_from<t_rectangular_sheet_result>("<sheet/>", read_rectangular_sheet_xml);
+    EXPECT_EQ(sheet.quantity, 0);
+    EXPECT_EQ(sheet.num_pieces(), 0);
+    EXPECT_EQ(sheet.num_cuts(), 0);
+    EXPECT_EQ(sheet.num_wastes(), 0);
+    EXPECT_EQ(sheet.solution_cost, 0.0);
+}
+
+TEST(rectangular_sheet_xml, keys_of_related_products_are_read)
+{
+    const t_placed_part part = read_from<t_placed_part>(
+        "<piece><grain>3</grain><manually_rotated>1</manually_rotated>"
+        "<edge_band><left_name>PVC</left_name><left_thick>1/2</left_thick></edge_band>"
+        "<grinding><right_thick>2</right_thick></grinding><allow_rotation>-1</allow_rotation></piece>",
+        read_placed_part_xml);
+    EXPECT_EQ(part.grain, 3);
+    EXPECT_EQ(part.manually_rotated, 1);
+    EXPECT_EQ(part.edge_band.left_name, w("PVC"));
+    EXPECT_EQ(part.edge_band.left_thick.to_double(), 0.5);
+    EXPECT_EQ(part.grinding.right_thick.to_double(), 2.0);
+    EXPECT_EQ(part.allow_rotation, 255);
+}
+
+TEST(rectangular_sheet_xml, list_counts_come_from_the_elements_present)
+{
+    const t_rectangular_sheet_result sheet = read_from<t_rectangular_sheet_result>(
+        "<sheet><num_pieces>4</num_pieces><pieces><piece/><piece/><piece/></pieces>"
+        "<num_cuts>-2</num_cuts><cuts><cut/></cuts><num_wastes>2147483647</num_wastes><wastes/></sheet>",
+        read_rectangular_sheet_xml);
+    EXPECT_EQ(sheet.num_pieces(), 3);
+    EXPECT_EQ(sheet.num_cuts(), 1);
+    EXPECT_EQ(sheet.num_wastes(), 0);
+}
+
+// ---- equality ----
+
+struct t_equality_case {
+    const char* name;
+    std::function<void(t_rectangular_sheet_result&)> change;
+    bool equal;
+};
+
+void PrintTo(const t_equality_case& c, std::ostream* out) { *out << c.name; }
+
+class rectangular_sheet_equality : public ::testing::TestWithParam<t_equality_case> {};
+
+TEST_P(rectangular_sheet_equality, compares_board_parts_and_cuts)
+{
+    const t_rectangular_sheet_result a = sample_sheet();
+    t_rectangular_sheet_result b = sample_sheet();
+    GetParam().change(b);
+    EXPECT_EQ(a.equals(b, 1e-6), GetParam().equal);
+}
+
+void move_part(t_placed_part& p, double dx)
+{
+    p.top.x = p.top.x.add(d(dx));
+    p.bottom.x = p.bottom.x.add(d(dx));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, rectangular_sheet_equality,
+    ::testing::Values(
+        t_equality_case{"identical", [](t_rectangular_sheet_result&) {}, true},
+        t_equality_case{"parts_and_cuts_in_another_order",
+                        [](t_rectangular_sheet_result& s) {
+                            std::swap(s.pieces[0], s.pieces[2]);
+                            std::swap(s.cuts[0], s.cuts[1]);
+                        },
+                        true},
+        t_equality_case{"wastes_totals_and_quantity_ignored",
+                        [](t_rectangular_sheet_result& s) {
+                            s.wastes.clear();
+                            s.area_covered = d(1);
+                            s.quantity = 7;
+                            s.solution_cost = 99;
+                            s.cut_length = d(1);
+                            s.board.id = 1;
+                            s.board.stock_index = 4;
+                        },
+                        true},
+        t_equality_case{"part_sizes_turns_grain_and_colour_ignored",
+                        [](t_rectangular_sheet_result& s) {
+                            s.pieces[0].length = d(1);
+                            s.pieces[0].rotated = 1;
+                            s.pieces[0].grain = 4;
+                            s.pieces[0].color = 0;
+                            s.pieces[0].edge_band.top_thick = d(5);
+                        },
+                        true},
+        t_equality_case{"cut_thickness_and_level_ignored",
+                        [](t_rectangular_sheet_result& s) {
+                            s.cuts[0].thickness = d(3);
+                            s.cuts[0].level = 9;
+                        },
+                        true},
+        t_equality_case{"price_within_tolerance", [](t_rectangular_sheet_result& s) { s.board.sheet_price += 5e-7; }, true},
+        t_equality_case{"price_beyond_tolerance", [](t_rectangular_sheet_result& s) { s.board.sheet_price += 2e-6; }, false},
+        t_equality_case{"trim_off_by_two_millionths", [](t_rectangular_sheet_result& s) { s.board.trim_top = d(10.000002); }, false},
+        t_equality_case{"length_within_tolerance", [](t_rectangular_sheet_result& s) { s.board.length = d(2800.5000005); }, true},
+        t_equality_case{"material", [](t_rectangular_sheet_result& s) { s.board.material = w("Eiche"); }, false},
+        t_equality_case{"board_label", [](t_rectangular_sheet_result& s) { s.board.label = w(""); }, false},
+        t_equality_case{"priority", [](t_rectangular_sheet_result& s) { s.board.priority = 0; }, false},
+        t_equality_case{"grain", [](t_rectangular_sheet_result& s) { s.board.grain = 255; }, false},
+        t_equality_case{"part_moved_within_tolerance", [](t_rectangular_sheet_result& s) { move_part(s.pieces[1], 5e-7); }, true},
+        t_equality_case{"part_moved_beyond_tolerance", [](t_rectangular_sheet_result& s) { move_part(s.pieces[1], 2e-6); }, false},
+        t_equality_case{"part_label", [](t_rectangular_sheet_result& s) { s.pieces[2].label = w("X"); }, false},
+        t_equality_case{"part_customer", [](t_rectangular_sheet_result& s) { s.pieces[2].customer = w("X"); }, false},
+        t_equality_case{"part_row_index", [](t_rectangular_sheet_result& s) { s.pieces[2].row_index = 0; }, false},
+        t_equality_case{"part_band_name", [](t_rectangular_sheet_result& s) { s.pieces[2].edge_band.left_name = w("X"); }, false},
+        t_equality_case{"part_grinding", [](t_rectangular_sheet_result& s) { s.pieces[2].grinding.left_thick = d(2); }, false},
+        t_equality_case{"a_part_twice_instead_of_two",
+                        [](t_rectangular_sheet_result& s) { s.pieces[2] = s.pieces[0]; }, false},
+        t_equality_case{"one_cut_less", [](t_rectangular_sheet_result& s) { s.cuts.pop_back(); }, false},
+        t_equality_case{"cut_moved", [](t_rectangular_sheet_result& s) { s.cuts[0].bottom.y = d(301); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The table of used marks keeps one part of this sheet from matching two of the other.
+TEST(rectangular_sheet_equality_marks, a_part_of_this_sheet_matches_only_once)
+{
+    t_rectangular_sheet_result a = sample_sheet();
+    t_rectangular_sheet_result b = sample_sheet();
+    a.pieces[2] = a.pieces[0];  // this sheet: A, B, A
+    b.pieces[1] = b.pieces[0];  // other sheet: A, A, C
+    EXPECT_FALSE(a.equals(b, 1e-6));
+    b.pieces[2] = sample_sheet().pieces[1];  // other sheet: A, A, B
+    EXPECT_TRUE(a.equals(b, 1e-6));
+}
+
+TEST(rectangular_sheet_merge, the_first_equal_sheet_gains_one_and_others_are_appended)
+{
+    t_rectangular_sheet_list list;
+    t_rectangular_sheet_result a = sample_sheet();
+    a.quantity = 1;
+    t_rectangular_sheet_result b = a;
+    b.board.material = w("other");
+    EXPECT_EQ(merge_rectangular_sheet_result(list, t_rectangular_sheet_result(a)), 0);
+    EXPECT_EQ(merge_rectangular_sheet_result(list, t_rectangular_sheet_result(b)), 1);
+    EXPECT_EQ(merge_rectangular_sheet_result(list, t_rectangular_sheet_result(a)), 0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].quantity, 2);
+    EXPECT_EQ(list[1].quantity, 1);
+}
+
+TEST(cut_record, destroying_resets_geometry_but_keeps_the_level)
+{
+    t_cut_record c = cut(1, 2, 3, 4, 5);
+    destroy_cut_record(c);
+    EXPECT_EQ(c.top.x.to_double(), 0.0);
+    EXPECT_EQ(c.bottom.y.to_double(), 0.0);
+    EXPECT_EQ(c.thickness.to_double(), 0.0);
+    EXPECT_EQ(c.level, 5);
+}
+
+// ---- placed parts and part rows ----
+
+t_part_row part_row(double length, double width)
+{
+    t_part_row row;
+    row.length = d(length);
+    row.width = d(width);
+    row.grain = 1;
+    row.label = w("L");
+    row.customer = w("C");
+    row.color = 0x123456;
+    row.edge_band.top_name = w("A");
+    row.edge_band.left_name = w("B");
+    row.edge_band.bottom_name = w("C");
+    row.edge_band.right_name = w("D");
+    row.grinding.top_thick = d(1);
+    row.grinding.left_thick = d(2);
+    row.grinding.bottom_thick = d(3);
+    row.grinding.right_thick = d(4);
+    return row;
+}
+
+// The placed part the engine makes from `row`, turned or not.
+t_placed_part placed_from(const t_part_row& row, bool turned)
+{
+    t_placed_part part;
+    part.length = turned ? row.width : row.length;
+    part.width = turned ? row.length : row.width;
+    part.grain = row.grain;
+    part.label = row.label;
+    part.customer = row.customer;
+    part.color = static_cast<int32_t>(row.color);
+    part.rotated = turned ? 1 : 0;
+    part.edge_band = row.edge_band;
+    part.edge_band.set_rotated(part.rotated);
+    part.grinding = row.grinding;
+    if (turned) {
+        part.grinding.top_thick = row.grinding.right_thick;
+        part.grinding.left_thick = row.grinding.top_thick;
+        part.grinding.bottom_thick = row.grinding.left_thick;
+        part.grinding.right_thick = row.grinding.bottom_thick;
+    }
+    return part;
+}
+
+struct t_match_case {
+    const char* name;
+    bool turned;
+    std::function<void(t_placed_part&, t_part_row&)> change;
+    bool matches;
+};
+
+void PrintTo(const t_match_case& c, std::ostream* out) { *out << c.name; }
+
+class placed_part_match : public ::testing::TestWithParam<t_match_case> {};
+
+TEST_P(placed_part_match, tells_whether_the_part_was_cut_for_the_row)
+{
+    t_part_row row = part_row(500, 300);
+    t_placed_part part = placed_from(row, GetParam().turned);
+    GetParam().change(part, row);
+    EXPECT_EQ(placed_part_matches_row(part, row), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, placed_part_match,
+    ::testing::Values(
+        t_match_case{"as_placed", false, [](t_placed_part&, t_part_row&) {}, true},
+        t_match_case{"turned", true, [](t_placed_part&, t_part_row&) {}, true},
+        t_match_case{"turned_sizes_taken_unturned", true,
+                     [](t_placed_part& p, t_part_row&) { std::swap(p.length, p.width); }, false},
+        t_match_case{"turned_names_are_rotated_one_side", true,
+                     [](t_placed_part& p, t_part_row&) {
+                         // A row banded A, B, C, D (top, left, bottom, right) turned by 90
+                         // degrees carries D on top: new top = old right.
+                         EXPECT_EQ(p.edge_band.top_name, w("D"));
+                         EXPECT_EQ(p.edge_band.left_name, w("A"));
+                         EXPECT_EQ(p.edge_band.bottom_name, w("B"));
+                         EXPECT_EQ(p.edge_band.right_name, w("C"));
+                     },
+                     true},
+        t_match_case{"turned_with_unturned_names", true,
+                     [](t_placed_part& p, t_part_row& r) { p.edge_band = r.edge_band; }, false},
+        t_match_case{"turned_with_unturned_grinding", true,
+                     [](t_placed_part& p, t_part_row& r) { p.grinding = r.grinding; }, false},
+        t_match_case{"band_thickness_ignored", false,
+                     [](t_placed_part& p, t_part_row&) { p.edge_band.left_thick = d(9); }, true},
+        t_match_case{"rotation_permission_and_row_index_ignored", false,
+                     [](t_placed_part& p, t_part_row&) {
+                         p.allow_rotation = 0;
+                         p.row_index = 42;
+                     },
+                     true},
+        t_match_case{"size_within_tolerance", false,
+                     [](t_placed_part& p, t_part_row&) { p.length = d(500.0000005); }, true},
+        t_match_case{"size", false, [](t_placed_part& p, t_part_row&) { p.length = d(501); }, false},
+        t_match_case{"grain", false, [](t_placed_part& p, t_part_row&) { p.grain = 0; }, false},
+        t_match_case{"label", false, [](t_placed_part& p, t_part_row&) { p.label = w("M"); }, false},
+        t_match_case{"customer", false, [](t_placed_part& p, t_part_row&) { p.customer = w("D"); }, false},
+        t_match_case{"colour", false, [](t_placed_part& p, t_part_row&) { p.color = 0; }, false},
+        t_match_case{"grinding", false, [](t_placed_part& p, t_part_row&) { p.grinding.top_thick = d(1.1); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A row's grain of 255 ("none") is not carried by the file: a reloaded part has grain 0 and
+// no longer matches its row.
+TEST(placed_part_match_after_reload, an_unset_grain_of_the_row_is_lost)
+{
+    t_part_row row = part_row(500, 300);
+    row.grain = 255;
+    const t_placed_part part = placed_from(row, false);
+    ASSERT_TRUE(placed_part_matches_row(part, row));
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("piece");
+    write_placed_part_xml(part, element);
+    t_placed_part read;
+    read_placed_part_xml(read, element);
+    read.edge_band = part.edge_band;  // neither bands nor grinding are in the file
+    read.grinding = part.grinding;
+    EXPECT_EQ(read.grain, 0);
+    EXPECT_FALSE(placed_part_matches_row(read, row));
+}
+
+TEST(placed_part_to_row, a_turned_part_becomes_the_row_it_was_cut_for)
+{
+    t_part_row source = part_row(500, 300);
+    source.edge_band.top_thick = d(1);
+    source.edge_band.bottom_thick = d(1);
+    source.edge_band.left_thick = d(2);
+    source.edge_band.right_thick = d(2);
+    t_placed_part part = placed_from(source, true);
+    ASSERT_EQ(part.length.to_double(), 300);
+    part.allow_rotation = 1;
+
+    t_part_row row;
+    row.quantity = 8;
+    row.id = 5;
+    row.kind = 1;
+    row.use_it = 0;
+    placed_part_to_part_row(part, row, false, false);
+    EXPECT_EQ(row.length.to_double(), 500);
+    EXPECT_EQ(row.width.to_double(), 300);
+    EXPECT_EQ(row.quantity, 1);
+    EXPECT_EQ(row.id, -1);
+    EXPECT_EQ(row.kind, 2);
+    EXPECT_EQ(row.use_it, 1);
+    EXPECT_EQ(row.angle_1, 90.0);
+    EXPECT_EQ(row.angle_2, 90.0);
+    EXPECT_EQ(row.allow_rotation, 1);
+    EXPECT_EQ(row.color, 0x123456u);
+    EXPECT_TRUE(row.edge_band.equals(source.edge_band));
+    EXPECT_EQ(row.edge_band.left_thick.to_double(), 2);
+    EXPECT_EQ(row.edge_band.rotated, 1);
+    EXPECT_FALSE(row.grinding.differs(source.grinding));
+    EXPECT_EQ(row.grinding.rotated, 1);
+    EXPECT_TRUE(placed_part_matches_row(part, row));
+
+    t_part_row with_band;
+    placed_part_to_part_row(part, with_band, true, false);
+    EXPECT_EQ(with_band.length.to_double(), 504);
+    EXPECT_EQ(with_band.width.to_double(), 302);
+
+    t_part_row without_grinding;
+    placed_part_to_part_row(part, without_grinding, false, true);
+    EXPECT_EQ(without_grinding.length.to_double(), 500 - 2 - 4);  // left 2, right 4
+    EXPECT_EQ(without_grinding.width.to_double(), 300 - 1 - 3);   // top 1, bottom 3
+}
+
+TEST(placed_part_to_row, an_unturned_part_keeps_sizes_and_bands)
+{
+    const t_part_row source = part_row(500, 300);
+    const t_placed_part part = placed_from(source, false);
+    t_part_row row;
+    placed_part_to_part_row(part, row, false, false);
+    EXPECT_EQ(row.length.to_double(), 500);
+    EXPECT_EQ(row.width.to_double(), 300);
+    EXPECT_EQ(row.edge_band.top_name, w("A"));
+    EXPECT_EQ(row.edge_band.rotated, 0);
+    EXPECT_EQ(row.grinding.top_thick.to_double(), 1);
+}
+
+// ---- integer scale of one sheet ----
+
+TEST(rectangular_sheet_scale, covers_board_parts_and_parameters)
+{
+    t_technical_parameters parameters;
+    t_rectangular_sheet_result sheet;
+    sheet.board.length = d(1000);
+    sheet.board.width = d(12.5);
+    sheet.board.trim_right = d(0.25);
+    sheet.pieces.push_back(placed(0, 0, 10, 20, "A"));
+    double scale = 0;
+    int digits = 0;
+    t_mixed_number offending;
+    ASSERT_TRUE(sheet.find_integer_scale(parameters, scale, digits, offending));
+    EXPECT_EQ(scale, 100);
+    EXPECT_EQ(digits, 2);
+
+    sheet.pieces[0].grinding.bottom_thick = d(0.125);  // read whatever the flags say
+    ASSERT_TRUE(sheet.find_integer_scale(parameters, scale, digits, offending));
+    EXPECT_EQ(digits, 3);
+
+    parameters.rectangular.cutter_thickness = t_mixed_number(1, 3, 1.0);
+    EXPECT_FALSE(sheet.find_integer_scale(parameters, scale, digits, offending));
+    EXPECT_TRUE(same_fields(offending, t_mixed_number(1, 3, 1.0)));
+}
+
+TEST(rectangular_sheet_scale, a_part_to_insert_adds_its_sizes_as_the_parameters_say)
+{
+    t_technical_parameters parameters;
+    t_rectangular_sheet_result sheet;
+    sheet.board.length = d(1000);
+    sheet.board.width = d(500);
+    t_part_row row = part_row(100, 50.5);
+    row.edge_band.top_thick = d(0.001);
+    double scale = 0;
+    int digits = 0;
+    t_mixed_number offending;
+    ASSERT_TRUE(sheet.find_integer_scale_with_part(row, parameters, scale, digits, offending));
+    EXPECT_EQ(digits, 1);
+
+    parameters.rectangular.subtract_band_thickness_from_part_size = 1;
+    ASSERT_TRUE(sheet.find_integer_scale_with_part(row, parameters, scale, digits, offending));
+    EXPECT_EQ(digits, 3);
+
+    row.length = d(300000000);
+    EXPECT_FALSE(sheet.find_integer_scale_with_part(row, parameters, scale, digits, offending));
+    EXPECT_TRUE(same_fields(offending, d(300000000)));
+}
+
+}  // namespace
