@@ -1,5 +1,7 @@
 #include "core/shape_xml.h"
 
+#include "core/file_io.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -215,18 +217,8 @@ bool read_part_shape_xml(t_part_shape& part_shape, pugi::xml_node element) {
 }
 
 bool t_polygon::load_polygon_file(std::string_view file_name) {
-    // Read the bytes ourselves rather than trusting a size taken from the file system: a
-    // folder or a device reports sizes that would make the parser allocate absurdly.
-    const std::string name(file_name);
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) return false;
-    std::vector<char> bytes;
-    char chunk[1 << 14];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return false;
+    std::string bytes;
+    if (!read_whole_file(file_name, bytes)) return false;
     return load_polygon_buffer(*this, bytes.data(), bytes.size());
 }
 

@@ -1,5 +1,7 @@
 #include "project/parts_csv.h"
 
+#include "core/file_io.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -41,16 +43,11 @@ std::string format_lf(double value)
 }
 
 // The whole file with every CR LF turned into LF (a lone CR stays).
-bool read_whole_file(const std::string& name, std::string& text)
+bool read_text_file(const std::string& name, std::string& text)
 {
-    t_file file(std::fopen(name.c_str(), "rb"));
-    if (!file)
-        return false;
     std::string raw;
-    char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        raw.append(buffer, got);
+    if (!read_whole_file(name, raw))
+        return false;
     text.clear();
     text.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -154,7 +151,7 @@ bool export_parts_csv(const t_parts_list& list, std::string_view file_name)
 bool import_parts_text(t_parts_list& list, std::string_view file_name)
 {
     std::string text;
-    if (!read_whole_file(std::string(file_name), text))
+    if (!read_text_file(std::string(file_name), text))
         return false;
     t_scoped_user_numeric_locale user_locale;
     std::vector<t_part_row> rows;

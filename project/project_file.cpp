@@ -1,5 +1,7 @@
 #include "project/project_file.h"
 
+#include "core/file_io.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,49 +18,6 @@
 #include "settings/interface_settings_xml.h"
 
 namespace {
-
-struct t_file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The whole file as bytes. Read in chunks rather than sized up front: a folder or a special
-// file opens like a file but reports no sensible size (sizing the buffer from it asked for
-// an absurd allocation).
-bool read_whole_file(std::string_view path, std::string& bytes)
-{
-    const std::string name(path);
-    std::unique_ptr<std::FILE, t_file_closer> file(std::fopen(name.c_str(), "rb"));
-    if (!file)
-        return false;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(std::filesystem::path(name), error);
-    if (!error && size < (std::uintmax_t{1} << 32))
-        bytes.reserve(static_cast<std::size_t>(size));
-    char chunk[1 << 16];
-    for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get());
-        bytes.append(chunk, n);
-        if (n < sizeof chunk)
-            break;
-    }
-    return std::ferror(file.get()) == 0;
-}
-
-// Writes the document straight into the file, in the layout of every XML file of the program
-// (declaration, tab indentation, UTF-8), without first building the whole text in memory:
-// project files run to tens of megabytes. True when the file was written and closed without
-// an error (a full disk shows up at the close).
-bool write_document(const pugi::xml_document& document, std::string_view path)
-{
-    const std::string name(path);
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    pugi::xml_writer_file writer(file);
-    document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-    const bool written = std::ferror(file) == 0 && std::fflush(file) == 0;
-    return std::fclose(file) == 0 && written;
-}
 
 // A parsed project file. The document points into `text`, so it is declared after it and
 // destroyed first.
@@ -155,7 +114,7 @@ bool save_project(std::string_view path,
         if (project_info != nullptr)
             write_project_info_xml(*project_info, root);
     }
-    return write_document(document, path);
+    return save_xml_document(document, path);
 }
 
 int32_t load_project(std::string_view path,

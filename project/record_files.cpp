@@ -3,15 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "core/file_io.h"
 #include "core/platform/c_locale.h"
 #include "project/row_xml.h"
 
 namespace {
-
-struct t_string_writer final : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
 
 // The section of the document's top-level "data" element, or a null node.
 pugi::xml_node find_section(const pugi::xml_document& document, const char* section)
@@ -25,27 +21,6 @@ pugi::xml_node new_document(pugi::xml_document& document, const char* section)
 }
 
 }  // namespace
-
-bool save_xml_document(const pugi::xml_document& document, std::string_view file_name)
-{
-    t_string_writer writer;
-    document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-
-    const std::string name(file_name);
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(writer.text.data(), 1, writer.text.size(), file) == writer.text.size();
-    // Buffered data reaches the disk on closing: a full disk shows up there.
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
-}
-
-bool load_xml_document(pugi::xml_document& document, std::string_view file_name)
-{
-    const std::string name(file_name);
-    return static_cast<bool>(document.load_file(name.c_str()));
-}
 
 bool export_parts_file(t_parts_list& list, std::string_view file_name)
 {

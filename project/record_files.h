@@ -14,6 +14,7 @@
 #include "project/part_row.h"
 #include "project/stock_row.h"
 #include "project/technical_parameters.h"
+#include "core/file_io.h"
 
 // Writers: true when the file could be created and written completely. The list writers
 // store the result in the list's `unchanged` (1 after a successful save, 0 after a failed
@@ -30,10 +31,4 @@ bool import_parts_file(t_parts_list& list, std::string_view file_name);
 bool load_stock_file(t_stock_list& list, std::string_view file_name);
 bool load_technical_parameters(t_technical_parameters& parameters, std::string_view file_name);
 
-// Helpers shared with the project file.
-// Writes the document in the layout every XML file of the program has (declaration without
-// encoding, tab indentation, UTF-8) to the named file; true when it was written completely.
-bool save_xml_document(const pugi::xml_document& document, std::string_view file_name);
-// Parses the named file with the library's default options; false when it cannot be opened
-// or is not well-formed XML.
-bool load_xml_document(pugi::xml_document& document, std::string_view file_name);
+

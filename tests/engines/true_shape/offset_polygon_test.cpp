@@ -464,7 +464,9 @@ TEST(offset_polygon, segment_crossing_takes_the_candidate_nearest_the_walk)
         if (!found) continue;
         EXPECT_NEAR(out.x, c.expected.x, 1e-9) << c.name;
         EXPECT_NEAR(out.y, c.expected.y, 1e-9) << c.name;
-        if (c.other.is_arc) EXPECT_NEAR(angle, c.angle, 1e-7) << c.name;
+        if (c.other.is_arc) {
+            EXPECT_NEAR(angle, c.angle, 1e-7) << c.name;
+        }
     }
 }
 
