@@ -425,6 +425,9 @@ bool write_placed_part_xml(const t_placed_part& part, pugi::xml_node element)
     append_wide(element, "customer", part.customer);
     append_text_element(element, "color", format_int(part.color));
     append_text_element(element, "row_index", format_int(part.row_index));
+    // Grain decides whether a placed part still matches its part row when results are
+    // accepted; without it a reloaded result would no longer match rows whose grain is set.
+    append_text_element(element, "grain", format_signed_byte(part.grain));
     return true;
 }
 

@@ -189,7 +189,7 @@ TEST(rectangular_sheet_xml, what_a_placed_part_does_not_carry_comes_back_constru
     write_placed_part_xml(part, element);
     t_placed_part read;
     read_placed_part_xml(read, element);
-    EXPECT_EQ(read.grain, 0);
+    EXPECT_EQ(read.grain, 2);
     EXPECT_EQ(read.manually_rotated, 0);
     EXPECT_TRUE(read.edge_band.top_name.is_empty());
     EXPECT_TRUE(same_fields(read.grinding.left_thick, t_mixed_number{}));
@@ -212,7 +212,8 @@ TEST(rectangular_sheet_xml, elements_are_written_in_a_fixed_order)
               (std::vector<std::string>{"top_thick", "left_thick", "bottom_thick", "right_thick"}));
     EXPECT_EQ(child_names(element.child("pieces").child("piece")),
               (std::vector<std::string>{"length", "width", "top_x", "top_y", "bottom_x", "bottom_y",
-                                        "allow_rotation", "rotated", "label", "customer", "color", "row_index"}));
+                                        "allow_rotation", "rotated", "label", "customer", "color", "row_index",
+                                        "grain"}));
     EXPECT_EQ(child_names(element.child("cuts").child("cut")),
               (std::vector<std::string>{"top_x", "top_y", "bottom_x", "bottom_y", "thickness", "level"}));
     EXPECT_EQ(child_names(element.child("wastes").child("waste")),
@@ -574,23 +575,25 @@ INSTANTIATE_TEST_SUITE_P(
         t_match_case{"grinding", false, [](t_placed_part& p, t_part_row&) { p.grinding.top_thick = d(1.1); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A row's grain of 255 ("none") is not carried by the file: a reloaded part has grain 0 and
-// no longer matches its row.
-TEST(placed_part_match_after_reload, an_unset_grain_of_the_row_is_lost)
+// Grain travels with the file, also the unset 255 ("none"), so a reloaded part still matches
+// the row it was cut for.
+TEST(placed_part_match_after_reload, the_grain_of_the_row_survives_the_file)
 {
-    t_part_row row = part_row(500, 300);
-    row.grain = 255;
-    const t_placed_part part = placed_from(row, false);
-    ASSERT_TRUE(placed_part_matches_row(part, row));
-    pugi::xml_document document;
-    pugi::xml_node element = document.append_child("piece");
-    write_placed_part_xml(part, element);
-    t_placed_part read;
-    read_placed_part_xml(read, element);
-    read.edge_band = part.edge_band;  // neither bands nor grinding are in the file
-    read.grinding = part.grinding;
-    EXPECT_EQ(read.grain, 0);
-    EXPECT_FALSE(placed_part_matches_row(read, row));
+    for (const uint8_t grain : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{255}}) {
+        t_part_row row = part_row(500, 300);
+        row.grain = grain;
+        const t_placed_part part = placed_from(row, false);
+        ASSERT_TRUE(placed_part_matches_row(part, row));
+        pugi::xml_document document;
+        pugi::xml_node element = document.append_child("piece");
+        write_placed_part_xml(part, element);
+        t_placed_part read;
+        read_placed_part_xml(read, element);
+        read.edge_band = part.edge_band;  // neither bands nor grinding are in the file
+        read.grinding = part.grinding;
+        EXPECT_EQ(read.grain, grain);
+        EXPECT_TRUE(placed_part_matches_row(read, row)) << "grain " << int(grain);
+    }
 }
 
 TEST(placed_part_to_row, a_turned_part_becomes_the_row_it_was_cut_for)
