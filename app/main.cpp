@@ -1,26 +1,20 @@
-// Entry point of velmora. The interactive program is a wxWidgets application; the command
-// line decides the path before any toolkit initialisation so that a batch run (two or more
-// arguments) never needs a display.
-#include <wx/app.h>
-#include <wx/frame.h>
+// Entry point of velmora. Two or more arguments run the optimisation without any window
+// (batch run); otherwise the interactive program starts. The choice is made before any
+// toolkit initialisation so that the batch run works on a machine without a display.
+#include <cstdio>
 
-namespace {
-
-class t_velmora_app : public wxApp {
-public:
-    bool OnInit() override
-    {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "Velmora");
-        frame->Show();
-        return true;
-    }
-};
-
-}  // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(t_velmora_app);
+#ifdef VELMORA_WITH_GUI
+int run_interactive(int argc, char** argv);  // app/gui_app.cpp
+#endif
 
 int main(int argc, char** argv)
 {
-    return wxEntry(argc, argv);
+#ifdef VELMORA_WITH_GUI
+    return run_interactive(argc, argv);
+#else
+    (void)argc;
+    (void)argv;
+    std::fprintf(stderr, "velmora: this build has no windows; run it as: velmora input.xml output.xml [stopfile]\n");
+    return 1;
+#endif
 }
