@@ -18,29 +18,7 @@ const char* xml_key_text(const pugi::xml_node& parent, const char* key)
 
 int32_t integer_prefix(const char* text)
 {
-    if (text == nullptr)
-        return 0;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
-    constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-    int64_t magnitude = 0;
-    while (*p >= '0' && *p <= '9') {
-        if (magnitude < limit)
-            magnitude = magnitude * 10 + (*p - '0');
-        ++p;
-    }
-    if (magnitude > limit)
-        magnitude = limit;
-    const int64_t value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(value);
+    return parse_int_text(text);
 }
 
 int first_character_digit(const char* text)
@@ -62,37 +40,21 @@ t_mixed_number mixed_number_value(const char* text)
     return value;
 }
 
-void append_text_element(pugi::xml_node parent, const char* key, std::string_view text)
-{
-    pugi::xml_node child = parent.append_child(key);
-    child.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
-}
-
-namespace {
-
-constexpr std::size_t k_number_buffer = 25;  // 24 characters and the terminator
-
-}  // namespace
-
 std::string format_int(int value)
 {
-    char buffer[k_number_buffer];
-    std::snprintf(buffer, sizeof buffer, "%d", value);
-    return buffer;
+    return int_text(value);
 }
 
 std::string format_long(long value)
 {
-    char buffer[k_number_buffer];
+    char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%ld", value);
     return buffer;
 }
 
 std::string format_double(double value)
 {
-    char buffer[k_number_buffer];
-    std::snprintf(buffer, sizeof buffer, "%lf", value);
-    return buffer;
+    return double_text(value);
 }
 
 std::string format_signed_byte(uint8_t value)

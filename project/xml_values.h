@@ -14,6 +14,7 @@
 
 #include "core/mixed_number.h"
 #include "core/wide_string.h"
+#include "core/xml_values.h"
 
 // The text of `element`: its first text or character-data child, "" when it has none (also
 // for a null node). Never null.
@@ -40,10 +41,7 @@ double decimal_number(const char* text);
 // whatever the parser could read of an invalid text stands (its result is not used).
 t_mixed_number mixed_number_value(const char* text);
 
-// Appends the child <key>text</key> to `parent`.
-void append_text_element(pugi::xml_node parent, const char* key, std::string_view text);
-
-// Number texts of the writers, each cut to at most 24 characters.
+// Number texts of the writers. Never cut: a cut number would read back as another value.
 std::string format_int(int value);          // "%d"
 std::string format_long(long value);        // "%ld"
 std::string format_double(double value);    // "%lf": six decimals

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/platform/c_locale.h"
-#include "settings/xml_values.h"
+#include "core/xml_values.h"
 
 namespace {
 

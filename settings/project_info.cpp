@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "settings/xml_values.h"
+#include "core/xml_values.h"
 
 t_project_info* g_project_info = nullptr;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/xml_values.h"
+#include "core/xml_values.h"
 #include "settings_test_support.h"
 
 using settings_test::all_different_interface_settings;

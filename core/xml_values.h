@@ -1,6 +1,6 @@
 #pragma once
-// How the settings records (interface settings, label print settings, window layout,
-// project header) put their values into XML and take them back.
+// How records put their values into XML and take them back (settings, project header,
+// part and stock rows, results).
 //
 // Every field is one child element named after the field, its value the element's only
 // text; there are no attributes. Integers and booleans are written with "%d" (booleans as
@@ -11,6 +11,7 @@
 // a value that is not a number reads as 0, and nothing is ever reported.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -38,7 +39,7 @@ double parse_double_text(const char* text);
 // ---- writing elements ----
 
 // Appends <name>text</name> under parent and returns the new element.
-pugi::xml_node append_text_element(pugi::xml_node parent, const char* name, const std::string& text);
+pugi::xml_node append_text_element(pugi::xml_node parent, const char* name, std::string_view text);
 void append_int_element(pugi::xml_node parent, const char* name, int32_t value);
 void append_bool_element(pugi::xml_node parent, const char* name, bool value);
 void append_double_element(pugi::xml_node parent, const char* name, double value);

@@ -1,4 +1,4 @@
-#include "settings/xml_values.h"
+#include "core/xml_values.h"
 
 #include <cmath>
 #include <cstdio>
@@ -67,10 +67,10 @@ double parse_double_text(const char* text)
     return std::isfinite(value) ? value : 0.0;
 }
 
-pugi::xml_node append_text_element(pugi::xml_node parent, const char* name, const std::string& text)
+pugi::xml_node append_text_element(pugi::xml_node parent, const char* name, std::string_view text)
 {
     pugi::xml_node element = parent.append_child(name);
-    element.append_child(pugi::node_pcdata).set_value(text.c_str());
+    element.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
     return element;
 }
 

@@ -1,4 +1,4 @@
-#include "settings/xml_values.h"
+#include "core/xml_values.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings_test_support.h"
+#include "tests/settings/settings_test_support.h"
 
 namespace {
 
