@@ -217,14 +217,18 @@ TEST(nested_sheet_xml, children_are_written_in_a_fixed_order_with_their_formats)
     EXPECT_EQ(key_text(piece.child("holes"), "count"), "2");
 }
 
-TEST(nested_sheet_xml, long_numbers_are_cut_to_24_characters)
+// A number text cut to a fixed width would read back as another value.
+TEST(nested_sheet_xml, long_numbers_are_written_whole_and_read_back)
 {
     t_nested_sheet sheet;
     sheet.trim = 1e20;  // "100000000000000000000.000000" has 28 characters
     pugi::xml_document document;
     pugi::xml_node element = document.append_child("sheet_true_shape");
     write_nested_sheet_xml(sheet, element);
-    EXPECT_EQ(key_text(element, "trim"), "100000000000000000000.00");
+    EXPECT_EQ(key_text(element, "trim"), "100000000000000000000.000000");
+    t_nested_sheet read;
+    read_nested_sheet_xml(read, element);
+    EXPECT_EQ(read.trim, 1e20);
 }
 
 TEST(nested_sheet_xml, a_mirror_byte_of_255_survives_the_file)
