@@ -9,6 +9,11 @@ function(velmora_target_options target)
     target_compile_options(${target} PUBLIC -fsanitize=${VELMORA_SANITIZE} -fno-omit-frame-pointer
                                             -fno-sanitize-recover=all)
     target_link_options(${target} PUBLIC -fsanitize=${VELMORA_SANITIZE})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC's flow analysis under the sanitizers reports uninitialised members inside
+      # libstdc++ (std::regex, std::function) that are not; keep the output readable.
+      target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
   endif()
 endfunction()
 
