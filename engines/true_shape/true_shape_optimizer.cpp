@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "core/platform/steady_clock.h"
+#include "engines/true_shape/result_sheets.h"
 #include "engines/true_shape/run_preparation.h"
+#include "engines/true_shape/start_corner.h"
 
 namespace {
 
@@ -407,8 +409,8 @@ void t_true_shape_optimizer::optimize() {
             solver.idle.load(std::memory_order_relaxed) == 0) {
             const double search_start = steady_seconds();
             reset_result_sheets(solver);
-            // The sheet-filling search and the mapping back to the start corner run here; until
-            // they exist a prepared run ends with an empty result list.
+            build_result_sheets(solver, progress_function, progress_hook);
+            apply_start_corner(solver);
             solver.search_seconds = steady_seconds() - search_start;
         }
         solver.stop_requested.store(1, std::memory_order_relaxed);

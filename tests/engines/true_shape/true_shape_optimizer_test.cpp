@@ -715,7 +715,8 @@ TEST(TrueShapeResults, ReadsPiecesThroughTheCursor) {
                                t_true_shape_optimizer& e = *r->engine;
                                t_true_shape_solver& s = e.solver;
                                // The search is not part of this test: lay out two sheets by
-                               // hand on the prepared records.
+                               // hand on the prepared records, in place of what it found.
+                               s.result_sheets.clear();
                                t_true_shape_result_sheet first = result_sheet(1, 2);
                                first.placements[0].part_index = 2;  // the circle
                                first.placements[0].circle = t_circle{};

@@ -1,0 +1,209 @@
+#include "engines/true_shape/parallel_evaluation.h"
+
+#include <algorithm>
+#include <system_error>
+
+bool launch_thread(std::thread& thread, void (*routine)(void*), void* argument) {
+    // std::thread reports a failed start only by throwing; the engine reports by return value.
+    try {
+        thread = std::thread(routine, argument);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void evaluate_solution(t_true_shape_solution& solution, const t_evaluation_context& context,
+                       t_evaluation_worker& worker) {
+    t_index_cache& hints =
+        context.parameters->cutter_type != 0 ? worker.cutter_hints : worker.hints;
+    place_sequence_on_sheet(solution, context, hints, worker.workspace);
+}
+
+int64_t evaluate_chunk(std::span<t_true_shape_solution> solutions, int32_t first, int32_t count,
+                       const t_evaluation_context& context, t_evaluation_worker& worker) {
+    int64_t evaluations = 0;
+    const int32_t end = std::min(first + count, static_cast<int32_t>(solutions.size()));
+    for (int32_t i = std::max(first, 0); i < end; ++i) {
+        evaluate_solution(solutions[static_cast<size_t>(i)], context, worker);
+        ++evaluations;
+        context.report_progress();
+        if (context.should_stop()) break;
+    }
+    return evaluations;
+}
+
+int nesting_worker_thread(t_worker_block* block) {
+    block->evaluations =
+        evaluate_chunk(block->solutions, block->first, block->count, block->context, *block->worker);
+    return 0;
+}
+
+int32_t evaluation_chunk_size(int32_t n, int32_t w) {
+    if (n <= 0 || w <= 0) return 0;
+    return n / w + (n % w != 0 ? 1 : 0);
+}
+
+namespace {
+
+void worker_block_routine(void* argument) {
+    nesting_worker_thread(static_cast<t_worker_block*>(argument));
+}
+
+// A pool thread: waits for each batch, runs its chunk when it has one, reports it done.
+void pool_slot_routine(void* argument) {
+    t_evaluation_pool::t_slot& slot = *static_cast<t_evaluation_pool::t_slot*>(argument);
+    t_evaluation_pool& pool = *slot.pool;
+    // Batches handed out after the slot was made are this thread's, even those handed out
+    // before it got to run.
+    uint64_t seen = slot.start_batch;
+    for (;;) {
+        t_worker_block* block = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(pool.mutex);
+            pool.wake.wait(lock, [&] { return pool.closing || pool.batch != seen; });
+            if (pool.closing) return;
+            seen = pool.batch;
+            block = slot.block;
+        }
+        if (!block) continue;
+        nesting_worker_thread(block);
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        if (--pool.pending == 0) pool.finished.notify_one();
+    }
+}
+
+// Makes sure the pool has `count` slots, starting the threads of new ones.
+void grow_pool(t_evaluation_pool& pool, int32_t count, t_worker_launcher launcher) {
+    while (static_cast<int32_t>(pool.slots.size()) < count) {
+        auto slot = std::make_unique<t_evaluation_pool::t_slot>();
+        slot->pool = &pool;
+        slot->index = static_cast<int32_t>(pool.slots.size());
+        slot->start_batch = pool.batch;
+        slot->running = launcher && launcher(slot->thread, pool_slot_routine, slot.get());
+        pool.slots.push_back(std::move(slot));
+    }
+}
+
+}  // namespace
+
+t_evaluation_pool::~t_evaluation_pool() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        closing = true;
+    }
+    wake.notify_all();
+    for (const std::unique_ptr<t_slot>& slot : slots) {
+        if (slot->running && slot->thread.joinable()) slot->thread.join();
+    }
+}
+
+int64_t evaluate_in_threads(std::span<t_true_shape_solution> solutions,
+                            const t_evaluation_context& context,
+                            std::span<t_evaluation_worker> workers, int32_t num_threads,
+                            t_worker_launcher launcher, t_evaluation_pool* pool) {
+    const int32_t n = static_cast<int32_t>(solutions.size());
+    const int32_t w = std::min({n, num_threads, static_cast<int32_t>(workers.size())});
+    if (w <= 0) return 0;
+    const int32_t chunk = evaluation_chunk_size(n, w);
+
+    // At most 42 solutions and as many workers: a batch is milliseconds of work and these
+    // vectors are tiny.
+    std::vector<t_worker_block> blocks;
+    blocks.reserve(static_cast<size_t>(w));
+    for (int32_t i = 0; i < w && i * chunk < n; ++i) {
+        t_worker_block block;
+        block.solutions = solutions;
+        block.first = i * chunk;
+        block.count = block.first + chunk < n ? chunk : n - block.first;
+        block.context = context;
+        block.worker = &workers[static_cast<size_t>(i)];
+        blocks.push_back(block);
+    }
+    const int32_t created = static_cast<int32_t>(blocks.size());
+    std::vector<uint8_t> started(static_cast<size_t>(created), 0);
+    std::vector<std::thread> threads;
+
+    if (pool) {
+        grow_pool(*pool, created, launcher);
+        {
+            std::lock_guard<std::mutex> lock(pool->mutex);
+            pool->pending = 0;
+            for (size_t i = 0; i < pool->slots.size(); ++i) {
+                t_evaluation_pool::t_slot& slot = *pool->slots[i];
+                const bool mine = static_cast<int32_t>(i) < created && slot.running;
+                slot.block = mine ? &blocks[i] : nullptr;
+                if (mine) {
+                    started[i] = 1;
+                    ++pool->pending;
+                }
+            }
+            ++pool->batch;
+        }
+        pool->wake.notify_all();
+    } else {
+        threads.resize(static_cast<size_t>(created));
+        for (int32_t i = 0; i < created; ++i) {
+            started[static_cast<size_t>(i)] =
+                launcher && launcher(threads[static_cast<size_t>(i)], worker_block_routine,
+                                     &blocks[static_cast<size_t>(i)])
+                    ? 1
+                    : 0;
+        }
+    }
+
+    // A chunk whose thread did not start is evaluated here, with its own worker record, while
+    // the started threads run: leaving it unevaluated would silently lose those layouts.
+    for (int32_t i = 0; i < created; ++i) {
+        if (!started[static_cast<size_t>(i)]) nesting_worker_thread(&blocks[static_cast<size_t>(i)]);
+    }
+
+    if (pool) {
+        std::unique_lock<std::mutex> lock(pool->mutex);
+        pool->finished.wait(lock, [&] { return pool->pending == 0; });
+        for (const std::unique_ptr<t_evaluation_pool::t_slot>& slot : pool->slots) slot->block = nullptr;
+    } else {
+        for (int32_t i = 0; i < created; ++i) {
+            std::thread& thread = threads[static_cast<size_t>(i)];
+            if (started[static_cast<size_t>(i)] && thread.joinable()) thread.join();
+        }
+    }
+    int64_t evaluations = 0;
+    for (const t_worker_block& block : blocks) evaluations += block.evaluations;
+    return evaluations;
+}
+
+namespace {
+
+// Equal strategy and, candidate by candidate, equal masks (the order is not compared).
+bool same_strategy_and_masks(const t_true_shape_solution& a, const t_true_shape_solution& b) {
+    if (a.placement_strategy != b.placement_strategy) return false;
+    if (a.mask_sizes != b.mask_sizes) return false;
+    return a.orientation_masks == b.orientation_masks;
+}
+
+}  // namespace
+
+int64_t evaluate_sequentially(std::span<t_true_shape_solution> solutions,
+                              const t_evaluation_context& context, t_evaluation_worker& worker) {
+    int64_t evaluations = 0;
+    for (size_t i = 0; i < solutions.size(); ++i) {
+        // Reuse: an earlier solution with the same strategy and masks is copied whole, its
+        // order included, instead of evaluating this one. The threaded path never does this, so
+        // a run on one thread can end with another layout than the same run on two or more.
+        bool reused = false;
+        for (size_t j = 0; j < i && !reused; ++j) {
+            if (same_strategy_and_masks(solutions[i], solutions[j])) {
+                solutions[i].assign(solutions[j]);
+                reused = true;
+            }
+        }
+        if (!reused) {
+            evaluate_solution(solutions[i], context, worker);
+            ++evaluations;
+        }
+        context.report_progress();
+        if (context.should_stop()) break;
+    }
+    return evaluations;
+}

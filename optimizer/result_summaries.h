@@ -1,0 +1,22 @@
+#pragma once
+// Summaries the manager rebuilds from a phase's results at the end of the phase (also after a
+// stop), and that the application rebuilds after loading a project with results: the stock
+// actually used (one row per distinct stock item, with the number used), the parts actually
+// placed (one row per distinct part, with the number placed) and the per-material totals.
+//
+// Run on the run's thread during a run, or on the GUI thread while no run is active.
+#include <cstdint>
+
+#include "optimizer/optimization_manager.h"
+
+// Adds k of `row` to a used-stock list: the first row that equals it (t_stock_row::equals)
+// gains k in quantity; otherwise a copy with quantity k is appended (the list grows as
+// needed). Either way the list's `unchanged` becomes 0.
+void add_used_stock_row(t_stock_list& used, const t_stock_row& row, int32_t k);
+
+// Rebuilds used_stock_true_shape, used_parts_true_shape and true_shape_material_summaries
+// from true_shape_results, each sheet counted `quantity` times. A piece whose part row index,
+// or a sheet whose stock row index, names no row of the manager's lists (the lists were
+// edited since the run) empties both used lists and ends the summary there; the material
+// totals built so far stay.
+void summarize_true_shape_results(t_optimization_manager& manager);

@@ -1,0 +1,25 @@
+#include "optimizer/run_result.h"
+
+namespace {
+
+// Field-for-field equality of mixed numbers (not the 1e-6 value comparison): a copy must
+// carry the exact form, fraction included.
+bool same_form(const t_mixed_number& a, const t_mixed_number& b) {
+    return a.numerator == b.numerator && a.denominator == b.denominator && a.whole == b.whole;
+}
+
+}  // namespace
+
+bool operator==(const t_run_result& a, const t_run_result& b) {
+    if (a.code != b.code || a.indices != b.indices || a.reals != b.reals) return false;
+    for (size_t i = 0; i < a.values.size(); ++i)
+        if (!same_form(a.values[i], b.values[i])) return false;
+    return true;
+}
+
+t_run_result copy_run_result(const t_run_result& source) { return source; }
+
+void assign_run_result(t_run_result& target, const t_run_result& source) {
+    if (&target == &source) return;
+    target = source;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The outcome of one optimisation run: a code and the indices and values the main window's
+// messages show. A plain value; it owns nothing.
+//
+// Codes:
+//   0  every qualifying piece of every material was placed (also a run ended by a stop)
+//   8  the sizes of one material group cannot be made integral for the rectangular or linear
+//      engine; values[0] is the size that failed
+//   9  a material has qualifying parts but no qualifying stock, or an engine placed fewer
+//      pieces than its group asked for
+//  10  the input holds both a value with decimals and one written as a fraction; indices[0]
+//      names the first decimal value, indices[1] the first fraction, reals[0] is the decimal
+//      value (its whole part) and values[0] the fraction
+//
+// Index encoding of the units check (indices[] and the manager's first_decimal_index /
+// first_fraction_index): 0 .. n-1 part row, n .. n+k-1 stock row (index - n), a negative
+// number one technical parameter (see t_unit_check_index), -100 nothing found.
+#include <array>
+#include <cstdint>
+
+#include "core/mixed_number.h"
+
+inline constexpr int32_t k_run_ok = 0;
+inline constexpr int32_t k_run_scale_failed = 8;
+inline constexpr int32_t k_run_not_all_placed = 9;
+inline constexpr int32_t k_run_mixed_units = 10;
+
+// The technical parameters the units check tests, by their index.
+enum t_unit_check_index : int32_t {
+    k_index_rectangular_cutter_thickness = -1,
+    k_index_rectangular_maximal_cut_length = -2,
+    k_index_rectangular_minimal_break_width = -3,
+    k_index_rectangular_minimal_useful_size = -4,
+    k_index_rectangular_size_tolerance = -5,
+    k_index_rectangular_edge_band_tollerance = -6,
+    k_index_linear_cutter_thickness = -11,
+    k_index_linear_minimal_useful_size = -12,
+    k_index_linear_waste_less_equal_to = -13,
+    k_index_linear_waste_greater_equal_to = -14,
+    k_index_none = -100,
+};
+
+struct t_run_result {
+    int32_t code = k_run_ok;
+    std::array<int32_t, 5> indices{};
+    std::array<t_mixed_number, 5> values{};
+    std::array<double, 5> reals{};
+
+    friend bool operator==(const t_run_result& a, const t_run_result& b);
+};
+
+// A copy of every field.
+t_run_result copy_run_result(const t_run_result& source);
+// target := source, every field; assigning a result to itself leaves it unchanged.
+void assign_run_result(t_run_result& target, const t_run_result& source);

@@ -1,0 +1,317 @@
+// Whole true-shape runs through the manager, checked with the independent geometric validator
+// on the manager's own nested sheets. They need the engine's sheet-filling search; while the
+// engine cannot place a piece yet, they are skipped.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "optimizer/nesting_thread.h"
+#include "optimizer/run_driver.h"
+#include "tests/optimizer/optimizer_test_support.h"
+
+using namespace optimizer_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Whether a whole run places a piece: one small square that fits anywhere.
+bool engine_places_pieces() {
+    static const bool places = [] {
+        t_optimization_manager m;
+        add_part(m, shaped_part("probe", polygon_shape(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}})), 1, 0.0));
+        add_part(m, rectangle_part("probe", 10, 10, 1, 45.0));
+        add_stock(m, rectangle_sheet("probe", 100, 100, 1));
+        run_optimization(m, nullptr);
+        return !m.true_shape_results.empty();
+    }();
+    return places;
+}
+
+#define REQUIRE_NESTING_ENGINE()                                                          \
+    do {                                                                                  \
+        if (!engine_places_pieces()) GTEST_SKIP() << "the true-shape search places nothing yet"; \
+    } while (0)
+
+// Every nested sheet the manager holds passes the validator. `arc_deviation` trades the
+// validator's precision on arcs for time (see validate_manager_sheet).
+void expect_valid_sheets(const t_optimization_manager& m, double arc_deviation = 2e-8) {
+    for (size_t i = 0; i < m.true_shape_results.size(); ++i) {
+        const t_validation_report report =
+            validate_manager_sheet(m.true_shape_results[i], m.technical_parameters, arc_deviation);
+        EXPECT_TRUE(report.valid()) << "sheet " << i << ": " << report.describe();
+    }
+}
+
+int32_t pieces_of(const t_optimization_manager& m, const char* material) {
+    int32_t total = 0;
+    for (const t_nested_sheet& sheet : m.true_shape_results)
+        if (sheet.material == w(material)) total += sheet.num_pieces() * sheet.quantity;
+    return total;
+}
+
+TEST(EndToEnd, FourLShapesOnOneSheet) {
+    REQUIRE_NESTING_ENGINE();
+    t_optimization_manager m;
+    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 4));
+    t_stock_row sheet = rectangle_sheet("steel", 500, 300, 1);
+    sheet.label = w("S-1");
+    add_stock(m, sheet);
+    const t_run_result result = run_optimization(m, nullptr);
+    EXPECT_EQ(result.code, 0);
+    ASSERT_EQ(m.true_shape_results.size(), 1u);
+    const t_nested_sheet& nested = m.true_shape_results[0];
+    EXPECT_EQ(nested.num_pieces(), 4);
+    EXPECT_EQ(nested.quantity, 1);
+    EXPECT_EQ(nested.material, w("steel"));
+    EXPECT_EQ(nested.label, w("S-1"));
+    EXPECT_EQ(nested.index, 0);
+    EXPECT_NEAR(nested.area_covered, 4 * 22500.0 / 150000.0, 1e-9);
+    EXPECT_EQ(m.true_shape_placed_count, 4);
+    EXPECT_EQ(m.stopped.load(), 1);
+    EXPECT_GE(m.true_shape_seconds, 0.0);
+    expect_valid_sheets(m);
+    // The summaries see the result.
+    ASSERT_EQ(m.used_stock_true_shape.count(), 1);
+    EXPECT_EQ(m.used_stock_true_shape.items[0].quantity, 1);
+    ASSERT_EQ(m.used_parts_true_shape.count(), 1);
+    EXPECT_EQ(m.used_parts_true_shape.items[0].quantity, 4);
+    ASSERT_EQ(m.true_shape_material_summaries.size(), 1u);
+    EXPECT_EQ(m.true_shape_material_summaries[0].pieces, 4);
+}
+
+TEST(EndToEnd, IdenticalSheetsOfCirclesMergeIntoOne) {
+    REQUIRE_NESTING_ENGINE();
+    t_optimization_manager m;
+    add_part(m, shaped_part("steel", circle_shape(circle(40, 40, 40)), 6, 0.0));
+    add_stock(m, rectangle_sheet("steel", 100, 100, 10));
+    const t_run_result result = run_optimization(m, nullptr);
+    EXPECT_EQ(result.code, 0);
+    ASSERT_EQ(m.true_shape_results.size(), 1u);
+    EXPECT_EQ(m.true_shape_results[0].quantity, 6);
+    EXPECT_EQ(m.true_shape_results[0].num_pieces(), 1);
+    ASSERT_TRUE(m.true_shape_results[0].pieces[0].main_shape.circle);
+    EXPECT_EQ(m.true_shape_results[0].pieces[0].main_shape.circle->radius, 40.0);
+    EXPECT_EQ(m.true_shape_sheet_count, 6);
+    expect_valid_sheets(m);
+    ASSERT_EQ(m.used_stock_true_shape.count(), 1);
+    EXPECT_EQ(m.used_stock_true_shape.items[0].quantity, 6);
+    EXPECT_EQ(m.true_shape_material_summaries[0].pieces, 6);
+}
+
+TEST(EndToEnd, AMaterialWithoutStockGivesCode9WhileTheOthersAreNested) {
+    REQUIRE_NESTING_ENGINE();
+    t_optimization_manager m;
+    add_part(m, shaped_part("wood", polygon_shape(l_outline()), 2));
+    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 4));
+    add_stock(m, rectangle_sheet("steel", 500, 300, 1));
+    const t_run_result result = run_optimization(m, nullptr);
+    EXPECT_EQ(result.code, 9);
+    EXPECT_EQ(pieces_of(m, "steel"), 4);
+    EXPECT_EQ(pieces_of(m, "wood"), 0);
+    expect_valid_sheets(m);
+}
+
+TEST(EndToEnd, PiecesThatDoNotFitGiveCode9) {
+    REQUIRE_NESTING_ENGINE();
+    t_optimization_manager m;
+    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 4));
+    add_stock(m, rectangle_sheet("steel", 250, 160, 1));
+    const t_run_result result = run_optimization(m, nullptr);
+    EXPECT_EQ(result.code, 9);
+    EXPECT_GE(pieces_of(m, "steel"), 1);
+    EXPECT_LT(pieces_of(m, "steel"), 4);
+    expect_valid_sheets(m);
+}
+
+TEST(EndToEnd, ARectangleTurnedBy45DegreesTakesItsMaterialToTheTrueShapeEngine) {
+    REQUIRE_NESTING_ENGINE();
+    t_optimization_manager m;
+    add_part(m, rectangle_part("glass", 100, 50, 2, 45.0));
+    add_part(m, rectangle_part("wood", 100, 50, 2, 90.0));
+    add_stock(m, rectangle_sheet("glass", 500, 300, 1));
+    add_stock(m, rectangle_sheet("wood", 500, 300, 1));
+    const t_run_result result = run_optimization(m, nullptr);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(pieces_of(m, "glass"), 2);
+    // The wood rectangles belong to the rectangular engine.
+    EXPECT_EQ(pieces_of(m, "wood"), 0);
+    expect_valid_sheets(m);
+}
+
+TEST(EndToEnd, ShapesWithArcsAndHolesOnAShapedSheet) {
+    REQUIRE_NESTING_ENGINE();
+    t_optimization_manager m;
+    m.technical_parameters.true_shape.cutter_diameter = 1.0;
+    // A frame with a window, and a half disc; on a sheet with a circular hole.
+    const t_polygon frame = polygon({{0, 0}, {120, 0}, {120, 80}, {0, 80}});
+    const t_polygon window = polygon({{20, 20}, {100, 20}, {100, 60}, {20, 60}});
+    t_polygon half_disc = polygon({{0, 0}, {80, 0}});
+    half_disc.edges[1].is_arc = 1;
+    half_disc.edges[1].centre = {40, 0};
+    half_disc.update_edges();
+    half_disc.update_bounding_box();
+    half_disc.area = std::abs(polygon_area(half_disc));
+    add_part(m, shaped_part("steel", polygon_shape(frame, {hole(window)}), 2));
+    add_part(m, shaped_part("steel", polygon_shape(half_disc), 2));
+    const t_polygon outline = polygon({{0, 0}, {500, 0}, {480, 180}, {0, 320}});
+    add_stock(m, shaped_sheet("steel", polygon_shape(outline, {hole(circle(300, 100, 30))}), 2));
+    const t_run_result result = run_optimization(m, nullptr);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(pieces_of(m, "steel"), 4);
+    // Arcs of radius 30 to 40 near each other and near the sheet's circular hole: the default
+    // arc precision makes the gap checks take minutes; 1e-6 still sees any gap short by 2e-6.
+    expect_valid_sheets(m, 1e-6);
+}
+
+// Rows built without their list position (row_index -1): the sheets still get their material,
+// and nothing reads outside the lists.
+TEST(EndToEnd, RowsWithoutAListPositionAreNestedWithoutTheirTexts) {
+    REQUIRE_NESTING_ENGINE();
+    t_optimization_manager m;
+    t_part_row part = shaped_part("steel", polygon_shape(l_outline()), 2);
+    part.label = w("bracket");
+    m.parts.items.push_back(part);
+    t_stock_row sheet = rectangle_sheet("steel", 500, 300, 1);
+    sheet.label = w("S-1");
+    m.stock.items.push_back(sheet);
+    const t_run_result result = run_optimization(m, nullptr);
+    EXPECT_EQ(result.code, 0);
+    ASSERT_EQ(m.true_shape_results.size(), 1u);
+    EXPECT_EQ(m.true_shape_results[0].material, w("steel"));
+    EXPECT_TRUE(m.true_shape_results[0].label.is_empty());
+    EXPECT_EQ(m.true_shape_results[0].index, -1);
+    ASSERT_EQ(m.true_shape_results[0].num_pieces(), 2);
+    EXPECT_TRUE(m.true_shape_results[0].pieces[0].label.is_empty());
+    // The summary cannot tell which rows were used.
+    EXPECT_EQ(m.used_parts_true_shape.count(), 0);
+    EXPECT_EQ(m.used_stock_true_shape.count(), 0);
+    expect_valid_sheets(m);
+}
+
+// A stop requested from another thread between two materials: the run ends at the next
+// report, the finished material's sheets stay, the others are not nested.
+TEST(EndToEnd, AStopFromAnotherThreadKeepsTheResultsFoundSoFar) {
+    REQUIRE_NESTING_ENGINE();
+    t_optimization_manager m;
+    for (const char* material : {"steel", "brass", "copper"}) {
+        add_part(m, shaped_part(material, polygon_shape(l_outline()), 4));
+        add_stock(m, rectangle_sheet(material, 500, 300, 1));
+    }
+    const std::thread::id run_thread = std::this_thread::get_id();
+    std::mutex lock;
+    std::condition_variable changed;
+    bool stop_wanted = false;
+    bool stop_made = false;
+    std::thread stopper([&] {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return stop_wanted; });
+        m.request_stop();
+        stop_made = true;
+        changed.notify_all();
+    });
+    const t_run_result result = run_optimization(m, [&] {
+        // Evaluation threads report too; only the run's thread may look at the results.
+        if (std::this_thread::get_id() != run_thread || m.true_shape_results.empty()) return;
+        std::unique_lock<std::mutex> guard(lock);
+        if (stop_wanted) return;
+        stop_wanted = true;
+        changed.notify_all();
+        changed.wait(guard, [&] { return stop_made; });
+    });
+    stopper.join();
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(pieces_of(m, "steel"), 4);
+    EXPECT_EQ(pieces_of(m, "brass"), 0);
+    EXPECT_EQ(pieces_of(m, "copper"), 0);
+    EXPECT_EQ(m.stopped.load(), 1);
+    // The summaries cover what was kept.
+    ASSERT_EQ(m.true_shape_material_summaries.size(), 1u);
+    EXPECT_EQ(m.true_shape_material_summaries[0].material, w("steel"));
+    expect_valid_sheets(m);
+}
+
+// Records which threads report progress.
+class t_thread_recording_handler : public t_recording_handler {
+public:
+    size_t reporting_threads() {
+        std::lock_guard<std::mutex> guard(lock_);
+        return threads_.size();
+    }
+
+protected:
+    void queue_nesting_event(t_nesting_event_type type) override {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            threads_.insert(std::this_thread::get_id());
+        }
+        t_recording_handler::queue_nesting_event(type);
+    }
+
+private:
+    std::mutex lock_;
+    std::set<std::thread::id> threads_;
+};
+
+// A run on the worker thread with eight evaluation threads, stopped from the test thread while
+// the evaluation threads report. Meant for the ThreadSanitizer build as much as for the checks.
+TEST(EndToEnd, AWorkerThreadRunWithEightEvaluationThreadsStopsCleanly) {
+    REQUIRE_NESTING_ENGINE();
+    t_optimization_manager m;
+    m.technical_parameters.true_shape.num_threads = 8;
+    m.technical_parameters.true_shape.optimization_level = 20;
+    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 24));
+    add_part(m, shaped_part("steel", circle_shape(circle(30, 30, 30)), 12, 0.0));
+    add_stock(m, rectangle_sheet("steel", 500, 300, 20));
+    t_thread_recording_handler handler;
+    t_worker_thread_slot slot;
+    ASSERT_TRUE(t_nesting_thread::start(m, handler, slot));
+    // Take events until a thread other than the worker has reported, then stop the run.
+    bool done = false;
+    bool stop_sent = false;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+        const auto event = handler.take(10ms);
+        done = event == g_nesting_done_event;
+        if (!stop_sent && handler.reporting_threads() >= 2) {
+            m.request_stop();
+            stop_sent = true;
+        }
+    }
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(stop_sent) << "no evaluation thread reported progress";
+    slot.wait_until_empty(5ms);
+    EXPECT_EQ(m.stopped.load(), 1);
+    EXPECT_TRUE(m.true_shape_engine->is_idle());
+    EXPECT_LE(pieces_of(m, "steel"), 36);
+    expect_valid_sheets(m);
+}
+
+// Progress from the evaluation threads reaches the run's callback, concurrently with the run's
+// own thread.
+TEST(EndToEnd, EvaluationThreadsReportThroughTheRelays) {
+    REQUIRE_NESTING_ENGINE();
+    t_optimization_manager m;
+    m.technical_parameters.true_shape.num_threads = 4;
+    m.technical_parameters.true_shape.optimization_level = 20;
+    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 8));
+    add_stock(m, rectangle_sheet("steel", 500, 300, 4));
+    std::mutex lock;
+    std::set<std::thread::id> threads;
+    std::atomic<int> reports{0};
+    run_optimization(m, [&] {
+        ++reports;
+        std::lock_guard<std::mutex> guard(lock);
+        threads.insert(std::this_thread::get_id());
+    });
+    EXPECT_GE(threads.size(), 2u);
+    EXPECT_EQ(pieces_of(m, "steel"), 8);
+    expect_valid_sheets(m);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// Summaries of the true-shape results: used stock, used parts and per-material totals.
+#include <gtest/gtest.h>
+
+#include "optimizer/material_summary.h"
+#include "optimizer/result_summaries.h"
+#include "tests/optimizer/optimizer_test_support.h"
+
+using namespace optimizer_test;
+
+namespace {
+
+// A nested sheet of a material cut from stock row `stock_index`, with one piece per entry of
+// `part_indices`, on an outline of the given area.
+t_nested_sheet nested_sheet(const char* material, int32_t stock_index, int32_t quantity,
+                            std::vector<int32_t> part_indices, double outline_area = 1000000.0,
+                            double area_covered = 0.75) {
+    t_nested_sheet sheet;
+    sheet.material = w(material);
+    sheet.index = stock_index;
+    sheet.quantity = quantity;
+    sheet.area_covered = area_covered;
+    sheet.main_shape.polygon = polygon({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
+    sheet.main_shape.polygon->area = outline_area;
+    for (int32_t index : part_indices) sheet.pieces.emplace_back().index = index;
+    return sheet;
+}
+
+TEST(MaterialSummary, NestedSheetsAddTheirCoveredAreaStockAndPieces) {
+    t_material_summary_list list;
+    add_nested_sheet_to_material_summary(list, nested_sheet("steel", 0, 4, {0, 0, 1}));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].material, w("steel"));
+    EXPECT_DOUBLE_EQ(list[0].used.to_double(), 3000000.0);
+    EXPECT_DOUBLE_EQ(list[0].stock_total.to_double(), 4000000.0);
+    EXPECT_EQ(list[0].pieces, 12);
+
+    // A later sheet of the same material adds the same way as the first one did.
+    add_nested_sheet_to_material_summary(list, nested_sheet("brass", 0, 1, {0}));
+    t_nested_sheet again = nested_sheet("steel", 0, 2, {0}, 500000.0, 0.5);
+    again.solution_cost = 3.5;
+    add_nested_sheet_to_material_summary(list, again);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_DOUBLE_EQ(list[0].used.to_double(), 3000000.0 + 500000.0);
+    EXPECT_DOUBLE_EQ(list[0].stock_total.to_double(), 4000000.0 + 1000000.0);
+    EXPECT_EQ(list[0].pieces, 14);
+    EXPECT_DOUBLE_EQ(list[0].value, 7.0);
+    EXPECT_EQ(list[0].used.numerator, 0);  // kept as a plain decimal
+    EXPECT_EQ(list[1].material, w("brass"));
+    // Nested sheets leave the waste, cut and width totals alone.
+    EXPECT_EQ(list[0].reusable_waste.to_double(), 0.0);
+    EXPECT_EQ(list[0].scrap.to_double(), 0.0);
+    EXPECT_EQ(list[0].cut_length.to_double(), 0.0);
+    EXPECT_EQ(list[0].width.to_double(), 0.0);
+}
+
+TEST(MaterialSummary, ACircularOutlineCountsWithTheCirclesArea) {
+    t_material_summary_list list;
+    t_nested_sheet sheet = nested_sheet("steel", 0, 2, {0}, 0.0, 0.5);
+    sheet.main_shape.polygon.reset();
+    sheet.main_shape.circle = circle(0, 0, 100);
+    add_nested_sheet_to_material_summary(list, sheet);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_DOUBLE_EQ(list[0].stock_total.to_double(), 2 * sheet.main_shape.circle->area);
+    EXPECT_DOUBLE_EQ(list[0].used.to_double(), sheet.main_shape.circle->area);
+}
+
+class TrueShapeSummary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t_part_row bracket = shaped_part("steel", polygon_shape(l_outline()), 10);
+        bracket.label = w("bracket");
+        add_part(m, bracket);
+        add_part(m, rectangle_part("steel", 100, 50, 10, 45.0));
+        add_stock(m, rectangle_sheet("steel", 500, 300, 5));
+        add_stock(m, rectangle_sheet("steel", 600, 300, 5));
+        t_stock_row same_as_first = rectangle_sheet("steel", 500, 300, 5);
+        add_stock(m, same_as_first);
+    }
+
+    t_optimization_manager m;
+};
+
+TEST_F(TrueShapeSummary, SheetsAndPiecesAreCountedTimesTheirQuantity) {
+    m.true_shape_results.push_back(nested_sheet("steel", 0, 2, {0, 0, 1}));
+    m.true_shape_results.push_back(nested_sheet("steel", 1, 1, {1}));
+    m.true_shape_results.push_back(nested_sheet("steel", 0, 3, {0}));
+    // Stock row 2 equals row 0: one used row for both.
+    m.true_shape_results.push_back(nested_sheet("steel", 2, 1, {1}));
+    summarize_true_shape_results(m);
+
+    ASSERT_EQ(m.used_stock_true_shape.count(), 2);
+    EXPECT_EQ(m.used_stock_true_shape.items[0].length.to_double(), 500.0);
+    EXPECT_EQ(m.used_stock_true_shape.items[0].quantity, 2 + 3 + 1);
+    EXPECT_EQ(m.used_stock_true_shape.items[1].length.to_double(), 600.0);
+    EXPECT_EQ(m.used_stock_true_shape.items[1].quantity, 1);
+    EXPECT_EQ(m.used_stock_true_shape.unchanged, 0);
+
+    ASSERT_EQ(m.used_parts_true_shape.count(), 2);
+    EXPECT_EQ(m.used_parts_true_shape.items[0].label, w("bracket"));
+    EXPECT_EQ(m.used_parts_true_shape.items[0].quantity, 2 * 2 + 3);
+    EXPECT_EQ(m.used_parts_true_shape.items[1].quantity, 2 + 1 + 1);
+    EXPECT_EQ(m.used_parts_true_shape.items[1].material, w("steel"));
+
+    ASSERT_EQ(m.true_shape_material_summaries.size(), 1u);
+    EXPECT_EQ(m.true_shape_material_summaries[0].pieces, 2 * 3 + 1 + 3 + 1);
+}
+
+TEST_F(TrueShapeSummary, UsedPartsTakeTheSheetsMaterial) {
+    m.true_shape_results.push_back(nested_sheet("brass", 0, 1, {0}));
+    summarize_true_shape_results(m);
+    ASSERT_EQ(m.used_parts_true_shape.count(), 1);
+    EXPECT_EQ(m.used_parts_true_shape.items[0].material, w("brass"));
+}
+
+TEST_F(TrueShapeSummary, ASummaryReplacesThePreviousOne) {
+    m.true_shape_results.push_back(nested_sheet("steel", 0, 2, {0}));
+    summarize_true_shape_results(m);
+    summarize_true_shape_results(m);
+    ASSERT_EQ(m.used_stock_true_shape.count(), 1);
+    EXPECT_EQ(m.used_stock_true_shape.items[0].quantity, 2);
+    EXPECT_EQ(m.used_parts_true_shape.items[0].quantity, 2);
+    EXPECT_EQ(m.true_shape_material_summaries.size(), 1u);
+}
+
+// Results whose rows the lists no longer hold (the lists were edited after the run).
+TEST_F(TrueShapeSummary, AnIndexOutsideTheListsEmptiesTheUsedListsOnly) {
+    struct t_case {
+        const char* name;
+        int32_t stock_index;
+        int32_t part_index;
+        size_t summaries;  // material entries left: those of the sheets before the bad one
+    };
+    const t_case cases[] = {
+        {"part row past the end", 0, 2, 1},
+        {"negative part row", 0, -1, 1},
+        {"stock row past the end", 3, 0, 1},
+        {"negative stock row", -1, 0, 1},
+    };
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.true_shape_results.clear();
+        m.true_shape_results.push_back(nested_sheet("steel", 0, 1, {0}));
+        m.true_shape_results.push_back(nested_sheet("brass", c.stock_index, 1, {1, c.part_index}));
+        m.true_shape_results.push_back(nested_sheet("copper", 1, 1, {1}));
+        summarize_true_shape_results(m);
+        EXPECT_EQ(m.used_stock_true_shape.count(), 0);
+        EXPECT_EQ(m.used_parts_true_shape.count(), 0);
+        EXPECT_EQ(m.true_shape_material_summaries.size(), c.summaries);
+    }
+}
+
+TEST(UsedStock, EqualRowsShareOneEntryAndTheListGrowsAsNeeded) {
+    t_stock_list used;
+    used.items.reserve(1);
+    add_used_stock_row(used, rectangle_sheet("steel", 500, 300, 9), 2);
+    add_used_stock_row(used, rectangle_sheet("steel", 600, 300, 9), 1);
+    add_used_stock_row(used, rectangle_sheet("brass", 500, 300, 9), 4);
+    add_used_stock_row(used, rectangle_sheet("steel", 500, 300, 1), 3);
+    ASSERT_EQ(used.count(), 3);
+    EXPECT_EQ(used.items[0].quantity, 5);
+    EXPECT_EQ(used.items[1].quantity, 1);
+    EXPECT_EQ(used.items[2].quantity, 4);
+    EXPECT_EQ(used.unchanged, 0);
+}
+
+}  // namespace

@@ -1,0 +1,370 @@
+// The run driver: units check, code 10, clearing, phase order, timing, stop between phases
+// and how the phase codes combine.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "optimizer/run_driver.h"
+#include "tests/optimizer/optimizer_test_support.h"
+
+using namespace optimizer_test;
+
+namespace {
+
+struct t_units_case {
+    std::string name;
+    std::function<void(t_optimization_manager&)> setup;
+    int32_t decimal_index;
+    double decimal_value;  // checked only when an index is expected
+    int32_t fraction_index;
+    t_mixed_number fraction_value;
+};
+
+void PrintTo(const t_units_case& c, std::ostream* out) { *out << c.name; }
+
+// One part row and one stock row with integral sizes, both in use.
+void plain_rows(t_optimization_manager& m) {
+    add_part(m, rectangle_part("wood", 300, 200, 1));
+    add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
+}
+
+class UnitsCheck : public ::testing::TestWithParam<t_units_case> {};
+
+TEST_P(UnitsCheck, FindsTheFirstDecimalAndTheFirstFraction) {
+    const t_units_case& c = GetParam();
+    t_optimization_manager m;
+    c.setup(m);
+    // The out values keep what they held when nothing is found.
+    double decimal = -7.0;
+    t_mixed_number fraction_found = fraction(-7, 1, 3);
+    find_first_decimal_value(m, decimal);
+    find_first_fraction_value(m, fraction_found);
+    EXPECT_EQ(m.first_decimal_index, c.decimal_index);
+    EXPECT_EQ(m.first_fraction_index, c.fraction_index);
+    if (c.decimal_index == -100)
+        EXPECT_EQ(decimal, -7.0);
+    else
+        EXPECT_DOUBLE_EQ(decimal, c.decimal_value);
+    if (c.fraction_index == -100) {
+        EXPECT_EQ(fraction_found.whole, -7.0);
+    } else {
+        EXPECT_EQ(fraction_found.numerator, c.fraction_value.numerator);
+        EXPECT_EQ(fraction_found.denominator, c.fraction_value.denominator);
+        EXPECT_EQ(fraction_found.whole, c.fraction_value.whole);
+    }
+}
+
+const t_mixed_number k_none;
+
+INSTANTIATE_TEST_SUITE_P(
+    RunDriver, UnitsCheck,
+    ::testing::Values(
+        t_units_case{"integral sizes only", plain_rows, -100, 0, -100, k_none},
+        t_units_case{"fraction in a part, decimal in a stock row",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("wood", 300, 200, 1));
+                         m.parts.items[0].length = fraction(1, 1, 2);
+                         add_stock(m, rectangle_sheet("wood", 2800, 1000.5, 1));
+                     },
+                     1, 1000.5, 0, fraction(1, 1, 2)},
+        t_units_case{"second stock row",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         add_stock(m, rectangle_sheet("wood", 2.5, 100, 1));
+                     },
+                     2, 2.5, -100, k_none},
+        t_units_case{"a row out of use still counts",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         t_part_row row = rectangle_part("glass", 10, 7.25, 1);
+                         row.use_it = 0;
+                         add_part(m, row);
+                     },
+                     1, 7.25, -100, k_none},
+        t_units_case{"within the rectangular precision is integral",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.technical_parameters.rectangular.precision = 0.001;
+                         m.parts.items[0].length = d(2.0000001);
+                     },
+                     -100, 0, -100, k_none},
+        t_units_case{"beyond the rectangular precision has decimals",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.technical_parameters.rectangular.precision = 0.001;
+                         m.parts.items[0].width = d(2.01);
+                     },
+                     0, 2.01, -100, k_none},
+        t_units_case{"decimal grinding: right is tested before bottom",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.parts.items[0].grinding.right_thick = d(0.5);
+                         m.parts.items[0].grinding.bottom_thick = d(0.25);
+                     },
+                     0, 0.5, -100, k_none},
+        t_units_case{"fractional grinding: bottom is tested before right",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.parts.items[0].grinding.right_thick = fraction(0, 1, 8);
+                         m.parts.items[0].grinding.bottom_thick = fraction(0, 1, 4);
+                     },
+                     -100, 0, 0, fraction(0, 1, 4)},
+        t_units_case{"decimal trims: right is tested before bottom",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.stock.items[0].trim_right = d(0.5);
+                         m.stock.items[0].trim_bottom = d(0.25);
+                     },
+                     1, 0.5, -100, k_none},
+        t_units_case{"fractional trims: bottom is tested before right",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.stock.items[0].trim_right = fraction(0, 1, 8);
+                         m.stock.items[0].trim_bottom = fraction(0, 1, 4);
+                     },
+                     -100, 0, 1, fraction(0, 1, 4)},
+        t_units_case{"band thicknesses are not tested",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.parts.items[0].edge_band.top_thick = d(0.5);
+                         m.parts.items[0].edge_band.left_thick = fraction(0, 1, 2);
+                     },
+                     -100, 0, -100, k_none},
+        t_units_case{"rows come before the parameters",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.technical_parameters.rectangular.cutter_thickness = d(0.5);
+                         m.stock.items[0].trim_top = d(1.5);
+                     },
+                     1, 1.5, -100, k_none},
+        t_units_case{"rectangular cutter thickness",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.technical_parameters.rectangular.cutter_thickness = d(4.4);
+                         m.technical_parameters.rectangular.edge_band_tollerance = d(0.5);
+                     },
+                     -1, 4.4, -100, k_none},
+        t_units_case{"rectangular minimal useful size as a fraction",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.technical_parameters.rectangular.minimal_useful_size = fraction(100, 1, 2);
+                     },
+                     -100, 0, -4, fraction(100, 1, 2)},
+        t_units_case{"rectangular edge band tolerance",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.technical_parameters.rectangular.edge_band_tollerance = d(0.3);
+                     },
+                     -6, 0.3, -100, k_none},
+        t_units_case{"linear waste limit",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.technical_parameters.linear.waste_greater_equal_to = d(2.5);
+                     },
+                     -14, 2.5, -100, k_none},
+        t_units_case{"linear values use the linear precision",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.technical_parameters.linear.precision = 1.0;
+                         m.technical_parameters.linear.cutter_thickness = d(2.5);
+                         m.technical_parameters.linear.minimal_useful_size = d(3.25);
+                     },
+                     -100, 0, -100, k_none},
+        t_units_case{"parameters outside the check",
+                     [](t_optimization_manager& m) {
+                         plain_rows(m);
+                         m.technical_parameters.rectangular.minimal_break_length_2d = d(0.5);
+                         m.technical_parameters.true_shape.cutter_diameter = 0.5;
+                     },
+                     -100, 0, -100, k_none}),
+    [](const ::testing::TestParamInfo<t_units_case>& info) {
+        std::string name;
+        for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+// A manager holding some of everything a run clears, and an accepted result's undo copies.
+void fill_previous_run(t_optimization_manager& m) {
+    m.true_shape_results.emplace_back().quantity = 1;
+    m.rectangular_results.emplace_back().quantity = 1;
+    m.linear_results.emplace_back().quantity = 1;
+    m.used_parts_true_shape.items.emplace_back();
+    m.used_stock_true_shape.items.emplace_back();
+    m.true_shape_material_summaries.emplace_back();
+    m.rectangular_usable_wastes.emplace_back();
+    m.parts_backup = std::make_unique<t_parts_list>();
+    m.stock_backup = std::make_unique<t_stock_list>();
+    m.true_shape_seconds = 5.0;
+}
+
+TEST(RunDriver, MixedUnitsEndTheRunBeforeAnyPhase) {
+    t_optimization_manager m;
+    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 2));
+    m.parts.items[0].length = fraction(1, 1, 2);
+    add_stock(m, rectangle_sheet("steel", 2800, 1000.5, 1));
+    fill_previous_run(m);
+
+    int reports = 0;
+    const t_run_result result = run_optimization(m, [&] { ++reports; });
+    EXPECT_EQ(result.code, 10);
+    EXPECT_EQ(result.indices[0], 1);  // the stock row (n = 1)
+    EXPECT_EQ(result.indices[1], 0);  // the part row
+    EXPECT_EQ(result.reals[0], 1000.5);
+    EXPECT_EQ(result.values[0].numerator, 1);
+    EXPECT_EQ(result.values[0].denominator, 2);
+    EXPECT_EQ(result.values[0].whole, 1.0);
+    EXPECT_EQ(m.last_run_result, result);
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(m.stopped.load(), 1);
+    EXPECT_EQ(m.rectangular_seconds, 0.0);
+    EXPECT_EQ(m.linear_seconds, 0.0);
+    EXPECT_EQ(m.true_shape_seconds, 0.0);
+    // Nothing of the previous run survives, and no phase produced anything.
+    EXPECT_TRUE(m.true_shape_results.empty());
+    EXPECT_TRUE(m.rectangular_results.empty());
+    EXPECT_TRUE(m.linear_results.empty());
+    EXPECT_EQ(m.used_parts_true_shape.count(), 0);
+    EXPECT_EQ(m.used_stock_true_shape.count(), 0);
+    EXPECT_TRUE(m.true_shape_material_summaries.empty());
+    EXPECT_TRUE(m.rectangular_usable_wastes.empty());
+    EXPECT_FALSE(m.parts_backup);
+    EXPECT_FALSE(m.stock_backup);
+}
+
+TEST(RunDriver, RunsOnTheGlobalManager) {
+    ASSERT_FALSE(g_optimization_manager);
+    g_optimization_manager = std::make_unique<t_optimization_manager>();
+    add_part(*g_optimization_manager, rectangle_part("wood", 10.5, 10, 1));
+    add_stock(*g_optimization_manager, rectangle_sheet("wood", 100, 1, 1));
+    g_optimization_manager->stock.items[0].width = fraction(0, 1, 2);
+    const t_run_result result = run_optimization(nullptr);
+    EXPECT_EQ(result.code, 10);
+    EXPECT_EQ(g_optimization_manager->last_run_result.code, 10);
+    g_optimization_manager.reset();
+}
+
+// Every phase reports at every part row and once at its end; a run without true shapes and
+// without engine work is three walks.
+TEST(RunDriver, EveryPhaseReportsAtEachRowAndAtItsEnd) {
+    t_optimization_manager m;
+    add_part(m, rectangle_part("wood", 300, 200, 2));
+    add_part(m, rectangle_part("wood", 100, 50, 1));
+    add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
+    fill_previous_run(m);
+    int reports = 0;
+    bool stopped_while_reporting = true;
+    const t_run_result result = run_optimization(m, [&] {
+        ++reports;
+        stopped_while_reporting = stopped_while_reporting && m.is_stopped();
+    });
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(reports, 3 * (2 + 1));
+    EXPECT_FALSE(stopped_while_reporting);  // the run is active while it reports
+    EXPECT_EQ(m.stopped.load(), 1);
+    EXPECT_TRUE(m.true_shape_results.empty());
+    EXPECT_FALSE(m.parts_backup);
+    EXPECT_GE(m.rectangular_seconds, 0.0);
+}
+
+TEST(RunDriver, AStopDuringTheFirstPhaseSkipsTheOthers) {
+    t_optimization_manager m;
+    add_part(m, rectangle_part("wood", 300, 200, 1));
+    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 4));
+    add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
+    add_stock(m, rectangle_sheet("steel", 500, 300, 1));
+    t_input_capture capture;
+    capture.attach(m);
+    int reports = 0;
+    const t_run_result result = run_optimization(m, [&] {
+        ++reports;
+        m.request_stop();
+    });
+    // The first row's report ends the walk; the phase still reports its end.
+    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_TRUE(capture.runs.empty());  // the true-shape engine never ran
+    EXPECT_EQ(m.linear_seconds, 0.0);
+    EXPECT_EQ(m.true_shape_seconds, 0.0);
+    EXPECT_EQ(m.stopped.load(), 1);
+}
+
+struct t_combination_case {
+    std::string name;
+    std::function<void(t_optimization_manager&)> setup;
+    int32_t code;
+    double value;  // values[0]
+};
+
+void PrintTo(const t_combination_case& c, std::ostream* out) { *out << c.name; }
+
+// Sizes beyond what the integer engines can take (a code 8).
+constexpr double k_unscalable = 300000000.0;
+
+void rectangular_scale_failure(t_optimization_manager& m) {
+    add_part(m, rectangle_part("wood", k_unscalable, 10, 1));
+    add_stock(m, rectangle_sheet("wood", 400000000, 100, 1));
+}
+void rectangular_without_stock(t_optimization_manager& m) {
+    add_part(m, rectangle_part("glass", 100, 100, 1));
+}
+void linear_scale_failure(t_optimization_manager& m) {
+    add_part(m, bar_piece("alu", k_unscalable, 40, 1));
+    add_stock(m, bar("alu", 400000000, 40, 1));
+}
+void true_shape_without_stock(t_optimization_manager& m) {
+    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 1));
+}
+
+class PhaseCombination : public ::testing::TestWithParam<t_combination_case> {};
+
+TEST_P(PhaseCombination, FirstNonZeroOfRectangularTrueShapeLinear) {
+    const t_combination_case& c = GetParam();
+    t_optimization_manager m;
+    c.setup(m);
+    const t_run_result result = run_optimization(m, nullptr);
+    EXPECT_EQ(result.code, c.code);
+    EXPECT_EQ(result.values[0].to_double(), c.value);
+    EXPECT_EQ(m.last_run_result, result);
+    EXPECT_EQ(m.stopped.load(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunDriver, PhaseCombination,
+    ::testing::Values(
+        t_combination_case{"rectangular 8 hides true shape 9",
+                           [](t_optimization_manager& m) {
+                               true_shape_without_stock(m);
+                               rectangular_scale_failure(m);
+                           },
+                           8, k_unscalable},
+        t_combination_case{"true shape 9 hides linear 8",
+                           [](t_optimization_manager& m) {
+                               linear_scale_failure(m);
+                               true_shape_without_stock(m);
+                           },
+                           9, 0.0},
+        t_combination_case{"linear 8 alone",
+                           [](t_optimization_manager& m) { linear_scale_failure(m); }, 8,
+                           k_unscalable},
+        t_combination_case{"rectangular 9 with true shape 9",
+                           [](t_optimization_manager& m) {
+                               true_shape_without_stock(m);
+                               rectangular_without_stock(m);
+                           },
+                           9, 0.0},
+        t_combination_case{"rectangular 9 hides linear 8",
+                           [](t_optimization_manager& m) {
+                               linear_scale_failure(m);
+                               rectangular_without_stock(m);
+                           },
+                           9, 0.0}),
+    [](const ::testing::TestParamInfo<t_combination_case>& info) {
+        std::string name;
+        for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+}  // namespace

@@ -1,0 +1,403 @@
+// The phases of a run: which materials each phase takes, which rows form a group, the codes
+// 8 and 9, and the walk's progress and stop behaviour. The true-shape engine's input is
+// captured from its prepared hook, so routing is observed without a search.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "optimizer/run_phases.h"
+#include "tests/optimizer/optimizer_test_support.h"
+
+using namespace optimizer_test;
+
+namespace {
+
+std::string test_name(const std::string& text) {
+    std::string name;
+    for (char ch : text) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+struct t_phase_case {
+    std::string name;
+    std::function<void(t_optimization_manager&)> setup;
+    int32_t code;
+    double value = 0.0;                  // values[0]
+    std::optional<double> scale = {};    // the phase's scale after the walk
+};
+
+void PrintTo(const t_phase_case& c, std::ostream* out) { *out << c.name; }
+
+constexpr double k_unscalable = 300000000.0;
+
+t_part_row unused(t_part_row row) {
+    row.use_it = 0;
+    return row;
+}
+
+// ---- rectangular phase ----
+
+class RectangularPhase : public ::testing::TestWithParam<t_phase_case> {};
+
+TEST_P(RectangularPhase, Codes) {
+    const t_phase_case& c = GetParam();
+    t_optimization_manager m;
+    c.setup(m);
+    m.stopped.store(0);
+    const t_run_result result = optimize_rectangular_parts(m, nullptr);
+    EXPECT_EQ(result.code, c.code);
+    EXPECT_EQ(result.values[0].to_double(), c.value);
+    if (c.scale) {
+        EXPECT_EQ(m.rectangular_scale, *c.scale);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunPhases, RectangularPhase,
+    ::testing::Values(
+        t_phase_case{"rectangles with rectangular stock",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("wood", 300, 200, 2));
+                         add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
+                     },
+                     0, 0.0, 1.0},
+        t_phase_case{"decimal sizes set the group's scale",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("wood", 300.5, 200, 2));
+                         add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
+                     },
+                     0, 0.0, 10.0},
+        t_phase_case{"no rectangular sheet of the material",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("wood", 300, 200, 2));
+                         add_stock(m, rectangle_sheet("pine", 2800, 2070, 1));
+                         add_stock(m, bar("wood", 6000, 40, 1));
+                     },
+                     9},
+        t_phase_case{"a shaped sheet leaves the material to the true-shape phase",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("wood", 300, 200, 2));
+                         add_stock(m, shaped_sheet("wood", polygon_shape(l_outline()), 1));
+                     },
+                     0},
+        t_phase_case{"a shaped part leaves the material to the true-shape phase",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("wood", 300, 200, 2));
+                         add_part(m, shaped_part("wood", polygon_shape(l_outline()), 1));
+                     },
+                     0},
+        t_phase_case{"a rectangle turned by 45 degrees is a true shape",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("wood", 300, 200, 2, 45.0));
+                     },
+                     0},
+        t_phase_case{"bar pieces are not rectangular pieces",
+                     [](t_optimization_manager& m) { add_part(m, bar_piece("alu", 300, 40, 2)); },
+                     0},
+        t_phase_case{"a material used only by stock",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("wood", 300, 200, 2));
+                         add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
+                         add_stock(m, rectangle_sheet("pine", 2800, 2070, 1));
+                     },
+                     0},
+        t_phase_case{"a size the engine cannot take",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("wood", k_unscalable, 200, 2));
+                         add_stock(m, rectangle_sheet("wood", 400000000, 2070, 1));
+                     },
+                     8, k_unscalable},
+        t_phase_case{"a later material without stock replaces code 8",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("wood", k_unscalable, 200, 2));
+                         add_stock(m, rectangle_sheet("wood", 400000000, 2070, 1));
+                         add_part(m, rectangle_part("glass", 100, 100, 1));
+                     },
+                     9, k_unscalable},
+        t_phase_case{"a later scaling failure replaces code 9",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("glass", 100, 100, 1));
+                         add_part(m, rectangle_part("wood", 500000000, 200, 2));
+                         add_stock(m, rectangle_sheet("wood", 600000000, 2070, 1));
+                     },
+                     8, 500000000.0},
+        t_phase_case{"the second of two scaling failures is reported",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("wood", k_unscalable, 200, 2));
+                         add_stock(m, rectangle_sheet("wood", 400000000, 2070, 1));
+                         add_part(m, rectangle_part("glass", 500000000, 200, 2));
+                         add_stock(m, rectangle_sheet("glass", 600000000, 2070, 1));
+                     },
+                     8, 500000000.0},
+        t_phase_case{"a row out of use opens its material's group",
+                     [](t_optimization_manager& m) {
+                         add_part(m, unused(rectangle_part("wood", 300, 200, 2)));
+                         add_part(m, rectangle_part("wood", 100, 50, 1));
+                     },
+                     9},
+        t_phase_case{"rows out of use never count",
+                     [](t_optimization_manager& m) {
+                         add_part(m, unused(rectangle_part("wood", 300, 200, 2)));
+                         t_stock_row sheet = rectangle_sheet("glass", 100, 100, 1);
+                         sheet.use_it = 0;
+                         add_stock(m, sheet);
+                         add_part(m, rectangle_part("glass", 10, 10, 1));
+                     },
+                     9}),
+    [](const ::testing::TestParamInfo<t_phase_case>& info) { return test_name(info.param.name); });
+
+// ---- linear phase ----
+
+class LinearPhase : public ::testing::TestWithParam<t_phase_case> {};
+
+TEST_P(LinearPhase, Codes) {
+    const t_phase_case& c = GetParam();
+    t_optimization_manager m;
+    c.setup(m);
+    m.stopped.store(0);
+    const t_run_result result = optimize_linear_parts(m, nullptr);
+    EXPECT_EQ(result.code, c.code);
+    EXPECT_EQ(result.values[0].to_double(), c.value);
+    if (c.scale) {
+        EXPECT_EQ(m.linear_scale, *c.scale);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunPhases, LinearPhase,
+    ::testing::Values(
+        t_phase_case{"pieces with bars of their width",
+                     [](t_optimization_manager& m) {
+                         add_part(m, bar_piece("alu", 300, 40, 2));
+                         add_stock(m, bar("alu", 6000, 40, 1));
+                     },
+                     0, 0.0, 1.0},
+        t_phase_case{"each width is its own group",
+                     [](t_optimization_manager& m) {
+                         add_part(m, bar_piece("alu", 300, 40, 2));
+                         add_part(m, bar_piece("alu", 300, 60, 2));
+                         add_stock(m, bar("alu", 6000, 40, 1));
+                     },
+                     9},
+        t_phase_case{"widths match exactly",
+                     [](t_optimization_manager& m) {
+                         add_part(m, bar_piece("alu", 300, 40, 2));
+                         add_stock(m, bar("alu", 6000, 40.0000001, 1));
+                     },
+                     9},
+        t_phase_case{"a row without a shape and of length 0 is linear",
+                     [](t_optimization_manager& m) {
+                         add_part(m, rectangle_part("alu", 0, 40, 2));
+                     },
+                     9},
+        t_phase_case{"a stock row of length 0 is a bar",
+                     [](t_optimization_manager& m) {
+                         add_part(m, bar_piece("alu", 300, 40, 2));
+                         add_stock(m, rectangle_sheet("alu", 0, 40, 1));
+                     },
+                     0},
+        t_phase_case{"sheets and shaped parts are not linear",
+                     [](t_optimization_manager& m) {
+                         add_part(m, shaped_part("alu", polygon_shape(l_outline()), 1));
+                         add_part(m, rectangle_part("alu", 300, 40, 1));
+                     },
+                     0},
+        t_phase_case{"a length the engine cannot take",
+                     [](t_optimization_manager& m) {
+                         add_part(m, bar_piece("alu", k_unscalable, 40, 2));
+                         add_stock(m, bar("alu", 400000000, 40, 1));
+                     },
+                     8, k_unscalable},
+        t_phase_case{"decimal lengths set the group's scale",
+                     [](t_optimization_manager& m) {
+                         add_part(m, bar_piece("alu", 300.25, 40, 2));
+                         add_stock(m, bar("alu", 6000, 40, 1));
+                     },
+                     0, 0.0, 100.0}),
+    [](const ::testing::TestParamInfo<t_phase_case>& info) { return test_name(info.param.name); });
+
+// ---- true-shape phase: routing ----
+
+std::vector<int32_t> part_tags(const t_engine_input& input) {
+    std::vector<int32_t> tags;
+    for (const t_true_shape_part& part : input.parts) tags.push_back(part.part_tag);
+    return tags;
+}
+
+std::vector<int32_t> sheet_tags(const t_engine_input& input) {
+    std::vector<int32_t> tags;
+    for (const t_true_shape_sheet& sheet : input.sheets) tags.push_back(sheet.sheet_tag);
+    return tags;
+}
+
+struct t_routing_case {
+    std::string name;
+    std::function<void(t_optimization_manager&)> setup;
+    // Per engine run: the part tags and sheet tags fed, in order.
+    std::vector<std::pair<std::vector<int32_t>, std::vector<int32_t>>> runs;
+    int32_t code;
+};
+
+void PrintTo(const t_routing_case& c, std::ostream* out) { *out << c.name; }
+
+class TrueShapeRouting : public ::testing::TestWithParam<t_routing_case> {};
+
+TEST_P(TrueShapeRouting, FeedsWholeMaterialsWithATrueShape) {
+    const t_routing_case& c = GetParam();
+    t_optimization_manager m;
+    c.setup(m);
+    t_input_capture capture;
+    capture.attach(m);
+    m.stopped.store(0);
+    const t_run_result result = optimize_true_shape_parts(m, nullptr);
+    ASSERT_EQ(capture.runs.size(), c.runs.size());
+    for (size_t i = 0; i < c.runs.size(); ++i) {
+        SCOPED_TRACE("engine run " + std::to_string(i));
+        EXPECT_EQ(part_tags(capture.runs[i]), c.runs[i].first);
+        EXPECT_EQ(sheet_tags(capture.runs[i]), c.runs[i].second);
+    }
+    EXPECT_EQ(result.code, c.code);
+    EXPECT_TRUE(m.true_shape_engine->is_idle());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunPhases, TrueShapeRouting,
+    ::testing::Values(
+        // The capture stops each engine run before its search, so every fed group ends with
+        // pieces missing (code 9).
+        t_routing_case{"rectangles of a material with a true shape go along",
+                       [](t_optimization_manager& m) {
+                           add_part(m, rectangle_part("steel", 100, 50, 1));
+                           add_part(m, shaped_part("steel", polygon_shape(l_outline()), 2));
+                           add_stock(m, rectangle_sheet("steel", 500, 300, 2));
+                       },
+                       {{{0, 1, 1}, {0, 0}}},
+                       9},
+        t_routing_case{"a shaped sheet takes a material of rectangles",
+                       [](t_optimization_manager& m) {
+                           add_part(m, rectangle_part("steel", 100, 50, 2));
+                           add_stock(m, rectangle_sheet("steel", 500, 300, 1));
+                           add_stock(m, shaped_sheet("steel", polygon_shape(l_outline()), 1));
+                       },
+                       {{{0, 0}, {0, 1}}},
+                       9},
+        t_routing_case{"a rectangle turned by 45 degrees",
+                       [](t_optimization_manager& m) {
+                           add_part(m, rectangle_part("steel", 100, 50, 1, 45.0));
+                           add_stock(m, rectangle_sheet("steel", 500, 300, 1));
+                       },
+                       {{{0}, {0}}},
+                       9},
+        t_routing_case{"materials without a true shape are left alone",
+                       [](t_optimization_manager& m) {
+                           add_part(m, rectangle_part("wood", 100, 50, 1));
+                           add_part(m, bar_piece("alu", 100, 40, 1));
+                           add_stock(m, rectangle_sheet("wood", 500, 300, 1));
+                           add_stock(m, bar("alu", 6000, 40, 1));
+                       },
+                       {},
+                       0},
+        t_routing_case{"one engine run per material, rows of a material gathered in order",
+                       [](t_optimization_manager& m) {
+                           add_part(m, shaped_part("steel", polygon_shape(l_outline()), 1));
+                           add_part(m, rectangle_part("wood", 100, 50, 1));
+                           add_part(m, shaped_part("brass", polygon_shape(l_outline()), 1));
+                           add_part(m, rectangle_part("steel", 100, 50, 1));
+                           add_stock(m, rectangle_sheet("brass", 500, 300, 1));
+                           add_stock(m, rectangle_sheet("steel", 500, 300, 1));
+                           add_stock(m, rectangle_sheet("wood", 500, 300, 1));
+                       },
+                       {{{0, 3}, {1}}, {{2}, {0}}},
+                       9},
+        t_routing_case{"stock out of use, bars and other materials' sheets are not fed",
+                       [](t_optimization_manager& m) {
+                           add_part(m, shaped_part("steel", polygon_shape(l_outline()), 1));
+                           t_stock_row unused_sheet = rectangle_sheet("steel", 500, 300, 1);
+                           unused_sheet.use_it = 0;
+                           add_stock(m, unused_sheet);
+                           add_stock(m, bar("steel", 6000, 40, 1));
+                           add_stock(m, rectangle_sheet("brass", 500, 300, 1));
+                           add_stock(m, rectangle_sheet("steel", 400, 300, 1));
+                       },
+                       {{{0}, {3}}},
+                       9},
+        t_routing_case{"parts out of use and bar pieces are not fed",
+                       [](t_optimization_manager& m) {
+                           add_part(m, unused(shaped_part("steel", polygon_shape(l_outline()), 1)));
+                           add_part(m, bar_piece("steel", 100, 40, 1));
+                           add_part(m, shaped_part("steel", polygon_shape(l_outline()), 1));
+                           add_stock(m, rectangle_sheet("steel", 500, 300, 1));
+                       },
+                       {{{2}, {0}}},
+                       9},
+        t_routing_case{"no stock: code 9 and no engine run",
+                       [](t_optimization_manager& m) {
+                           add_part(m, shaped_part("steel", polygon_shape(l_outline()), 4));
+                           add_stock(m, rectangle_sheet("wood", 500, 300, 1));
+                       },
+                       {},
+                       9},
+        t_routing_case{"a material with only a shaped sheet and no parts",
+                       [](t_optimization_manager& m) {
+                           add_part(m, rectangle_part("wood", 100, 50, 1));
+                           add_stock(m, rectangle_sheet("wood", 500, 300, 1));
+                           add_stock(m, shaped_sheet("steel", polygon_shape(l_outline()), 1));
+                       },
+                       {},
+                       0},
+        t_routing_case{"rows of quantity 0 give no engine records",
+                       [](t_optimization_manager& m) {
+                           add_part(m, shaped_part("steel", polygon_shape(l_outline()), 0));
+                           add_part(m, shaped_part("steel", polygon_shape(l_outline()), 2));
+                           add_stock(m, rectangle_sheet("steel", 500, 300, 0));
+                           add_stock(m, rectangle_sheet("steel", 600, 300, 1));
+                       },
+                       {{{1, 1}, {1}}},
+                       9}),
+    [](const ::testing::TestParamInfo<t_routing_case>& info) { return test_name(info.param.name); });
+
+// A stop ends the walk at the next part row; the phase still summarises and reports its end.
+TEST(RunPhases, AStopEndsTheWalkAtTheNextRow) {
+    t_optimization_manager m;
+    for (const char* material : {"steel", "brass", "copper"}) {
+        add_part(m, shaped_part(material, polygon_shape(l_outline()), 1));
+        add_stock(m, rectangle_sheet(material, 500, 300, 1));
+    }
+    t_input_capture capture;
+    capture.attach(m);
+    m.stopped.store(0);
+    int reports_after_stop = 0;
+    const t_run_result result = optimize_true_shape_parts(m, [&] {
+        if (m.is_stopped()) ++reports_after_stop;
+        // Everything here runs on this thread: the capture stops each engine run before its
+        // search, so no evaluation thread calls back.
+        if (capture.runs.size() == 1) m.request_stop();
+    });
+    ASSERT_EQ(capture.runs.size(), 1u);
+    EXPECT_EQ(part_tags(capture.runs[0]), std::vector<int32_t>{0});
+    // The row that saw the stop and the phase's end.
+    EXPECT_GE(reports_after_stop, 2);
+    EXPECT_EQ(result.code, 9);  // the first group lost its search to the capture
+}
+
+TEST(RunPhases, AStoppedManagerEndsEveryWalkAtItsFirstRow) {
+    t_optimization_manager m;  // stopped = 1, as between runs
+    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 1));
+    add_part(m, rectangle_part("glass", 10, 10, 1));
+    t_input_capture capture;
+    capture.attach(m);
+    int reports = 0;
+    const auto count = [&] { ++reports; };
+    EXPECT_EQ(optimize_rectangular_parts(m, count).code, 0);
+    EXPECT_EQ(optimize_linear_parts(m, count).code, 0);
+    EXPECT_EQ(optimize_true_shape_parts(m, count).code, 0);
+    EXPECT_EQ(reports, 3 * 2);
+    EXPECT_TRUE(capture.runs.empty());
+    EXPECT_TRUE(static_cast<bool>(m.progress_callback));  // the phases keep the run's callback
+}
+
+}  // namespace
