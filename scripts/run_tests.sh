@@ -1,27 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test of Velmora.
-#  1. the headless build (no wx GUI) under AddressSanitizer and UBSan: all "unit" tests,
-#     with no display, which proves the core builds and runs without the toolkit;
-#  2. the full Release build with the GUI: the "gui" tests in a real window under Xvfb,
-#     and the benchmarks compiled (not run: heavy engine runs stay out of the test suite).
+# Installs what is missing, builds, and runs every test of Velmora: one build with
+# AddressSanitizer and UBSan, the GUI and the benchmarks (compiled, not run: heavy engine runs
+# stay out of the test suite).
+#  - "unit" tests run with no display at all, and their programs must not link the GUI
+#    toolkit: the headless split is proven, not trusted;
+#  - "gui" tests run in a real window under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
+build=build/check
 
-cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DVELMORA_GUI=OFF -DVELMORA_SANITIZE=address,undefined >/dev/null
-cmake --build build/check -j "$jobs"
-env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir build/check -L unit -j "$jobs" --output-on-failure
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DVELMORA_SANITIZE=address,undefined -DVELMORA_BENCH=ON >/dev/null
+cmake --build "$build" -j "$jobs"
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON >/dev/null
-cmake --build build/release -j "$jobs"
-# Unit-test programs must not pull in the GUI toolkit.
-for program in build/release/velmora_*_tests; do
+for program in "$build"/velmora_*_tests "$build"/app/velmora_app_tests; do
+  [ -x "$program" ] || continue
   if ldd "$program" | grep -q 'wx_gtk'; then
     echo "error: $program links the GUI toolkit" >&2
     exit 1
   fi
 done
-xvfb-run -a -s "-screen 0 1600x1000x24" ctest --test-dir build/release -L gui --output-on-failure
+
+env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" -L unit -j "$jobs" --output-on-failure
+# GTK keeps caches for the life of the process that LeakSanitizer would report as leaks.
+ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1600x1000x24" \
+  ctest --test-dir "$build" -L gui --output-on-failure
