@@ -222,6 +222,23 @@ t_shape result_shape(const t_shape& source) {
     return shape;
 }
 
+// Finest raster row height, as a fraction of the largest sheet side: 100,000 rows already
+// resolve a 3 m sheet to 0.03 mm, and finer rows only cost memory and time (a denormal height
+// would ask for more rows than any raster holds).
+constexpr double k_finest_resolution_ratio = 1e-5;
+
+// The raster row height the engine gets for these sheets. A non-positive value takes the
+// engine's default; otherwise the height is kept between the finest height above and the
+// largest sheet side itself (a coarser row says nothing more about the sheet).
+double bounded_resolution(double resolution, const t_stock_list& stock) {
+    if (!(resolution > 0.0)) return resolution;  // also NaN: the engine's setter takes its default
+    double largest_side = 0.0;
+    for (const t_stock_row& row : stock.items)
+        largest_side = std::max({largest_side, std::abs(row.length.to_double()), std::abs(row.width.to_double())});
+    if (!(largest_side > 0.0) || !std::isfinite(largest_side)) return resolution;
+    return std::clamp(resolution, largest_side * k_finest_resolution_ratio, largest_side);
+}
+
 }  // namespace
 
 void set_true_shape_engine_parameters(t_optimization_manager& manager) {
@@ -229,7 +246,9 @@ void set_true_shape_engine_parameters(t_optimization_manager& manager) {
     t_true_shape_optimizer& engine = *manager.true_shape_engine;
     // The byte settings go through as their unsigned bytes, so a negative stored value is out
     // of range and meets the setter's clamp.
-    engine.set_cutter_diameter(p.cutter_diameter);
+    // A negative or non-finite cutter would shrink the parts and let them overlap or leave
+    // the sheet; nothing can cut with it, so it is taken as no cutter.
+    engine.set_cutter_diameter(std::isfinite(p.cutter_diameter) && p.cutter_diameter > 0.0 ? p.cutter_diameter : 0.0);
     engine.set_cutter_type(static_cast<uint8_t>(p.cutter_type));
     engine.set_optimization_level(p.optimization_level);
     engine.set_starting_corner(static_cast<uint8_t>(p.starting_corner));
@@ -241,10 +260,22 @@ void set_true_shape_engine_parameters(t_optimization_manager& manager) {
     engine.set_num_threads(p.num_threads);
 }
 
+int32_t fed_piece_copies(int32_t part_copies) { return std::min(part_copies, k_max_fed_piece_copies); }
+
+int32_t fed_stock_copies(const t_stock_list& stock, int32_t stock_copies, int32_t piece_copies) {
+    int64_t usable = 0;
+    for (const t_stock_row& row : stock.items) usable += std::clamp(row.quantity, 0, piece_copies);
+    return static_cast<int32_t>(std::min<int64_t>(stock_copies, usable));
+}
+
 void run_true_shape_engine(t_optimization_manager& manager, const t_parts_list& parts,
                            int32_t part_copies, const t_stock_list& stock, int32_t stock_copies) {
     if (part_copies <= 0 || stock_copies <= 0) return;
+    part_copies = fed_piece_copies(part_copies);
+    stock_copies = fed_stock_copies(stock, stock_copies, part_copies);
+    if (stock_copies <= 0) return;
     t_true_shape_optimizer& engine = *manager.true_shape_engine;
+    engine.set_resolution(bounded_resolution(manager.technical_parameters.true_shape.resolution, stock));
     const uint8_t parts_inside_allowed = manager.technical_parameters.true_shape.allow_part_in_part;
     std::vector<t_fed_hole> holes;
 
@@ -258,7 +289,8 @@ void run_true_shape_engine(t_optimization_manager& manager, const t_parts_list& 
     int32_t s = 0;
     for (size_t j = 0; j < stock.items.size(); ++j) {
         const t_stock_row& row = stock.items[j];
-        for (int32_t copy = 0; copy < row.quantity && s < stock_copies; ++copy, ++s)
+        const int32_t copies = std::min(row.quantity, part_copies);
+        for (int32_t copy = 0; copy < copies && s < stock_copies; ++copy, ++s)
             feed_sheet(engine, s, row, static_cast<int32_t>(j), holes);
     }
 

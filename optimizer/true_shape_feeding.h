@@ -10,8 +10,17 @@
 
 #include "optimizer/optimization_manager.h"
 
+// The engine keeps a record per piece and per sheet copy, and quantities come from files, so
+// what is fed is bounded. At most k_max_fed_piece_copies pieces go in; further copies of a
+// group stay unplaced and the phase reports them (code 9). No stock row goes in with more
+// copies than there are pieces (each used sheet holds one at least), so every kind of sheet
+// stays on offer.
+inline constexpr int32_t k_max_fed_piece_copies = 100000;
+int32_t fed_piece_copies(int32_t part_copies);
+int32_t fed_stock_copies(const t_stock_list& stock, int32_t stock_copies, int32_t piece_copies);
+
 // Passes the true-shape group of the technical parameters to the engine through its setters
-// (which clamp them). Sizes stay in real units.
+// (which clamp them). Sizes stay in real units. A negative cutter is taken as none.
 void set_true_shape_engine_parameters(t_optimization_manager& manager);
 
 // Describes the group to the engine and runs it once; the engine calls on_true_shape_results

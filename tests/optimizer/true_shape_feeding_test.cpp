@@ -2,6 +2,9 @@
 // the conversion and merging of result sheets.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -96,10 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
 t_engine_input feed(t_optimization_manager& m, const t_parts_list& parts, const t_stock_list& stock) {
     t_input_capture capture;
     capture.attach(m);
-    int32_t part_copies = 0;
-    for (const t_part_row& row : parts.items) part_copies += row.quantity;
-    int32_t stock_copies = 0;
-    for (const t_stock_row& row : stock.items) stock_copies += row.quantity;
+    // Summed as the phases do: in 64 bits, saturating at the int32 range.
+    const auto saturated_sum = [](const auto& items) {
+        int64_t sum = 0;
+        for (const auto& row : items) sum += row.quantity;
+        return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    };
+    const int32_t part_copies = saturated_sum(parts.items);
+    const int32_t stock_copies = saturated_sum(stock.items);
     m.stopped.store(0);  // as during a run: the relays would stop the engine otherwise
     set_true_shape_engine_parameters(m);
     run_true_shape_engine(m, parts, part_copies, stock, stock_copies);
@@ -255,7 +262,7 @@ TEST(TrueShapeFeeding, SheetsGoInAsRectanglesOrAsTheirShapes) {
     stock.items.back().shape.emplace();
     for (int32_t j = 0; j < 5; ++j) stock.items[static_cast<size_t>(j)].row_index = 10 + j;
     t_parts_list parts;
-    parts.items.push_back(rectangle_part("steel", 10, 5, 1));
+    parts.items.push_back(rectangle_part("steel", 10, 5, 2));  // two pieces: both copies of row 0 go in
     const t_engine_input input = feed(m, parts, stock);
     ASSERT_EQ(input.sheets.size(), 6u);
     const int32_t tags[] = {10, 10, 11, 12, 13, 14};
@@ -282,6 +289,59 @@ TEST(TrueShapeFeeding, SheetsGoInAsRectanglesOrAsTheirShapes) {
     EXPECT_EQ(input.sheets[3].circle->radius, 200.0);
     expect_outline(input.sheets[4].outline, {{0, 0, 0}, {100, 0, 1}, {100, 50, 2}, {0, 50, 3}});
     expect_outline(input.sheets[5].outline, {{0, 0, 0}, {70, 0, 1}, {70, 40, 2}, {0, 40, 3}});
+}
+
+// Quantities come from files: a stock row never goes in with more copies than there are
+// pieces, and at most k_max_fed_piece_copies pieces go in, so a huge quantity cannot exhaust
+// memory. Every stock row stays on offer.
+TEST(TrueShapeFeeding, HugeQuantitiesAreBoundedAndEveryStockRowStays) {
+    t_optimization_manager m;
+    t_stock_list stock;
+    stock.items.push_back(rectangle_sheet("steel", 500, 300, std::numeric_limits<int32_t>::max()));
+    stock.items.push_back(rectangle_sheet("steel", 800, 600, 5));
+    t_parts_list parts;
+    parts.items.push_back(rectangle_part("steel", 10, 5, 3));
+    t_engine_input input = feed(m, parts, stock);
+    EXPECT_EQ(input.parts.size(), 3u);
+    ASSERT_EQ(input.sheets.size(), 6u);  // 3 of each row
+    EXPECT_EQ(input.sheets[3].outline->vertices[1].x, 800.0);
+
+    const int32_t huge = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(fed_piece_copies(huge), k_max_fed_piece_copies);
+    EXPECT_EQ(fed_piece_copies(12), 12);
+    EXPECT_EQ(fed_stock_copies(stock, huge, k_max_fed_piece_copies), k_max_fed_piece_copies + 5);
+    EXPECT_EQ(fed_stock_copies(stock, 4, 3), 4);  // never more than the rows hold
+}
+
+// Settings read from a file are kept in a range the engine can work with: a negative cutter
+// counts as none, and the raster row height stays between a hundred-thousandth of the largest
+// sheet side and that side.
+TEST(TrueShapeFeeding, CutterAndResolutionAreKeptInRange) {
+    struct t_case {
+        const char* name;
+        double cutter, resolution;
+        double expected_cutter, expected_resolution;
+    };
+    const t_case cases[] = {
+        {"ordinary", 2.0, 0.5, 2.0, 0.5},
+        {"negative cutter", -5.0, 1.0, 0.0, 1.0},
+        {"nan cutter", std::nan(""), 1.0, 0.0, 1.0},
+        {"denormal resolution", 0.0, 1e-310, 0.0, 800e-5},
+        {"huge resolution", 0.0, 1e300, 0.0, 800.0},
+    };
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t_optimization_manager m;
+        m.technical_parameters.true_shape.cutter_diameter = c.cutter;
+        m.technical_parameters.true_shape.resolution = c.resolution;
+        t_stock_list stock;
+        stock.items.push_back(rectangle_sheet("steel", 800, 600, 1));
+        t_parts_list parts;
+        parts.items.push_back(rectangle_part("steel", 10, 5, 1));
+        feed(m, parts, stock);
+        EXPECT_EQ(m.true_shape_engine->solver.parameters.cutter_diameter, c.expected_cutter);
+        EXPECT_DOUBLE_EQ(m.true_shape_engine->solver.parameters.resolution, c.expected_resolution);
+    }
 }
 
 TEST(TrueShapeFeeding, NothingHappensWithoutPartsOrStock) {

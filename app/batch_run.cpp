@@ -1,0 +1,309 @@
+#include "app/batch_run.h"
+
+#include <atomic>
+#include <cinttypes>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "app/batch_app.h"
+#include "core/platform/steady_clock.h"
+#include "optimizer/run_driver.h"
+#include "settings/app_state.h"
+
+namespace {
+
+// The stop file of the current run as a ready path object, so that the callback, which the
+// engine's threads call many times a second, neither allocates nor converts text. Written only
+// by run_batch_mode before the run starts; read-only while the run is active.
+std::filesystem::path g_stop_file;
+std::atomic<bool> g_stop_file_seen{false};
+
+char lower_ascii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool is_separator(char c)
+{
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+std::filesystem::path path_from_utf8(const std::string& text)
+{
+    // Command-line arguments are UTF-8 bytes on the platforms we build for; the generic
+    // constructor keeps them as they are.
+    return std::filesystem::path(text);
+}
+
+std::string read_failure_reason(const t_project_read_result& read)
+{
+    switch (read.status) {
+    case t_project_read_status::cannot_open:
+        return "the file cannot be opened";
+    case t_project_read_status::malformed:
+        return "not well-formed XML near byte " + std::to_string(read.offset);
+    case t_project_read_status::no_data_root:
+        return "no \"data\" root element";
+    case t_project_read_status::ok:
+    case t_project_read_status::not_read:
+        break;
+    }
+    return "unreadable";
+}
+
+}  // namespace
+
+std::string_view file_name_extension(std::string_view path)
+{
+    size_t name_start = 0;
+    for (size_t i = path.size(); i > 0; --i) {
+        if (is_separator(path[i - 1])) {
+            name_start = i;
+            break;
+        }
+    }
+    const std::string_view name = path.substr(name_start);
+    if (name == "." || name == "..") return {};
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    return name.substr(dot + 1);
+}
+
+bool names_output_project(std::string_view argument)
+{
+    const std::string_view extension = file_name_extension(argument);
+    static constexpr std::string_view k_xml = "xml";
+    if (extension.size() != k_xml.size()) return false;
+    for (size_t i = 0; i < k_xml.size(); ++i) {
+        if (lower_ascii(extension[i]) != k_xml[i]) return false;
+    }
+    return true;
+}
+
+t_batch_arguments sort_batch_arguments(std::span<const std::string> further_arguments)
+{
+    t_batch_arguments sorted;
+    for (const std::string& argument : further_arguments) {
+        if (names_output_project(argument))
+            sorted.output_path = argument;
+        else
+            sorted.stop_file_path = argument;
+    }
+    return sorted;
+}
+
+int32_t processor_count()
+{
+    const unsigned count = std::thread::hardware_concurrency();
+    if (count == 0) return 2;
+    return count > static_cast<unsigned>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
+}
+
+void cap_thread_counts(t_technical_parameters& parameters, int32_t processors)
+{
+    if (parameters.rectangular.num_threads > processors) parameters.rectangular.num_threads = processors;
+    if (parameters.true_shape.num_threads > processors) parameters.true_shape.num_threads = processors;
+}
+
+bool write_batch_error_file(const std::string& path, std::string_view version)
+{
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return false;
+    std::fwrite(version.data(), 1, version.size(), file);
+    std::fputc('\n', file);
+    std::fputs(k_batch_input_error, file);
+    std::fputc('\n', file);
+    const bool write_failed = std::ferror(file) != 0;
+    const bool close_failed = std::fclose(file) != 0;
+    return !write_failed && !close_failed;
+}
+
+void batch_progress_callback()
+{
+    if (g_stop_file.empty()) return;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(g_stop_file, error)) return;
+    g_stop_file_seen.store(true, std::memory_order_relaxed);
+    if (g_optimization_manager) g_optimization_manager->request_stop();
+}
+
+bool batch_stop_file_seen()
+{
+    return g_stop_file_seen.load();
+}
+
+t_batch_summary summarize_batch_results(const t_optimization_manager& manager)
+{
+    t_batch_summary summary;
+    double placed_area = 0.0;
+    double sheet_area = 0.0;
+    for (const t_nested_sheet& sheet : manager.true_shape_results) {
+        const int64_t quantity = sheet.quantity;
+        summary.sheets += static_cast<int32_t>(quantity);
+        summary.pieces_placed += static_cast<int64_t>(sheet.num_pieces()) * quantity;
+        if (sheet.sheet_reference_value > 0.0) {
+            placed_area += sheet.area_covered * sheet.sheet_reference_value * static_cast<double>(quantity);
+            sheet_area += sheet.sheet_reference_value * static_cast<double>(quantity);
+        }
+    }
+    for (const t_rectangular_sheet_result& sheet : manager.rectangular_results) {
+        const int64_t quantity = sheet.quantity;
+        summary.sheets += static_cast<int32_t>(quantity);
+        summary.pieces_placed += static_cast<int64_t>(sheet.num_pieces()) * quantity;
+        const double area = sheet.board.length.to_double() * sheet.board.width.to_double();
+        if (area > 0.0) {
+            placed_area += sheet.area_covered.to_double() * static_cast<double>(quantity);
+            sheet_area += area * static_cast<double>(quantity);
+        }
+    }
+    for (const t_bar_result& bar : manager.linear_results) {
+        summary.bars += bar.quantity;
+        summary.pieces_placed += static_cast<int64_t>(bar.num_pieces()) * bar.quantity;
+    }
+    for (const t_part_row& row : manager.parts.items) {
+        if (row.use_it != 0 && row.quantity > 0) summary.pieces_demanded += row.quantity;
+    }
+    summary.utilisation = sheet_area > 0.0 ? placed_area / sheet_area : 0.0;
+    return summary;
+}
+
+t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
+{
+    t_batch_outcome outcome;
+    if (arguments.size() < 2 || !g_optimization_manager) return outcome;
+    t_optimization_manager& manager = *g_optimization_manager;
+
+    g_batch_input_path = arguments[0];
+    outcome.input_path = arguments[0];
+    t_interface_settings* interface_settings = g_app_state ? &g_app_state->interface_settings : nullptr;
+    const int32_t read =
+        load_project(arguments[0], manager.parts, true, manager.stock, true, manager.technical_parameters, true,
+                     manager.rectangular_results, false, manager.linear_results, manager.true_shape_results, false,
+                     interface_settings, interface_settings != nullptr, &outcome.input_read);
+    if (read == 0) {
+        outcome.status = t_batch_status::input_unreadable;
+        outcome.error_file_path = arguments[1];
+        // An input that exists but cannot be parsed may still be repaired by hand: the error
+        // lines never replace it, also when the second argument names the input itself.
+        std::error_code error;
+        outcome.error_file_is_input =
+            std::filesystem::equivalent(path_from_utf8(arguments[0]), path_from_utf8(arguments[1]), error);
+        if (!outcome.error_file_is_input) {
+            const std::string version =
+                g_app_state ? g_app_state->version : std::string(k_program_version) + k_version_suffix;
+            outcome.error_file_written = write_batch_error_file(arguments[1], version);
+        }
+        return outcome;
+    }
+
+    cap_thread_counts(manager.technical_parameters, processor_count());
+    outcome.arguments = sort_batch_arguments(arguments.subspan(1));
+    g_stop_file_path = outcome.arguments.stop_file_path;
+    g_stop_file = path_from_utf8(g_stop_file_path);
+    g_stop_file_seen.store(false);
+
+    const double start = steady_seconds();
+    outcome.run = run_optimization(manager, batch_progress_callback);
+    outcome.summary = summarize_batch_results(manager);
+    outcome.summary.seconds = steady_seconds() - start;
+    outcome.stopped_by_stop_file = g_stop_file_seen.load();
+
+    outcome.status = t_batch_status::ok;
+    if (!outcome.arguments.output_path.empty()) {
+        const bool written = save_project(outcome.arguments.output_path, manager.parts, true, manager.stock, true,
+                                          manager.technical_parameters, true, &manager.rectangular_results, nullptr,
+                                          &manager.true_shape_results, true, nullptr, nullptr);
+        if (!written) outcome.status = t_batch_status::output_unwritable;
+    }
+    return outcome;
+}
+
+int batch_exit_code(const t_batch_outcome& outcome)
+{
+    switch (outcome.status) {
+    case t_batch_status::ok:
+        return 0;
+    case t_batch_status::input_unreadable:
+        return 2;
+    case t_batch_status::output_unwritable:
+        return 3;
+    case t_batch_status::not_run:
+        break;
+    }
+    return 1;
+}
+
+const char* run_result_meaning(int32_t code)
+{
+    switch (code) {
+    case k_run_ok:
+        return "";
+    case k_run_scale_failed:
+        return "a size cannot be scaled to whole numbers for the rectangular or linear engine";
+    case k_run_not_all_placed:
+        return "a material has no stock, or not all parts were placed";
+    case k_run_mixed_units:
+        return "the sizes mix decimal and fractional notation";
+    default:
+        return "unknown result";
+    }
+}
+
+std::string batch_summary_line(const t_batch_outcome& outcome)
+{
+    const t_batch_summary& s = outcome.summary;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "velmora: %d sheet%s, %" PRId64 " of %" PRId64 " pieces placed, utilisation %.1f%%, %.2f s", s.sheets,
+                  s.sheets == 1 ? "" : "s", s.pieces_placed, s.pieces_demanded, s.utilisation * 100.0, s.seconds);
+    std::string text = line;
+    if (s.bars > 0) text += ", " + std::to_string(s.bars) + (s.bars == 1 ? " bar" : " bars");
+    if (outcome.stopped_by_stop_file) text += " (stopped by the stop file)";
+    return text;
+}
+
+std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
+{
+    std::string lines;
+    switch (outcome.status) {
+    case t_batch_status::not_run:
+        return "velmora: a batch run needs an input project and an output project or stop file\n";
+    case t_batch_status::input_unreadable:
+        lines = "velmora: cannot read the input project (" + read_failure_reason(outcome.input_read) +
+                "): " + outcome.input_path;
+        if (outcome.error_file_is_input)
+            lines += "; the error file would replace the input and is not written";
+        else if (!outcome.error_file_written)
+            lines += "; the error file cannot be written either: " + outcome.error_file_path;
+        return lines + "\n";
+    case t_batch_status::output_unwritable:
+        lines = "velmora: cannot write the output project: " + outcome.arguments.output_path + "\n";
+        break;
+    case t_batch_status::ok:
+        break;
+    }
+    if (outcome.run.code != k_run_ok)
+        lines += "velmora: result code " + std::to_string(outcome.run.code) + ": " +
+                 run_result_meaning(outcome.run.code) + "\n";
+    return lines;
+}
+
+void report_batch_outcome(const t_batch_outcome& outcome, std::FILE* out, std::FILE* err)
+{
+    if (outcome.status == t_batch_status::ok || outcome.status == t_batch_status::output_unwritable) {
+        const std::string summary = batch_summary_line(outcome);
+        std::fprintf(out, "%s\n", summary.c_str());
+        std::fflush(out);
+    }
+    const std::string diagnostics = batch_diagnostic_lines(outcome);
+    if (!diagnostics.empty()) {
+        std::fputs(diagnostics.c_str(), err);
+        std::fflush(err);
+    }
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The batch run: optimises a project without any window, so that other programs (or a
+// server without a display) can use the optimiser:
+//
+//   velmora input.xml output.xml [stopfile]
+//
+// The first argument is the input project. Every further argument whose file-name extension
+// is "xml" in any letter case names the output project, any other argument the stop file;
+// the last of each kind counts. The run takes the input's parts, stock, technical parameters
+// and interface settings (the interface settings go into g_app_state and are never written
+// back), lowers the thread counts to the processor count, optimises on the calling thread and
+// writes the parts, stock, parameters and the rectangular and true-shape results (no bars, no
+// header, no interface settings) to the output project. It ends early, keeping what it found,
+// as soon as the stop file exists as a regular file.
+//
+// When the input cannot be read, the file named by the second argument (whatever its
+// extension) receives two lines, the version text and "ERROR: Cannot open input file!", and
+// nothing is optimised. The error lines never replace the input file itself (a damaged
+// project may still be repaired by hand): when the second argument names the input, nothing
+// is written.
+//
+// Failures reach the caller (batch_exit_code): 2 when the input cannot be read, 3 when the
+// output cannot be written, each with one line on standard error. A run that ends with result
+// code 8, 9 or 10 still writes its output and exits 0, with the code and its meaning on
+// standard error. Standard output gets one summary line per run (sheets, pieces placed,
+// utilisation, time).
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "optimizer/optimization_manager.h"
+#include "optimizer/run_result.h"
+#include "project/project_file.h"
+#include "project/technical_parameters.h"
+
+// The line the error file ends with.
+inline constexpr const char* k_batch_input_error = "ERROR: Cannot open input file!";
+
+// The extension of the last component of `path`: the text after its last dot, "" when there
+// is none. A dot that starts the name does not begin an extension (".xml" has none), and the
+// names "." and ".." have none. Separators are '/' (and '\\' on Windows).
+std::string_view file_name_extension(std::string_view path);
+// Whether `argument` names the output project: its extension is "xml" in any letter case.
+bool names_output_project(std::string_view argument);
+
+// The further arguments (after the input) sorted by kind; the last of each kind counts.
+struct t_batch_arguments {
+    std::string output_path;     // "" when no argument named one
+    std::string stop_file_path;  // "" when no argument named one
+};
+t_batch_arguments sort_batch_arguments(std::span<const std::string> further_arguments);
+
+// The number of processors the run may use: std::thread::hardware_concurrency, 2 when the
+// system does not tell.
+int32_t processor_count();
+// Lowers the rectangular and true-shape num_threads to `processors` when they are larger;
+// the linear group and smaller values (also 0 or negative ones) stay as read.
+void cap_thread_counts(t_technical_parameters& parameters, int32_t processors);
+
+// Replaces the file at `path` (UTF-8) by the two lines of an unreadable input: `version` and
+// k_batch_input_error, each ended by a newline. False when it cannot be created or written.
+bool write_batch_error_file(const std::string& path, std::string_view version);
+
+// The batch run's progress callback: when the stop file of the current run exists as a
+// regular file, asks g_optimization_manager to stop; otherwise does nothing. One file-status
+// query per call, no allocation; safe to call from any thread while the run is active (the
+// stop-file path does not change during a run, and the callback only ever writes 1).
+void batch_progress_callback();
+// Whether batch_progress_callback found the stop file during the current (or last) run.
+bool batch_stop_file_seen();
+
+// What one batch run placed, for the summary line. Sheets and pieces count identical sheets
+// and bars as often as their quantity says.
+struct t_batch_summary {
+    int32_t sheets = 0;           // rectangular and true-shape result sheets
+    int32_t bars = 0;             // bars cut by the linear phase (not written to the output)
+    int64_t pieces_placed = 0;    // on sheets and bars
+    int64_t pieces_demanded = 0;  // sum of the quantities of the part rows in use
+    double utilisation = 0.0;     // placed area / net area of the sheets used, 0 to 1
+    double seconds = 0.0;         // wall time of the optimisation
+};
+t_batch_summary summarize_batch_results(const t_optimization_manager& manager);
+
+// How a batch run ended. A default-constructed outcome is a failure (not_run).
+enum class t_batch_status : uint8_t {
+    not_run = 0,        // fewer than two arguments: nothing was done
+    ok,                 // the run took place; the output (when one was named) was written
+    input_unreadable,   // the input project could not be read; no run
+    output_unwritable,  // the run took place but the output project could not be written
+};
+
+struct t_batch_outcome {
+    t_batch_status status = t_batch_status::not_run;
+    std::string input_path;
+    std::string error_file_path;  // the second argument, for an unreadable input
+    t_batch_arguments arguments;
+    t_project_read_result input_read;  // why the input was refused
+    bool error_file_written = false;
+    bool error_file_is_input = false;  // the second argument names the unreadable input: left alone
+    bool stopped_by_stop_file = false;
+    t_run_result run;  // the run's result code and details (status ok / output_unwritable)
+    t_batch_summary summary;
+};
+
+// The whole batch run on g_optimization_manager, g_app_state and g_project_info, which must
+// exist (init_application_common). `arguments` are the command-line arguments after the
+// program name (at least two). Sets g_batch_input_path and g_stop_file_path. Writes nothing
+// to the standard streams (see report_batch_outcome).
+t_batch_outcome run_batch_mode(std::span<const std::string> arguments);
+
+// The process exit status of an outcome: 0 ok, 2 input unreadable, 3 output unwritable,
+// 1 not run.
+int batch_exit_code(const t_batch_outcome& outcome);
+
+// The meaning of a run result code, as the standard-error line gives it ("" for 0).
+const char* run_result_meaning(int32_t code);
+// The summary line (without newline), e.g.
+// "velmora: 9 sheets, 155 of 155 pieces placed, utilisation 46.8%, 1.23 s".
+std::string batch_summary_line(const t_batch_outcome& outcome);
+// The lines for standard error, each ended by a newline; "" when there is nothing to say.
+std::string batch_diagnostic_lines(const t_batch_outcome& outcome);
+// Prints the summary line (runs only) to `out` and the diagnostic lines to `err`.
+void report_batch_outcome(const t_batch_outcome& outcome, std::FILE* out, std::FILE* err);

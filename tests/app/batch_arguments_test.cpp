@@ -1,0 +1,331 @@
+// The pieces of the batch run that work without a process: sorting the arguments by
+// extension, the thread cap, the error file, the summary and the diagnostics, and how the exit
+// status follows from an outcome.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/batch_run.h"
+#include "tests/app/batch_test_support.h"
+
+using namespace batch_test;
+
+namespace {
+
+// ---- extensions and the kind of each argument ----
+
+struct t_extension_case {
+    const char* name;
+    const char* path;
+    const char* extension;
+    bool output;  // names the output project
+};
+
+void PrintTo(const t_extension_case& c, std::ostream* out) { *out << c.name; }
+
+class FileNameExtension : public ::testing::TestWithParam<t_extension_case> {};
+
+TEST_P(FileNameExtension, SplitsTheLastDotOfTheName) {
+    const t_extension_case& c = GetParam();
+    EXPECT_EQ(file_name_extension(c.path), c.extension) << c.path;
+    EXPECT_EQ(names_output_project(c.path), c.output) << c.path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileNameExtension,
+    ::testing::Values(t_extension_case{"lower", "result.xml", "xml", true},
+                      t_extension_case{"upper", "result.XML", "XML", true},
+                      t_extension_case{"mixed_case", "Result.xMl", "xMl", true},
+                      t_extension_case{"dots_in_name", "res.ult.xml", "xml", true},
+                      t_extension_case{"absolute_path", "/srv/jobs/out.Xml", "Xml", true},
+                      t_extension_case{"dotted_folder", "jobs.v2/out.xml", "xml", true},
+                      t_extension_case{"flag", "stop.flag", "flag", false},
+                      t_extension_case{"no_extension", "stop", "", false},
+                      t_extension_case{"bare_xml_word", "xml", "", false},
+                      t_extension_case{"longer_extension", "result.xmlx", "xmlx", false},
+                      t_extension_case{"shorter_extension", "result.xm", "xm", false},
+                      t_extension_case{"backup_of_xml", "result.xml.bak", "bak", false},
+                      t_extension_case{"hidden_file", ".xml", "", false},
+                      t_extension_case{"hidden_file_in_folder", "jobs/.xml", "", false},
+                      t_extension_case{"folder_with_xml_extension", "jobs.xml/stop", "", false},
+                      t_extension_case{"trailing_dot", "result.", "", false},
+                      t_extension_case{"trailing_separator", "jobs.xml/", "", false},
+                      t_extension_case{"dot", ".", "", false},
+                      t_extension_case{"dot_dot", "..", "", false},
+                      t_extension_case{"empty", "", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct t_sort_case {
+    const char* name;
+    std::vector<std::string> further;
+    const char* output;
+    const char* stop;
+};
+
+void PrintTo(const t_sort_case& c, std::ostream* out) { *out << c.name; }
+
+class SortBatchArguments : public ::testing::TestWithParam<t_sort_case> {};
+
+TEST_P(SortBatchArguments, LastOfEachKindCounts) {
+    const t_sort_case& c = GetParam();
+    const t_batch_arguments sorted = sort_batch_arguments(c.further);
+    EXPECT_EQ(sorted.output_path, c.output);
+    EXPECT_EQ(sorted.stop_file_path, c.stop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SortBatchArguments,
+    ::testing::Values(t_sort_case{"output_only", {"result.xml"}, "result.xml", ""},
+                      t_sort_case{"output_upper_case", {"result.XML"}, "result.XML", ""},
+                      t_sort_case{"stop_only", {"stop.flag"}, "", "stop.flag"},
+                      t_sort_case{"stop_then_output", {"stop.flag", "result.xml"}, "result.xml", "stop.flag"},
+                      t_sort_case{"output_then_stop", {"result.xml", "stop"}, "result.xml", "stop"},
+                      t_sort_case{"two_outputs", {"a.xml", "b.xml"}, "b.xml", ""},
+                      t_sort_case{"two_stops", {"s1", "s2.flag"}, "", "s2.flag"},
+                      t_sort_case{"interleaved", {"a.xml", "s1", "b.XML", "s2"}, "b.XML", "s2"},
+                      t_sort_case{"hidden_xml_is_a_stop_file", {".xml", "out.xml"}, "out.xml", ".xml"},
+                      t_sort_case{"nothing", {}, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the thread cap ----
+
+struct t_cap_case {
+    const char* name;
+    int32_t rectangular, true_shape, linear, processors;
+    int32_t expected_rectangular, expected_true_shape;
+};
+
+void PrintTo(const t_cap_case& c, std::ostream* out) { *out << c.name; }
+
+class CapThreadCounts : public ::testing::TestWithParam<t_cap_case> {};
+
+TEST_P(CapThreadCounts, LowersOnlyLargerCountsOfTwoGroups) {
+    const t_cap_case& c = GetParam();
+    t_technical_parameters parameters;
+    parameters.rectangular.num_threads = c.rectangular;
+    parameters.true_shape.num_threads = c.true_shape;
+    parameters.linear.num_threads = c.linear;
+    cap_thread_counts(parameters, c.processors);
+    EXPECT_EQ(parameters.rectangular.num_threads, c.expected_rectangular);
+    EXPECT_EQ(parameters.true_shape.num_threads, c.expected_true_shape);
+    EXPECT_EQ(parameters.linear.num_threads, c.linear) << "the linear group stays as read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CapThreadCounts,
+                         ::testing::Values(t_cap_case{"both_above", 64, 64, 64, 8, 8, 8},
+                                           t_cap_case{"both_below", 4, 4, 4, 8, 4, 4},
+                                           t_cap_case{"equal_stays", 8, 8, 8, 8, 8, 8},
+                                           t_cap_case{"one_above", 8, 9, 100, 8, 8, 8},
+                                           t_cap_case{"zero_and_negative_stay", 0, -3, -3, 8, 0, -3},
+                                           t_cap_case{"largest_int", INT32_MAX, INT32_MAX, INT32_MAX, 2, 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProcessorCount, IsTheHardwareCountOrTwo) {
+    const unsigned hardware = std::thread::hardware_concurrency();
+    EXPECT_EQ(processor_count(), hardware == 0 ? 2 : static_cast<int32_t>(hardware));
+}
+
+// ---- the error file ----
+
+TEST(BatchErrorFile, HoldsExactlyTheVersionAndTheErrorLine) {
+    t_scratch_dir dir;
+    const fs::path path = dir / "result.xml";
+    write_file(path, std::string(5000, 'x'));  // longer old contents are replaced, not overwritten in part
+    ASSERT_TRUE(write_batch_error_file(path.string(), "2023.2.1.0.beta"));
+    EXPECT_EQ(read_file(path), "2023.2.1.0.beta\nERROR: Cannot open input file!\n");
+}
+
+TEST(BatchErrorFile, FailsWhereNoFileCanBeCreated) {
+    t_scratch_dir dir;
+    EXPECT_FALSE(write_batch_error_file((dir / "missing" / "result.xml").string(), "v"));
+    fs::create_directory(dir / "folder.xml");
+    EXPECT_FALSE(write_batch_error_file((dir / "folder.xml").string(), "v"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder.xml"));
+}
+
+// ---- outcome, exit status and the lines on the standard streams ----
+
+struct t_report_case {
+    const char* name;
+    t_batch_status status;
+    int32_t run_code;
+    bool error_file_written;
+    int exit_code;
+    bool summary_printed;
+    std::vector<std::string> error_parts;  // each must appear on standard error; none when empty
+    size_t error_lines;
+};
+
+void PrintTo(const t_report_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchReport : public ::testing::TestWithParam<t_report_case> {};
+
+TEST_P(BatchReport, ExitStatusAndStreams) {
+    const t_report_case& c = GetParam();
+    t_batch_outcome outcome;
+    outcome.status = c.status;
+    outcome.input_path = "/jobs/in.xml";
+    outcome.error_file_path = "/jobs/result.xml";
+    outcome.error_file_written = c.error_file_written;
+    outcome.input_read.status = t_project_read_status::malformed;
+    outcome.input_read.offset = 1234;
+    outcome.arguments.output_path = "/jobs/out.xml";
+    outcome.run.code = c.run_code;
+    EXPECT_EQ(batch_exit_code(outcome), c.exit_code);
+
+    const std::string errors = batch_diagnostic_lines(outcome);
+    EXPECT_EQ(count_of(errors, "\n"), c.error_lines) << errors;
+    for (const std::string& part : c.error_parts) EXPECT_NE(errors.find(part), std::string::npos) << errors;
+
+    t_scratch_dir dir;
+    std::FILE* out = std::fopen((dir / "out.txt").c_str(), "w");
+    std::FILE* err = std::fopen((dir / "err.txt").c_str(), "w");
+    report_batch_outcome(outcome, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    const std::string printed = read_file(dir / "out.txt");
+    EXPECT_EQ(printed.empty(), !c.summary_printed) << printed;
+    if (c.summary_printed) {
+        EXPECT_EQ(count_of(printed, "\n"), 1u) << "one summary line";
+    }
+    EXPECT_EQ(read_file(dir / "err.txt"), errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchReport,
+    ::testing::Values(
+        t_report_case{"success", t_batch_status::ok, 0, false, 0, true, {}, 0},
+        t_report_case{"scale_failed", t_batch_status::ok, 8, false, 0, true, {"result code 8: ", "scaled"}, 1},
+        t_report_case{"not_all_placed", t_batch_status::ok, 9, false, 0, true, {"result code 9: ", "not all parts"}, 1},
+        t_report_case{"mixed_units", t_batch_status::ok, 10, false, 0, true, {"result code 10: ", "fractional"}, 1},
+        t_report_case{"input_unreadable",
+                      t_batch_status::input_unreadable,
+                      0,
+                      true,
+                      2,
+                      false,
+                      {"cannot read the input project", "near byte 1234", "/jobs/in.xml"},
+                      1},
+        t_report_case{"input_and_error_file_unwritable",
+                      t_batch_status::input_unreadable,
+                      0,
+                      false,
+                      2,
+                      false,
+                      {"/jobs/in.xml", "error file cannot be written", "/jobs/result.xml"},
+                      1},
+        t_report_case{"output_unwritable",
+                      t_batch_status::output_unwritable,
+                      0,
+                      false,
+                      3,
+                      true,
+                      {"cannot write the output project: /jobs/out.xml"},
+                      1},
+        t_report_case{"output_unwritable_with_a_result_code",
+                      t_batch_status::output_unwritable,
+                      9,
+                      false,
+                      3,
+                      true,
+                      {"/jobs/out.xml", "result code 9"},
+                      2},
+        t_report_case{"not_run", t_batch_status::not_run, 0, false, 1, false, {"needs an input project"}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BatchReport, DefaultOutcomeIsAFailure) {
+    EXPECT_NE(batch_exit_code(t_batch_outcome{}), 0);
+}
+
+struct t_summary_case {
+    const char* name;
+    t_batch_summary summary;
+    bool stopped;
+    const char* line;
+};
+
+void PrintTo(const t_summary_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchSummaryLine : public ::testing::TestWithParam<t_summary_case> {};
+
+TEST_P(BatchSummaryLine, Text) {
+    const t_summary_case& c = GetParam();
+    t_batch_outcome outcome;
+    outcome.status = t_batch_status::ok;
+    outcome.summary = c.summary;
+    outcome.stopped_by_stop_file = c.stopped;
+    EXPECT_EQ(batch_summary_line(outcome), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchSummaryLine,
+    ::testing::Values(
+        t_summary_case{"sheets", {4, 0, 155, 155, 0.5432, 0.274}, false,
+                       "velmora: 4 sheets, 155 of 155 pieces placed, utilisation 54.3%, 0.27 s"},
+        t_summary_case{"one_sheet", {1, 0, 9, 12, 0.1, 12.5}, false,
+                       "velmora: 1 sheet, 9 of 12 pieces placed, utilisation 10.0%, 12.50 s"},
+        t_summary_case{"nothing", {0, 0, 0, 3, 0.0, 0.0}, false,
+                       "velmora: 0 sheets, 0 of 3 pieces placed, utilisation 0.0%, 0.00 s"},
+        t_summary_case{"bars", {2, 3, 20, 20, 0.75, 1.0}, false,
+                       "velmora: 2 sheets, 20 of 20 pieces placed, utilisation 75.0%, 1.00 s, 3 bars"},
+        t_summary_case{"stopped", {1, 0, 5, 9, 0.5, 2.0}, true,
+                       "velmora: 1 sheet, 5 of 9 pieces placed, utilisation 50.0%, 2.00 s (stopped by the stop file)"},
+        t_summary_case{"more_than_int32_demanded", {0, 0, 0, 4294967294LL, 0.0, 0.0}, false,
+                       "velmora: 0 sheets, 0 of 4294967294 pieces placed, utilisation 0.0%, 0.00 s"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what the summary counts ----
+
+t_nested_sheet nested_sheet(int32_t quantity, int32_t pieces, double covered, double net_area) {
+    t_nested_sheet sheet;
+    sheet.quantity = quantity;
+    sheet.pieces.resize(static_cast<size_t>(pieces));
+    sheet.area_covered = covered;
+    sheet.sheet_reference_value = net_area;
+    return sheet;
+}
+
+TEST(SummarizeBatchResults, WeighsSheetsByAreaAndQuantity) {
+    t_optimization_manager m;
+    // 2 sheets of 100 half covered and 1 sheet of 200 a quarter covered: (100 + 50) / 400.
+    m.true_shape_results.push_back(nested_sheet(2, 3, 0.5, 100.0));
+    m.true_shape_results.push_back(nested_sheet(1, 2, 0.25, 200.0));
+    // One rectangular board of 10 x 20 with 50 covered, twice: + 100 of + 400.
+    t_rectangular_sheet_result board;
+    board.quantity = 2;
+    board.pieces.resize(4);
+    board.board.length = t_mixed_number::from_double(10);
+    board.board.width = t_mixed_number::from_double(20);
+    board.area_covered = t_mixed_number::from_double(50);
+    m.rectangular_results.push_back(board);
+    t_bar_result bar;
+    bar.quantity = 3;
+    bar.pieces.resize(2);
+    m.linear_results.push_back(bar);
+    // Demand: rows in use with a positive quantity.
+    for (auto [quantity, use_it] : {std::pair{5, 1}, std::pair{7, 0}, std::pair{-4, 1}, std::pair{6, 1}}) {
+        t_part_row row;
+        row.quantity = quantity;
+        row.use_it = static_cast<uint8_t>(use_it);
+        m.parts.items.push_back(row);
+    }
+    const t_batch_summary s = summarize_batch_results(m);
+    EXPECT_EQ(s.sheets, 2 + 1 + 2);
+    EXPECT_EQ(s.bars, 3);
+    EXPECT_EQ(s.pieces_placed, 2 * 3 + 2 + 2 * 4 + 3 * 2);
+    EXPECT_EQ(s.pieces_demanded, 11);
+    EXPECT_NEAR(s.utilisation, (100.0 + 50.0 + 100.0) / (400.0 + 400.0), 1e-12);
+}
+
+TEST(SummarizeBatchResults, NoSheetsNoUtilisation) {
+    t_optimization_manager m;
+    const t_batch_summary s = summarize_batch_results(m);
+    EXPECT_EQ(s.sheets, 0);
+    EXPECT_EQ(s.pieces_placed, 0);
+    EXPECT_EQ(s.utilisation, 0.0);
+}
+
+}  // namespace

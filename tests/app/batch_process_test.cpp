@@ -1,0 +1,360 @@
+// The batch run as another program uses it: the built program started in a folder of its own,
+// with no display, its exit status, its standard streams and the files it leaves behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/batch_run.h"
+#include "tests/app/batch_test_support.h"
+
+using namespace batch_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const k_error_file_text = "2023.2.1.0.beta\nERROR: Cannot open input file!\n";
+
+// A scratch folder holding a copy of an input project as "in.xml"; the program runs there.
+class BatchProcessTest : public ::testing::Test {
+protected:
+    void use_input(const fs::path& source) { use_input_text(read_file(source)); }
+    void use_input_text(const std::string& text) {
+        input_text_ = text;
+        write_file(dir_ / "in.xml", text);
+    }
+
+    t_process_result run(std::vector<std::string> further, double timeout = 300.0,
+                         const std::map<std::string, std::string>& environment = {}) {
+        further.insert(further.begin(), "in.xml");
+        return run_velmora(further, dir_.path(), timeout, environment);
+    }
+
+    void expect_input_unchanged() { EXPECT_EQ(read_file(dir_ / "in.xml"), input_text_) << "the input was modified"; }
+
+    t_scratch_dir dir_;
+    std::string input_text_;
+};
+
+// ---- which argument names the output ----
+
+struct t_output_case {
+    const char* name;
+    std::vector<std::string> further;
+    const char* written;  // "" when nothing may be written
+};
+
+void PrintTo(const t_output_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchOutputChoice : public BatchProcessTest, public ::testing::WithParamInterface<t_output_case> {};
+
+TEST_P(BatchOutputChoice, OnlyTheLastXmlArgumentIsWritten) {
+    const t_output_case& c = GetParam();
+    use_input(data_dir() / "small_project.xml");
+    const t_process_result result = run(c.further, 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_TRUE(result.err.empty()) << result.err;
+    // The run took place whether or not an output was named.
+    EXPECT_EQ(count_of(result.out, "\n"), 1u) << result.out;
+    EXPECT_NE(result.out.find("9 of 9 pieces placed"), std::string::npos) << result.out;
+
+    std::vector<std::string> expected{"in.xml"};
+    if (*c.written != '\0') expected.push_back(c.written);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir_.entries(), expected);
+    expect_input_unchanged();
+    if (*c.written != '\0') {
+        const t_loaded_project output = load_project_file(dir_ / c.written);
+        ASSERT_TRUE(output.ok);
+        EXPECT_EQ(output.manager->parts.count(), 3);
+        EXPECT_EQ(output.manager->stock.count(), 1);
+        EXPECT_EQ(pieces_on_sheets(output.manager->true_shape_results), 9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchOutputChoice,
+    ::testing::Values(t_output_case{"lower_case", {"result.xml"}, "result.xml"},
+                      t_output_case{"upper_case", {"result.XML"}, "result.XML"},
+                      t_output_case{"mixed_case", {"Result.xMl"}, "Result.xMl"},
+                      t_output_case{"last_of_two_outputs", {"a.xml", "b.xml"}, "b.xml"},
+                      t_output_case{"stop_file_first", {"stop.flag", "result.xml"}, "result.xml"},
+                      t_output_case{"stop_file_without_extension_last", {"result.xml", "stop"}, "result.xml"},
+                      t_output_case{"hidden_xml_name_is_a_stop_file", {".xml", "out.xml"}, "out.xml"},
+                      t_output_case{"backup_name_is_a_stop_file", {"result.xml.bak", "result.xml"}, "result.xml"},
+                      t_output_case{"stop_file_only", {"stop.flag"}, ""},
+                      t_output_case{"stop_file_only_upper_case", {"STOP"}, ""},
+                      t_output_case{"longer_extension_is_a_stop_file", {"result.xmlx"}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what the output holds ----
+
+TEST_F(BatchProcessTest, OutputHoldsTheInputsRowsParametersAndResultsOnly) {
+    std::string project = read_file(data_dir() / "small_project.xml");
+    project = replace_once(project, "</data>",
+                           "\t<interface_settings><language>German</language></interface_settings>\n"
+                           "\t<demand_file_name>parts.xml</demand_file_name>\n\t<version>1.0</version>\n"
+                           "\t<comments>Order 17</comments>\n</data>");
+    use_input_text(project);
+    const t_process_result result = run({"out.xml"}, 120.0);
+    ASSERT_EQ(result.exit_code, 0) << result.describe();
+    const std::string output = read_file(dir_ / "out.xml");
+    for (const char* written : {"<data>", "<parts>", "<stock>", "<technical_parameters>", "<results>", "<true_shape>"})
+        EXPECT_NE(output.find(written), std::string::npos) << written;
+    for (const char* absent : {"<interface_settings", "<comments", "<version", "<creation_time", "<demand_file_name",
+                               "<inventory_file_name", "<working_dir", "<linear"})
+        EXPECT_EQ(output.find(absent), std::string::npos) << absent;
+
+    const t_loaded_project in = load_project_file(dir_ / "in.xml");
+    const t_loaded_project out = load_project_file(dir_ / "out.xml");
+    ASSERT_TRUE(in.ok && out.ok);
+    ASSERT_EQ(out.manager->parts.count(), in.manager->parts.count());
+    for (size_t i = 0; i < in.manager->parts.items.size(); ++i) {
+        EXPECT_TRUE(out.manager->parts.items[i].equals(in.manager->parts.items[i])) << "part row " << i;
+        EXPECT_EQ(out.manager->parts.items[i].quantity, in.manager->parts.items[i].quantity) << "part row " << i;
+    }
+    ASSERT_EQ(out.manager->stock.count(), in.manager->stock.count());
+    EXPECT_TRUE(out.manager->stock.items[0].equals(in.manager->stock.items[0]));
+    EXPECT_EQ(out.manager->technical_parameters.true_shape.optimization_level, 1);
+    expect_input_unchanged();
+}
+
+TEST_F(BatchProcessTest, BarPartsLeaveNoLinearResultsInTheOutput) {
+    std::string project = read_file(data_dir() / "small_project.xml");
+    project = replace_once(project, "\t</parts>",
+                           "\t\t<row><length>400</length><width>0</width><quantity>5</quantity><material>tube</material>"
+                           "<use_it>1</use_it></row>\n\t</parts>");
+    project = replace_once(project, "\t</stock>",
+                           "\t\t<row><length>2000</length><width>0</width><quantity>3</quantity><material>tube</material>"
+                           "<use_it>1</use_it></row>\n\t</stock>");
+    use_input_text(project);
+    const t_process_result result = run({"out.xml"}, 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    const std::string output = read_file(dir_ / "out.xml");
+    EXPECT_EQ(output.find("<linear"), std::string::npos);
+    const t_loaded_project out = load_project_file(dir_ / "out.xml");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.manager->parts.count(), 4) << "the bar piece row itself is kept";
+    EXPECT_EQ(pieces_on_sheets(out.manager->true_shape_results), 9);
+}
+
+// ---- the thread cap ----
+
+struct t_thread_case {
+    const char* name;
+    int32_t true_shape;   // -1: the processor count; -2: one more than it
+    int32_t rectangular;
+    int32_t expected_true_shape;  // -1: the processor count
+    int32_t expected_rectangular;
+};
+
+void PrintTo(const t_thread_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchThreadCap : public BatchProcessTest, public ::testing::WithParamInterface<t_thread_case> {};
+
+TEST_P(BatchThreadCap, OutputNumThreadsIsCappedAtTheProcessorCount) {
+    const t_thread_case& c = GetParam();
+    const int32_t processors = processor_count();
+    auto actual = [&](int32_t v) { return v == -1 ? processors : v == -2 ? processors + 1 : v; };
+    std::string project = read_file(data_dir() / "small_project.xml");
+    project = replace_once(project, "<num_threads>2</num_threads>\n\t\t</true_shape>",
+                           "<num_threads>" + std::to_string(actual(c.true_shape)) + "</num_threads>\n\t\t</true_shape>");
+    project = replace_once(project, "<num_threads>2</num_threads>\n\t\t</rectangular>",
+                           "<num_threads>" + std::to_string(actual(c.rectangular)) + "</num_threads>\n\t\t</rectangular>");
+    use_input_text(project);
+    const t_process_result result = run({"out.xml"}, 120.0);
+    ASSERT_EQ(result.exit_code, 0) << result.describe();
+    const t_loaded_project out = load_project_file(dir_ / "out.xml");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.manager->technical_parameters.true_shape.num_threads, actual(c.expected_true_shape));
+    EXPECT_EQ(out.manager->technical_parameters.rectangular.num_threads, actual(c.expected_rectangular));
+    expect_input_unchanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BatchThreadCap,
+                         ::testing::Values(t_thread_case{"far_above", 1000, 1000, -1, -1},
+                                           t_thread_case{"one_above", -2, -2, -1, -1},
+                                           t_thread_case{"at_the_count", -1, -1, -1, -1},
+                                           t_thread_case{"one_thread", 1, 1, 1, 1},
+                                           t_thread_case{"only_one_group_above", 1000, 1, -1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the stop file ----
+
+TEST_F(BatchProcessTest, StopFileBeforeTheRunEndsItAtTheFirstReport) {
+    use_input(data_dir() / "long_project.xml");
+    write_file(dir_ / "stop.flag", "");
+    // Without the stop file this search runs for many minutes.
+    const t_process_result result = run({"stop.flag", "result.xml"}, 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_LT(result.seconds, 30.0);
+    EXPECT_NE(result.out.find("(stopped by the stop file)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("0 of 155 pieces placed"), std::string::npos) << result.out;
+    const t_loaded_project out = load_project_file(dir_ / "result.xml");
+    ASSERT_TRUE(out.ok) << "the output is still written";
+    EXPECT_EQ(out.manager->parts.count(), 6);
+    EXPECT_EQ(out.manager->stock.count(), 3);
+    EXPECT_TRUE(out.manager->true_shape_results.empty());
+    EXPECT_EQ(read_file(dir_ / "stop.flag"), "") << "the stop file is left as it was";
+    expect_input_unchanged();
+}
+
+TEST_F(BatchProcessTest, StopFileCreatedDuringALongRunEndsItWithinASecond) {
+    use_input(data_dir() / "long_project.xml");
+    t_child_process child({"in.xml", "result.xml", "stop.flag"}, dir_.path());
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(child.running()) << "the run ended before the stop file was created: " << child.wait(1).describe();
+    write_file(dir_ / "stop.flag", "");
+    const auto created = std::chrono::steady_clock::now();
+    const t_process_result result = child.wait(60.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    const double latency = std::chrono::duration<double>(child.end_time() - created).count();
+    EXPECT_LT(latency, 1.0) << "seconds from the stop file to the end of the program";
+    EXPECT_NE(result.out.find("(stopped by the stop file)"), std::string::npos) << result.out;
+
+    // What the run had found by then is written, and it is a valid layout.
+    const t_loaded_project out = load_project_file(dir_ / "result.xml");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.manager->parts.count(), 6);
+    const std::vector<std::string> problems =
+        invalid_sheets(out.manager->true_shape_results, out.manager->technical_parameters);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    expect_input_unchanged();
+}
+
+// ---- failures reach the caller ----
+
+struct t_unreadable_case {
+    const char* name;
+    const char* input;  // nullptr: no input file at all
+    std::vector<std::string> further;
+    const char* error_file;  // receives the two lines; "" when it cannot be written
+    std::vector<std::string> entries;  // the folder afterwards
+};
+
+void PrintTo(const t_unreadable_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchProcessUnreadableInput : public BatchProcessTest, public ::testing::WithParamInterface<t_unreadable_case> {};
+
+TEST_P(BatchProcessUnreadableInput, ErrorFileGoesToTheSecondArgumentAndTheExitStatusIsTwo) {
+    const t_unreadable_case& c = GetParam();
+    if (c.input != nullptr) use_input_text(c.input);
+    const t_process_result result = run(c.further, 60.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 2) << result.describe();
+    EXPECT_TRUE(result.out.empty()) << "no run, no summary: " << result.out;
+    EXPECT_EQ(count_of(result.err, "\n"), 1u) << result.err;
+    EXPECT_NE(result.err.find("cannot read the input project"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("in.xml"), std::string::npos) << result.err;
+    if (*c.error_file != '\0') {
+        EXPECT_EQ(read_file(dir_ / c.error_file), k_error_file_text);
+    } else {
+        EXPECT_NE(result.err.find("error file cannot be written"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(dir_.entries(), c.entries);
+    if (c.input != nullptr) expect_input_unchanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchProcessUnreadableInput,
+    ::testing::Values(
+        t_unreadable_case{"missing_input", nullptr, {"result.xml"}, "result.xml", {"result.xml"}},
+        t_unreadable_case{"error_lines_go_to_the_stop_file",
+                          nullptr,
+                          {"stop.flag", "result.xml"},
+                          "stop.flag",
+                          {"stop.flag"}},
+        t_unreadable_case{"upper_case_output", "<data><parts><row>", {"result.XML"}, "result.XML",
+                          {"in.xml", "result.XML"}},
+        t_unreadable_case{"no_data_root", "<?xml version=\"1.0\"?>\n<project/>\n", {"out.xml", "stop"}, "out.xml",
+                          {"in.xml", "out.xml"}},
+        t_unreadable_case{"empty_input", "", {"result.txt"}, "result.txt", {"in.xml", "result.txt"}},
+        t_unreadable_case{"error_file_in_a_missing_folder", nullptr, {"missing/result.xml"}, "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BatchProcessTest, DamagedInputNamedAsTheErrorFileIsKept) {
+    use_input_text("<?xml version=\"1.0\"?>\n<data>\n\t<parts>\n");
+    const t_process_result result = run({"in.xml"}, 60.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 2) << result.describe();
+    EXPECT_NE(result.err.find("would replace the input"), std::string::npos) << result.err;
+    expect_input_unchanged();
+    EXPECT_EQ(dir_.entries(), std::vector<std::string>{"in.xml"});
+}
+
+TEST_F(BatchProcessTest, ErrorFileReplacesAnExistingFile) {
+    write_file(dir_ / "result.xml", std::string(10000, '#'));
+    const t_process_result result = run({"result.xml"}, 60.0);
+    EXPECT_EQ(result.exit_code, 2) << result.describe();
+    EXPECT_EQ(read_file(dir_ / "result.xml"), k_error_file_text);
+}
+
+TEST_F(BatchProcessTest, UnwritableOutputExitsThreeAfterTheRun) {
+    use_input(data_dir() / "small_project.xml");
+    const t_process_result result = run({"missing/out.xml"}, 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 3) << result.describe();
+    EXPECT_EQ(result.err, "velmora: cannot write the output project: missing/out.xml\n");
+    EXPECT_NE(result.out.find("9 of 9 pieces placed"), std::string::npos) << result.out;
+    EXPECT_EQ(dir_.entries(), std::vector<std::string>{"in.xml"});
+}
+
+struct t_code_case {
+    const char* name;
+    const char* replace;
+    const char* with;
+    int code;
+};
+
+void PrintTo(const t_code_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchResultCode : public BatchProcessTest, public ::testing::WithParamInterface<t_code_case> {};
+
+TEST_P(BatchResultCode, IsReportedButTheOutputIsWrittenAndTheRunSucceeds) {
+    const t_code_case& c = GetParam();
+    use_input_text(replace_once(read_file(data_dir() / "small_project.xml"), c.replace, c.with));
+    const t_process_result result = run({"out.xml"}, 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_EQ(count_of(result.err, "\n"), 1u) << result.err;
+    EXPECT_NE(result.err.find("result code " + std::to_string(c.code) + ": "), std::string::npos) << result.err;
+    EXPECT_EQ(count_of(result.out, "\n"), 1u) << result.out;
+    EXPECT_TRUE(load_project_file(dir_ / "out.xml").ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchResultCode,
+    ::testing::Values(t_code_case{"material_without_stock", "<material>steel</material>\n\t\t\t<use_it>1</use_it>\n\t\t</row>\n\t</stock>",
+                                  "<material>copper</material>\n\t\t\t<use_it>1</use_it>\n\t\t</row>\n\t</stock>", 9},
+                      t_code_case{"part_larger_than_the_sheet", "<x>40</x>", "<x>400</x>", 9},
+                      t_code_case{"decimal_and_fractional_sizes", "<length>30</length>\n\t\t\t<width>20</width>",
+                                  "<length>30 1/2</length>\n\t\t\t<width>20.25</width>", 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- nothing but the input and the output ----
+
+TEST_F(BatchProcessTest, RunsWithoutDisplayAndTouchesNoSettings) {
+    use_input(data_dir() / "small_project.xml");
+    const fs::path home = dir_ / "home";
+    fs::create_directory(home);
+    const t_process_result result =
+        run({"out.xml"}, 120.0,
+            {{"HOME", home.string()},
+             {"XDG_CONFIG_HOME", (home / ".config").string()},
+             {"XDG_DATA_HOME", (home / ".local").string()},
+             {"XDG_DOCUMENTS_DIR", (home / "Documents").string()}});
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_TRUE(fs::is_empty(home)) << "no settings folder or file is created";
+    EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"home", "in.xml", "out.xml"}));
+}
+
+}  // namespace

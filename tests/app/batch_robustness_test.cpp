@@ -1,0 +1,231 @@
+// Hostile input to the batch run: truncated projects, absurd counts and sizes, and a very long
+// parts list. The answer is always a clean error (exit status 2 with the error file) or a clean
+// run (exit status 0 with a readable output): never a crash, a sanitizer report or a hang, and
+// the input file is never modified.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/batch_app.h"
+#include "app/batch_run.h"
+#include "tests/app/batch_test_support.h"
+
+using namespace batch_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const k_error_file_text = "2023.2.1.0.beta\nERROR: Cannot open input file!\n";
+
+// ---- truncated projects ----
+
+// Every prefix of the sample project that ends at a line break, and a cut inside every tenth
+// line, read by the batch run in this process: each is refused with the error file, and no
+// prefix file is changed.
+TEST(BatchTruncatedInput, EveryPrefixIsRefusedCleanly) {
+    const std::string whole = read_file(examples_dir() / "sample_project.xml");
+    ASSERT_GT(whole.size(), 1000u);
+    std::vector<size_t> cuts{0, 1};
+    size_t line = 0;
+    for (size_t at = whole.find('\n'); at != std::string::npos && at + 1 < whole.size(); at = whole.find('\n', at + 1)) {
+        cuts.push_back(at + 1);
+        if (++line % 10 == 0) cuts.push_back(at + 4);
+    }
+    const size_t end_tag = whole.rfind("</data>");
+    ASSERT_NE(end_tag, std::string::npos);
+    cuts.push_back(end_tag);
+    cuts.push_back(end_tag + 6);
+
+    t_application application;
+    construct_application(application);
+    init_application_common(application);
+    t_scratch_dir dir;
+    const fs::path input = dir / "in.xml";
+    const fs::path error_file = dir / "result.xml";
+    for (const size_t cut : cuts) {
+        const std::string prefix = whole.substr(0, cut);
+        write_file(input, prefix);
+        const t_batch_outcome outcome = run_batch_mode(std::vector<std::string>{input.string(), error_file.string()});
+        ASSERT_EQ(outcome.status, t_batch_status::input_unreadable) << "prefix of " << cut << " bytes";
+        ASSERT_EQ(read_file(error_file), k_error_file_text) << "prefix of " << cut << " bytes";
+        ASSERT_EQ(read_file(input), prefix) << "prefix of " << cut << " bytes";
+        fs::remove(error_file);
+    }
+    exit_application_common(application);
+}
+
+// A few prefixes through the real program: exit status 2 and the error file.
+class BatchTruncatedProcess : public ::testing::TestWithParam<double> {};
+
+TEST_P(BatchTruncatedProcess, ExitsTwoWithTheErrorFile) {
+    const std::string whole = read_file(examples_dir() / "sample_project.xml");
+    const std::string prefix = whole.substr(0, static_cast<size_t>(GetParam() * static_cast<double>(whole.size())));
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", prefix);
+    const t_process_result result = run_velmora({"in.xml", "out.xml", "stop.flag"}, dir.path(), 60.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 2) << result.describe();
+    EXPECT_EQ(read_file(dir / "out.xml"), k_error_file_text);
+    EXPECT_EQ(read_file(dir / "in.xml"), prefix);
+    EXPECT_NE(result.err.find("not well-formed"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fractions, BatchTruncatedProcess, ::testing::Values(0.1, 0.5, 0.9, 0.999));
+
+// ---- hostile values ----
+
+struct t_hostile_case {
+    const char* name;
+    const char* replace;  // in the small project
+    const char* with;
+};
+
+void PrintTo(const t_hostile_case& c, std::ostream* out) { *out << c.name; }
+
+const char* const k_triangle_vertices = "<num_vertices>3</num_vertices>";
+const char* const k_triangle_quantity = "<quantity>3</quantity>";
+const char* const k_sheet_quantity = "<quantity>2</quantity>\n\t\t\t<label>Sheet A";
+const char* const k_search_threads = "<num_threads>2</num_threads>\n\t\t</true_shape>";
+const char* const k_level = "<optimization_level>1</optimization_level>";
+const char* const k_resolution = "<resolution>1</resolution>";
+
+class BatchHostileInput : public ::testing::TestWithParam<t_hostile_case> {};
+
+// Each run gets a stop file argument; when the run still goes on after a few seconds (a huge
+// level or count asks for a very long search), the stop file is created and the run must then
+// end promptly and cleanly.
+TEST_P(BatchHostileInput, CleanRunOrCleanError) {
+    const t_hostile_case& c = GetParam();
+    const std::string project = replace_once(read_file(data_dir() / "small_project.xml"), c.replace, c.with);
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", project);
+    t_child_process child({"in.xml", "out.xml", "stop.flag"}, dir.path());
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (child.running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    const bool stopped = child.running();
+    if (stopped) write_file(dir / "stop.flag", "");
+    const t_process_result result = child.wait(60.0);
+    ASSERT_FALSE(result.timed_out) << (stopped ? "did not end after the stop file: " : "") << result.describe();
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    EXPECT_TRUE(result.exit_code == 0 || result.exit_code == 2) << result.describe();
+    if (result.exit_code == 0) {
+        const t_loaded_project out = load_project_file(dir / "out.xml");
+        EXPECT_TRUE(out.ok) << "the output of a clean run is a readable project";
+        // Garbage outlines cannot be judged, but the pieces must still lie apart and on the sheet.
+        const std::vector<std::string> problems =
+            invalid_sheets(out.manager->true_shape_results, out.manager->technical_parameters, true);
+        for (const std::string& problem : problems) ADD_FAILURE() << problem.substr(0, 2000);
+    }
+    EXPECT_EQ(read_file(dir / "in.xml"), project) << "the input was modified";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchHostileInput,
+    ::testing::Values(
+        t_hostile_case{"vertex_count_largest_int", k_triangle_vertices, "<num_vertices>2147483647</num_vertices>"},
+        t_hostile_case{"vertex_count_negative", k_triangle_vertices, "<num_vertices>-5</num_vertices>"},
+        t_hostile_case{"vertex_count_not_a_number", k_triangle_vertices, "<num_vertices>many</num_vertices>"},
+        t_hostile_case{"part_quantity_largest_int", k_triangle_quantity, "<quantity>2147483647</quantity>"},
+        t_hostile_case{"part_quantity_negative", k_triangle_quantity, "<quantity>-7</quantity>"},
+        t_hostile_case{"part_quantity_beyond_int", k_triangle_quantity, "<quantity>99999999999999999999</quantity>"},
+        t_hostile_case{"sheet_quantity_largest_int", k_sheet_quantity,
+                       "<quantity>2147483647</quantity>\n\t\t\t<label>Sheet A"},
+        t_hostile_case{"sheet_quantity_negative", k_sheet_quantity, "<quantity>-2</quantity>\n\t\t\t<label>Sheet A"},
+        t_hostile_case{"threads_zero", k_search_threads, "<num_threads>0</num_threads>\n\t\t</true_shape>"},
+        t_hostile_case{"threads_negative", k_search_threads, "<num_threads>-3</num_threads>\n\t\t</true_shape>"},
+        t_hostile_case{"threads_largest_int", k_search_threads, "<num_threads>2147483647</num_threads>\n\t\t</true_shape>"},
+        t_hostile_case{"level_largest_int", k_level, "<optimization_level>2147483647</optimization_level>"},
+        t_hostile_case{"level_smallest_int", k_level, "<optimization_level>-2147483648</optimization_level>"},
+        t_hostile_case{"resolution_zero", k_resolution, "<resolution>0</resolution>"},
+        t_hostile_case{"resolution_negative", k_resolution, "<resolution>-1</resolution>"},
+        t_hostile_case{"resolution_denormal", k_resolution, "<resolution>1e-310</resolution>"},
+        t_hostile_case{"resolution_huge", k_resolution, "<resolution>1e300</resolution>"},
+        t_hostile_case{"rotation_step_tiny", "<rotation_step>90</rotation_step>", "<rotation_step>0.000001</rotation_step>"},
+        t_hostile_case{"rotation_step_negative", "<rotation_step>90</rotation_step>", "<rotation_step>-90</rotation_step>"},
+        t_hostile_case{"coordinate_huge", "<x>40</x>", "<x>1e300</x>"},
+        t_hostile_case{"coordinate_nan", "<x>40</x>", "<x>nan</x>"},
+        t_hostile_case{"coordinate_infinite", "<x>40</x>", "<x>inf</x>"},
+        t_hostile_case{"radius_negative", "<radius>10</radius>", "<radius>-10</radius>"},
+        t_hostile_case{"radius_zero", "<radius>10</radius>", "<radius>0</radius>"},
+        t_hostile_case{"plain_part_length_huge", "<length>30</length>", "<length>1e300</length>"},
+        t_hostile_case{"cutter_larger_than_the_sheet", "<cutter_diameter>0</cutter_diameter>",
+                       "<cutter_diameter>1e9</cutter_diameter>"},
+        t_hostile_case{"cutter_negative", "<cutter_diameter>0</cutter_diameter>", "<cutter_diameter>-5</cutter_diameter>"},
+        t_hostile_case{"corner_direction_and_cutter_type_out_of_range", k_resolution,
+                       "<resolution>1</resolution><starting_corner>99</starting_corner>"
+                       "<starting_direction>-4</starting_direction><cutter_type>77</cutter_type>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a long parts list ----
+
+// 10,000 distinct rectangle rows of a material with a shaped sheet (all of them go to the
+// true-shape search).
+std::string project_of_10000_rows() {
+    std::string text = "<?xml version=\"1.0\"?>\n<data>\n<parts>\n";
+    for (int i = 0; i < 10000; ++i) {
+        text += "<row><length>" + std::to_string(10 + i % 50) + "</length><width>" + std::to_string(5 + (i * 7) % 30) +
+                "</width><quantity>1</quantity><label>P" + std::to_string(i) +
+                "</label><material>steel</material><rotation_step>90</rotation_step><use_it>1</use_it></row>\n";
+    }
+    text += "</parts>\n<stock><row><shape><main_shape><polygon><num_vertices>4</num_vertices>"
+            "<vertex><x>0</x><y>0</y></vertex><vertex><x>3000</x><y>0</y></vertex>"
+            "<vertex><x>3000</x><y>2000</y></vertex><vertex><x>0</x><y>2000</y></vertex>"
+            "</polygon></main_shape><holes><hole><circle><center_x>1500</center_x><center_y>1000</center_y>"
+            "<radius>50</radius></circle></hole></holes></shape><length>3000</length><width>2000</width>"
+            "<quantity>10</quantity><material>steel</material><use_it>1</use_it></row></stock>\n"
+            "<technical_parameters><true_shape><optimization_level>1</optimization_level>"
+            "<num_threads>4</num_threads></true_shape></technical_parameters>\n</data>\n";
+    return text;
+}
+
+struct t_long_list_case {
+    const char* name;
+    double stop_after_seconds;  // 0: the stop file exists before the run
+};
+
+void PrintTo(const t_long_list_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchLongPartsList : public ::testing::TestWithParam<t_long_list_case> {};
+
+TEST_P(BatchLongPartsList, TenThousandRowsRoundTrip) {
+    const t_long_list_case& c = GetParam();
+    const std::string project = project_of_10000_rows();
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", project);
+    if (c.stop_after_seconds == 0.0) write_file(dir / "stop.flag", "");
+    t_child_process child({"in.xml", "out.xml", "stop.flag"}, dir.path());
+    if (c.stop_after_seconds > 0.0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(c.stop_after_seconds);
+        while (child.running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+        write_file(dir / "stop.flag", "");
+    }
+    const t_process_result result = child.wait(120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    EXPECT_NE(result.out.find(" of 10000 pieces placed"), std::string::npos) << result.out;
+
+    const t_loaded_project out = load_project_file(dir / "out.xml");
+    ASSERT_TRUE(out.ok);
+    const t_parts_list& parts = out.manager->parts;
+    ASSERT_EQ(parts.count(), 10000);
+    EXPECT_EQ(parts.items.front().label.to_utf8(), "P0");
+    EXPECT_EQ(parts.items.back().label.to_utf8(), "P9999");
+    EXPECT_EQ(parts.items.back().length.to_double(), 10.0 + 9999 % 50);
+    EXPECT_EQ(quantity_demanded(parts), 10000);
+    const std::vector<std::string> problems =
+        invalid_sheets(out.manager->true_shape_results, out.manager->technical_parameters);
+    for (const std::string& problem : problems) ADD_FAILURE() << problem;
+    EXPECT_EQ(read_file(dir / "in.xml"), project);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BatchLongPartsList,
+                         ::testing::Values(t_long_list_case{"stopped_before_the_run", 0.0},
+                                           t_long_list_case{"stopped_during_the_run", 5.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
