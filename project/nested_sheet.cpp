@@ -154,34 +154,6 @@ void read_holes(std::vector<t_hole>& holes, const pugi::xml_node& parent)
         read_shape_xml(holes[i++].shape, h);
 }
 
-double read_double(const pugi::xml_node& parent, const char* key)
-{
-    return decimal_number(xml_key_text(parent, key));
-}
-
-int32_t read_int(const pugi::xml_node& parent, const char* key, int32_t missing)
-{
-    const char* text = xml_key_text(parent, key);
-    return text ? integer_prefix(text) : missing;
-}
-
-// One-byte values are written as signed integers; reading the whole integer brings 255
-// back from "-1". A missing or empty text gives `missing`.
-uint8_t read_byte(const pugi::xml_node& parent, const char* key, uint8_t missing)
-{
-    const char* text = xml_key_text(parent, key);
-    if (text == nullptr || *text == '\0')
-        return missing;
-    return byte_from_integer_text(text);
-}
-
-void read_text(t_wide_string& field, const pugi::xml_node& parent, const char* key)
-{
-    const char* text = xml_key_text(parent, key);
-    if (text)
-        field.assign_utf8(text);
-}
-
 void append_wide(pugi::xml_node parent, const char* key, const t_wide_string& text)
 {
     append_text_element(parent, key, text.to_utf8());

@@ -103,34 +103,6 @@ void append_wide(pugi::xml_node parent, const char* key, const t_wide_string& te
     append_text_element(parent, key, text.to_utf8());
 }
 
-t_mixed_number read_mixed(const pugi::xml_node& parent, const char* key)
-{
-    const char* text = xml_key_text(parent, key);
-    return text ? mixed_number_value(text) : t_mixed_number{};
-}
-
-int32_t read_int(const pugi::xml_node& parent, const char* key, int32_t missing)
-{
-    const char* text = xml_key_text(parent, key);
-    return text ? integer_prefix(text) : missing;
-}
-
-// One-byte values are written as signed integers; reading the whole integer brings 255
-// back from "-1". A missing or empty text gives `missing`.
-uint8_t read_byte(const pugi::xml_node& parent, const char* key, uint8_t missing)
-{
-    const char* text = xml_key_text(parent, key);
-    if (text == nullptr || *text == '\0')
-        return missing;
-    return byte_from_integer_text(text);
-}
-
-void read_text(t_wide_string& field, const pugi::xml_node& parent, const char* key)
-{
-    if (const char* text = xml_key_text(parent, key))
-        field.assign_utf8(text);
-}
-
 void write_corners(pugi::xml_node element, const t_mixed_point& top, const t_mixed_point& bottom)
 {
     append_mixed(element, "top_x", top.x);

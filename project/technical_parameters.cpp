@@ -7,12 +7,6 @@ namespace {
 
 // ---- readers of one key; a missing key gives `missing` ----
 
-int32_t read_int(const pugi::xml_node& parent, const char* key, int32_t missing)
-{
-    const char* text = xml_key_text(parent, key);
-    return text ? integer_prefix(text) : missing;
-}
-
 // 1 when the integer text is above 0, else 0.
 uint8_t read_positive_flag(const pugi::xml_node& parent, const char* key, uint8_t missing)
 {
@@ -28,12 +22,6 @@ void read_digit(const pugi::xml_node& parent, const char* key, int8_t& field, in
         field = missing;
     else if (text[0] != '\0')
         field = static_cast<int8_t>(first_character_digit(text));
-}
-
-double read_double(const pugi::xml_node& parent, const char* key, double missing)
-{
-    const char* text = xml_key_text(parent, key);
-    return text ? decimal_number(text) : missing;
 }
 
 // A length under `key`, else under `second_key` (when given); 0 when both are missing.

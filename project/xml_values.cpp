@@ -66,3 +66,35 @@ uint8_t byte_from_integer_text(const char* text)
 {
     return static_cast<uint8_t>(static_cast<uint32_t>(integer_prefix(text)));
 }
+
+int32_t read_int(const pugi::xml_node& parent, const char* key, int32_t missing)
+{
+    const char* text = xml_key_text(parent, key);
+    return text ? integer_prefix(text) : missing;
+}
+
+double read_double(const pugi::xml_node& parent, const char* key, double missing)
+{
+    const char* text = xml_key_text(parent, key);
+    return text ? decimal_number(text) : missing;
+}
+
+t_mixed_number read_mixed(const pugi::xml_node& parent, const char* key)
+{
+    const char* text = xml_key_text(parent, key);
+    return text ? mixed_number_value(text) : t_mixed_number{};
+}
+
+uint8_t read_byte(const pugi::xml_node& parent, const char* key, uint8_t missing)
+{
+    const char* text = xml_key_text(parent, key);
+    if (text == nullptr || *text == '\0')
+        return missing;
+    return byte_from_integer_text(text);
+}
+
+void read_text(t_wide_string& field, const pugi::xml_node& parent, const char* key)
+{
+    if (const char* text = xml_key_text(parent, key))
+        field.assign_utf8(text);
+}

@@ -50,3 +50,17 @@ std::string format_double(double value);    // "%lf": six decimals
 std::string format_signed_byte(uint8_t value);
 // A one-byte field read back as a whole integer: "-1" -> 255, "2" -> 2.
 uint8_t byte_from_integer_text(const char* text);
+
+// ---- readers of one key: the first child named `key` ----
+
+// Its integer value (integer_prefix); `missing` when there is no such child.
+int32_t read_int(const pugi::xml_node& parent, const char* key, int32_t missing);
+// Its decimal value (decimal_number); `missing` when there is no such child.
+double read_double(const pugi::xml_node& parent, const char* key, double missing = 0.0);
+// Its mixed-number value; 0 when there is no such child.
+t_mixed_number read_mixed(const pugi::xml_node& parent, const char* key);
+// One-byte values are written as signed integers; reading the whole integer brings 255 back
+// from "-1". A missing or empty text gives `missing`.
+uint8_t read_byte(const pugi::xml_node& parent, const char* key, uint8_t missing);
+// Its UTF-8 text into `field`; a missing child leaves `field` as it was.
+void read_text(t_wide_string& field, const pugi::xml_node& parent, const char* key);
