@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/wide_string.h"
-#include "settings/font_spec.h"
+#include "settings/font_record.h"
 
 // A language name read from a file is cut to at most this many bytes, at a character
 // boundary; names of real languages are far shorter.
