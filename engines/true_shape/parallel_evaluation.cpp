@@ -1,6 +1,7 @@
 #include "engines/true_shape/parallel_evaluation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 bool launch_thread(std::thread& thread, void (*routine)(void*), void* argument) {
@@ -50,6 +51,23 @@ void worker_block_routine(void* argument) {
     nesting_worker_thread(static_cast<t_worker_block*>(argument));
 }
 
+// Polls `done` for a short while (yielding the core, so that an oversubscribed machine loses
+// nothing); true as soon as it holds, false when the caller should sleep instead.
+template <class t_done>
+bool poll_briefly(t_done done) {
+    // Long enough to bridge the engine thread's work between two batches (mutations and
+    // comparisons: microseconds), short enough that an idle pool soon sleeps.
+    constexpr double k_poll_seconds = 200e-6;
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(k_poll_seconds));
+    for (int32_t i = 0;; ++i) {
+        if (done()) return true;
+        if ((i & 15) == 15 && std::chrono::steady_clock::now() >= until) return done();
+        std::this_thread::yield();
+    }
+}
+
 // A pool thread: waits for each batch, runs its chunk when it has one, reports it done.
 void pool_slot_routine(void* argument) {
     t_evaluation_pool::t_slot& slot = *static_cast<t_evaluation_pool::t_slot*>(argument);
@@ -58,18 +76,29 @@ void pool_slot_routine(void* argument) {
     // before it got to run.
     uint64_t seen = slot.start_batch;
     for (;;) {
+        poll_briefly([&] {
+            return pool.closing.load(std::memory_order_relaxed) ||
+                   pool.batch.load(std::memory_order_relaxed) != seen;
+        });
         t_worker_block* block = nullptr;
         {
+            // The number and the chunk are read together under the lock: the engine thread
+            // writes both there, and may already be handing out the next batch.
             std::unique_lock<std::mutex> lock(pool.mutex);
-            pool.wake.wait(lock, [&] { return pool.closing || pool.batch != seen; });
-            if (pool.closing) return;
-            seen = pool.batch;
+            pool.wake.wait(lock, [&] {
+                return pool.closing.load(std::memory_order_relaxed) ||
+                       pool.batch.load(std::memory_order_relaxed) != seen;
+            });
+            if (pool.closing.load(std::memory_order_relaxed)) return;
+            seen = pool.batch.load(std::memory_order_relaxed);
             block = slot.block;
         }
         if (!block) continue;
         nesting_worker_thread(block);
-        std::lock_guard<std::mutex> lock(pool.mutex);
-        if (--pool.pending == 0) pool.finished.notify_one();
+        if (pool.pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            std::lock_guard<std::mutex> lock(pool.mutex);
+            pool.finished.notify_one();
+        }
     }
 }
 
@@ -79,7 +108,7 @@ void grow_pool(t_evaluation_pool& pool, int32_t count, t_worker_launcher launche
         auto slot = std::make_unique<t_evaluation_pool::t_slot>();
         slot->pool = &pool;
         slot->index = static_cast<int32_t>(pool.slots.size());
-        slot->start_batch = pool.batch;
+        slot->start_batch = pool.batch.load(std::memory_order_relaxed);
         slot->running = launcher && launcher(slot->thread, pool_slot_routine, slot.get());
         pool.slots.push_back(std::move(slot));
     }
@@ -90,7 +119,7 @@ void grow_pool(t_evaluation_pool& pool, int32_t count, t_worker_launcher launche
 t_evaluation_pool::~t_evaluation_pool() {
     {
         std::lock_guard<std::mutex> lock(mutex);
-        closing = true;
+        closing.store(true, std::memory_order_relaxed);
     }
     wake.notify_all();
     for (const std::unique_ptr<t_slot>& slot : slots) {
@@ -121,29 +150,33 @@ int64_t evaluate_in_threads(std::span<t_true_shape_solution> solutions,
         blocks.push_back(block);
     }
     const int32_t created = static_cast<int32_t>(blocks.size());
+    // Chunk 0 is the calling thread's own; chunk i > 0 runs on pool slot i - 1 or on threads[i].
     std::vector<uint8_t> started(static_cast<size_t>(created), 0);
     std::vector<std::thread> threads;
 
     if (pool) {
-        grow_pool(*pool, created, launcher);
+        grow_pool(*pool, created - 1, launcher);
         {
             std::lock_guard<std::mutex> lock(pool->mutex);
-            pool->pending = 0;
-            for (size_t i = 0; i < pool->slots.size(); ++i) {
-                t_evaluation_pool::t_slot& slot = *pool->slots[i];
-                const bool mine = static_cast<int32_t>(i) < created && slot.running;
+            int32_t handed_out = 0;
+            for (size_t s = 0; s < pool->slots.size(); ++s) {
+                t_evaluation_pool::t_slot& slot = *pool->slots[s];
+                const size_t i = s + 1;
+                const bool mine = i < static_cast<size_t>(created) && slot.running;
                 slot.block = mine ? &blocks[i] : nullptr;
                 if (mine) {
                     started[i] = 1;
-                    ++pool->pending;
+                    ++handed_out;
                 }
             }
-            ++pool->batch;
+            pool->pending.store(handed_out, std::memory_order_relaxed);
+            pool->batch.store(pool->batch.load(std::memory_order_relaxed) + 1,
+                              std::memory_order_relaxed);
         }
         pool->wake.notify_all();
     } else {
         threads.resize(static_cast<size_t>(created));
-        for (int32_t i = 0; i < created; ++i) {
+        for (int32_t i = 1; i < created; ++i) {
             started[static_cast<size_t>(i)] =
                 launcher && launcher(threads[static_cast<size_t>(i)], worker_block_routine,
                                      &blocks[static_cast<size_t>(i)])
@@ -152,18 +185,23 @@ int64_t evaluate_in_threads(std::span<t_true_shape_solution> solutions,
         }
     }
 
-    // A chunk whose thread did not start is evaluated here, with its own worker record, while
-    // the started threads run: leaving it unevaluated would silently lose those layouts.
+    // The calling thread's own chunk, then every chunk whose thread did not start, each with its
+    // own worker record, while the started threads run: leaving a chunk unevaluated would
+    // silently lose its layouts.
     for (int32_t i = 0; i < created; ++i) {
         if (!started[static_cast<size_t>(i)]) nesting_worker_thread(&blocks[static_cast<size_t>(i)]);
     }
 
     if (pool) {
-        std::unique_lock<std::mutex> lock(pool->mutex);
-        pool->finished.wait(lock, [&] { return pool->pending == 0; });
+        const auto batch_done = [&] { return pool->pending.load(std::memory_order_acquire) == 0; };
+        if (!poll_briefly(batch_done)) {
+            std::unique_lock<std::mutex> lock(pool->mutex);
+            pool->finished.wait(lock, batch_done);
+        }
+        std::lock_guard<std::mutex> lock(pool->mutex);
         for (const std::unique_ptr<t_evaluation_pool::t_slot>& slot : pool->slots) slot->block = nullptr;
     } else {
-        for (int32_t i = 0; i < created; ++i) {
+        for (int32_t i = 1; i < created; ++i) {
             std::thread& thread = threads[static_cast<size_t>(i)];
             if (started[static_cast<size_t>(i)] && thread.joinable()) thread.join();
         }

@@ -3,10 +3,10 @@
 //
 // A batch (the parents once, then every generation's offspring) is cut into contiguous chunks
 // of ceil(n / w) solutions, w = min(n, num_threads); every chunk that starts inside the batch
-// is evaluated by its own thread, and the call returns only when every chunk is done. The
-// threads either start per batch, or come from a t_evaluation_pool that keeps them for a whole
-// run (the main loop uses one): the chunks are the same either way. No lock guards the
-// evaluations: the workers share the run's part, sheet and raster data read-only, and each
+// is evaluated by its own thread (the first by the calling thread itself), and the call returns
+// only when every chunk is done. The other threads either start per batch, or come from a
+// t_evaluation_pool that keeps them for a whole run (the main loop uses one): the chunks are the
+// same either way. No lock guards the evaluations: the workers share the run's part, sheet and raster data read-only, and each
 // writes only the solutions of its chunk and its own t_evaluation_worker (hints and working
 // raster); the pool takes its mutex only to hand out a batch and to see it finished. Because
 // every evaluation starts from reset hints and a fresh copy of the sheet raster, it depends on
@@ -22,6 +22,7 @@
 // Progress: after every solution the progress hook and the progress function are called from
 // the evaluating thread, and a set stop or idle byte ends the chunk; solutions not reached keep
 // evaluated = 0 and lose every comparison.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -60,6 +61,13 @@ bool launch_thread(std::thread& thread, void (*routine)(void*), void* argument);
 
 // Evaluation threads kept for a run: started when a batch first needs them and ended by the
 // destructor. Only the thread that runs the engine uses a pool.
+//
+// A batch is milliseconds of work and the engine thread hands out the next one microseconds
+// after the last ended, so both sides first poll for a short while before they sleep on a
+// condition variable: a thread put to sleep between two batches costs a wake-up and, on a busy
+// or virtual machine, often a cold core. The batch number and the chunk pointers are still
+// read and written under the mutex, so a thread never mixes one batch's number with another's
+// chunk.
 struct t_evaluation_pool {
     struct t_slot {
         t_evaluation_pool* pool = nullptr;
@@ -74,9 +82,9 @@ struct t_evaluation_pool {
     std::mutex mutex;
     std::condition_variable wake;      // a batch was handed out, or the pool closes
     std::condition_variable finished;  // the last chunk of a batch is done
-    uint64_t batch = 0;                // number of the batch handed out last
-    int32_t pending = 0;               // chunks of that batch still running on pool threads
-    bool closing = false;
+    std::atomic<uint64_t> batch{0};    // number of the batch handed out last (written locked)
+    std::atomic<int32_t> pending{0};   // chunks of that batch still running on pool threads
+    std::atomic<bool> closing{false};  // written locked
 
     t_evaluation_pool() = default;
     t_evaluation_pool(const t_evaluation_pool&) = delete;
@@ -106,10 +114,11 @@ int64_t evaluate_chunk(std::span<t_true_shape_solution> solutions, int32_t first
 // the block. Returns 0.
 int nesting_worker_thread(t_worker_block* block);
 
-// The batch on up to min(n, num_threads, workers.size()) threads (see the header comment), from
-// `pool` when given, else started for this batch with `launcher`. A chunk whose thread cannot be
-// started is evaluated on the calling thread while the others run, so no solution of the batch
-// is left unevaluated for that reason. Returns the number of evaluations made.
+// The batch on up to min(n, num_threads, workers.size()) threads (see the header comment): the
+// calling thread evaluates the first chunk, and every further chunk runs on a thread from `pool`
+// when given, else on one started for this batch with `launcher`. A chunk whose thread cannot be
+// started is evaluated on the calling thread after its own, so no solution of the batch is left
+// unevaluated for that reason. Returns the number of evaluations made.
 int64_t evaluate_in_threads(std::span<t_true_shape_solution> solutions,
                             const t_evaluation_context& context,
                             std::span<t_evaluation_worker> workers, int32_t num_threads,

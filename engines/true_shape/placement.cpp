@@ -306,6 +306,15 @@ bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_r
     const double solution_width = box.max_x - box.min_x;
     const double solution_height = box.max_y - box.min_y;
 
+    // Pruning that never changes the choice. The combined box is at least as wide as the
+    // solution's box, so a row whose combined height times that width already reaches the best
+    // area cannot win; and right of the solution's left edge the combined box only widens as the
+    // piece moves right, so a row's scan ends once the position under test reaches the best
+    // area. Both bounds are computed with the operations combined_box_area() uses, and rounding
+    // is monotonic, so no position they skip could have been taken.
+    const bool box_known = box.max_x >= box.min_x;
+    const double box_width = box_known ? box.max_x - box.min_x : 0.0;
+
     bool taken = false;
     for (int32_t k = 0; k < piece.orientation_count; ++k) {
         if (!mask_fits_pass(piece.mask, k, pass)) continue;
@@ -319,9 +328,19 @@ bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_r
         const int32_t max_column = work_raster.width - raster->width;
         for (int32_t row = 0; row <= highest; ++row) {
             if ((row + piece_rows) * resolution > limit.max_y) break;
+            if (box_known) {
+                const t_piece_box p = piece_box_at(*raster, 0, row, resolution, scale);
+                const double height = std::max(box.max_y, p.y1) - std::min(box.min_y, p.y0);
+                if (box_width * height >= best_area) continue;
+            }
             int32_t x = 0;
             int32_t blocking_row = 0;
             while (x <= max_column) {
+                if (box_known) {
+                    const t_piece_box p = piece_box_at(*raster, x, row, resolution, scale);
+                    if (p.x0 >= box.min_x && combined_box_area(box, p.x0, p.y0, p.x1, p.y1) >= best_area)
+                        break;
+                }
                 int32_t resume = 0;
                 bool exhausted = false;
                 if (test_position(work_raster, *raster, x, row, resume, exhausted, blocking_row)) {

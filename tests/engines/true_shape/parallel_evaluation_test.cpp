@@ -100,7 +100,10 @@ TEST_P(Chunks, ContiguousChunksOfCeilNOverW) {
     std::vector<t_evaluation_worker> workers(size_t(std::max(c.threads, 1)));
     g_launched.clear();
     const int64_t evaluations = evaluate_in_threads(f.batch, f.p.context, workers, c.threads, recording_launcher);
-    EXPECT_EQ(g_launched, c.chunks);
+    // The first chunk is the calling thread's own; every further one gets a thread.
+    ASSERT_FALSE(c.chunks.empty());
+    const std::vector<std::pair<int32_t, int32_t>> launched(c.chunks.begin() + 1, c.chunks.end());
+    EXPECT_EQ(g_launched, launched);
     EXPECT_EQ(evaluations, c.n);
     for (const t_true_shape_solution& s : f.batch) EXPECT_EQ(s.evaluated, 1);
 }
@@ -196,8 +199,9 @@ TEST(ParallelEvaluation, PoolRunsBatchAfterBatch) {
         EXPECT_EQ(evaluate_in_threads(f.batch, f.p.context, workers, 8, launch_thread, &pool), n);
         EXPECT_EQ(outcome(f.batch), outcome(reference.batch)) << n;
     }
-    // No batch needed more than seven chunks (21 and 42 on 8 threads make chunks of 3 and 6).
-    EXPECT_EQ(pool.slots.size(), 7u);
+    // No batch needed more than seven chunks (21 and 42 on 8 threads make chunks of 3 and 6),
+    // and the calling thread evaluates the first chunk itself.
+    EXPECT_EQ(pool.slots.size(), 6u);
 }
 
 // ---- stopping ----

@@ -377,6 +377,134 @@ TEST(Placement, SmallestBoxKeepsInsideTheCurrentBox) {
     EXPECT_LE(s.max_y, 30.0 + 1e-6);
 }
 
+// The smallest-box placer as a plain scan: every row up to the best box's top, the leftmost fit
+// of each (found with the collision test's jumps, checked on their own above), no pruning. The placer skips rows and stops row scans early where no position can
+// beat the best box; it must choose exactly what this scan chooses.
+bool plain_smallest_box(const t_raster_shape& work, const t_piece_request& piece, int pass,
+                        const t_evaluation_context& context, const t_solution_box& box,
+                        t_piece_choice& out) {
+    const double resolution = context.parameters->resolution;
+    const double precision = context.parameters->precision;
+    const double scale = context.column_scale;
+    const t_raster_array& table = context.collision_rasters();
+    double extent_x = 0.0, extent_y = 0.0;
+    for (int32_t k = 0; k < piece.orientation_count; ++k) {
+        const t_raster_shape& raster = table.rasters[size_t(piece.first_raster + k)];
+        extent_x = std::max(extent_x, raster.max_end_column / scale);
+        extent_y = std::max(extent_y, raster.row_count() * resolution);
+    }
+    extent_x += 1.0;
+    extent_y += 1.0;
+    t_solution_box limit{box.min_x > extent_x ? 0.0 : box.min_x, box.min_y > extent_y ? 0.0 : box.min_y,
+                         box.max_x + extent_x < 0.0 ? extent_x : box.max_x + extent_x,
+                         box.max_y + extent_y < 0.0 ? extent_y : box.max_y + extent_y};
+    double best = (limit.max_x - limit.min_x) * (limit.max_y - limit.min_y);
+    bool taken = false;
+    for (int32_t k = 0; k < piece.orientation_count; ++k) {
+        if (piece.mask[size_t(k)] != (pass == 0 ? 1 : 0)) continue;
+        const t_raster_shape& raster = table.rasters[size_t(piece.first_raster + k)];
+        for (int32_t row = 0; row <= work.row_count() - raster.row_count(); ++row) {
+            if ((row + raster.row_count()) * resolution > limit.max_y) break;
+            // Columns are fine (about 1e8 across the sheet): jump as the collision test allows.
+            for (int32_t x = 0; x <= work.width - raster.width;) {
+                int32_t resume = 0;
+                bool exhausted = false;
+                if (test_position(work, raster, x, row, resume, exhausted)) {
+                    if (exhausted) break;
+                    x = resume;
+                    continue;
+                }
+                const double x0 = x / scale, y0 = row * resolution;
+                const double x1 = x0 + raster.max_end_column / scale;
+                const double y1 = y0 + raster.row_count() * resolution;
+                const t_solution_box combined{std::min(box.min_x, x0), std::min(box.min_y, y0),
+                                              std::max(box.max_x, x1), std::max(box.max_y, y1)};
+                const double area = (combined.max_x - combined.min_x) * (combined.max_y - combined.min_y);
+                if (area < best) {
+                    out = {x, row, k};
+                    best = area;
+                    limit = combined;
+                    taken = true;
+                }
+                break;
+            }
+            const bool inside = taken && limit.max_x - limit.min_x <= box.max_x - box.min_x &&
+                                limit.max_y - limit.min_y <= box.max_y - box.min_y &&
+                                std::fabs(limit.min_x - box.min_x) <= 2.0 * precision &&
+                                std::fabs(limit.max_x - box.max_x) <= 2.0 * precision &&
+                                std::fabs(limit.min_y - box.min_y) <= 2.0 * precision &&
+                                std::fabs(limit.max_y - box.max_y) <= 2.0 * precision;
+            if (inside) break;
+        }
+    }
+    return taken;
+}
+
+// Random part-filled sheets and solution boxes (empty, around the placed pieces, off to one
+// side): the pruned placer and the plain scan choose the same position and orientation.
+TEST(Placement, SmallestBoxPruningNeverChangesTheChoice) {
+    t_prepared p;
+    p.engine.set_resolution(0.5);
+    p.engine.set_part_count(4);
+    polygon_part(p.engine, 0, rectangle(6, 3), 90, 1);
+    polygon_part(p.engine, 1, l_shape(7, 5, 4, 2), 90, 1);
+    polygon_part(p.engine, 2, rectangle(2.5, 2.5), 90);
+    polygon_part(p.engine, 3, l_shape(4, 9, 2, 5), 45);
+    p.engine.set_sheet_count(1);
+    polygon_sheet(p.engine, 0, rectangle(30, 24));
+    p.prepare();
+    const t_true_shape_solver& solver = p.engine.solver;
+    const t_raster_shape& sheet = solver.sheet_rasters.rasters[size_t(solver.sheets[0].raster_index)];
+    const double scale = p.context.column_scale;
+    const double resolution = solver.parameters.resolution;
+    std::mt19937 rng(7);
+    int32_t compared = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        t_raster_shape work;
+        work.assign(sheet);
+        t_raster_row scratch;
+        t_solution_box placed;
+        const int pieces = int(rng() % 6);
+        for (int i = 0; i < pieces; ++i) {
+            const t_true_shape_part& part = solver.parts[rng() % solver.parts.size()];
+            const int32_t raster = part.orientations[rng() % part.orientations.size()].raster;
+            const t_raster_shape& grown = solver.occupancy_rasters.rasters[size_t(raster)];
+            const int32_t row = int32_t(rng() % uint32_t(std::max(1, work.row_count() - grown.row_count())));
+            const int32_t x = int32_t(rng() % uint32_t(std::max(1, work.width - grown.width)));
+            merge_piece(work, grown, x, row, k_column_clearance, scratch);
+            placed.min_x = std::min(placed.min_x, x / scale);
+            placed.min_y = std::min(placed.min_y, row * resolution);
+            placed.max_x = std::max(placed.max_x, (x + grown.max_end_column) / scale);
+            placed.max_y = std::max(placed.max_y, (row + grown.row_count()) * resolution);
+        }
+        t_solution_box box = placed;
+        if (trial % 4 == 3 && pieces > 0) {  // a box that does not hold what the raster has
+            box.min_x += 3.0;
+            box.max_y -= 2.0;
+            if (box.max_y < box.min_y) box.max_y = box.min_y;
+        }
+        const t_true_shape_part& part = solver.parts[size_t(trial) % solver.parts.size()];
+        std::vector<uint8_t> mask(size_t(part.orientation_count));
+        for (uint8_t& byte : mask) byte = uint8_t(rng() % 2);
+        t_piece_request request;
+        request.kind = part.kind;
+        request.orientation_count = part.orientation_count;
+        request.first_raster = part.orientations[0].raster;
+        request.mask = mask;
+        for (int pass = 0; pass < 2; ++pass) {
+            t_piece_choice pruned, plain;
+            const bool found = place_piece_smallest_box(work, request, pass, p.context, box, pruned);
+            ASSERT_EQ(found, plain_smallest_box(work, request, pass, p.context, box, plain)) << "trial " << trial;
+            if (!found) continue;
+            ++compared;
+            EXPECT_EQ(pruned.x, plain.x) << "trial " << trial;
+            EXPECT_EQ(pruned.row, plain.row) << "trial " << trial;
+            EXPECT_EQ(pruned.orientation, plain.orientation) << "trial " << trial;
+        }
+    }
+    EXPECT_GT(compared, 300);  // the table really exercised the placer
+}
+
 // A circle piece counts only its lowest row; circles fill the sheet bottom up.
 TEST(Placement, CirclesTakeTheLowestRow) {
     t_prepared p;
