@@ -21,13 +21,39 @@ void evaluate_solution(t_true_shape_solution& solution, const t_evaluation_conte
     place_sequence_on_sheet(solution, context, hints, worker.workspace);
 }
 
+namespace {
+
+// Equal strategy, order and masks: two such solutions evaluate to the same placements.
+bool same_layout_request(const t_true_shape_solution& a, const t_true_shape_solution& b) {
+    return a.placement_strategy == b.placement_strategy && a.piece_count == b.piece_count &&
+           a.order == b.order && a.mask_sizes == b.mask_sizes &&
+           a.orientation_masks == b.orientation_masks;
+}
+
+}  // namespace
+
 int64_t evaluate_chunk(std::span<t_true_shape_solution> solutions, int32_t first, int32_t count,
                        const t_evaluation_context& context, t_evaluation_worker& worker) {
     int64_t evaluations = 0;
+    const int32_t begin = std::max(first, 0);
     const int32_t end = std::min(first + count, static_cast<int32_t>(solutions.size()));
-    for (int32_t i = std::max(first, 0); i < end; ++i) {
-        evaluate_solution(solutions[static_cast<size_t>(i)], context, worker);
-        ++evaluations;
+    for (int32_t i = begin; i < end; ++i) {
+        t_true_shape_solution& solution = solutions[static_cast<size_t>(i)];
+        // An evaluation depends on nothing but the solution, so a solution that asks for exactly
+        // what an earlier one of this chunk asked for takes that one's result: the same result
+        // as evaluating it, for any split into chunks. Start rules that come out alike on a
+        // sheet's parts make such twins in the first batch of every search.
+        const t_true_shape_solution* twin = nullptr;
+        for (int32_t j = begin; j < i && !twin; ++j) {
+            const t_true_shape_solution& earlier = solutions[static_cast<size_t>(j)];
+            if (earlier.evaluated && same_layout_request(earlier, solution)) twin = &earlier;
+        }
+        if (twin) {
+            solution.assign(*twin);
+        } else {
+            evaluate_solution(solution, context, worker);
+            ++evaluations;
+        }
         context.report_progress();
         if (context.should_stop()) break;
     }

@@ -11,7 +11,10 @@
 // raster); the pool takes its mutex only to hand out a batch and to see it finished. Because
 // every evaluation starts from reset hints and a fresh copy of the sheet raster, it depends on
 // nothing but the solution: the results are the same for every thread count above one and for
-// any split into chunks.
+// any split into chunks. For the same reason a solution whose strategy, order and masks equal
+// those of an earlier evaluated solution of its own chunk takes that one's result instead of
+// being evaluated again: the result is the one evaluating would give, only the number of
+// evaluations made depends on the split.
 //
 // One worker takes the sequential path instead: the batch runs on the engine's thread, and a
 // solution whose strategy and masks equal those of an earlier solution of the batch becomes a
@@ -105,8 +108,8 @@ struct t_search_workspace {
 void evaluate_solution(t_true_shape_solution& solution, const t_evaluation_context& context,
                        t_evaluation_worker& worker);
 
-// Evaluates solutions first .. first + count - 1 in index order; returns how many were
-// evaluated.
+// Evaluates solutions first .. first + count - 1 in index order (alike ones of the range once,
+// see the header comment); returns how many evaluations were made.
 int64_t evaluate_chunk(std::span<t_true_shape_solution> solutions, int32_t first, int32_t count,
                        const t_evaluation_context& context, t_evaluation_worker& worker);
 

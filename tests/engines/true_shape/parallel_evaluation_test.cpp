@@ -150,6 +150,38 @@ TEST(ParallelEvaluation, ResultsDoNotDependOnTheSplit) {
     }
 }
 
+// Alike solutions in one chunk share an evaluation; results stay those of evaluating each
+// solution alone. A solution that differs only in its order is evaluated on its own (the
+// sequential path's reuse would copy it).
+TEST(ParallelEvaluation, AlikeSolutionsInAChunkShareOneEvaluation) {
+    t_batch_fixture base(4);
+    std::vector<t_true_shape_solution> batch;
+    for (const t_true_shape_solution& s : base.batch) {
+        batch.push_back(s);
+        batch.push_back(s);
+    }
+    t_true_shape_solution reordered = base.batch[2];
+    std::swap(reordered.order[0], reordered.order[5]);
+    batch.push_back(reordered);
+    // 0 0 1 1 2 2 3 3 2' : nine solutions, four alike pairs.
+    std::vector<t_true_shape_solution> reference = batch;
+    for (t_true_shape_solution& s : reference) {
+        t_evaluation_worker worker;
+        evaluate_solution(s, base.p.context, worker);
+    }
+    ASSERT_NE(outcome({reference[8]}), outcome({reference[4]}));  // the order matters here
+    struct t_case {
+        int32_t threads;
+        int64_t evaluations;  // 2: [0 0 1 1 2] [2 3 3 2'], 3: [0 0 1] [1 2 2] [3 3 2']
+    };
+    for (const t_case c : {t_case{2, 6}, t_case{3, 6}, t_case{9, 9}}) {
+        std::vector<t_true_shape_solution> work = batch;
+        std::vector<t_evaluation_worker> workers(size_t(c.threads));
+        EXPECT_EQ(evaluate_in_threads(work, base.p.context, workers, c.threads), c.evaluations) << c.threads;
+        EXPECT_EQ(outcome(work), outcome(reference)) << c.threads;
+    }
+}
+
 // ---- a thread that cannot be started ----
 
 std::atomic<int> g_refusals{0};

@@ -320,15 +320,21 @@ TEST(PopulationSearch, SingleCandidateEndsAfterTheLimit) {
     // The parents are five copies with the first start rules; with one worker the sequential
     // path evaluates each distinct (strategy, masks) once: a single orientation gives one.
     EXPECT_EQ(run.best.placed_count, 1);
+    // With four workers the batches of five go out in chunks of 2, 2 and 1. Every solution of
+    // a batch asks for the same layout, so each chunk evaluates its first solution and gives
+    // the others its result: three evaluations for the parents, three for the one generation.
     const t_search_run threaded = search(5, 4, 0, 0, true);
-    EXPECT_EQ(threaded.evaluations, 5 + 5);  // parents and the one generation
+    EXPECT_EQ(threaded.evaluations, 3 + 3);
+    EXPECT_EQ(threaded.best.placed_count, 1);
 }
 
 // Level 42 searches once with 42 individuals; level 43 adds a second search of the same size
 // whose first part repeats level 42's draws.
+// With a worker per solution no chunk holds two solutions, so every solution of every batch is
+// evaluated and the count shows whole generations.
 TEST(PopulationSearch, SecondSearchAboveLevel42) {
-    const t_search_run at_42 = search(42, 4, 3);
-    const t_search_run at_43 = search(43, 4, 3);
+    const t_search_run at_42 = search(42, 42, 3);
+    const t_search_run at_43 = search(43, 42, 3);
     EXPECT_EQ(at_42.evaluations % 42, 0);
     EXPECT_GE(at_42.evaluations, 84);
     EXPECT_GE(at_43.evaluations, at_42.evaluations + 84);
@@ -345,12 +351,17 @@ TEST(PopulationSearch, StopKeepsTheBestSoFar) {
     EXPECT_EQ(stopped.best.evaluated, 1);
 }
 
-// The same seed gives the same search for every thread count above one.
+// The same seed gives the same search for every thread count above one. Fewer threads make
+// longer chunks, where alike solutions share one evaluation, so only the number of evaluations
+// may differ: never above that of a worker per solution, which evaluates everything.
 TEST(PopulationSearch, ThreadCountDoesNotChangeTheSearch) {
     const t_search_run two = search(20, 2, 7);
-    for (const int32_t threads : {3, 5, 8, 64}) {
+    const t_search_run every = search(20, 20, 7);
+    EXPECT_LE(two.evaluations, every.evaluations);
+    for (const int32_t threads : {3, 5, 8, 20, 64}) {
         const t_search_run other = search(20, threads, 7);
-        EXPECT_EQ(other.evaluations, two.evaluations) << threads;
+        EXPECT_LE(other.evaluations, every.evaluations) << threads;
+        if (threads >= 20) EXPECT_EQ(other.evaluations, every.evaluations) << threads;
         EXPECT_EQ(other.best.order, two.best.order) << threads;
         EXPECT_EQ(other.best.orientation_masks, two.best.orientation_masks) << threads;
         EXPECT_EQ(other.best.placed_area, two.best.placed_area) << threads;
