@@ -275,7 +275,8 @@ bool place_piece_lowest(const t_raster_shape& work_raster, const t_piece_request
 
 bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_request& piece,
                               int pass, const t_evaluation_context& context,
-                              const t_solution_box& box, t_piece_choice& out) {
+                              t_index_cache& hints, const t_solution_box& box,
+                              t_piece_choice& out) {
     const t_nesting_parameters& parameters = *context.parameters;
     const double resolution = parameters.resolution;
     const double precision = parameters.precision;
@@ -320,21 +321,33 @@ bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_r
         if (!mask_fits_pass(piece.mask, k, pass)) continue;
         context.report_progress();
         if (context.should_stop()) return taken;
-        const t_raster_shape* raster = raster_at(table, piece.first_raster + k);
+        const int32_t raster_index = piece.first_raster + k;
+        const t_raster_shape* raster = raster_at(table, raster_index);
         if (!raster) continue;
         const int32_t piece_rows = raster->row_count();
         const int32_t highest = sheet_rows - piece_rows;
         if (highest < 0) continue;
         const int32_t max_column = work_raster.width - raster->width;
-        for (int32_t row = 0; row <= highest; ++row) {
+        // The hint: rows below it, and its row left of its column, are blocked for this raster
+        // (the working raster only fills up during an evaluation), so the scan starts there;
+        // a skipped row could not have been taken. `known` follows the scan while every row
+        // so far was searched to its end: it becomes the raster's new hint.
+        const t_position_hint hint = read_hint(hints, raster_index);
+        t_position_hint known{hint.row == -1 ? 0 : hint.x, std::max(hint.row, 0)};
+        bool extending = true;
+        for (int32_t row = known.row; row <= highest; ++row) {
             if ((row + piece_rows) * resolution > limit.max_y) break;
             if (box_known) {
                 const t_piece_box p = piece_box_at(*raster, 0, row, resolution, scale);
                 const double height = std::max(box.max_y, p.y1) - std::min(box.min_y, p.y0);
-                if (box_width * height >= best_area) continue;
+                if (box_width * height >= best_area) {
+                    extending = false;
+                    continue;
+                }
             }
-            int32_t x = 0;
+            int32_t x = row == known.row ? known.x : 0;
             int32_t blocking_row = 0;
+            bool searched = false;  // the row's scan reached a fit or the row's end
             while (x <= max_column) {
                 if (box_known) {
                     const t_piece_box p = piece_box_at(*raster, x, row, resolution, scale);
@@ -344,10 +357,16 @@ bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_r
                 int32_t resume = 0;
                 bool exhausted = false;
                 if (test_position(work_raster, *raster, x, row, resume, exhausted, blocking_row)) {
-                    if (exhausted) break;
+                    if (exhausted) {
+                        x = max_column + 1;
+                        break;
+                    }
                     x = resume;
                     continue;
                 }
+                searched = true;
+                if (extending) known = {x, row};
+                extending = false;
                 const t_piece_box p = piece_box_at(*raster, x, row, resolution, scale);
                 t_solution_box combined;
                 const double area = combined_box_area(box, p.x0, p.y0, p.x1, p.y1, &combined);
@@ -359,6 +378,11 @@ bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_r
                 }
                 break;
             }
+            if (!searched && x > max_column) {
+                if (extending) known = {0, row + 1};  // no fit anywhere in this row
+            } else {
+                extending = false;
+            }
             // A position inside the solution's own box cannot be beaten by this orientation.
             const bool inside = taken &&
                                 limit.max_x - limit.min_x <= solution_width &&
@@ -369,6 +393,8 @@ bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_r
                                 std::fabs(limit.max_y - box.max_y) <= 2.0 * precision;
             if (inside) break;
         }
+        if (known.row > hint.row || (known.row == hint.row && known.x > hint.x))
+            write_hint(hints, raster_index, known);
     }
     return taken;
 }
@@ -497,7 +523,7 @@ void place_sequence_on_sheet(t_true_shape_solution& solution, const t_evaluation
             if (solution.placement_strategy == 0)
                 found = place_piece_lowest(work, request, pass, sheet_height, context, hints, box, choice);
             else if (solution.placement_strategy == 1)
-                found = place_piece_smallest_box(work, request, pass, context, box, choice);
+                found = place_piece_smallest_box(work, request, pass, context, hints, box, choice);
             if (!found || !(sheet_height > choice.row * resolution)) continue;
 
             const t_orientation_entry& entry = part->orientations[static_cast<size_t>(choice.orientation)];

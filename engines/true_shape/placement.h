@@ -165,7 +165,8 @@ bool place_piece_lowest(const t_raster_shape& work_raster, const t_piece_request
 // solution's box is found.
 bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_request& piece,
                               int pass, const t_evaluation_context& context,
-                              const t_solution_box& box, t_piece_choice& out);
+                              t_index_cache& hints, const t_solution_box& box,
+                              t_piece_choice& out);
 
 // Merges a grown piece raster into the working raster with its origin at (x, row), every
 // interval widened by `clearance` columns on each side: every row lands in sheet row row + its

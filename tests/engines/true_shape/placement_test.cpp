@@ -378,7 +378,8 @@ TEST(Placement, SmallestBoxKeepsInsideTheCurrentBox) {
 }
 
 // The smallest-box placer as a plain scan: every row up to the best box's top, the leftmost fit
-// of each (found with the collision test's jumps, checked on their own above), no pruning. The placer skips rows and stops row scans early where no position can
+// of each (found with the collision test's jumps, checked on their own above), no pruning and
+// no hints. The placer skips rows and stops row scans early where no position can
 // beat the best box; it must choose exactly what this scan chooses.
 bool plain_smallest_box(const t_raster_shape& work, const t_piece_request& piece, int pass,
                         const t_evaluation_context& context, const t_solution_box& box,
@@ -441,7 +442,8 @@ bool plain_smallest_box(const t_raster_shape& work, const t_piece_request& piece
 }
 
 // Random part-filled sheets and solution boxes (empty, around the placed pieces, off to one
-// side): the pruned placer and the plain scan choose the same position and orientation.
+// side): the placer, with its pruning and its position hints, and the plain scan choose the
+// same position and orientation.
 TEST(Placement, SmallestBoxPruningNeverChangesTheChoice) {
     t_prepared p;
     p.engine.set_resolution(0.5);
@@ -464,6 +466,15 @@ TEST(Placement, SmallestBoxPruningNeverChangesTheChoice) {
         work.assign(sheet);
         t_raster_row scratch;
         t_solution_box placed;
+        if (trial % 3 == 0) {  // a full-width floor: the hints then move up row by row
+            const int32_t floor_rows = 1 + int32_t(rng() % 8);
+            merge_piece(work, make_raster(t_rows(size_t(floor_rows), {{0, work.width}}), work.width), 0, 0, 0,
+                        scratch);
+            placed.min_x = 0.0;
+            placed.min_y = 0.0;
+            placed.max_x = work.width / scale;
+            placed.max_y = floor_rows * resolution;
+        }
         const int pieces = int(rng() % 6);
         for (int i = 0; i < pieces; ++i) {
             const t_true_shape_part& part = solver.parts[rng() % solver.parts.size()];
@@ -491,15 +502,29 @@ TEST(Placement, SmallestBoxPruningNeverChangesTheChoice) {
         request.orientation_count = part.orientation_count;
         request.first_raster = part.orientations[0].raster;
         request.mask = mask;
-        for (int pass = 0; pass < 2; ++pass) {
-            t_piece_choice pruned, plain;
-            const bool found = place_piece_smallest_box(work, request, pass, p.context, box, pruned);
-            ASSERT_EQ(found, plain_smallest_box(work, request, pass, p.context, box, plain)) << "trial " << trial;
-            if (!found) continue;
-            ++compared;
-            EXPECT_EQ(pruned.x, plain.x) << "trial " << trial;
-            EXPECT_EQ(pruned.row, plain.row) << "trial " << trial;
-            EXPECT_EQ(pruned.orientation, plain.orientation) << "trial " << trial;
+        // The hints the placer leaves must hold for later calls of the same evaluation, also
+        // after further pieces filled the raster: the second round asks again with the hints
+        // of the first, the third merges one more piece first.
+        t_index_cache hints;
+        reset_hints(hints, solver.occupancy_rasters.count);
+        for (int round = 0; round < 3; ++round) {
+            if (round == 2) {
+                const t_raster_shape& grown = solver.occupancy_rasters.rasters[rng() % solver.parts.size()];
+                merge_piece(work, grown, int32_t(rng() % uint32_t(std::max(1, work.width - grown.width))),
+                            int32_t(rng() % uint32_t(std::max(1, work.row_count() - grown.row_count()))),
+                            k_column_clearance, scratch);
+            }
+            for (int pass = 0; pass < 2; ++pass) {
+                t_piece_choice pruned, plain;
+                const bool found = place_piece_smallest_box(work, request, pass, p.context, hints, box, pruned);
+                ASSERT_EQ(found, plain_smallest_box(work, request, pass, p.context, box, plain))
+                    << "trial " << trial << " round " << round;
+                if (!found) continue;
+                ++compared;
+                EXPECT_EQ(pruned.x, plain.x) << "trial " << trial << " round " << round;
+                EXPECT_EQ(pruned.row, plain.row) << "trial " << trial << " round " << round;
+                EXPECT_EQ(pruned.orientation, plain.orientation) << "trial " << trial << " round " << round;
+            }
         }
     }
     EXPECT_GT(compared, 300);  // the table really exercised the placer
