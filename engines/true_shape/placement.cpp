@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engines/true_shape/part_orientations.h"
@@ -309,12 +310,20 @@ bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_r
 
     // Pruning that never changes the choice. The combined box is at least as wide as the
     // solution's box, so a row whose combined height times that width already reaches the best
-    // area cannot win; and right of the solution's left edge the combined box only widens as the
-    // piece moves right, so a row's scan ends once the position under test reaches the best
-    // area. Both bounds are computed with the operations combined_box_area() uses, and rounding
-    // is monotonic, so no position they skip could have been taken.
+    // area cannot win (computed with the operations combined_box_area() uses; rounding is
+    // monotonic, so the bound holds for the computed areas too). And right of the solution's
+    // left edge the combined box only widens as the piece moves right, so a row's scan can end
+    // at the column from which the area surely reaches the best: that column is found once per
+    // row, two columns beyond the exact one, far more than rounding could move it.
     const bool box_known = box.max_x >= box.min_x;
     const double box_width = box_known ? box.max_x - box.min_x : 0.0;
+    constexpr double k_column_limit = 2.0e9;
+    auto stop_column = [&](double height, double piece_width) -> int64_t {
+        if (!box_known || !(height > 0.0)) return INT64_MAX;
+        const double left = std::max(box.min_x, box.min_x + best_area / height - piece_width);
+        const double column = std::ceil(left * scale) + 2.0;
+        return column < k_column_limit ? static_cast<int64_t>(column) : INT64_MAX;
+    };
 
     bool taken = false;
     for (int32_t k = 0; k < piece.orientation_count; ++k) {
@@ -337,6 +346,7 @@ bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_r
         bool extending = true;
         for (int32_t row = known.row; row <= highest; ++row) {
             if ((row + piece_rows) * resolution > limit.max_y) break;
+            int64_t stop = INT64_MAX;
             if (box_known) {
                 const t_piece_box p = piece_box_at(*raster, 0, row, resolution, scale);
                 const double height = std::max(box.max_y, p.y1) - std::min(box.min_y, p.y0);
@@ -344,16 +354,13 @@ bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_r
                     extending = false;
                     continue;
                 }
+                stop = stop_column(height, p.x1);
             }
             int32_t x = row == known.row ? known.x : 0;
             int32_t blocking_row = 0;
             bool searched = false;  // the row's scan reached a fit or the row's end
             while (x <= max_column) {
-                if (box_known) {
-                    const t_piece_box p = piece_box_at(*raster, x, row, resolution, scale);
-                    if (p.x0 >= box.min_x && combined_box_area(box, p.x0, p.y0, p.x1, p.y1) >= best_area)
-                        break;
-                }
+                if (x >= stop) break;
                 int32_t resume = 0;
                 bool exhausted = false;
                 if (test_position(work_raster, *raster, x, row, resume, exhausted, blocking_row)) {
