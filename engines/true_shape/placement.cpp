@@ -150,6 +150,18 @@ bool test_position(const t_raster_shape& sheet, const t_raster_shape& piece, int
     row_exhausted = false;
     const int32_t sheet_rows = sheet.row_count();
     const int32_t piece_rows = piece.row_count();
+    if (piece_rows <= 0) return false;
+
+    // Which check finds a collision changes only how far the search jumps, never whether a
+    // position is free, so the cheapest likely ones go first. The row that blocked last (the
+    // caller's in/out first_row) comes first: a position next to the last one is usually
+    // blocked by the same obstacle, and one row costs one search where the vertices cost one
+    // each.
+    const int32_t start = first_row >= 0 && first_row < piece_rows ? first_row : 0;
+    if (row_blocked(sheet, piece, x, row, start, resume_column, row_exhausted)) {
+        first_row = start;
+        return true;
+    }
 
     // Quick rejection by the vertices: cheap when the piece has few vertices and many rows.
     if (piece.vertex_cell_count() < piece_rows) {
@@ -172,12 +184,8 @@ bool test_position(const t_raster_shape& sheet, const t_raster_shape& piece, int
         }
     }
 
-    // Full test, starting at the row that blocked last (the caller's in/out first_row): a
-    // position next to the last one is usually blocked by the same obstacle. Which row detects
-    // a collision changes only how far the search jumps, never whether a position is free.
-    if (piece_rows <= 0) return false;
-    const int32_t start = first_row >= 0 && first_row < piece_rows ? first_row : 0;
-    for (int32_t k = 0; k < piece_rows; ++k) {
+    // The full test of the other rows, cyclically after the first one.
+    for (int32_t k = 1; k < piece_rows; ++k) {
         const int32_t j = start + k < piece_rows ? start + k : start + k - piece_rows;
         if (row_blocked(sheet, piece, x, row, j, resume_column, row_exhausted)) {
             first_row = j;

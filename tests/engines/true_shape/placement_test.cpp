@@ -69,6 +69,13 @@ t_raster_shape obstacle_sheet() {
     return make_raster({{{0, 0}, {100, 100}}, {{0, 0}, {20, 30}, {100, 100}}, {{0, 0}, {100, 100}}}, 100);
 }
 
+// Six rows with the obstacle [20,30] from row 2 on.
+t_raster_shape obstacle_from_row_2() {
+    t_rows rows(6, std::vector<t_raster_interval>{{0, 0}, {20, 30}, {100, 100}});
+    rows[0] = rows[1] = {{0, 0}, {100, 100}};
+    return make_raster(rows, 100);
+}
+
 // A 2-row piece covering [0, 10] in both rows.
 t_raster_shape block_piece() { return make_raster({{{0, 10}}, {{0, 10}}}, 10); }
 
@@ -88,11 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The piece's second interval meets the obstacle; the jump is measured from its start.
         t_position_case{"second_interval_of_a_row", obstacle_sheet(), make_raster({{{0, 2}, {6, 8}}}, 8),
                         14, 1, true, false, 24},
-        // A vertex cell inside the obstacle rejects before the rows are compared.
-        t_position_case{"vertex_cell_quick_rejection",
+        // The piece's first row lands below the obstacle and is free; the vertex cell in row 2
+        // rejects before the other rows are compared (a row would jump to 30, the cell jumps
+        // by its own column).
+        t_position_case{"vertex_cell_quick_rejection", obstacle_from_row_2(),
+                        make_raster(t_rows(5, std::vector<t_raster_interval>{{0, 4}}), 4, {{2, 4}}),
+                        20, 0, true, false, 26},
+        // The row that blocked last is compared first: its jump wins over the vertex cell's.
+        t_position_case{"blocking_row_before_vertex_cells",
                         make_raster(t_rows(6, std::vector<t_raster_interval>{{0, 0}, {20, 30}, {100, 100}}), 100),
                         make_raster(t_rows(5, std::vector<t_raster_interval>{{0, 4}}), 4, {{2, 4}}),
-                        20, 0, true, false, 26}),
+                        20, 0, true, false, 30}),
     [](const auto& info) { return info.param.name; });
 
 // Random rasters against a brute-force reference: whatever row the test starts with, a position
