@@ -5,6 +5,11 @@ function(velmora_target_options target)
   if(VELMORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 at -O2 reports overlapping copies inside libstdc++'s std::string when a literal is
+    # assigned or prepended; the copies cannot overlap (a known false positive, fixed in 13).
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VELMORA_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=${VELMORA_SANITIZE} -fno-omit-frame-pointer
                                             -fno-sanitize-recover=all)

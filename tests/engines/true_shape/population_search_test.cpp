@@ -361,7 +361,9 @@ TEST(PopulationSearch, ThreadCountDoesNotChangeTheSearch) {
     for (const int32_t threads : {3, 5, 8, 20, 64}) {
         const t_search_run other = search(20, threads, 7);
         EXPECT_LE(other.evaluations, every.evaluations) << threads;
-        if (threads >= 20) EXPECT_EQ(other.evaluations, every.evaluations) << threads;
+        if (threads >= 20) {
+            EXPECT_EQ(other.evaluations, every.evaluations) << threads;
+        }
         EXPECT_EQ(other.best.order, two.best.order) << threads;
         EXPECT_EQ(other.best.orientation_masks, two.best.orientation_masks) << threads;
         EXPECT_EQ(other.best.placed_area, two.best.placed_area) << threads;
