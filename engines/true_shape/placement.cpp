@@ -119,21 +119,36 @@ inline bool row_blocked(const t_raster_shape& sheet, const t_raster_shape& piece
         return true;
     }
     const std::vector<t_raster_interval>& blocked = sheet.rows[static_cast<size_t>(r)].intervals;
-    const t_raster_interval* end = blocked.data() + blocked.size();
-    const t_raster_interval* b = first_ending_after(blocked.data(), end, x + covered.front().start);
-    for (const t_raster_interval& interval : covered) {
-        const int32_t s = x + interval.start;
+    const t_raster_interval* begin = blocked.data();
+    const t_raster_interval* end = begin + blocked.size();
+    // On a collision the row is followed further right to where it fits as a whole: every
+    // position skipped on the way collides in this row, and one long jump saves the caller a
+    // test per gap that is too narrow.
+    int32_t at = x;
+    bool collided = false;
+    const t_raster_interval* b = first_ending_after(begin, end, at + covered.front().start);
+    for (size_t i = 0; i < covered.size();) {
+        const t_raster_interval& interval = covered[i];
+        const int32_t s = at + interval.start;
         while (b != end && b->end <= s) ++b;
         if (b == end) {
             row_exhausted = true;
             return true;
         }
-        if (b->start < x + interval.end) {
-            resume_column = b->end - interval.start;
-            return true;
+        if (b->start < at + interval.end) {
+            at = b->end - interval.start;
+            collided = true;
+            // Again from the row's first interval, at the new position. A later interval's
+            // blocker may lie beyond intervals the first one now meets: search again then.
+            if (i > 0) b = first_ending_after(begin, end, at + covered.front().start);
+            i = 0;
+            continue;
         }
+        ++i;
     }
-    return false;
+    if (!collided) return false;
+    resume_column = at;
+    return true;
 }
 
 }  // namespace

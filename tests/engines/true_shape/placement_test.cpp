@@ -89,12 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         t_position_case{"overlapping_obstacle", obstacle_sheet(), block_piece(), 25, 0, true, false, 30},
         t_position_case{"touching_obstacle_right", obstacle_sheet(), block_piece(), 30, 1, false, false, 0},
         t_position_case{"touching_left_border", obstacle_sheet(), block_piece(), 0, 0, false, false, 0},
-        t_position_case{"into_the_right_border", obstacle_sheet(), block_piece(), 91, 0, true, false, 100},
+        // Past the border nothing further right can fit either.
+        t_position_case{"into_the_right_border", obstacle_sheet(), block_piece(), 91, 0, true, true, 0},
         t_position_case{"past_the_right_border", obstacle_sheet(), block_piece(), 101, 0, true, true, 0},
         t_position_case{"row_without_intervals", make_raster({{}, {}}, 100), block_piece(), 5, 0, true, true, 0},
-        // The piece's second interval meets the obstacle; the jump is measured from its start.
+        // The piece's second interval meets the obstacle; at 24 (that interval moved past
+        // it) the first one meets it, so the jump goes on to 30, where the row fits.
         t_position_case{"second_interval_of_a_row", obstacle_sheet(), make_raster({{{0, 2}, {6, 8}}}, 8),
-                        14, 1, true, false, 24},
+                        14, 1, true, false, 30},
+        // A gap too narrow for the piece is jumped over in the same test.
+        t_position_case{"narrow_gap_jumped",
+                        make_raster({{{0, 0}, {20, 30}, {35, 50}, {100, 100}}}, 100),
+                        make_raster({{{0, 10}}}, 10), 15, 0, true, false, 50},
         // The piece's first row lands below the obstacle and is free; the vertex cell in row 2
         // rejects before the other rows are compared (a row would jump to 30, the cell jumps
         // by its own column).
@@ -110,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Random rasters against a brute-force reference: whatever row the test starts with, a position
 // is blocked exactly when some covered interval overlaps a blocked one by more than an end
-// column (or lies beyond the row's last blocked interval), and every column the test jumps over
-// is blocked too.
+// column (or lies beyond the row's last blocked interval), every column the test jumps over
+// is blocked too, and a row reported exhausted has no free column further right.
 bool reference_blocked(const t_raster_shape& sheet, const t_raster_shape& piece, int32_t x, int32_t row) {
     for (int32_t j = 0; j < piece.row_count(); ++j) {
         for (const t_raster_interval& c : piece.rows[size_t(j)].intervals) {
@@ -164,6 +170,11 @@ TEST(Placement, TestPositionAgreesWithBruteForce) {
                     bool exhausted = false;
                     const bool blocked = test_position(sheet, piece, x, row, resume, exhausted, start_row);
                     ASSERT_EQ(blocked, expected) << "trial " << trial << " x " << x << " row " << row << " first " << first;
+                    if (blocked && exhausted) {
+                        for (int32_t later = x + 1; later <= width + 2; ++later)
+                            ASSERT_TRUE(reference_blocked(sheet, piece, later, row))
+                                << "trial " << trial << " x " << x << " exhausted, but " << later << " is free";
+                    }
                     if (!blocked || exhausted) continue;
                     ASSERT_GT(resume, x) << "trial " << trial;
                     for (int32_t skipped = x + 1; skipped < resume && skipped <= width; ++skipped)
