@@ -20,6 +20,12 @@ namespace {
 std::filesystem::path g_stop_file;
 std::atomic<bool> g_stop_file_seen{false};
 
+// Reports come from every evaluation thread, many thousand a second, and one file-system query
+// per report cost a fifth of a run's time. The file is looked at on the first report of a run
+// and then at most once per interval, so a stop file takes effect that much later at most.
+constexpr double k_stop_file_interval = 0.01;  // seconds
+std::atomic<double> g_next_stop_file_check{0.0};  // steady_seconds(); 0: at the next report
+
 char lower_ascii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -127,6 +133,13 @@ bool write_batch_error_file(const std::string& path, std::string_view version)
 void batch_progress_callback()
 {
     if (g_stop_file.empty()) return;
+    const double now = steady_seconds();
+    double due = g_next_stop_file_check.load(std::memory_order_relaxed);
+    if (now < due) return;
+    // One of the threads that find the check due makes it.
+    if (!g_next_stop_file_check.compare_exchange_strong(due, now + k_stop_file_interval,
+                                                        std::memory_order_relaxed))
+        return;
     std::error_code error;
     if (!std::filesystem::is_regular_file(g_stop_file, error)) return;
     g_stop_file_seen.store(true, std::memory_order_relaxed);
@@ -207,6 +220,7 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
     g_stop_file_path = outcome.arguments.stop_file_path;
     g_stop_file = path_from_utf8(g_stop_file_path);
     g_stop_file_seen.store(false);
+    g_next_stop_file_check.store(0.0);
 
     const double start = steady_seconds();
     outcome.run = run_optimization(manager, batch_progress_callback);

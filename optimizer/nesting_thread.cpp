@@ -6,6 +6,9 @@
 #include "optimizer/run_driver.h"
 
 void t_nesting_event_handler::post_progress() {
+    // Called from every evaluation thread many times a second: a plain read first keeps the
+    // flag's cache line shared while an event is pending, instead of every caller writing it.
+    if (progress_pending_.load(std::memory_order_relaxed)) return;
     if (!progress_pending_.exchange(true, std::memory_order_acq_rel))
         queue_nesting_event(g_nesting_progress_event);
 }
