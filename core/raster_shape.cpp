@@ -314,6 +314,11 @@ void split_shape_for_scanning(const t_polygon* polygon, const t_circle* circle, 
     finish_contour(out);
 }
 
+// The half band a chain walk widens: above the scan line (up_*) or below it (down_*).
+enum class t_band_side { up, down };
+// Which way a chain walk follows the contour: with the vertex order or against it.
+enum class t_walk_direction { forward, backward };
+
 // The scan of the contours against one scan line at y_mid, with the half bands
 // [y_lo, y_mid] and [y_mid, y_hi].
 class t_band_scanner {
@@ -371,10 +376,22 @@ private:
         if (x > max_x) max_x = x;
     }
 
-    void walk_chain_up_forward(size_t crossing, size_t b, size_t a);
-    void walk_chain_down_forward(size_t crossing, size_t b, size_t a);
-    void walk_chain_up_backward(size_t crossing, size_t a, size_t b);
-    void walk_chain_down_backward(size_t crossing, size_t a, size_t b);
+    // The half band of a side is [band_lo, band_hi]; a chain leaves it through far_line. The
+    // walk reads these at each use instead of keeping them in locals: locals live across the
+    // out-of-line edge_x_at_y call and the compiler spills them there, which costs the walk a
+    // few percent.
+    template <t_band_side side>
+    double band_lo() const { return side == t_band_side::up ? y_mid_ : y_lo_; }
+    template <t_band_side side>
+    double band_hi() const { return side == t_band_side::up ? y_hi_ : y_mid_; }
+    template <t_band_side side>
+    double far_line() const { return side == t_band_side::up ? y_hi_ : y_lo_; }
+
+    // Follows the outline from a crossing into one half band (see the definition). `ahead` is
+    // the first vertex the walk looks at, `behind` the vertex it leaves from; the edge between
+    // them meets the scan line.
+    template <t_band_side side, t_walk_direction direction>
+    void walk_chain(size_t crossing, size_t ahead, size_t behind);
 
     double y_lo_, y_mid_, y_hi_, tol_;
     std::vector<t_scan_crossing>& table_;
@@ -383,107 +400,41 @@ private:
     size_t n_ = 0;
 };
 
-// The walkers follow the outline from a crossing into one half band, vertex by vertex, and
-// widen that side's extent, until the chain leaves the band through its far edge (state 1) or
-// comes back to the scan line. A vertex strictly inside the band makes the state 2. Each walk
-// ends after at most one turn of the contour: the vertex it started from lies on or beyond
-// the scan line.
-
-void t_band_scanner::walk_chain_up_forward(size_t crossing, size_t b, size_t a) {
+// A walk follows the outline from a crossing into one half band, vertex by vertex, and widens
+// that side's extent, until the chain leaves the band through its far edge (state 1) or comes
+// back to the scan line. A vertex strictly inside the band makes the state 2. Each walk ends
+// after at most one turn of the contour: the vertex it started from lies on or beyond the scan
+// line. The side and the direction are template arguments so that the scan's hot loop carries
+// no branch on them.
+template <t_band_side side, t_walk_direction direction>
+void t_band_scanner::walk_chain(size_t crossing, size_t ahead, size_t behind) {
+    constexpr bool up = side == t_band_side::up;
+    constexpr bool forward = direction == t_walk_direction::forward;
     const std::vector<t_point>& pts = *points_;
+    t_scan_crossing& c = table_[crossing];
+    double& min_x = up ? c.up_min_x : c.down_min_x;
+    double& max_x = up ? c.up_max_x : c.down_max_x;
+    uint8_t& state = up ? c.up_state : c.down_state;
     for (size_t guard = 0; guard <= n_; ++guard) {
-        t_scan_crossing& c = table_[crossing];
-        const double yb = pts[b].y;
-        if (yb > y_mid_ + tol_ && yb < y_hi_ - tol_) {
-            widen(c.up_min_x, c.up_max_x, pts[b].x);
-            widen_by_bulge(c.up_min_x, c.up_max_x, a, b, y_mid_, y_hi_);
-            c.up_state = 2;
-            a = b;
-            b = next(b);
+        // The edge in contour order, a -> b, whichever way the walk runs.
+        const size_t a = forward ? behind : ahead;
+        const size_t b = forward ? ahead : behind;
+        const double y = pts[ahead].y;
+        if (y > band_lo<side>() + tol_ && y < band_hi<side>() - tol_) {
+            widen(min_x, max_x, pts[ahead].x);
+            widen_by_bulge(min_x, max_x, a, b, band_lo<side>(), band_hi<side>());
+            state = 2;
+            behind = ahead;
+            ahead = forward ? next(ahead) : prev(ahead);
             continue;
         }
-        if (yb >= y_hi_ - tol_) {
-            widen(c.up_min_x, c.up_max_x, x_at(a, b, y_hi_));
-            widen_by_bulge(c.up_min_x, c.up_max_x, a, b, y_mid_, y_hi_);
-            c.up_state = 1;
+        if (up ? y >= far_line<side>() - tol_ : y <= far_line<side>() + tol_) {
+            widen(min_x, max_x, x_at(a, b, far_line<side>()));
+            widen_by_bulge(min_x, max_x, a, b, band_lo<side>(), band_hi<side>());
+            state = 1;
         } else {
-            widen(c.up_min_x, c.up_max_x, x_at(a, b, y_mid_));
-            widen_by_bulge(c.up_min_x, c.up_max_x, a, b, y_mid_, y_hi_);
-        }
-        return;
-    }
-}
-
-void t_band_scanner::walk_chain_down_forward(size_t crossing, size_t b, size_t a) {
-    const std::vector<t_point>& pts = *points_;
-    for (size_t guard = 0; guard <= n_; ++guard) {
-        t_scan_crossing& c = table_[crossing];
-        const double yb = pts[b].y;
-        if (yb < y_mid_ - tol_ && yb > y_lo_ + tol_) {
-            widen(c.down_min_x, c.down_max_x, pts[b].x);
-            widen_by_bulge(c.down_min_x, c.down_max_x, a, b, y_lo_, y_mid_);
-            c.down_state = 2;
-            a = b;
-            b = next(b);
-            continue;
-        }
-        if (yb <= y_lo_ + tol_) {
-            widen(c.down_min_x, c.down_max_x, x_at(a, b, y_lo_));
-            widen_by_bulge(c.down_min_x, c.down_max_x, a, b, y_lo_, y_mid_);
-            c.down_state = 1;
-        } else {
-            widen(c.down_min_x, c.down_max_x, x_at(a, b, y_mid_));
-            widen_by_bulge(c.down_min_x, c.down_max_x, a, b, y_lo_, y_mid_);
-        }
-        return;
-    }
-}
-
-void t_band_scanner::walk_chain_up_backward(size_t crossing, size_t a, size_t b) {
-    const std::vector<t_point>& pts = *points_;
-    for (size_t guard = 0; guard <= n_; ++guard) {
-        t_scan_crossing& c = table_[crossing];
-        const double ya = pts[a].y;
-        if (ya > y_mid_ + tol_ && ya < y_hi_ - tol_) {
-            widen(c.up_min_x, c.up_max_x, pts[a].x);
-            widen_by_bulge(c.up_min_x, c.up_max_x, a, b, y_mid_, y_hi_);
-            c.up_state = 2;
-            b = a;
-            a = prev(a);
-            continue;
-        }
-        if (ya >= y_hi_ - tol_) {
-            widen(c.up_min_x, c.up_max_x, x_at(a, b, y_hi_));
-            widen_by_bulge(c.up_min_x, c.up_max_x, a, b, y_mid_, y_hi_);
-            c.up_state = 1;
-        } else {
-            widen(c.up_min_x, c.up_max_x, x_at(a, b, y_mid_));
-            widen_by_bulge(c.up_min_x, c.up_max_x, a, b, y_mid_, y_hi_);
-        }
-        return;
-    }
-}
-
-void t_band_scanner::walk_chain_down_backward(size_t crossing, size_t a, size_t b) {
-    const std::vector<t_point>& pts = *points_;
-    for (size_t guard = 0; guard <= n_; ++guard) {
-        t_scan_crossing& c = table_[crossing];
-        const double ya = pts[a].y;
-        if (ya < y_mid_ - tol_ && ya > y_lo_ + tol_) {
-            widen(c.down_min_x, c.down_max_x, pts[a].x);
-            widen_by_bulge(c.down_min_x, c.down_max_x, a, b, y_lo_, y_mid_);
-            c.down_state = 2;
-            b = a;
-            a = prev(a);
-            continue;
-        }
-        if (ya <= y_lo_ + tol_) {
-            widen(c.down_min_x, c.down_max_x, x_at(a, b, y_lo_));
-            widen_by_bulge(c.down_min_x, c.down_max_x, a, b, y_lo_, y_mid_);
-            c.down_state = 1;
-        } else {
-            widen(c.down_min_x, c.down_max_x, x_at(a, b, y_mid_));
-            widen_by_bulge(c.down_min_x, c.down_max_x, a, b, y_lo_, y_mid_);
+            widen(min_x, max_x, x_at(a, b, y_mid_));
+            widen_by_bulge(min_x, max_x, a, b, band_lo<side>(), band_hi<side>());
         }
         return;
     }
@@ -518,24 +469,24 @@ void t_band_scanner::scan_polygon_band(t_scan_contour& contour, size_t i) {
         const double xk = pts[k].x;
         if (from_above && goes_up) {  // a low point on the line
             const size_t a = new_crossing(xi);
-            walk_chain_up_backward(a, p, i);
+            walk_chain<t_band_side::up, t_walk_direction::backward>(a, p, i);
             const size_t b = new_crossing(xk);
-            walk_chain_up_forward(b, j, k);
+            walk_chain<t_band_side::up, t_walk_direction::forward>(b, j, k);
         } else if (from_above) {
             const size_t a = new_crossing(xi);
-            walk_chain_up_backward(a, p, i);
+            walk_chain<t_band_side::up, t_walk_direction::backward>(a, p, i);
             const size_t b = std::fabs(xi - xk) > tol_ ? new_crossing(xk) : a;
-            walk_chain_down_forward(b, j, k);
+            walk_chain<t_band_side::down, t_walk_direction::forward>(b, j, k);
         } else if (goes_up) {
             const size_t a = new_crossing(xk);
-            walk_chain_up_forward(a, j, k);
+            walk_chain<t_band_side::up, t_walk_direction::forward>(a, j, k);
             const size_t b = std::fabs(xi - xk) > tol_ ? new_crossing(xi) : a;
-            walk_chain_down_backward(b, p, i);
+            walk_chain<t_band_side::down, t_walk_direction::backward>(b, p, i);
         } else {  // a high point on the line
             const size_t a = new_crossing(xi);
-            walk_chain_down_backward(a, p, i);
+            walk_chain<t_band_side::down, t_walk_direction::backward>(a, p, i);
             const size_t b = new_crossing(xk);
-            walk_chain_down_forward(b, j, k);
+            walk_chain<t_band_side::down, t_walk_direction::forward>(b, j, k);
         }
     } else {
         const bool up = yi > yp;
@@ -544,11 +495,11 @@ void t_band_scanner::scan_polygon_band(t_scan_contour& contour, size_t i) {
             // The edge crosses the line between its ends.
             const size_t c = new_crossing(x_at(p, i, y_mid_));
             if (up) {
-                walk_chain_up_forward(c, i, p);
-                walk_chain_down_backward(c, p, i);
+                walk_chain<t_band_side::up, t_walk_direction::forward>(c, i, p);
+                walk_chain<t_band_side::down, t_walk_direction::backward>(c, p, i);
             } else {
-                walk_chain_down_forward(c, i, p);
-                walk_chain_up_backward(c, p, i);
+                walk_chain<t_band_side::down, t_walk_direction::forward>(c, i, p);
+                walk_chain<t_band_side::up, t_walk_direction::backward>(c, p, i);
             }
         }
     }

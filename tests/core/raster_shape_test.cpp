@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/geometry.h"
+#include "tests/support/shape_containment.h"
 
 namespace {
 
@@ -117,81 +118,6 @@ std::vector<t_intervals> rows_of(const t_raster_shape& r) {
     std::vector<t_intervals> out;
     for (const t_raster_row& row : r.rows) out.push_back(row.intervals);
     return out;
-}
-
-// ---- independent oracle: true arcs, no raster code ----
-
-// Whether angle u (degrees) lies on the arc from its start angle by its sweep in its direction.
-bool angle_on_arc(const t_arc& e, double u) {
-    double k = e.direction == 0 ? u - e.start_angle : e.start_angle - u;
-    k = std::fmod(k, 360.0);
-    if (k < 0.0) k += 360.0;
-    return k <= e.sweep_angle;
-}
-
-// Even-odd count of the outline's crossings of the ray from (x, y) to +x.
-bool inside_outline(const t_polygon& p, double x, double y) {
-    const size_t n = p.vertices.size();
-    bool inside = false;
-    for (size_t i = 0; i < n; ++i) {
-        const t_vertex& a = p.vertices[i];
-        const t_vertex& b = p.vertices[(i + 1) % n];
-        const t_arc& e = p.edges[i];
-        if (!e.is_arc) {
-            if ((a.y > y) != (b.y > y)) {
-                const double xc = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
-                if (xc > x) inside = !inside;
-            }
-            continue;
-        }
-        const double dy = y - e.centre.y;
-        if (std::fabs(dy) >= e.radius) continue;
-        const double h = std::sqrt(e.radius * e.radius - dy * dy);
-        for (double xc : {e.centre.x - h, e.centre.x + h}) {
-            if (xc <= x) continue;
-            if (angle_on_arc(e, degrees_of(std::atan2(dy, xc - e.centre.x)))) inside = !inside;
-        }
-    }
-    return inside;
-}
-
-bool inside_circle(const t_circle& c, double x, double y) {
-    return std::hypot(x - c.centre_x, y - c.centre_y) < c.radius;
-}
-
-bool inside_shape(const t_shape& s, double x, double y) {
-    return s.polygon ? inside_outline(*s.polygon, x, y) : inside_circle(*s.circle, x, y);
-}
-
-double distance_to_segment(const t_point& a, const t_point& b, double x, double y) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double l2 = dx * dx + dy * dy;
-    double t = l2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / l2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
-}
-
-double distance_to_outline(const t_polygon& p, double x, double y) {
-    double best = std::numeric_limits<double>::max();
-    const size_t n = p.vertices.size();
-    for (size_t i = 0; i < n; ++i) {
-        const t_point a = p.vertices[i].point();
-        const t_point b = p.vertices[(i + 1) % n].point();
-        const t_arc& e = p.edges[i];
-        double d = std::min(std::hypot(x - a.x, y - a.y), std::hypot(x - b.x, y - b.y));
-        if (!e.is_arc) {
-            d = distance_to_segment(a, b, x, y);
-        } else if (angle_on_arc(e, degrees_of(std::atan2(y - e.centre.y, x - e.centre.x)))) {
-            d = std::min(d, std::fabs(std::hypot(x - e.centre.x, y - e.centre.y) - e.radius));
-        }
-        best = std::min(best, d);
-    }
-    return best;
-}
-
-double distance_to_boundary(const t_shape& s, double x, double y) {
-    if (s.polygon) return distance_to_outline(*s.polygon, x, y);
-    return std::fabs(std::hypot(x - s.circle->centre_x, y - s.circle->centre_y) - s.circle->radius);
 }
 
 bool column_in_row(const t_raster_row& row, int32_t c) {

@@ -12,6 +12,7 @@
 
 #include "core/geometry.h"
 #include "core/polygon_operations.h"
+#include "tests/support/shape_containment.h"
 
 namespace {
 
@@ -64,74 +65,6 @@ t_polygon polygon_with_bulges(const std::vector<t_point>& points, const std::vec
 }
 
 t_polygon polygon_of(const std::vector<t_point>& points) { return polygon_with_bulges(points, {}); }
-
-// ---- independent oracle: true arcs ----
-
-bool angle_on_arc(const t_arc& e, double u) {
-    double k = e.direction == 0 ? u - e.start_angle : e.start_angle - u;
-    k = std::fmod(k, 360.0);
-    if (k < 0.0) k += 360.0;
-    return k <= e.sweep_angle + 1e-9;
-}
-
-bool inside_outline(const t_polygon& p, double x, double y) {
-    const size_t n = p.vertices.size();
-    bool inside = false;
-    for (size_t i = 0; i < n; ++i) {
-        const t_vertex& a = p.vertices[i];
-        const t_vertex& b = p.vertices[(i + 1) % n];
-        const t_arc& e = p.edges[i];
-        if (!e.is_arc) {
-            if ((a.y > y) != (b.y > y)) {
-                const double xc = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
-                if (xc > x) inside = !inside;
-            }
-            continue;
-        }
-        const double dy = y - e.centre.y;
-        const double r = std::fabs(e.radius);
-        if (std::fabs(dy) >= r) continue;
-        const double h = std::sqrt(r * r - dy * dy);
-        for (double xc : {e.centre.x - h, e.centre.x + h}) {
-            if (xc <= x) continue;
-            if (angle_on_arc(e, degrees_of(std::atan2(dy, xc - e.centre.x)))) inside = !inside;
-        }
-    }
-    return inside;
-}
-
-double distance_to_segment(const t_point& a, const t_point& b, const t_point& p) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double l2 = dx * dx + dy * dy;
-    double t = l2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
-double distance_to_outline(const t_polygon& poly, const t_point& p) {
-    double best = std::numeric_limits<double>::max();
-    const size_t n = poly.vertices.size();
-    for (size_t i = 0; i < n; ++i) {
-        const t_point a = poly.vertices[i].point();
-        const t_point b = poly.vertices[(i + 1) % n].point();
-        const t_arc& e = poly.edges[i];
-        double d;
-        if (!e.is_arc) {
-            d = distance_to_segment(a, b, p);
-        } else {
-            d = std::min(std::hypot(p.x - a.x, p.y - a.y), std::hypot(p.x - b.x, p.y - b.y));
-            if (angle_on_arc(e, degrees_of(std::atan2(p.y - e.centre.y, p.x - e.centre.x))))
-                d = std::min(d, std::fabs(std::hypot(p.x - e.centre.x, p.y - e.centre.y) - std::fabs(e.radius)));
-        }
-        best = std::min(best, d);
-    }
-    return best;
-}
-
-// Distance from p to the region bounded by the outline (0 inside).
-double distance_to_region(const t_polygon& poly, const t_point& p) {
-    return inside_outline(poly, p.x, p.y) ? 0.0 : distance_to_outline(poly, p);
-}
 
 double perimeter(const t_polygon& p) {
     double total = 0.0;

@@ -1,0 +1,104 @@
+#include "tests/support/shape_containment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double k_pi_value = 3.141592653589793;
+// Slack of the arc-end test, in degrees; see the header.
+constexpr double k_arc_end_slack = 1e-9;
+
+// Radians to degrees in [0, 360).
+double degrees_of(double radians) {
+    double a = radians * 180.0 / k_pi_value;
+    if (a < 0.0) a += 360.0;
+    if (a >= 360.0) a -= 360.0;
+    return a;
+}
+
+// Whether angle u (degrees) lies on the arc from its start angle by its sweep in its direction.
+bool angle_on_arc(const t_arc& e, double u) {
+    double k = e.direction == 0 ? u - e.start_angle : e.start_angle - u;
+    k = std::fmod(k, 360.0);
+    if (k < 0.0) k += 360.0;
+    return k <= e.sweep_angle + k_arc_end_slack;
+}
+
+double distance_to_segment(const t_point& a, const t_point& b, double x, double y) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+}
+
+}  // namespace
+
+bool inside_outline(const t_polygon& polygon, double x, double y) {
+    const size_t n = polygon.vertices.size();
+    bool inside = false;
+    for (size_t i = 0; i < n; ++i) {
+        const t_vertex& a = polygon.vertices[i];
+        const t_vertex& b = polygon.vertices[(i + 1) % n];
+        const t_arc& e = polygon.edges[i];
+        if (!e.is_arc) {
+            if ((a.y > y) != (b.y > y)) {
+                const double xc = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
+                if (xc > x) inside = !inside;
+            }
+            continue;
+        }
+        const double dy = y - e.centre.y;
+        const double r = std::fabs(e.radius);
+        if (std::fabs(dy) >= r) continue;
+        const double h = std::sqrt(r * r - dy * dy);
+        for (double xc : {e.centre.x - h, e.centre.x + h}) {
+            if (xc <= x) continue;
+            if (angle_on_arc(e, degrees_of(std::atan2(dy, xc - e.centre.x)))) inside = !inside;
+        }
+    }
+    return inside;
+}
+
+bool inside_circle(const t_circle& circle, double x, double y) {
+    return std::hypot(x - circle.centre_x, y - circle.centre_y) < circle.radius;
+}
+
+bool inside_shape(const t_shape& shape, double x, double y) {
+    return shape.polygon ? inside_outline(*shape.polygon, x, y) : inside_circle(*shape.circle, x, y);
+}
+
+double distance_to_outline(const t_polygon& polygon, double x, double y) {
+    double best = std::numeric_limits<double>::max();
+    const size_t n = polygon.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const t_point a = polygon.vertices[i].point();
+        const t_point b = polygon.vertices[(i + 1) % n].point();
+        const t_arc& e = polygon.edges[i];
+        double d;
+        if (!e.is_arc) {
+            d = distance_to_segment(a, b, x, y);
+        } else {
+            // The nearest point is an end vertex, or the foot of the radius through (x, y)
+            // when that lies on the arc.
+            d = std::min(std::hypot(x - a.x, y - a.y), std::hypot(x - b.x, y - b.y));
+            if (angle_on_arc(e, degrees_of(std::atan2(y - e.centre.y, x - e.centre.x)))) {
+                d = std::min(d, std::fabs(std::hypot(x - e.centre.x, y - e.centre.y) - std::fabs(e.radius)));
+            }
+        }
+        best = std::min(best, d);
+    }
+    return best;
+}
+
+double distance_to_boundary(const t_shape& shape, double x, double y) {
+    if (shape.polygon) return distance_to_outline(*shape.polygon, x, y);
+    const t_circle& c = *shape.circle;
+    return std::fabs(std::hypot(x - c.centre_x, y - c.centre_y) - c.radius);
+}
+
+double distance_to_region(const t_polygon& polygon, double x, double y) {
+    return inside_outline(polygon, x, y) ? 0.0 : distance_to_outline(polygon, x, y);
+}
