@@ -6,9 +6,10 @@
 // is evaluated by its own thread (the first by the calling thread itself), and the call returns
 // only when every chunk is done. The other threads either start per batch, or come from a
 // t_evaluation_pool that keeps them for a whole run (the main loop uses one): the chunks are the
-// same either way. No lock guards the evaluations: the workers share the run's part, sheet and raster data read-only, and each
-// writes only the solutions of its chunk and its own t_evaluation_worker (hints and working
-// raster); the pool takes its mutex only to hand out a batch and to see it finished. Because
+// same either way. No lock guards the evaluations: the workers share the run's part, sheet and
+// raster data read-only, and each writes only the solutions of its chunk and its own
+// t_evaluation_worker (hints and working raster); the pool takes its mutex only to hand out a
+// batch and to see it finished. Because
 // every evaluation starts from reset hints and a fresh copy of the sheet raster, it depends on
 // nothing but the solution: the results are the same for every thread count above one and for
 // any split into chunks. For the same reason a solution whose strategy, order and masks equal
