@@ -34,6 +34,22 @@ void PrintTo(const t_phase_case& c, std::ostream* out) { *out << c.name; }
 
 constexpr double k_unscalable = 300000000.0;
 
+// Runs one phase on the case's project and checks its code, first value and scale.
+template <class t_scale>
+void expect_phase(const t_phase_case& c,
+                  t_run_result (*phase)(t_optimization_manager&, const t_progress_callback&),
+                  t_scale t_optimization_manager::*scale) {
+    t_optimization_manager m;
+    c.setup(m);
+    m.stopped.store(0);
+    const t_run_result result = phase(m, nullptr);
+    EXPECT_EQ(result.code, c.code);
+    EXPECT_EQ(result.values[0].to_double(), c.value);
+    if (c.scale) {
+        EXPECT_EQ(m.*scale, *c.scale);
+    }
+}
+
 t_part_row unused(t_part_row row) {
     row.use_it = 0;
     return row;
@@ -44,16 +60,7 @@ t_part_row unused(t_part_row row) {
 class RectangularPhase : public ::testing::TestWithParam<t_phase_case> {};
 
 TEST_P(RectangularPhase, Codes) {
-    const t_phase_case& c = GetParam();
-    t_optimization_manager m;
-    c.setup(m);
-    m.stopped.store(0);
-    const t_run_result result = optimize_rectangular_parts(m, nullptr);
-    EXPECT_EQ(result.code, c.code);
-    EXPECT_EQ(result.values[0].to_double(), c.value);
-    if (c.scale) {
-        EXPECT_EQ(m.rectangular_scale, *c.scale);
-    }
+    expect_phase(GetParam(), optimize_rectangular_parts, &t_optimization_manager::rectangular_scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,16 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 class LinearPhase : public ::testing::TestWithParam<t_phase_case> {};
 
 TEST_P(LinearPhase, Codes) {
-    const t_phase_case& c = GetParam();
-    t_optimization_manager m;
-    c.setup(m);
-    m.stopped.store(0);
-    const t_run_result result = optimize_linear_parts(m, nullptr);
-    EXPECT_EQ(result.code, c.code);
-    EXPECT_EQ(result.values[0].to_double(), c.value);
-    if (c.scale) {
-        EXPECT_EQ(m.linear_scale, *c.scale);
-    }
+    expect_phase(GetParam(), optimize_linear_parts, &t_optimization_manager::linear_scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
