@@ -112,6 +112,8 @@ void t_raster_shape::assign(const t_raster_shape& other) {
     row_step = other.row_step;
     column_scale = other.column_scale;
     max_end_column = other.max_end_column;
+    widest_row = other.widest_row;
+    widest_length = other.widest_length;
 }
 
 void t_raster_shape::mirror_from_x(const t_raster_shape& other) {

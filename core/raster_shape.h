@@ -96,14 +96,20 @@ struct t_raster_shape {
     // Largest end column over the last intervals of the rows. The rasteriser leaves it alone;
     // the engine fills it after rasterising a part. assign() copies it, the mirrors do not.
     int32_t max_end_column = 0;
+    // The row holding the longest covered interval and that interval's length: a sheet row
+    // without a gap that long cannot take this row of the piece at any column. widest_row is -1
+    // when unknown (also when an interval starts left of column 0). Filled by the engine like
+    // max_end_column; assign() copies both, the mirrors do not.
+    int32_t widest_row = -1;
+    int32_t widest_length = 0;
 
     int32_t row_count() const { return static_cast<int32_t>(rows.size()); }
     int32_t vertex_cell_count() const { return static_cast<int32_t>(vertex_cells.size()); }
 
-    // Frees the rows and the vertex cells; row_step = 1.0. width, column_scale and
-    // max_end_column keep their values.
+    // Frees the rows and the vertex cells; row_step = 1.0. width, column_scale,
+    // max_end_column and the widest row keep their values.
     void clear();
-    // Deep copy of everything, max_end_column included. Rows are reused when the counts agree.
+    // Deep copy of everything, max_end_column and the widest row included. Rows are reused when the counts agree.
     void assign(const t_raster_shape& other);
     // This = other mirrored left-right: interval [s, e] becomes [width - e, width - s] and
     // cell column c becomes width - c. max_end_column keeps this raster's value.

@@ -339,6 +339,26 @@ bool build_part_orientations(t_true_shape_solver& solver, const t_engine_callbac
     return true;
 }
 
+void find_widest_row(t_raster_shape& raster) {
+    raster.widest_row = -1;
+    raster.widest_length = 0;
+    for (size_t r = 0; r < raster.rows.size(); ++r) {
+        for (const t_raster_interval& interval : raster.rows[r].intervals) {
+            if (interval.start < 0) {
+                // Left of the origin the sheet rows' own left ends would count as room too.
+                raster.widest_row = -1;
+                raster.widest_length = 0;
+                return;
+            }
+            const int64_t length = static_cast<int64_t>(interval.end) - interval.start;
+            if (raster.widest_row == -1 || length > raster.widest_length) {
+                raster.widest_row = static_cast<int32_t>(r);
+                raster.widest_length = static_cast<int32_t>(std::clamp<int64_t>(length, 0, INT32_MAX));
+            }
+        }
+    }
+}
+
 int32_t last_interval_end_column(const t_raster_shape& raster) {
     int32_t largest = 0;
     bool any = false;
@@ -404,6 +424,7 @@ bool build_orientation_rasters(t_true_shape_solver& solver, const t_engine_callb
                                 parameters.resolution, tol, k_raster_part_form,
                                 solver.column_scale);
                 raster.max_end_column = last_interval_end_column(raster);
+                find_widest_row(raster);
             }
             if (static_cast<size_t>(part.orientation_count) < part.orientations.size())
                 part.orientations[static_cast<size_t>(part.orientation_count)] = {next, k, 0};
@@ -415,6 +436,7 @@ bool build_orientation_rasters(t_true_shape_solver& solver, const t_engine_callb
                     if (parameters.starting_direction == 1) mirrored.mirror_from_y(source);
                     else mirrored.mirror_from_x(source);
                     mirrored.max_end_column = last_interval_end_column(mirrored);
+                    find_widest_row(mirrored);
                 }
                 if (static_cast<size_t>(part.orientation_count) < part.orientations.size())
                     part.orientations[static_cast<size_t>(part.orientation_count)] = {next + 1, k,

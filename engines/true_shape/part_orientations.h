@@ -53,3 +53,5 @@ bool build_offset_orientation_rasters(t_true_shape_solver& solver,
 
 // The largest end column over the last intervals of the rows (0 without intervals).
 int32_t last_interval_end_column(const t_raster_shape& raster);
+// Sets the raster's widest_row and widest_length (see t_raster_shape).
+void find_widest_row(t_raster_shape& raster);

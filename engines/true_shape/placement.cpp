@@ -19,6 +19,15 @@ const t_raster_interval* first_ending_after(const t_raster_interval* begin,
                                 [c](const t_raster_interval& interval) { return interval.end <= c; });
 }
 
+// True when the piece's widest row, with its origin in sheet row `row`, lands on a row whose
+// widest gap is too narrow for it (see compute_widest_gaps).
+inline bool row_cannot_fit(const int32_t* widest_gaps, int32_t sheet_rows,
+                           const t_raster_shape& piece, int32_t row) {
+    if (!widest_gaps || piece.widest_row < 0) return false;
+    const int64_t r = static_cast<int64_t>(row) + piece.widest_row;
+    return r >= 0 && r < sheet_rows && widest_gaps[r] < piece.widest_length;
+}
+
 bool mask_fits_pass(std::span<const uint8_t> mask, int32_t k, int pass) {
     const uint8_t byte = static_cast<size_t>(k) < mask.size() ? mask[static_cast<size_t>(k)] : 0;
     return pass == 0 ? byte == 1 : byte == 0;
@@ -210,13 +219,32 @@ bool test_position(const t_raster_shape& sheet, const t_raster_shape& piece, int
     return false;
 }
 
+void compute_widest_gaps(const t_raster_shape& raster, int32_t first_row, int32_t end_row,
+                         std::vector<int32_t>& gaps) {
+    const int32_t rows = raster.row_count();
+    if (static_cast<int32_t>(gaps.size()) != rows) gaps.assign(static_cast<size_t>(rows), -1);
+    for (int32_t r = std::max(first_row, 0); r < std::min(end_row, rows); ++r) {
+        const std::vector<t_raster_interval>& blocked = raster.rows[static_cast<size_t>(r)].intervals;
+        int64_t widest = -1;
+        if (!blocked.empty()) {
+            widest = blocked.front().start;
+            for (size_t k = 1; k < blocked.size(); ++k)
+                widest = std::max<int64_t>(widest, static_cast<int64_t>(blocked[k].start) - blocked[k - 1].end);
+        }
+        gaps[static_cast<size_t>(r)] = static_cast<int32_t>(std::clamp<int64_t>(widest, -1, INT32_MAX));
+    }
+}
+
 bool find_lowest_fit(const t_raster_shape& sheet, const t_raster_shape& piece, int32_t& out_x,
-                     int32_t& out_row, int32_t& last_row, t_position_hint& hint) {
+                     int32_t& out_row, int32_t& last_row, t_position_hint& hint,
+                     const int32_t* widest_gaps) {
     const int32_t first_row = hint.row == -1 ? 0 : hint.row;
     if (first_row > last_row) return false;
     const int32_t max_column = sheet.width - piece.width;
+    const int32_t sheet_rows = sheet.row_count();
     int32_t blocking_row = 0;
     for (int32_t r = first_row; r <= last_row; ++r) {
+        if (row_cannot_fit(widest_gaps, sheet_rows, piece, r)) continue;
         int32_t x = (r == hint.row || hint.row == -1) ? hint.x : 0;
         while (x <= max_column) {
             int32_t resume = 0;
@@ -239,7 +267,8 @@ bool find_lowest_fit(const t_raster_shape& sheet, const t_raster_shape& piece, i
 
 bool place_piece_lowest(const t_raster_shape& work_raster, const t_piece_request& piece,
                         int pass, double sheet_height, const t_evaluation_context& context,
-                        t_index_cache& hints, const t_solution_box& box, t_piece_choice& out) {
+                        t_index_cache& hints, const t_solution_box& box, t_piece_choice& out,
+                        const int32_t* widest_gaps) {
     const t_nesting_parameters& parameters = *context.parameters;
     const double resolution = parameters.resolution;
     const double precision = parameters.precision;
@@ -265,7 +294,7 @@ bool place_piece_lowest(const t_raster_shape& work_raster, const t_piece_request
         int32_t x = 0;
         int32_t row = 0;
         int32_t last_row = limit;
-        if (!find_lowest_fit(work_raster, *raster, x, row, last_row, hint)) {
+        if (!find_lowest_fit(work_raster, *raster, x, row, last_row, hint, widest_gaps)) {
             // Every row up to the limit is full for this raster.
             if (!circle && hint.row < limit) {
                 hint.row = limit;
@@ -300,7 +329,7 @@ bool place_piece_lowest(const t_raster_shape& work_raster, const t_piece_request
 bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_request& piece,
                               int pass, const t_evaluation_context& context,
                               t_index_cache& hints, const t_solution_box& box,
-                              t_piece_choice& out) {
+                              t_piece_choice& out, const int32_t* widest_gaps) {
     const t_nesting_parameters& parameters = *context.parameters;
     const double resolution = parameters.resolution;
     const double precision = parameters.precision;
@@ -378,6 +407,10 @@ bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_r
                     continue;
                 }
                 stop = stop_column(height, p.x1);
+            }
+            if (row_cannot_fit(widest_gaps, sheet_rows, *raster, row)) {
+                if (extending) known = {0, row + 1};  // no column of this row fits
+                continue;
             }
             int32_t x = row == known.row ? known.x : 0;
             int32_t blocking_row = 0;
@@ -492,6 +525,7 @@ void place_sequence_on_sheet(t_true_shape_solution& solution, const t_evaluation
         return;
     }
     work.assign(*sheet_raster);
+    compute_widest_gaps(work, 0, work.row_count(), workspace.widest_gaps);
     reset_hints(hints, context.occupancy_rasters->count);
 
     const size_t n = std::min({solution.order.size(), static_cast<size_t>(std::max(solution.piece_count, 0)),
@@ -550,10 +584,13 @@ void place_sequence_on_sheet(t_true_shape_solution& solution, const t_evaluation
             const t_solution_box box{solution.min_x, solution.min_y, solution.max_x, solution.max_y};
             t_piece_choice choice;
             bool found = false;
+            const int32_t* gaps = workspace.widest_gaps.data();
             if (solution.placement_strategy == 0)
-                found = place_piece_lowest(work, request, pass, sheet_height, context, hints, box, choice);
+                found = place_piece_lowest(work, request, pass, sheet_height, context, hints, box,
+                                           choice, gaps);
             else if (solution.placement_strategy == 1)
-                found = place_piece_smallest_box(work, request, pass, context, hints, box, choice);
+                found = place_piece_smallest_box(work, request, pass, context, hints, box, choice,
+                                                 gaps);
             if (!found || !(sheet_height > choice.row * resolution)) continue;
 
             const t_orientation_entry& entry = part->orientations[static_cast<size_t>(choice.orientation)];
@@ -589,8 +626,11 @@ void place_sequence_on_sheet(t_true_shape_solution& solution, const t_evaluation
             const t_raster_shape* grown = raster_at(*context.occupancy_rasters,
                                                     request.first_raster + choice.orientation);
             if (grown) {
-                merge_piece(work, *grown, choice.x - shift_columns, choice.row - shift_rows,
-                            k_column_clearance, workspace.scratch_row);
+                const int32_t merge_row = choice.row - shift_rows;
+                merge_piece(work, *grown, choice.x - shift_columns, merge_row, k_column_clearance,
+                            workspace.scratch_row);
+                compute_widest_gaps(work, merge_row, merge_row + grown->row_count(),
+                                    workspace.widest_gaps);
             }
             workspace.placed[j] = 1;
         }

@@ -82,9 +82,19 @@ t_evaluation_context make_evaluation_context(const t_true_shape_solver& solver,
 // evaluation to the next so that evaluations do not allocate once warmed up.
 struct t_evaluation_workspace {
     t_raster_shape work_raster;    // copy of the sheet raster with the placed pieces merged in
+    std::vector<int32_t> widest_gaps;  // per row of work_raster (compute_widest_gaps)
     std::vector<uint8_t> placed;   // per order position: the piece is placed
     t_raster_row scratch_row;      // a piece row widened by the clearance
 };
+
+// The widest run of available columns of each of the raster's rows first_row .. end_row - 1
+// (sheet form): the largest distance between a blocked interval's end and the next one's
+// start, or from column 0 to the first start; -1 for a row without intervals, where nothing
+// is available. `gaps` gets one entry per row of the raster. The placers skip a row where the
+// piece's widest row (t_raster_shape::widest_row) would land on a row without that much room:
+// no column of it could fit, so the skip changes nothing but the time.
+void compute_widest_gaps(const t_raster_shape& raster, int32_t first_row, int32_t end_row,
+                         std::vector<int32_t>& gaps);
 
 // One hint of a t_index_cache entry.
 struct t_position_hint {
@@ -122,8 +132,11 @@ bool test_position(const t_raster_shape& sheet, const t_raster_shape& piece, int
 // The lowest, then leftmost free position of the piece in rows from the hint's row up to
 // `last_row` (in: the highest row allowed; out: the row found). On success the hint becomes the
 // position found. False when no row up to last_row has room (hint unchanged).
+// With `widest_gaps` (compute_widest_gaps of `sheet`), rows the piece's widest row cannot fit
+// in are passed over without a test.
 bool find_lowest_fit(const t_raster_shape& sheet, const t_raster_shape& piece, int32_t& out_x,
-                     int32_t& out_row, int32_t& last_row, t_position_hint& hint);
+                     int32_t& out_row, int32_t& last_row, t_position_hint& hint,
+                     const int32_t* widest_gaps = nullptr);
 
 // Bounding box of the pieces placed so far, in length units of the normalised sheet frame.
 struct t_solution_box {
@@ -156,7 +169,8 @@ struct t_piece_choice {
 // orientation returns what was chosen so far.
 bool place_piece_lowest(const t_raster_shape& work_raster, const t_piece_request& piece,
                         int pass, double sheet_height, const t_evaluation_context& context,
-                        t_index_cache& hints, const t_solution_box& box, t_piece_choice& out);
+                        t_index_cache& hints, const t_solution_box& box, t_piece_choice& out,
+                        const int32_t* widest_gaps = nullptr);
 
 // Smallest-box strategy: per orientation of the pass and row, the leftmost fit; the position
 // whose box together with the solution's is smallest wins. Rows are searched only while the
@@ -166,7 +180,7 @@ bool place_piece_lowest(const t_raster_shape& work_raster, const t_piece_request
 bool place_piece_smallest_box(const t_raster_shape& work_raster, const t_piece_request& piece,
                               int pass, const t_evaluation_context& context,
                               t_index_cache& hints, const t_solution_box& box,
-                              t_piece_choice& out);
+                              t_piece_choice& out, const int32_t* widest_gaps = nullptr);
 
 // Merges a grown piece raster into the working raster with its origin at (x, row), every
 // interval widened by `clearance` columns on each side: every row lands in sheet row row + its

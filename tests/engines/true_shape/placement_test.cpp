@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engines/true_shape/part_orientations.h"
 #include "engines/true_shape/population_search.h"
 #include "tests/engines/true_shape/evaluation_fixtures.h"
 #include "tests/engines/true_shape/true_shape_fixtures.h"
@@ -182,6 +183,86 @@ TEST(Placement, TestPositionAgreesWithBruteForce) {
                             << "trial " << trial << " x " << x << " skips free " << skipped;
                 }
             }
+        }
+    }
+}
+
+// ---- the widest gaps of a sheet row ----
+
+struct t_gap_case {
+    std::string name;
+    std::vector<t_raster_interval> row;
+    int32_t widest;
+};
+
+void PrintTo(const t_gap_case& c, std::ostream* os) { *os << c.name; }
+
+class WidestGap : public testing::TestWithParam<t_gap_case> {};
+
+TEST_P(WidestGap, OfOneRow) {
+    const t_gap_case& c = GetParam();
+    std::vector<int32_t> gaps;
+    compute_widest_gaps(make_raster({c.row}, 100), 0, 1, gaps);
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_EQ(gaps[0], c.widest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placement, WidestGap,
+    testing::Values(t_gap_case{"open_row", {{0, 0}, {100, 100}}, 100},
+                    t_gap_case{"obstacle", {{0, 0}, {20, 30}, {100, 100}}, 70},
+                    // From column 0 to the first blocked interval is room too.
+                    t_gap_case{"room_left_of_the_first_interval", {{45, 50}, {60, 100}}, 45},
+                    t_gap_case{"full_row", {{0, 100}}, 0},
+                    // A row without intervals has nothing available (the collision test says so).
+                    t_gap_case{"no_intervals", {}, -1}),
+    [](const auto& info) { return info.param.name; });
+
+// Random sheets and pieces: the lowest fit with the widest-gap row skip finds exactly what it
+// finds without, from any hint; and the placers with it choose what the plain scan chooses
+// (SmallestBoxPruningNeverChangesTheChoice below).
+TEST(Placement, WidestGapSkipNeverChangesTheLowestFit) {
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> coin(0, 3);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int32_t width = 60;
+        t_rows sheet_rows(12);
+        for (auto& row : sheet_rows) {
+            int32_t at = -3;
+            while (true) {
+                at += 2 + coin(rng) * 4;
+                if (at >= width - 4) break;
+                const int32_t end = at + coin(rng) * 3;
+                row.push_back({std::max(at, 0), end});
+                at = end;
+            }
+            row.push_back({width, width});
+        }
+        t_rows piece_rows(size_t(1 + coin(rng)));
+        for (auto& row : piece_rows) {
+            const int32_t s0 = coin(rng);
+            row.push_back({s0, s0 + 1 + coin(rng) * 3});
+            if (coin(rng) == 0) row.push_back({row[0].end + 1, row[0].end + 2 + coin(rng)});
+        }
+        const t_raster_shape sheet = make_raster(sheet_rows, width);
+        t_raster_shape piece = make_raster(piece_rows, 0);
+        piece.width = piece.max_end_column;
+        find_widest_row(piece);
+        ASSERT_GE(piece.widest_row, 0);
+        std::vector<int32_t> gaps;
+        compute_widest_gaps(sheet, 0, sheet.row_count(), gaps);
+        const int32_t highest = sheet.row_count() - piece.row_count();
+        for (int32_t hint_row = -1; hint_row <= highest; ++hint_row) {
+            t_position_hint plain_hint{hint_row < 0 ? 0 : int32_t(coin(rng)), hint_row};
+            t_position_hint skip_hint = plain_hint;
+            int32_t plain_x = -1, plain_row = -1, plain_last = highest;
+            int32_t skip_x = -1, skip_row = -1, skip_last = highest;
+            const bool plain = find_lowest_fit(sheet, piece, plain_x, plain_row, plain_last, plain_hint);
+            const bool skip = find_lowest_fit(sheet, piece, skip_x, skip_row, skip_last, skip_hint, gaps.data());
+            ASSERT_EQ(skip, plain) << "trial " << trial << " hint row " << hint_row;
+            if (!plain) continue;
+            EXPECT_EQ(skip_x, plain_x) << "trial " << trial << " hint row " << hint_row;
+            EXPECT_EQ(skip_row, plain_row) << "trial " << trial << " hint row " << hint_row;
         }
     }
 }
@@ -540,7 +621,10 @@ TEST(Placement, SmallestBoxPruningNeverChangesTheChoice) {
             }
             for (int pass = 0; pass < 2; ++pass) {
                 t_piece_choice pruned, plain;
-                const bool found = place_piece_smallest_box(work, request, pass, p.context, hints, box, pruned);
+                std::vector<int32_t> gaps;
+                compute_widest_gaps(work, 0, work.row_count(), gaps);
+                const bool found =
+                    place_piece_smallest_box(work, request, pass, p.context, hints, box, pruned, gaps.data());
                 ASSERT_EQ(found, plain_smallest_box(work, request, pass, p.context, box, plain))
                     << "trial " << trial << " round " << round;
                 if (!found) continue;
