@@ -12,9 +12,13 @@
 
 #include "core/geometry.h"
 #include "tests/support/shape_containment.h"
+#include "tests/support/test_shapes.h"
 
 namespace {
 
+using test_shapes::arc_between;
+using test_shapes::polygon_of;
+using test_shapes::polygon_with_bulges;
 using t_intervals = std::vector<t_raster_interval>;
 
 constexpr double k_tol = 1e-6;
@@ -34,59 +38,10 @@ t_raster_row make_row(const t_intervals& intervals) {
 
 // ---- shapes built without the code under test ----
 
-t_polygon polygon_of(const std::vector<t_point>& points) {
-    t_polygon p;
-    for (const t_point& q : points) p.vertices.push_back({q.x, q.y, 0});
-    p.edges.assign(points.size(), t_arc{});
-    p.update_bounding_box();
-    return p;
-}
-
 t_polygon rectangle(double x, double y, double w, double h) {
     return polygon_of({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
 }
 
-double degrees_of(double radians) {
-    double a = radians * 180.0 / k_pi_value;
-    if (a < 0.0) a += 360.0;
-    return a;
-}
-
-// The arc from a to b with the given bulge (tan of a quarter of the sweep, negative for a
-// clockwise arc), every field filled from first principles.
-t_arc arc_between(const t_point& a, const t_point& b, double bulge) {
-    t_arc e;
-    e.is_arc = 1;
-    e.direction = bulge < 0.0 ? 1 : 0;
-    const double sweep = 4.0 * std::atan(std::fabs(bulge));
-    const double chord = std::hypot(b.x - a.x, b.y - a.y);
-    const double r = chord / (2.0 * std::sin(sweep / 2.0));
-    const t_point mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
-    const t_point left{-(b.y - a.y) / chord, (b.x - a.x) / chord};
-    // The centre lies to the left of a -> b for a counter-clockwise arc of less than 180 deg.
-    const double h = r * std::cos(sweep / 2.0) * (e.direction == 0 ? 1.0 : -1.0);
-    e.centre = {mid.x + left.x * h, mid.y + left.y * h};
-    e.radius = r;
-    e.sweep_angle = sweep * 180.0 / k_pi_value;
-    e.start_angle = degrees_of(std::atan2(a.y - e.centre.y, a.x - e.centre.x));
-    e.end_angle = degrees_of(std::atan2(b.y - e.centre.y, b.x - e.centre.x));
-    e.bulge = bulge;
-    e.start = a;
-    e.end = b;
-    return e;
-}
-
-t_polygon polygon_with_bulges(const std::vector<t_point>& points, const std::vector<double>& bulges) {
-    t_polygon p;
-    const size_t n = points.size();
-    for (const t_point& q : points) p.vertices.push_back({q.x, q.y, 0});
-    p.edges.assign(n, t_arc{});
-    for (size_t i = 0; i < n; ++i) {
-        if (bulges[i] != 0.0) p.edges[i] = arc_between(points[i], points[(i + 1) % n], bulges[i]);
-    }
-    p.update_bounding_box();
-    return p;
-}
 
 t_circle circle_of(double cx, double cy, double r) {
     t_circle c;

@@ -4,19 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/test_shapes.h"
+
 namespace {
 
-constexpr double k_pi_value = 3.141592653589793;
+using test_shapes::degrees_of;
+
 // Slack of the arc-end test, in degrees; see the header.
 constexpr double k_arc_end_slack = 1e-9;
-
-// Radians to degrees in [0, 360).
-double degrees_of(double radians) {
-    double a = radians * 180.0 / k_pi_value;
-    if (a < 0.0) a += 360.0;
-    if (a >= 360.0) a -= 360.0;
-    return a;
-}
 
 // Whether angle u (degrees) lies on the arc from its start angle by its sweep in its direction.
 bool angle_on_arc(const t_arc& e, double u) {
