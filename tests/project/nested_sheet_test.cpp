@@ -18,24 +18,6 @@ namespace {
 
 using namespace project_test;
 
-t_shape polygon_shape(const t_polygon& polygon)
-{
-    t_shape shape;
-    shape.polygon = polygon;
-    return shape;
-}
-
-t_shape circle_shape(double cx, double cy, double r)
-{
-    t_shape shape;
-    shape.circle.emplace();
-    shape.circle->centre_x = cx;
-    shape.circle->centre_y = cy;
-    shape.circle->radius = r;
-    shape.circle->update_bounding_box();
-    return shape;
-}
-
 // A 10 x 5 rectangle at (x, y) whose right edge is a counter-clockwise half circle.
 t_polygon rounded_rectangle(double x, double y)
 {

@@ -21,24 +21,6 @@ using namespace project_test;
 
 // ---- a project with something in every section ----
 
-t_shape polygon_shape(const t_polygon& polygon)
-{
-    t_shape shape;
-    shape.polygon = polygon;
-    return shape;
-}
-
-t_shape circle_shape(double cx, double cy, double r)
-{
-    t_shape shape;
-    shape.circle.emplace();
-    shape.circle->centre_x = cx;
-    shape.circle->centre_y = cy;
-    shape.circle->radius = r;
-    shape.circle->update_bounding_box();
-    return shape;
-}
-
 // A 400 x 200 outline at (x, y) whose right edge bulges out as a half circle of radius 100,
 // with a round and a square hole.
 t_part_shape arched_part(double x, double y)

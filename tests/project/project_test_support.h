@@ -40,21 +40,35 @@ inline t_polygon make_polygon(std::initializer_list<t_point> points)
     return polygon;
 }
 
+inline t_shape polygon_shape(const t_polygon& polygon)
+{
+    t_shape shape;
+    shape.polygon = polygon;
+    return shape;
+}
+
+inline t_shape circle_shape(double cx, double cy, double r)
+{
+    t_shape shape;
+    shape.circle.emplace();
+    shape.circle->centre_x = cx;
+    shape.circle->centre_y = cy;
+    shape.circle->radius = r;
+    shape.circle->update_bounding_box();
+    return shape;
+}
+
 inline t_part_shape polygon_part(const t_polygon& polygon)
 {
     t_part_shape shape;
-    shape.main_shape->polygon = polygon;
+    shape.main_shape = polygon_shape(polygon);
     return shape;
 }
 
 inline t_part_shape circle_part(double cx, double cy, double r)
 {
     t_part_shape shape;
-    shape.main_shape->circle.emplace();
-    shape.main_shape->circle->centre_x = cx;
-    shape.main_shape->circle->centre_y = cy;
-    shape.main_shape->circle->radius = r;
-    shape.main_shape->circle->update_bounding_box();
+    shape.main_shape = circle_shape(cx, cy, r);
     return shape;
 }
 
