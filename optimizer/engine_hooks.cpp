@@ -11,7 +11,7 @@ t_optimization_manager& manager_of(void* user_data) {
 void relay_rectangular_progress(void* user_data) {
     t_optimization_manager& manager = manager_of(user_data);
     if (manager.progress_callback) manager.progress_callback();
-    if (manager.is_stopped()) manager.rectangular_engine->state.store(1);
+    if (manager.is_stopped()) manager.rectangular_engine->idle.store(1);
 }
 
 void relay_linear_progress(void* user_data) {
@@ -21,14 +21,6 @@ void relay_linear_progress(void* user_data) {
         manager.linear_engine->inner_stop.store(1);
     }
     if (manager.progress_callback) manager.progress_callback();
-}
-
-void on_rectangular_results(void* user_data) {
-    t_optimization_manager& manager = manager_of(user_data);
-    const t_rectangular_optimizer& engine = *manager.rectangular_engine;
-    const bool idle = engine.is_idle();
-    manager.rectangular_layout_count = idle ? engine.layout_count : 0;
-    manager.rectangular_placed_count = idle ? engine.placed_count : 0;
 }
 
 void on_linear_results(void* user_data) {

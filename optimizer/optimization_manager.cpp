@@ -1,6 +1,7 @@
 #include "optimizer/optimization_manager.h"
 
 #include "optimizer/engine_hooks.h"
+#include "optimizer/rectangular_feeding.h"
 #include "optimizer/true_shape_feeding.h"
 
 std::unique_ptr<t_optimization_manager> g_optimization_manager;

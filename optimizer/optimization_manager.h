@@ -23,6 +23,7 @@
 #include "engines/rectangular/rectangular_optimizer.h"
 #include "engines/true_shape/true_shape_optimizer.h"
 #include "optimizer/material_summary.h"
+#include "optimizer/rectangular_named_totals.h"
 #include "optimizer/run_result.h"
 #include "project/linear_result.h"
 #include "project/nested_sheet.h"
@@ -91,6 +92,8 @@ struct t_optimization_manager {
     t_material_summary_list rectangular_material_summaries;
     t_material_summary_list linear_material_summaries;
     t_material_summary_list true_shape_material_summaries;
+    // Edge-band lengths used by the rectangular results, rebuilt after the rectangular phase.
+    t_named_total_array named_totals;
     // Outcome of the last run; the main window reads it after the end-of-run event.
     t_run_result last_run_result;
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "optimizer/rectangular_feeding.h"
 #include "optimizer/result_summaries.h"
 #include "optimizer/true_shape_feeding.h"
 
@@ -67,13 +68,15 @@ const t_stock_row* stock_row_at(const t_optimization_manager& m, int32_t index) 
 //
 // Each feeds its engine with the group (parameters first, then the records) and runs it once,
 // the engine's results hook appending to the manager's result list; it returns whether an
-// engine run took place. Neither engine lays anything out in this build, so no group is run
-// yet: replacing the body is all the phases need when an engine arrives.
+// engine run took place. The linear engine lays nothing out in this build, so no linear group
+// is run yet. A rectangular group counts as run also when its strategy setting selects no
+// strategy: its pieces are then missing (code 9).
 
-bool feed_rectangular_engine(t_optimization_manager& /*m*/, const t_parts_list& /*parts*/,
-                             int32_t /*part_copies*/, const t_stock_list& /*stock*/,
-                             int32_t /*stock_copies*/) {
-    return false;
+bool feed_rectangular_engine(t_optimization_manager& m, const t_parts_list& parts,
+                             int32_t part_copies, const t_stock_list& stock, int32_t stock_copies) {
+    set_rectangular_engine_parameters(m, m.rectangular_scale);
+    load_rectangular_engine(m, parts, part_copies, stock, stock_copies);
+    return true;
 }
 
 bool feed_linear_engine(t_optimization_manager& /*m*/, const t_parts_list& /*parts*/,
@@ -175,8 +178,8 @@ t_run_result optimize_rectangular_parts(t_optimization_manager& m,
                        ? t_group_end::checked
                        : t_group_end::unchecked;
         });
-    // The used stock and parts, wastes and totals of the rectangular results are summarised
-    // once the engine produces results; until then there is nothing to summarise.
+    summarize_rectangular_results(m);
+    rebuild_named_totals(m);
     if (progress) progress();
     return result;
 }

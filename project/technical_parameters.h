@@ -54,7 +54,7 @@ struct t_rectangular_parameters {
     int32_t number_of_stages = 0;
     uint8_t only_pieces_of_the_same_size_in_a_strip = 0;
     uint8_t single_piece_strips = 0;
-    int8_t waste_type = 0;  // 0 usable size, 1 maximal area, 2 at the end of the sheet
+    int8_t waste_type = 0;  // 0 "Maximal area", 1 "At the margin of the sheet"
     double precision = 1e-6;
     int32_t num_threads = 2;
     // 0 from edge to edge, 1 following the contour of the pieces, 2 multiple stages

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "optimizer/engine_hooks.h"
+#include "optimizer/rectangular_feeding.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/run_result.h"
 #include "optimizer/true_shape_feeding.h"
@@ -72,8 +73,8 @@ TEST(OptimizationManager, FreshManagerIsIdleAndEmpty) {
     ASSERT_TRUE(m.linear_engine);
     EXPECT_TRUE(m.true_shape_engine->is_idle());
     EXPECT_EQ(m.rectangular_engine->version, "4.7.7.0");
-    EXPECT_EQ(m.rectangular_engine->layout_cursor, -1);
-    EXPECT_EQ(m.rectangular_engine->layout_cursor_node, nullptr);
+    EXPECT_EQ(m.rectangular_engine->cursor_index, -1);
+    EXPECT_EQ(m.rectangular_engine->cursor_node, nullptr);
     EXPECT_EQ(m.linear_engine->version, "3.10.0.0");
 }
 
@@ -117,12 +118,12 @@ TEST(OptimizationManager, ProgressRelaysPassTheStopIntoTheirEngine) {
     uint8_t nesting_stop_at_report = 255;
     m.progress_callback = [&] {
         ++reports;
-        rect_state_at_report = m.rectangular_engine->state.load();
+        rect_state_at_report = m.rectangular_engine->idle.load();
         linear_state_at_report = m.linear_engine->inner_stop.load();
         nesting_stop_at_report = m.true_shape_engine->solver.stop_requested.load();
     };
     // Engines as they are during a run.
-    m.rectangular_engine->state.store(0);
+    m.rectangular_engine->idle.store(0);
     m.linear_engine->state.store(0);
     m.linear_engine->inner_stop.store(0);
     m.true_shape_engine->solver.stop_requested.store(0);
@@ -135,7 +136,7 @@ TEST(OptimizationManager, ProgressRelaysPassTheStopIntoTheirEngine) {
     relay_progress(&m);
     relay_true_shape_progress(&m);
     EXPECT_EQ(reports.load(), 4);
-    EXPECT_EQ(m.rectangular_engine->state.load(), 0);
+    EXPECT_EQ(m.rectangular_engine->idle.load(), 0);
     EXPECT_EQ(m.linear_engine->state.load(), 0);
     EXPECT_EQ(m.linear_engine->inner_stop.load(), 0);
     EXPECT_EQ(m.true_shape_engine->solver.stop_requested.load(), 0);
@@ -144,7 +145,7 @@ TEST(OptimizationManager, ProgressRelaysPassTheStopIntoTheirEngine) {
     // Rectangular: the report first, then the stop.
     relay_rectangular_progress(&m);
     EXPECT_EQ(rect_state_at_report, 0);
-    EXPECT_EQ(m.rectangular_engine->state.load(), 1);
+    EXPECT_EQ(m.rectangular_engine->idle.load(), 1);
     // Linear: both stop bytes first, then the report.
     relay_linear_progress(&m);
     EXPECT_EQ(linear_state_at_report, 1);
@@ -165,25 +166,23 @@ TEST(OptimizationManager, ProgressRelaysPassTheStopIntoTheirEngine) {
     m.true_shape_engine->solver.idle.store(1);
 }
 
-TEST(OptimizationManager, ResultHooksOfTheStubEnginesTakeTheirCounts) {
+TEST(OptimizationManager, ResultHooksTakeTheirEnginesCounts) {
     t_optimization_manager m;
-    m.rectangular_engine->layout_count = 3;
-    m.rectangular_engine->placed_count = 7;
     m.linear_engine->pattern_count = 2;
     m.linear_engine->placed_count = 5;
     on_rectangular_results(&m);
     on_linear_results(&m);
-    EXPECT_EQ(m.rectangular_layout_count, 3);
-    EXPECT_EQ(m.rectangular_placed_count, 7);
+    EXPECT_EQ(m.rectangular_layout_count, 0);
+    EXPECT_EQ(m.rectangular_placed_count, 0);
     EXPECT_EQ(m.linear_pattern_count, 2);
     EXPECT_EQ(m.linear_placed_count, 5);
     // A hook called while its engine still runs finds nothing.
-    m.rectangular_engine->state.store(0);
+    m.rectangular_engine->idle.store(0);
     m.linear_engine->state.store(0);
     on_rectangular_results(&m);
     on_linear_results(&m);
     EXPECT_EQ(m.rectangular_placed_count, 0);
     EXPECT_EQ(m.linear_placed_count, 0);
-    m.rectangular_engine->state.store(1);
+    m.rectangular_engine->idle.store(1);
     m.linear_engine->state.store(1);
 }

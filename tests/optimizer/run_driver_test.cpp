@@ -247,12 +247,14 @@ TEST(RunDriver, RunsOnTheGlobalManager) {
 }
 
 // Every phase reports at every part row and once at its end; a run without true shapes and
-// without engine work is three walks.
+// without engine work is three walks. No rectangular strategy is selected, so the rectangular
+// engine does not run (and reports nothing) and its pieces stay unplaced.
 TEST(RunDriver, EveryPhaseReportsAtEachRowAndAtItsEnd) {
     t_optimization_manager m;
     add_part(m, rectangle_part("wood", 300, 200, 2));
     add_part(m, rectangle_part("wood", 100, 50, 1));
     add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
+    m.technical_parameters.rectangular.which_optimization_engine = 3;
     fill_previous_run(m);
     int reports = 0;
     bool stopped_while_reporting = true;
@@ -260,7 +262,7 @@ TEST(RunDriver, EveryPhaseReportsAtEachRowAndAtItsEnd) {
         ++reports;
         stopped_while_reporting = stopped_while_reporting && m.is_stopped();
     });
-    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.code, 9);
     EXPECT_EQ(reports, 3 * (2 + 1));
     EXPECT_FALSE(stopped_while_reporting);  // the run is active while it reports
     EXPECT_EQ(m.stopped.load(), 1);

@@ -1,0 +1,65 @@
+#pragma once
+// The search state of the strategy "From edge to edge": a population of genomes (piece order,
+// turned flag and first-cut direction per piece) decoded by the edge-to-edge filler. Only the
+// best candidate carries geometry; the population carries genomes and measures.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "engines/rectangular/rect_layout.h"
+
+struct t_edge_candidate {
+    int32_t sheet_length = 0;
+    int32_t sheet_width = 0;
+    int32_t piece_count = 0;  // n, entries of the piece list
+    std::vector<t_rect_piece> pieces;
+    int32_t placed_count = 0;
+    std::vector<t_rect_cut> cuts;
+    int32_t cut_count = 0;
+    std::vector<t_free_rect> free_rects;
+    int32_t free_rect_count = 0;
+    uint8_t waste_type = 0;
+    int32_t capacity = 0;
+    std::vector<int32_t> order;
+    std::vector<uint8_t> turned;  // per list entry: lay it turned against its list orientation
+    std::vector<int8_t> placed;   // per list entry: -1 not placed, 0 placed
+    double used_area = 0.0;
+    double utilisation = 0.0;
+    double free_area = 0.0;
+    double largest_free_area = 0.0;
+    double second_free_area = 0.0;
+    double third_free_area = 0.0;
+    int32_t extent_x = 0;
+    int32_t extent_y = 0;
+    std::vector<int32_t> runs;           // per order position
+    std::vector<int32_t> turnable_runs;  // per order position
+    std::vector<uint8_t> cut_direction;  // per list entry: 0 first cut along x, 1 along y
+    uint8_t try_both = 0;
+    uint8_t scorer = 0;  // 1: rate_block_auto_direction, else rate_block_gene_direction
+};
+
+struct t_edge_to_edge_search {
+    uint8_t free_best_after = 1;
+    t_edge_candidate best;
+    std::atomic<uint8_t> stop{0};
+    std::vector<t_edge_candidate> population;
+    t_guillotine_parameters parameters;
+    int32_t patience = 1;
+    double mutation_rate = 0.1;
+};
+
+// The states of the two other strategies; their searches come with those strategies. The
+// progress relay sets their stop bytes like the edge-to-edge one.
+struct t_multi_stage_search {
+    int32_t population = 100;
+    int32_t patience = 1;
+    double mutation_rate = 0.1;
+    std::atomic<uint8_t> stop{0};
+};
+
+struct t_contour_search {
+    int32_t population = 100;
+    int32_t patience = 1;
+    double mutation_rate = 0.1;
+    std::atomic<uint8_t> stop{1};
+};
