@@ -399,7 +399,7 @@ void layout_edge_to_edge(t_sheet_optimizer& so, int32_t round, t_divisor_table& 
     }
     work.cut_count = kept_cuts;
 
-    work.order_cuts(length, width);
+    work.cuts_ordered = work.order_cuts(length, width) ? 1 : 0;
     count_layout_repeats(so);
     so.idle.store(1);
     candidate();

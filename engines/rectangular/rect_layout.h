@@ -96,6 +96,7 @@ struct t_rect_layout {
     double cut_length = 0.0;
     int32_t sheet_index = -1;
     std::vector<t_rect_cut> cut_order;  // cuts in cutting order, positions relative (staged)
+    uint8_t cuts_ordered = 1;  // 0: the strategy could not put the cuts in cutting order
 
     int32_t piece_count() const { return static_cast<int32_t>(pieces.size()); }
     int32_t cut_count() const { return static_cast<int32_t>(cuts.size()); }

@@ -607,6 +607,7 @@ void layout_from_working_layout(const t_rectangular_optimizer& engine, t_rect_la
     layout.third_free_area = work.third_free_area;
     layout.extent_x = work.extent_x;
     layout.extent_y = work.extent_y;
+    layout.cuts_ordered = work.cuts_ordered;
     layout.cuts.resize(static_cast<size_t>(work.cut_count));
     for (int32_t k = 0; k < work.cut_count; ++k) {
         t_rect_cut c = work.cuts[static_cast<size_t>(k)];

@@ -56,6 +56,7 @@ void t_sheet_layout::release() {
     repeat_of = {};
     piece_count = cut_count = free_rect_count = 0;
     capacity = 0;
+    cuts_ordered = 1;
 }
 
 namespace {

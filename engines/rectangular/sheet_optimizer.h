@@ -38,6 +38,8 @@ struct t_sheet_layout {
     // piece of repetition r stands at position k + r x piece_count of `pieces` (its rotated,
     // index and row; the corners are those of position k).
     std::vector<int32_t> repeat_of;
+    // 0 when order_cuts could not put the cuts in cutting order (they stay as made).
+    uint8_t cuts_ordered = 1;
 
     void allocate();
     void release();
