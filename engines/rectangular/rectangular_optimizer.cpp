@@ -188,13 +188,6 @@ void build_priority_groups(t_rectangular_optimizer& engine) {
 
 namespace {
 
-struct t_round_plan {
-    int32_t inner = 0;
-    int32_t patience = 0;
-    int32_t level = 0;
-    int32_t rounds = 0;
-};
-
 int32_t rounds_from(int32_t t) {
     if (t > 20) return 10;
     if (t >= 11) return 5;
@@ -203,7 +196,8 @@ int32_t rounds_from(int32_t t) {
     return 1;
 }
 
-// The schedule's effort by the size measure s: fewer and cheaper sequences as s grows.
+}  // namespace
+
 t_round_plan plan_rounds(int64_t s, int32_t level, int32_t piece_count) {
     t_round_plan plan;
     if (s < 200) {
@@ -244,6 +238,8 @@ t_round_plan plan_rounds(int64_t s, int32_t level, int32_t piece_count) {
     return plan;
 }
 
+namespace {
+
 void keep_if_better(t_rectangular_optimizer& engine) {
     if (engine.current_solution.is_better_than(
             engine.best_solution, engine.edge_to_edge != 0, engine.follow_contour != 0,
@@ -253,7 +249,7 @@ void keep_if_better(t_rectangular_optimizer& engine) {
 
 }  // namespace
 
-void run_rectangular_rounds(t_rectangular_optimizer& engine, t_divisor_table& divisors) {
+int64_t pieces_per_sheet_estimate(const t_rectangular_optimizer& engine) {
     const t_rect_input_sheet& last_sheet = engine.sorted_sheets.back();
     double area = static_cast<double>(last_sheet.length) * last_sheet.width;
     const double w = engine.working_pieces.back().width;
@@ -263,12 +259,20 @@ void run_rectangular_rounds(t_rectangular_optimizer& engine, t_divisor_table& di
         if (area <= 0.0) break;
         ++e;
     }
+    return e;
+}
+
+int64_t rectangular_size_measure(const t_rectangular_optimizer& engine) {
     int64_t d = 1;
     for (size_t m = 1; m < engine.sorted_sheets.size(); ++m)
         if (engine.sorted_sheets[m].length != engine.sorted_sheets[m - 1].length ||
             engine.sorted_sheets[m].width != engine.sorted_sheets[m - 1].width)
             ++d;
-    const int64_t s = e * d;
+    return pieces_per_sheet_estimate(engine) * d;
+}
+
+void run_rectangular_rounds(t_rectangular_optimizer& engine, t_divisor_table& divisors) {
+    const int64_t s = rectangular_size_measure(engine);
 
     for (t_rect_solution* solution : {&engine.current_solution, &engine.best_solution}) {
         solution->sheet_slots = engine.sheet_count();

@@ -158,6 +158,20 @@ void optimize_rectangular(t_rectangular_optimizer& engine, const t_engine_callba
                           const t_engine_callback& results);
 
 // ---- the schedule and the sheet sequence ----
+
+// The effort of a run: inner repetitions and patience of the first phase, level and round count
+// of the second (no second phase below level 6).
+struct t_round_plan {
+    int32_t inner = 0;
+    int32_t patience = 0;
+    int32_t level = 0;
+    int32_t rounds = 0;
+};
+t_round_plan plan_rounds(int64_t size_measure, int32_t level, int32_t piece_count);
+// After the run's preparation: pieces a sheet holds by a rough area walk (e), and e times the
+// number of distinct consecutive sheet sizes (the size measure s).
+int64_t pieces_per_sheet_estimate(const t_rectangular_optimizer& engine);
+int64_t rectangular_size_measure(const t_rectangular_optimizer& engine);
 void build_priority_groups(t_rectangular_optimizer& engine);
 void run_rectangular_rounds(t_rectangular_optimizer& engine, t_divisor_table& divisors);
 void optimize_sheet_sequence(t_rectangular_optimizer& engine, t_rect_solution& solution,
