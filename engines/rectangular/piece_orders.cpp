@@ -39,8 +39,8 @@ int compare_ints(int64_t a, int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // The one quicksort. `element(i)` gives the keys at position i, `compare(a, b)` < 0 when a
 // comes strictly before b, `swap(i, j)` exchanges two positions. With `step_after_swap` false
-// the scans restart from the swapped positions (sort_sheets). `swap_on_equal` swaps an element
-// with itself when the scans meet, which changes nothing but is the written form.
+// the scans restart from the swapped positions (sort_sheets). Where the scans meet, both step
+// on without a swap (a swap of an element with itself changes nothing).
 template <class t_element, class t_compare, class t_swap>
 void quicksort(int32_t first, int32_t last, t_element&& element, t_compare&& compare,
                t_swap&& swap, bool step_after_swap) {
