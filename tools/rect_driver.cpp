@@ -5,7 +5,8 @@
 //
 //   velmora_rect_driver [options] INSTANCE...     e.g. berkey1987/Class_01.2bp_20_1
 //   velmora_rect_driver [options] --all --csv out.csv
-// Options: --strategy N (0), --level N (1), --seed N (0), --kerf X (0), --trim X (0, all four
+// Options: --strategy N (0), --stages N (3), --direction N (0), --single (strips of one piece),
+// --strips-first (cut all strips first), --level N (1), --seed N (0), --kerf X (0), --trim X (0, all four
 // sides), --rotate (allow turning), --stop-after-ms T (ask for a stop T ms into each run),
 // --data DIR (default: the repository's bench/data/rect/data/rectangle), --limit N (first N).
 // Prints one line per instance and a summary; exit code 1 when any layout is invalid.
@@ -34,6 +35,10 @@ using t_clock = std::chrono::steady_clock;
 
 struct t_options {
     int strategy = 0;
+    int stages = 3;
+    int direction = 0;
+    bool single = false;
+    bool strips_first = false;
     int level = 1;
     int seed = 0;
     double kerf = 0;
@@ -183,6 +188,10 @@ t_outcome run_instance(const t_options& o, const std::string& name) {
     r.optimization_level = o.level;
     r.random_seed = o.seed;
     r.cutter_thickness = t_mixed_number::from_double(o.kerf);
+    r.number_of_stages = o.stages;
+    r.first_direction_multi_stages = static_cast<int8_t>(o.direction);
+    r.single_piece_strips = o.single ? 1 : 0;
+    r.cut_all_strips_first = o.strips_first ? 1 : 0;
 
     t_probe probe;
     probe.manager = &m;
@@ -228,6 +237,10 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--strategy") o.strategy = std::atoi(next().c_str());
+        else if (a == "--stages") o.stages = std::atoi(next().c_str());
+        else if (a == "--direction") o.direction = std::atoi(next().c_str());
+        else if (a == "--single") o.single = true;
+        else if (a == "--strips-first") o.strips_first = true;
         else if (a == "--level") o.level = std::atoi(next().c_str());
         else if (a == "--seed") o.seed = std::atoi(next().c_str());
         else if (a == "--kerf") o.kerf = std::atof(next().c_str());

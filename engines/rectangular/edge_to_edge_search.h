@@ -48,14 +48,45 @@ struct t_edge_to_edge_search {
     double mutation_rate = 0.1;
 };
 
-// The states of the two other strategies; their searches come with those strategies. The
-// progress relay sets their stop bytes like the edge-to-edge one.
+// One candidate of the strategy "Multiple stages": a genome (order, turned flags) and what a
+// strip filler decoded from it. Only the best holds geometry.
+struct t_stage_candidate {
+    int32_t sheet_length = 0;
+    int32_t sheet_width = 0;
+    int32_t piece_count = 0;
+    std::vector<t_rect_piece> pieces;
+    int32_t placed_count = 0;
+    std::vector<t_rect_cut> cuts;
+    int32_t cut_count = 0;
+    std::vector<t_free_rect> free_rects;
+    int32_t free_rect_count = 0;
+    uint8_t waste_type = 0;
+    int32_t capacity = 0;
+    std::vector<int32_t> order;
+    std::vector<uint8_t> turned;  // per list entry
+    std::vector<int8_t> placed;   // per list entry: 0 placed, -1 not
+    double used_area = 0.0;
+    double largest_free = 0.0;
+    double second_free = 0.0;
+    double third_free = 0.0;
+    int32_t extent_x = 0;
+    int32_t extent_y = 0;
+    std::vector<int32_t> run_same;      // per order position
+    std::vector<int32_t> run_turnable;  // per order position
+    uint8_t try_turned = 0;
+    uint8_t first_direction = 0;
+};
+
 struct t_multi_stage_search {
-    int32_t population = 100;
+    std::vector<t_stage_candidate> population;
+    t_stage_candidate best;
+    t_guillotine_parameters parameters;
+    std::atomic<uint8_t> stop{0};
     int32_t patience = 1;
     double mutation_rate = 0.1;
-    std::atomic<uint8_t> stop{0};
 };
+
+// The state of the strategy "Follow the contour of the pieces" (its search comes with it).
 
 struct t_contour_search {
     int32_t population = 100;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engines/rectangular/edge_to_edge.h"
+#include "engines/rectangular/multi_stage.h"
 #include "engines/rectangular/piece_orders.h"
 
 t_rectangular_optimizer::t_rectangular_optimizer() {
@@ -12,6 +13,7 @@ t_rectangular_optimizer::t_rectangular_optimizer() {
     parameters.level = 1;
     parameters.stages = 2;
     strategies[k_strategy_edge_to_edge] = layout_edge_to_edge;
+    strategies[k_strategy_multi_stage] = layout_multi_stage;
 }
 
 int32_t t_rectangular_optimizer::layout_count() const {
