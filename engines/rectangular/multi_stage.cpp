@@ -345,10 +345,14 @@ void layout_multi_stage(t_sheet_optimizer& so, int32_t round, t_divisor_table& d
         if (!marked[static_cast<size_t>(k)]) work.cuts[static_cast<size_t>(kept_cuts++)] = work.cuts[static_cast<size_t>(k)];
     work.cut_count = kept_cuts;
 
+    // A sheet with a bottom or left trim keeps its cuts in the order they were made: not a
+    // cutting order, which the layout says.
+    work.cuts_ordered = 0;
     if (kept.trim_bottom <= 0 && kept.trim_left <= 0) {
+        work.cuts_ordered = 1;
         const int direction = so.parameters.first_direction;
         if (so.parameters.cut_all_strips_first) {
-            work.order_cuts_strips_first(length, width, direction);
+            work.cuts_ordered = work.order_cuts_strips_first(length, width, direction) ? 1 : 0;
         } else {
             for (int32_t k = 0; k < work.cut_count; ++k) {
                 const t_rect_cut& c = work.cuts[static_cast<size_t>(k)];

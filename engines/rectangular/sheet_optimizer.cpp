@@ -137,7 +137,7 @@ bool t_sheet_layout::order_cuts(int32_t length, int32_t width) {
     return true;
 }
 
-void t_sheet_layout::order_cuts_strips_first(int32_t length, int32_t width, int direction) {
+bool t_sheet_layout::order_cuts_strips_first(int32_t length, int32_t width, int direction) {
     const int32_t n = cut_count;
     std::vector<t_rect_cut> placed;
     placed.reserve(static_cast<size_t>(n) + 4);
@@ -181,9 +181,11 @@ void t_sheet_layout::order_cuts_strips_first(int32_t length, int32_t width, int 
         idle_walks = any ? 0 : idle_walks + 1;
         along_x = !along_x;
     }
+    const bool all_bounded = remaining == 0;
     for (int32_t k = 0; k < n; ++k)
         if (!done[static_cast<size_t>(k)]) placed.push_back(cuts[static_cast<size_t>(k)]);
     std::copy(placed.begin() + 4, placed.end(), cuts.begin());
+    return all_bounded;
 }
 
 void t_sheet_layout::mirror_x(int32_t length) {

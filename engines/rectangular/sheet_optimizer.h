@@ -51,8 +51,8 @@ struct t_sheet_layout {
     bool order_cuts(int32_t length, int32_t width);
     // Stage order: all first-stage strips before any cut inside them. Any direction other than
     // 1 starts with the cuts along x; cuts that no pair of placed cuts bounds end the list in
-    // array order.
-    void order_cuts_strips_first(int32_t length, int32_t width, int direction);
+    // array order, and the result is then false.
+    bool order_cuts_strips_first(int32_t length, int32_t width, int direction);
     // Mirror about x = length / y = width; a cut across the mirrored axis moves by its
     // thickness so that it removes the same material.
     void mirror_x(int32_t length);
