@@ -4,18 +4,13 @@
 #include <cmath>
 
 #include "engines/rectangular/edge_to_edge.h"
+#include "engines/rectangular/strategy_common.h"
 
 namespace {
 
 using std::size_t;
 
-template <class t_element>
-t_element& slot(std::vector<t_element>& items, int32_t i) {
-    // The arrays are sized from the capacity bound; should a layout ever pass it, they grow
-    // instead of being written beyond their end.
-    if (static_cast<size_t>(i) >= items.size()) items.resize(static_cast<size_t>(i) + 1 + items.size() / 2);
-    return items[static_cast<size_t>(i)];
-}
+using rect_strategy::slot;
 
 struct t_block_choice {
     int32_t rect = -1;

@@ -1,4 +1,5 @@
 #include "engines/rectangular/edge_to_edge.h"
+#include "engines/rectangular/strategy_common.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,60 +40,11 @@ void init_edge_candidate(t_edge_candidate& c, int32_t length, int32_t width, int
 }
 
 void assign_edge_candidate(t_edge_candidate& target, const t_edge_candidate& source) {
-    if (&target == &source) return;
-    target.sheet_length = source.sheet_length;
-    target.sheet_width = source.sheet_width;
-    target.piece_count = source.piece_count;
-    target.placed_count = source.placed_count;
-    target.cut_count = source.cut_count;
-    target.free_rect_count = source.free_rect_count;
-    target.waste_type = source.waste_type;
-    target.capacity = source.capacity;
-    // Same sizes: the copies reuse the target's storage.
-    target.order = source.order;
-    target.turned = source.turned;
-    target.placed = source.placed;
-    target.runs = source.runs;
-    target.turnable_runs = source.turnable_runs;
-    target.cut_direction = source.cut_direction;
-    target.used_area = source.used_area;
-    target.utilisation = source.utilisation;
-    target.free_area = source.free_area;
-    target.largest_free_area = source.largest_free_area;
-    target.second_free_area = source.second_free_area;
-    target.third_free_area = source.third_free_area;
-    target.extent_x = source.extent_x;
-    target.extent_y = source.extent_y;
-    target.try_both = source.try_both;
-    target.scorer = source.scorer;
+    rect_strategy::assign_keeping_geometry(target, source);
 }
 
 void count_runs(t_edge_candidate& c, const std::vector<t_rect_input_piece>& list) {
-    const int32_t n = c.piece_count;
-    if (n <= 0) return;
-    auto size_x = [&](int32_t q) {
-        const t_rect_input_piece& e = list[static_cast<size_t>(q)];
-        return c.turned[static_cast<size_t>(q)] ? e.width : e.length;
-    };
-    auto size_y = [&](int32_t q) {
-        const t_rect_input_piece& e = list[static_cast<size_t>(q)];
-        return c.turned[static_cast<size_t>(q)] ? e.length : e.width;
-    };
-    c.runs[static_cast<size_t>(n - 1)] = 1;
-    c.turnable_runs[static_cast<size_t>(n - 1)] = 1;
-    for (int32_t j = n - 2; j >= 0; --j) {
-        const int32_t p = c.order[static_cast<size_t>(j)];
-        const int32_t q = c.order[static_cast<size_t>(j) + 1];
-        c.runs[static_cast<size_t>(j)] =
-            (size_x(p) == size_x(q) && size_y(p) == size_y(q)) ? c.runs[static_cast<size_t>(j) + 1] + 1 : 1;
-        const t_rect_input_piece& a = list[static_cast<size_t>(p)];
-        const t_rect_input_piece& b = list[static_cast<size_t>(q)];
-        const bool same_either_way = (a.length == b.length && a.width == b.width) ||
-                                     (a.length == b.width && a.width == b.length);
-        c.turnable_runs[static_cast<size_t>(j)] = (may_turn(a) && may_turn(b) && same_either_way)
-                                                      ? c.turnable_runs[static_cast<size_t>(j) + 1] + 1
-                                                      : 1;
-    }
+    rect_strategy::count_piece_runs(list, c.order, c.turned, c.runs, c.turnable_runs, c.piece_count);
 }
 
 void mutate_edge_candidate(t_edge_candidate& c, const std::vector<t_rect_input_piece>& list,
@@ -162,19 +114,8 @@ void seed_population(t_edge_to_edge_search& search, int32_t n,
                     may_turn(e) ? static_cast<uint8_t>(sheet_longer_along_y != (e.length < e.width)) : 0;
                 first.cut_direction[static_cast<size_t>(k)] = draw();
             }
-            int mode = m;
-            if (m == 0) mode = population > 1 ? 0 : order_mode;
-            const t_rect_input_piece* entries = list.data();
-            int32_t* order = first.order.data();
-            const uint8_t* turned = first.turned.data();
-            switch (mode) {
-                case 0: order_by_fits_and_area(entries, order, turned, 0, n - 1); break;
-                case 1: order_by_group_size(entries, order, turned, n); break;
-                case 2: order_by_group_area(entries, order, turned, n); break;
-                case 3: order_by_fits_and_long_side(entries, order, turned, 0, n - 1); break;
-                case 4: order_by_fits_and_short_side(entries, order, turned, 0, n - 1); break;
-                default: break;
-            }
+            const int mode = m == 0 ? (population > 1 ? 0 : order_mode) : m;
+            rect_strategy::apply_initial_order(mode, list, first.order, first.turned, n);
         } else {
             for (int32_t k = 0; k < n; ++k) {
                 const t_rect_input_piece& e = list[static_cast<size_t>(k)];
@@ -211,14 +152,9 @@ void drop_small_free_rects(t_edge_candidate& c, std::vector<t_free_rect>& frees)
 }  // namespace
 
 void export_layout(const t_edge_candidate& c, t_sheet_layout& out) {
-    auto copy = [](auto& target, const auto& source, int32_t count) {
-        const auto n = static_cast<size_t>(std::max(count, 0));
-        if (target.size() < n) target.resize(n);
-        std::copy(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(n), target.begin());
-    };
-    copy(out.pieces, c.pieces, c.placed_count);
-    copy(out.cuts, c.cuts, c.cut_count);
-    copy(out.free_rects, c.free_rects, c.free_rect_count);
+    rect_strategy::copy_front(out.pieces, c.pieces, c.placed_count);
+    rect_strategy::copy_front(out.cuts, c.cuts, c.cut_count);
+    rect_strategy::copy_front(out.free_rects, c.free_rects, c.free_rect_count);
     out.piece_count = c.placed_count;
     out.cut_count = c.cut_count;
     out.free_rect_count = c.free_rect_count;
@@ -303,6 +239,8 @@ void search_edge_to_edge(t_edge_to_edge_search& search, t_sheet_layout& out,
     search.stop.store(1);
     search.population.clear();
     export_layout(best, out);
+    for (std::size_t k = 0; k < best.placed.size() && k < out.repeat_of.size(); ++k)
+        out.repeat_of[k] = best.placed[k] == 0 ? 0 : -1;
     if (search.free_best_after) {
         best.pieces = {};
         best.cuts = {};
@@ -314,92 +252,16 @@ void layout_edge_to_edge(t_sheet_optimizer& so, int32_t round, t_divisor_table& 
                          const t_engine_callback& progress, const t_engine_callback& candidate) {
     so.idle.store(0);
     so.edge_running = 1;
-    t_sheet_layout& work = so.work;
-    const int32_t length = so.sheet.length;
-    const int32_t width = so.sheet.width;
-    work.release();
-    work.sheet_length = length;
-    work.sheet_width = width;
-    work.capacity = so.piece_count();
-    work.allocate();
-    work.extent_x = work.extent_y = 0;
-    work.used_area = work.largest_free_area = work.second_free_area = work.third_free_area = 0.0;
-
-    t_free_rect whole;
-    whole.x2 = whole.width = length;
-    whole.y2 = whole.height = width;
-    std::vector<t_rect_input_piece> fitting;
-    int32_t capacity = 0;
-    select_sheet_pieces(so.pieces, whole, fitting, capacity, so.sheet, so.parameters);
-
-    if (fitting.empty()) {
-        whole.cut_a = whole.cut_b = whole.value_a = whole.value_b = -1;
-        work.free_rects[0] = whole;
-        work.free_rect_count = 1;
-    } else {
-        // A lone near trim is searched at the far edge and mirrored back afterwards.
-        const t_rect_input_sheet kept = so.sheet;
-        const bool moved_bottom = kept.trim_bottom > 0 && kept.trim_top == 0;
-        const bool moved_left = kept.trim_left > 0 && kept.trim_right == 0;
-        if (moved_bottom) {
-            so.sheet.trim_top = kept.trim_bottom;
-            so.sheet.trim_bottom = 0;
-        }
-        if (moved_left) {
-            so.sheet.trim_right = kept.trim_left;
-            so.sheet.trim_left = 0;
-        }
-        t_sheet_layout found;
-        found.capacity = static_cast<int32_t>(fitting.size());
-        found.allocate();
+    rect_strategy::search_into_work(so, [&](t_sheet_layout& found, const std::vector<t_rect_input_piece>& fitting,
+                                            int32_t capacity) {
         t_edge_to_edge_search& search = so.edge_search;
         search.parameters = so.parameters;
         search.patience = so.patience;
         search.mutation_rate = so.mutation_rate;
         search_edge_to_edge(search, found, fitting, so.sheet, round, capacity, divisors, progress);
-        work.assign(found);
-        std::fill(work.repeat_of.begin(), work.repeat_of.end(), -1);
-        for (size_t k = 0; k < fitting.size() && k < search.best.placed.size(); ++k)
-            if (search.best.placed[k] == 0)
-                work.repeat_of[static_cast<size_t>(fitting[k].index)] = 0;
-        if (moved_bottom) work.mirror_y(width);
-        if (moved_left) work.mirror_x(length);
-        so.sheet = kept;
-    }
-
-    // Free rectangles without area go, the rest keep their order.
-    int32_t kept_rects = 0;
-    for (int32_t k = 0; k < work.free_rect_count; ++k) {
-        const t_free_rect& r = work.free_rects[static_cast<size_t>(k)];
-        if (r.width <= 0 || r.height <= 0) continue;
-        work.free_rects[static_cast<size_t>(kept_rects++)] = r;
-    }
-    work.free_rect_count = kept_rects;
-
-    // Cuts lying on another cut of the same line and within its range go; of two identical
-    // cuts the earlier stays.
-    int32_t kept_cuts = 0;
-    for (int32_t k = 0; k < work.cut_count; ++k) {
-        const t_rect_cut& c = work.cuts[static_cast<size_t>(k)];
-        bool redundant = false;
-        for (int32_t m = 0; m < work.cut_count && !redundant; ++m) {
-            if (m == k) continue;
-            const t_rect_cut& o = work.cuts[static_cast<size_t>(m)];
-            const bool identical = o.x1 == c.x1 && o.y1 == c.y1 && o.x2 == c.x2 && o.y2 == c.y2;
-            if (identical) {
-                redundant = m < k;
-                continue;
-            }
-            if (cut_runs_along_x(c) && cut_runs_along_x(o))
-                redundant = o.y1 == c.y1 && o.x1 <= c.x1 && o.x2 >= c.x2;
-            else if (!cut_runs_along_x(c) && !cut_runs_along_x(o))
-                redundant = o.x1 == c.x1 && o.y1 <= c.y1 && o.y2 >= c.y2;
-        }
-        if (!redundant) work.cuts[static_cast<size_t>(kept_cuts++)] = c;
-    }
-    work.cut_count = kept_cuts;
-
-    work.cuts_ordered = work.order_cuts(length, width) ? 1 : 0;
+    });
+    t_sheet_layout& work = so.work;
+    work.cuts_ordered = work.order_cuts(so.sheet.length, so.sheet.width) ? 1 : 0;
     count_layout_repeats(so);
     so.idle.store(1);
     candidate();

@@ -1,4 +1,5 @@
 #include "engines/rectangular/multi_stage.h"
+#include "engines/rectangular/strategy_common.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,28 +35,7 @@ void init_stage_candidate(t_stage_candidate& c, int32_t length, int32_t width, i
 }
 
 void assign_stage_candidate(t_stage_candidate& target, const t_stage_candidate& source) {
-    if (&target == &source) return;
-    target.sheet_length = source.sheet_length;
-    target.sheet_width = source.sheet_width;
-    target.piece_count = source.piece_count;
-    target.placed_count = source.placed_count;
-    target.cut_count = source.cut_count;
-    target.free_rect_count = source.free_rect_count;
-    target.waste_type = source.waste_type;
-    target.capacity = source.capacity;
-    target.order = source.order;
-    target.turned = source.turned;
-    target.placed = source.placed;
-    target.run_same = source.run_same;
-    target.run_turnable = source.run_turnable;
-    target.used_area = source.used_area;
-    target.largest_free = source.largest_free;
-    target.second_free = source.second_free;
-    target.third_free = source.third_free;
-    target.extent_x = source.extent_x;
-    target.extent_y = source.extent_y;
-    target.try_turned = source.try_turned;
-    target.first_direction = source.first_direction;
+    rect_strategy::assign_keeping_geometry(target, source);
 }
 
 bool may_turn(const t_rect_input_piece& e) { return e.can_rotate != 0; }
@@ -75,17 +55,7 @@ void seed_stage_population(t_multi_stage_search& search, int32_t n, const std::v
                     may_turn(e) ? static_cast<uint8_t>(longer_along_y != (e.length < e.width)) : 0;
             }
             const int mode = k == 0 ? (population == 1 ? round : 0) : k;
-            const t_rect_input_piece* entries = list.data();
-            int32_t* order = first.order.data();
-            const uint8_t* turned = first.turned.data();
-            switch (mode) {
-                case 0: order_by_fits_and_area(entries, order, turned, 0, n - 1); break;
-                case 1: order_by_group_size(entries, order, turned, n); break;
-                case 2: order_by_group_area(entries, order, turned, n); break;
-                case 3: order_by_fits_and_long_side(entries, order, turned, 0, n - 1); break;
-                case 4: order_by_fits_and_short_side(entries, order, turned, 0, n - 1); break;
-                default: break;
-            }
+            rect_strategy::apply_initial_order(mode, list, first.order, first.turned, n);
         } else {
             for (int32_t j = 0; j < n; ++j)
                 first.turned[static_cast<size_t>(j)] =
@@ -113,13 +83,8 @@ void drop_empty_free_rects(t_stage_candidate& c, std::vector<t_free_rect>& frees
 }
 
 void export_stage_layout(const t_stage_candidate& c, t_sheet_layout& out) {
-    auto copy = [](auto& target, const auto& source, int32_t count) {
-        const auto n = static_cast<size_t>(std::max(count, 0));
-        if (target.size() < n) target.resize(n);
-        std::copy(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(n), target.begin());
-    };
-    copy(out.pieces, c.pieces, c.placed_count);
-    copy(out.cuts, c.cuts, c.cut_count);
+    rect_strategy::copy_front(out.pieces, c.pieces, c.placed_count);
+    rect_strategy::copy_front(out.cuts, c.cuts, c.cut_count);
     out.free_rects.assign(c.free_rects.begin(), c.free_rects.begin() + c.free_rect_count);
     out.piece_count = c.placed_count;
     out.cut_count = c.cut_count;
@@ -137,29 +102,7 @@ void export_stage_layout(const t_stage_candidate& c, t_sheet_layout& out) {
 }  // namespace
 
 void count_stage_runs(t_stage_candidate& c, const std::vector<t_rect_input_piece>& list) {
-    const int32_t n = c.piece_count;
-    if (n <= 0) return;
-    auto size_x = [&](int32_t q) {
-        const t_rect_input_piece& e = list[static_cast<size_t>(q)];
-        return c.turned[static_cast<size_t>(q)] ? e.width : e.length;
-    };
-    auto size_y = [&](int32_t q) {
-        const t_rect_input_piece& e = list[static_cast<size_t>(q)];
-        return c.turned[static_cast<size_t>(q)] ? e.length : e.width;
-    };
-    c.run_same[static_cast<size_t>(n - 1)] = 1;
-    c.run_turnable[static_cast<size_t>(n - 1)] = 1;
-    for (int32_t k = n - 2; k >= 0; --k) {
-        const int32_t p = c.order[static_cast<size_t>(k)];
-        const int32_t q = c.order[static_cast<size_t>(k) + 1];
-        c.run_same[static_cast<size_t>(k)] =
-            size_x(p) == size_x(q) && size_y(p) == size_y(q) ? c.run_same[static_cast<size_t>(k) + 1] + 1 : 1;
-        const t_rect_input_piece& a = list[static_cast<size_t>(p)];
-        const t_rect_input_piece& b = list[static_cast<size_t>(q)];
-        const bool equal = (a.length == b.length && a.width == b.width) || (a.length == b.width && a.width == b.length);
-        c.run_turnable[static_cast<size_t>(k)] =
-            equal && may_turn(a) && may_turn(b) ? c.run_turnable[static_cast<size_t>(k) + 1] + 1 : 1;
-    }
+    rect_strategy::count_piece_runs(list, c.order, c.turned, c.run_same, c.run_turnable, c.piece_count);
 }
 
 int compare_stage_candidates(const t_stage_candidate& a, const t_stage_candidate& b) {
@@ -266,84 +209,18 @@ void layout_multi_stage(t_sheet_optimizer& so, int32_t round, t_divisor_table& d
                         const t_engine_callback& progress, const t_engine_callback& candidate) {
     so.idle.store(0);
     so.stage_running = 1;
-    t_sheet_layout& work = so.work;
-    const int32_t length = so.sheet.length;
-    const int32_t width = so.sheet.width;
-    work.release();
-    work.capacity = so.piece_count();
-    work.sheet_length = length;
-    work.sheet_width = width;
-    work.allocate();
-    work.used_area = work.largest_free_area = work.second_free_area = work.third_free_area = 0.0;
-    work.extent_x = work.extent_y = 0;
-
-    t_free_rect whole;
-    whole.x2 = whole.width = length;
-    whole.y2 = whole.height = width;
-    std::vector<t_rect_input_piece> fitting;
-    int32_t capacity = 0;
-    select_sheet_pieces(so.pieces, whole, fitting, capacity, so.sheet, so.parameters);
-
     const t_rect_input_sheet kept = so.sheet;
-    if (fitting.empty()) {
-        work.free_rects[0] = whole;
-        work.free_rect_count = 1;
-    } else {
-        const bool moved_bottom = kept.trim_bottom > 0 && kept.trim_top == 0;
-        const bool moved_left = kept.trim_left > 0 && kept.trim_right == 0;
-        if (moved_bottom) {
-            so.sheet.trim_top = kept.trim_bottom;
-            so.sheet.trim_bottom = 0;
-        }
-        if (moved_left) {
-            so.sheet.trim_right = kept.trim_left;
-            so.sheet.trim_left = 0;
-        }
-        t_sheet_layout found;
-        found.capacity = static_cast<int32_t>(fitting.size());
-        found.allocate();
+    rect_strategy::search_into_work(so, [&](t_sheet_layout& found, const std::vector<t_rect_input_piece>& fitting,
+                                            int32_t capacity) {
         t_multi_stage_search& search = so.stage_search;
         search.parameters = so.parameters;
         search.patience = so.patience;
         search.mutation_rate = so.mutation_rate;
         search_multi_stage(search, found, fitting, so.sheet, round, capacity, divisors, progress);
-        work.assign(found);
-        std::fill(work.repeat_of.begin(), work.repeat_of.end(), -1);
-        for (size_t k = 0; k < fitting.size() && k < found.repeat_of.size(); ++k)
-            if (found.repeat_of[k] == 0) work.repeat_of[static_cast<size_t>(fitting[k].index)] = 0;
-        if (moved_bottom) work.mirror_y(width);
-        if (moved_left) work.mirror_x(length);
-        so.sheet = kept;
-    }
-
-    int32_t kept_rects = 0;
-    for (int32_t k = 0; k < work.free_rect_count; ++k) {
-        const t_free_rect& r = work.free_rects[static_cast<size_t>(k)];
-        if (r.width < 1 || r.height < 1) continue;
-        work.free_rects[static_cast<size_t>(kept_rects++)] = r;
-    }
-    work.free_rect_count = kept_rects;
-
-    // Cuts within another cut on the same line go; of two identical cuts the earlier stays.
-    std::vector<uint8_t> marked(static_cast<size_t>(work.cut_count), 0);
-    for (int32_t k = 0; k < work.cut_count; ++k)
-        for (int32_t l = 0; l < work.cut_count; ++l) {
-            if (k == l || marked[static_cast<size_t>(l)]) continue;
-            const t_rect_cut& outer = work.cuts[static_cast<size_t>(k)];
-            const t_rect_cut& inner = work.cuts[static_cast<size_t>(l)];
-            const bool identical = outer.x1 == inner.x1 && outer.y1 == inner.y1 && outer.x2 == inner.x2 && outer.y2 == inner.y2;
-            if (identical && marked[static_cast<size_t>(k)]) continue;
-            bool within = false;
-            if (cut_runs_along_x(outer) && cut_runs_along_x(inner))
-                within = outer.y1 == inner.y1 && outer.x1 <= inner.x1 && inner.x2 <= outer.x2;
-            else if (!cut_runs_along_x(outer) && !cut_runs_along_x(inner))
-                within = outer.x1 == inner.x1 && outer.y1 <= inner.y1 && inner.y2 <= outer.y2;
-            if (within) marked[static_cast<size_t>(l)] = 1;
-        }
-    int32_t kept_cuts = 0;
-    for (int32_t k = 0; k < work.cut_count; ++k)
-        if (!marked[static_cast<size_t>(k)]) work.cuts[static_cast<size_t>(kept_cuts++)] = work.cuts[static_cast<size_t>(k)];
-    work.cut_count = kept_cuts;
+    });
+    t_sheet_layout& work = so.work;
+    const int32_t length = so.sheet.length;
+    const int32_t width = so.sheet.width;
 
     // A sheet with a bottom or left trim keeps its cuts in the order they were made: not a
     // cutting order, which the layout says.

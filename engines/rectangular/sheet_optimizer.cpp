@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engines/rectangular/piece_orders.h"
+#include "engines/rectangular/strategy_common.h"
 
 t_sheet_optimizer::t_sheet_optimizer() {
     parameters.kerf = 0;
@@ -59,16 +60,7 @@ void t_sheet_layout::release() {
     cuts_ordered = 1;
 }
 
-namespace {
-
-template <class t_vector>
-void copy_front(t_vector& target, const t_vector& source, int32_t count) {
-    const auto n = static_cast<size_t>(std::max(count, 0));
-    if (target.size() < n) target.resize(n);
-    std::copy(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(n), target.begin());
-}
-
-}  // namespace
+using rect_strategy::copy_front;
 
 void t_sheet_layout::assign(const t_sheet_layout& other) {
     sheet_length = other.sheet_length;
@@ -188,55 +180,41 @@ bool t_sheet_layout::order_cuts_strips_first(int32_t length, int32_t width, int 
     return all_bounded;
 }
 
-void t_sheet_layout::mirror_x(int32_t length) {
-    for (int32_t k = 0; k < free_rect_count; ++k) {
-        t_free_rect& r = free_rects[static_cast<size_t>(k)];
-        const int32_t x1 = r.x1;
-        r.x1 = length - r.x2;
-        r.x2 = length - x1;
+namespace {
+
+// Mirrors every rectangle, piece and cut about x = size (across_x) or y = size; a cut across
+// the mirrored axis then moves by its thickness so that it removes the same material.
+void mirror_layout(t_sheet_layout& layout, int32_t size, bool across_x) {
+    auto flip = [size](int32_t& low, int32_t& high) {
+        const int32_t old_low = low;
+        low = size - high;
+        high = size - old_low;
+    };
+    for (int32_t k = 0; k < layout.free_rect_count; ++k) {
+        t_free_rect& r = layout.free_rects[static_cast<size_t>(k)];
+        across_x ? flip(r.x1, r.x2) : flip(r.y1, r.y2);
     }
-    for (int32_t k = 0; k < piece_count; ++k) {
-        t_rect_piece& p = pieces[static_cast<size_t>(k)];
-        const int32_t x1 = p.x1;
-        p.x1 = length - p.x2;
-        p.x2 = length - x1;
+    for (int32_t k = 0; k < layout.piece_count; ++k) {
+        t_rect_piece& p = layout.pieces[static_cast<size_t>(k)];
+        across_x ? flip(p.x1, p.x2) : flip(p.y1, p.y2);
     }
-    for (int32_t k = 0; k < cut_count; ++k) {
-        t_rect_cut& c = cuts[static_cast<size_t>(k)];
-        const int32_t x1 = c.x1;
-        c.x1 = length - c.x2;
-        c.x2 = length - x1;
-        if (c.x1 == c.x2) {
-            c.x1 -= c.thickness;
-            c.x2 -= c.thickness;
+    for (int32_t k = 0; k < layout.cut_count; ++k) {
+        t_rect_cut& c = layout.cuts[static_cast<size_t>(k)];
+        int32_t& low = across_x ? c.x1 : c.y1;
+        int32_t& high = across_x ? c.x2 : c.y2;
+        flip(low, high);
+        if (low == high) {
+            low -= c.thickness;
+            high -= c.thickness;
         }
     }
 }
 
-void t_sheet_layout::mirror_y(int32_t width) {
-    for (int32_t k = 0; k < free_rect_count; ++k) {
-        t_free_rect& r = free_rects[static_cast<size_t>(k)];
-        const int32_t y1 = r.y1;
-        r.y1 = width - r.y2;
-        r.y2 = width - y1;
-    }
-    for (int32_t k = 0; k < piece_count; ++k) {
-        t_rect_piece& p = pieces[static_cast<size_t>(k)];
-        const int32_t y1 = p.y1;
-        p.y1 = width - p.y2;
-        p.y2 = width - y1;
-    }
-    for (int32_t k = 0; k < cut_count; ++k) {
-        t_rect_cut& c = cuts[static_cast<size_t>(k)];
-        const int32_t y1 = c.y1;
-        c.y1 = width - c.y2;
-        c.y2 = width - y1;
-        if (c.y1 == c.y2) {
-            c.y1 -= c.thickness;
-            c.y2 -= c.thickness;
-        }
-    }
-}
+}  // namespace
+
+void t_sheet_layout::mirror_x(int32_t length) { mirror_layout(*this, length, true); }
+
+void t_sheet_layout::mirror_y(int32_t width) { mirror_layout(*this, width, false); }
 
 namespace {
 

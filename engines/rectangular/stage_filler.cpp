@@ -3,18 +3,13 @@
 #include <cmath>
 
 #include "engines/rectangular/multi_stage.h"
+#include "engines/rectangular/strategy_common.h"
 
 namespace {
 
 using std::size_t;
 
-template <class t_element>
-t_element& slot(std::vector<t_element>& items, int32_t i) {
-    // Sized from the capacity bound; trim strips can pass it, so the arrays grow instead of
-    // being written beyond their end.
-    if (static_cast<size_t>(i) >= items.size()) items.resize(static_cast<size_t>(i) + 1 + items.size() / 2);
-    return items[static_cast<size_t>(i)];
-}
+using rect_strategy::slot;
 
 t_free_rect make_rect(const t_free_rect& from, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     t_free_rect r = from;

@@ -13,28 +13,9 @@ namespace {
 
 using rect_test::t_piece_spec;
 
-t_rect_input_piece entry(int32_t length, int32_t width, int32_t index, uint8_t can_rotate = 1) {
-    t_rect_input_piece p;
-    p.length = length;
-    p.width = width;
-    p.can_rotate = can_rotate;
-    p.index = index;
-    p.id = index;
-    return p;
-}
-
-std::vector<t_rect_input_piece> copies(int32_t n, int32_t length, int32_t width, uint8_t can_rotate = 1) {
-    std::vector<t_rect_input_piece> list;
-    for (int32_t i = 0; i < n; ++i) list.push_back(entry(length, width, i, can_rotate));
-    return list;
-}
-
-t_rect_input_sheet sheet_of(int32_t length, int32_t width) {
-    t_rect_input_sheet s;
-    s.length = length;
-    s.width = width;
-    return s;
-}
+using rect_test::copies;
+using rect_test::entry;
+using rect_test::sheet_of;
 
 struct t_filled {
     t_edge_candidate candidate;

@@ -12,28 +12,9 @@ namespace {
 
 using rect_test::t_piece_spec;
 
-t_rect_input_piece entry(int32_t length, int32_t width, int32_t index, uint8_t can_rotate = 1) {
-    t_rect_input_piece p;
-    p.length = length;
-    p.width = width;
-    p.can_rotate = can_rotate;
-    p.index = index;
-    p.id = index;
-    return p;
-}
-
-std::vector<t_rect_input_piece> copies(int32_t n, int32_t length, int32_t width, uint8_t can_rotate = 1) {
-    std::vector<t_rect_input_piece> list;
-    for (int32_t i = 0; i < n; ++i) list.push_back(entry(length, width, i, can_rotate));
-    return list;
-}
-
-t_rect_input_sheet sheet_of(int32_t length, int32_t width) {
-    t_rect_input_sheet s;
-    s.length = length;
-    s.width = width;
-    return s;
-}
+using rect_test::copies;
+using rect_test::entry;
+using rect_test::sheet_of;
 
 struct t_filled {
     t_stage_candidate c;
@@ -87,7 +68,9 @@ TEST(StageFiller, HorizontalFirstRowAtTheOrigin) {
     bool strip_cut = false;
     for (const t_rect_cut& c : f.made_cuts()) {
         if (cut_runs_along_x(c) && c.y1 == 100 && c.x1 == 0 && c.x2 == 1000) strip_cut = c.level == 0;
-        if (!cut_runs_along_x(c) && c.y2 <= 100) EXPECT_EQ(c.level, 1);
+        if (!cut_runs_along_x(c) && c.y2 <= 100) {
+            EXPECT_EQ(c.level, 1);
+        }
     }
     EXPECT_TRUE(strip_cut);
 }
@@ -112,8 +95,9 @@ TEST(StageFiller, OneStageHoldsOneRowPerStrip) {
     // Each strip (one y range) holds pieces of one size only.
     for (int32_t a = 0; a < f.c.placed_count; ++a)
         for (int32_t b = 0; b < f.c.placed_count; ++b)
-            if (f.pieces[static_cast<size_t>(a)].y1 == f.pieces[static_cast<size_t>(b)].y1)
+            if (f.pieces[static_cast<size_t>(a)].y1 == f.pieces[static_cast<size_t>(b)].y1) {
                 EXPECT_EQ(f.pieces[static_cast<size_t>(a)].height, f.pieces[static_cast<size_t>(b)].height);
+            }
 }
 
 TEST(StageFiller, SameHeightOnlyInTheLastStage) {
@@ -265,7 +249,9 @@ TEST(MultiStageEngine, RandomInstancesGiveValidLayouts) {
         EXPECT_TRUE(captured.report.valid()) << captured.report.violations.front();
         int32_t total = 0;
         for (const t_piece_spec& p : pieces) total += p.quantity;
-        if (engine.parameters.max_cut_length == 0) EXPECT_EQ(captured.placed, total);
+        if (engine.parameters.max_cut_length == 0) {
+            EXPECT_EQ(captured.placed, total);
+        }
         for (const t_rect_layout& layout : captured.layouts) EXPECT_EQ(layout.cut_order.size(), layout.cuts.size());
     }
 }

@@ -139,7 +139,9 @@ TEST(RectSequence, LowerPriorityFirstAndHigherOnlyWhenNeeded) {
         rect_test::run(engine, captured);
         ASSERT_EQ(captured.layouts.size(), static_cast<size_t>(count));
         EXPECT_EQ(captured.sheets[0].length, 700);
-        if (count == 2) EXPECT_EQ(captured.sheets[1].length, 1000);
+        if (count == 2) {
+            EXPECT_EQ(captured.sheets[1].length, 1000);
+        }
     }
 }
 

@@ -52,6 +52,30 @@ inline t_rv_layout validator_layout(const t_rect_layout& layout, const t_rect_in
     return v;
 }
 
+// A piece list entry that is its own list position and part row.
+inline t_rect_input_piece entry(int32_t length, int32_t width, int32_t index, uint8_t can_rotate = 1) {
+    t_rect_input_piece p;
+    p.length = length;
+    p.width = width;
+    p.can_rotate = can_rotate;
+    p.index = index;
+    p.id = index;
+    return p;
+}
+
+inline std::vector<t_rect_input_piece> copies(int32_t n, int32_t length, int32_t width, uint8_t can_rotate = 1) {
+    std::vector<t_rect_input_piece> list;
+    for (int32_t i = 0; i < n; ++i) list.push_back(entry(length, width, i, can_rotate));
+    return list;
+}
+
+inline t_rect_input_sheet sheet_of(int32_t length, int32_t width) {
+    t_rect_input_sheet s;
+    s.length = length;
+    s.width = width;
+    return s;
+}
+
 // Engine input for tests: sheets of one size with a quantity, pieces listed per copy.
 struct t_piece_spec {
     int32_t length = 0;
