@@ -138,6 +138,7 @@ void judge_then_convert(void* user_data) {
             v.cuts.push_back({double(c.x1), double(c.y1), double(c.x2), double(c.y2), double(c.thickness)});
         for (const t_free_rect& r : l.free_rects) v.free_rects.push_back({double(r.x1), double(r.y1), double(r.x2), double(r.y2)});
         v.cuts_ordered = l.cuts_ordered != 0;
+        v.has_cuts = !engine.follow_contour;  // contour layouts have no cuts
         layouts.push_back(std::move(v));
     }
     probe.engine_report = validate_rect_layouts(problem, layouts);
@@ -217,6 +218,7 @@ t_outcome run_instance(const t_options& o, const std::string& name) {
     for (const t_rectangular_sheet_result& s : m.rectangular_results) {
         results.push_back(rect_results::layout_of(s, false));
         results.back().cuts_ordered = false;
+        results.back().has_cuts = o.strategy != 1;
     }
     const t_rv_report real = validate_rect_layouts(rect_results::problem_of(m.parts.items, o.kerf), results);
     for (const std::string& v : real.violations) out.violations.push_back("result sheets: " + v);

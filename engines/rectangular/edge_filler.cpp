@@ -433,33 +433,9 @@ struct t_filler {
 }  // namespace
 
 void measure_free_rects(t_edge_candidate& c, const std::vector<t_free_rect>& free_rects) {
-    double total = 0.0, first = 0.0, second = 0.0, third = 0.0;
-    for (int32_t k = 0; k < c.free_rect_count; ++k) {
-        const t_free_rect& r = free_rects[static_cast<size_t>(k)];
-        // Slivers the split leaves (a side below 1) are no free area; the search drops them.
-        if (r.width < 1 || r.height < 1) continue;
-        const double area = static_cast<double>(r.width) * r.height;
-        total += area;
-        if (std::fabs(area - first) <= 0.01) {
-            third = second;
-            second = first;
-        } else if (area > first) {
-            third = second;
-            second = first;
-            first = area;
-        } else if (std::fabs(area - second) <= 0.01) {
-            third = second;
-        } else if (area > second) {
-            third = second;
-            second = area;
-        } else if (area > third + 0.01) {
-            third = area;
-        }
-    }
-    c.free_area = total;
-    c.largest_free_area = first;
-    c.second_free_area = second;
-    c.third_free_area = third;
+    // Slivers the split leaves (a side below 1) are no free area; the search drops them.
+    rect_strategy::measure_areas(free_rects, c.free_rect_count, c.free_area, c.largest_free_area, c.second_free_area,
+                                 c.third_free_area);
 }
 
 void fill_edge_to_edge(t_edge_candidate& c, const std::vector<t_rect_input_piece>& list,

@@ -86,11 +86,42 @@ struct t_multi_stage_search {
     double mutation_rate = 0.1;
 };
 
-// The state of the strategy "Follow the contour of the pieces" (its search comes with it).
+// One layout of the strategy "Follow the contour of the pieces": a genome (order, which
+// orientation to try first) and the pieces pushed along the contour, with waste rectangles
+// instead of cuts. Only the bests hold geometry.
+struct t_contour_candidate {
+    int32_t sheet_length = 0;
+    int32_t sheet_width = 0;
+    int32_t piece_count = 0;
+    std::vector<t_rect_piece> pieces;
+    int32_t placed_count = 0;
+    std::vector<t_rect_cut> cuts;  // never filled
+    int32_t cut_count = 0;
+    std::vector<t_free_rect> free_rects;
+    int32_t free_rect_count = 0;
+    uint8_t waste_type = 0;
+    int32_t capacity = 0;
+    std::vector<int32_t> order;
+    std::vector<uint8_t> turned;
+    std::vector<int8_t> placed;
+    double used_area = 0.0;
+    double free_area = 0.0;
+    double largest_free_area = 0.0;
+    double second_free_area = 0.0;
+    double third_free_area = 0.0;
+    int32_t extent_x = 0;
+    int32_t extent_y = 0;
+    int32_t bottom_segments = 0;
+    int32_t left_segments = 0;
+};
 
 struct t_contour_search {
-    int32_t population = 100;
+    std::vector<t_contour_candidate> population;
+    t_contour_candidate best_transposed;
+    t_contour_candidate compacted;
+    t_contour_candidate best;
+    t_guillotine_parameters parameters;
+    std::atomic<uint8_t> stop{1};
     int32_t patience = 1;
     double mutation_rate = 0.1;
-    std::atomic<uint8_t> stop{1};
 };

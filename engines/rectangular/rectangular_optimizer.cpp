@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engines/rectangular/edge_to_edge.h"
+#include "engines/rectangular/follow_contour.h"
 #include "engines/rectangular/multi_stage.h"
 #include "engines/rectangular/piece_orders.h"
 
@@ -14,6 +15,7 @@ t_rectangular_optimizer::t_rectangular_optimizer() {
     parameters.stages = 2;
     strategies[k_strategy_edge_to_edge] = layout_edge_to_edge;
     strategies[k_strategy_multi_stage] = layout_multi_stage;
+    strategies[k_strategy_follow_contour] = layout_follow_contour;
 }
 
 int32_t t_rectangular_optimizer::layout_count() const {

@@ -1,5 +1,7 @@
 #include "engines/rectangular/strategy_common.h"
 
+#include <cmath>
+
 #include "engines/rectangular/piece_orders.h"
 
 namespace rect_strategy {
@@ -62,6 +64,32 @@ void restore_trims(t_sheet_layout& work, t_rect_input_sheet& sheet, const t_move
     if (moved.bottom) work.mirror_y(sheet.width);
     if (moved.left) work.mirror_x(sheet.length);
     sheet = moved.kept;
+}
+
+void measure_areas(const std::vector<t_free_rect>& rects, int32_t count, double& total, double& first,
+                   double& second, double& third) {
+    total = first = second = third = 0.0;
+    for (int32_t k = 0; k < count; ++k) {
+        const t_free_rect& r = rects[static_cast<std::size_t>(k)];
+        if (r.width < 1 || r.height < 1) continue;
+        const double area = static_cast<double>(r.width) * r.height;
+        total += area;
+        if (std::fabs(area - first) <= 0.01) {
+            third = second;
+            second = first;
+        } else if (area > first) {
+            third = second;
+            second = first;
+            first = area;
+        } else if (std::fabs(area - second) <= 0.01) {
+            third = second;
+        } else if (area > second) {
+            third = second;
+            second = area;
+        } else if (area > third + 0.01) {
+            third = area;
+        }
+    }
 }
 
 void keep_free_rects_from(t_sheet_layout& work, int32_t smallest) {

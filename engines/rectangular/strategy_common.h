@@ -63,6 +63,11 @@ t_moved_trims move_lone_trims(t_rect_input_sheet& sheet);
 // Mirrors the layout back where trims were moved and puts the sheet's trims back.
 void restore_trims(t_sheet_layout& work, t_rect_input_sheet& sheet, const t_moved_trims& moved);
 
+// The total and the three largest areas of the free rectangles with both sides at least 1; an
+// area within 0.01 of a larger one counts as a repeat of it and pushes the smaller ones down.
+void measure_areas(const std::vector<t_free_rect>& rects, int32_t count, double& total, double& first,
+                   double& second, double& third);
+
 // Keeps the free rectangles whose sides are both at least `smallest`, in order.
 void keep_free_rects_from(t_sheet_layout& work, int32_t smallest);
 
@@ -78,7 +83,7 @@ void remove_contained_cuts(t_sheet_layout& work);
 // `work` holds the whole sheet as its one free rectangle. Free rectangles without area and
 // contained cuts are removed.
 template <class t_search>
-void search_into_work(t_sheet_optimizer& so, t_search&& search) {
+void search_into_work(t_sheet_optimizer& so, t_search&& search, bool search_lone_trims_far = true) {
     t_sheet_layout& work = so.work;
     const int32_t length = so.sheet.length;
     const int32_t width = so.sheet.width;
@@ -101,7 +106,9 @@ void search_into_work(t_sheet_optimizer& so, t_search&& search) {
         work.free_rects[0] = whole;
         work.free_rect_count = 1;
     } else {
-        const t_moved_trims moved = move_lone_trims(so.sheet);
+        t_moved_trims moved;
+        moved.kept = so.sheet;
+        if (search_lone_trims_far) moved = move_lone_trims(so.sheet);
         t_sheet_layout found;
         found.capacity = static_cast<int32_t>(fitting.size());
         found.allocate();
