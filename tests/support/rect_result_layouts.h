@@ -56,10 +56,14 @@ inline t_rv_layout layout_of(const t_rectangular_sheet_result& sheet, bool trim_
     return v;
 }
 
+// `with_cuts` false: layouts of the strategy "Follow the contour of the pieces", which have none.
 inline t_rv_report validate(const std::vector<t_part_row>& parts, const std::vector<t_rectangular_sheet_result>& sheets,
-                            double kerf, bool trim_everything_first) {
+                            double kerf, bool trim_everything_first, bool with_cuts = true) {
     std::vector<t_rv_layout> layouts;
-    for (const t_rectangular_sheet_result& s : sheets) layouts.push_back(layout_of(s, trim_everything_first));
+    for (const t_rectangular_sheet_result& s : sheets) {
+        layouts.push_back(layout_of(s, trim_everything_first));
+        layouts.back().has_cuts = with_cuts;
+    }
     return validate_rect_layouts(problem_of(parts, kerf), layouts);
 }
 
