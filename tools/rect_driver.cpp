@@ -106,11 +106,17 @@ struct t_outcome {
     double stop_latency_ms = -1;
     std::vector<std::string> violations;
     std::vector<std::string> unordered;
+    int max_stages = 0;          // strategy 2: the most stages any sheet needs
+    int sheets_over_stages = 0;  // strategy 2: sheets needing more than the stages asked for
 };
 
 // What the results-hook wrapper of one run sees.
 struct t_probe {
     t_optimization_manager* manager = nullptr;
+    int stages = 0;
+    bool first_along_x = true;
+    int max_stages = 0;
+    int sheets_over_stages = 0;
     t_clock::time_point stop_requested{};
     t_clock::time_point hook_called{};
     bool stop_sent = false;
@@ -139,6 +145,13 @@ void judge_then_convert(void* user_data) {
         for (const t_free_rect& r : l.free_rects) v.free_rects.push_back({double(r.x1), double(r.y1), double(r.x2), double(r.y2)});
         v.cuts_ordered = l.cuts_ordered != 0;
         v.has_cuts = !engine.follow_contour;  // contour layouts have no cuts
+        if (engine.multi_stage) {
+            std::vector<t_rv_rect> rects;
+            for (const t_rv_piece& p : v.pieces) rects.push_back(p.rect);
+            const int32_t need = least_stages(rects, probe.first_along_x, double(engine.parameters.kerf), 0);
+            probe.max_stages = std::max(probe.max_stages, need);
+            if (need > probe.stages) ++probe.sheets_over_stages;
+        }
         layouts.push_back(std::move(v));
     }
     probe.engine_report = validate_rect_layouts(problem, layouts);
@@ -196,6 +209,8 @@ t_outcome run_instance(const t_options& o, const std::string& name) {
 
     t_probe probe;
     probe.manager = &m;
+    probe.stages = o.stages;
+    probe.first_along_x = o.direction != 1;
     m.rectangular_engine->results_hook = {judge_then_convert, &probe};
     const t_clock::time_point start = t_clock::now();
     run_optimization(m, [&] {
@@ -211,6 +226,8 @@ t_outcome run_instance(const t_options& o, const std::string& name) {
     if (probe.stop_sent && probe.hook_called > probe.stop_requested)
         out.stop_latency_ms = std::chrono::duration<double, std::milli>(probe.hook_called - probe.stop_requested).count();
     for (const t_rectangular_sheet_result& s : m.rectangular_results) out.sheets += s.quantity;
+    out.max_stages = probe.max_stages;
+    out.sheets_over_stages = probe.sheets_over_stages;
     out.violations = probe.engine_report.violations;
     out.unordered = probe.engine_report.unordered;
     // The result sheets in real units; a replay finding there repeats the engine's (reported apart).
@@ -273,7 +290,7 @@ int main(int argc, char** argv) {
     };
     std::map<std::string, t_totals> per_class;
     t_totals total;
-    int invalid = 0, unordered = 0;
+    int invalid = 0, unordered = 0, most_stages = 0, over_stages = 0;
     double max_latency = -1, sum_latency = 0;
     int latencies = 0;
     for (const std::string& name : o.instances) {
@@ -282,6 +299,8 @@ int main(int argc, char** argv) {
         const long f = best_free.count(name) ? best_free.at(name) : -1;
         const bool valid = out.violations.empty();
         invalid += valid ? 0 : 1;
+        most_stages = std::max(most_stages, out.max_stages);
+        over_stages += out.sheets_over_stages;
         unordered += out.unordered.empty() ? 0 : 1;
         std::printf("%-40s items %4d sheets %4ld best %4ld free %4ld bound %4ld placed %4d %8.3f s%s%s\n", name.c_str(),
                     out.items, out.sheets, g, f, out.area_bound, out.placed, out.seconds, valid ? "" : "  INVALID",
@@ -320,6 +339,9 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("invalid layouts: %d, instances with unordered cuts: %d, peak memory %.1f MiB\n", invalid, unordered,
                 usage.ru_maxrss / 1024.0);
+    if (o.strategy == 2)
+        std::printf("stages: the most any sheet needs %d (asked %d); layouts needing more: %d\n", most_stages, o.stages,
+                    over_stages);
     if (latencies > 0)
         std::printf("stop latency: mean %.3f ms, max %.3f ms over %d runs\n", sum_latency / latencies, max_latency, latencies);
     return invalid == 0 ? 0 : 1;

@@ -69,6 +69,50 @@ bool pieces_are_guillotine(const std::vector<t_rv_rect>& pieces, double kerf, do
     return true;
 }
 
+namespace {
+
+// All strips one stage cuts: the pieces grouped by the kerf-wide gaps across `vertical` cuts.
+std::vector<std::vector<t_rv_rect>> strips_of(const std::vector<t_rv_rect>& pieces, bool vertical, double kerf,
+                                               double eps) {
+    std::vector<t_rv_rect> sorted = pieces;
+    auto start = [&](const t_rv_rect& r) { return vertical ? r.x1 : r.y1; };
+    auto end = [&](const t_rv_rect& r) { return vertical ? r.x2 : r.y2; };
+    std::sort(sorted.begin(), sorted.end(), [&](const t_rv_rect& a, const t_rv_rect& b) { return start(a) < start(b); });
+    std::vector<std::vector<t_rv_rect>> strips(1);
+    double reach = end(sorted.front());
+    strips.back().push_back(sorted.front());
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        if (start(sorted[i]) - reach >= kerf - eps) strips.emplace_back();
+        strips.back().push_back(sorted[i]);
+        reach = std::max(reach, end(sorted[i]));
+    }
+    return strips;
+}
+
+int32_t stages_from(const std::vector<t_rv_rect>& pieces, bool along_x, double kerf, double eps, bool other_failed) {
+    if (pieces.size() <= 1) return 0;
+    // Cuts along x separate pieces by gaps along y.
+    const auto strips = strips_of(pieces, !along_x, kerf, eps);
+    if (strips.size() == 1) {
+        if (other_failed) return -1;
+        const int32_t rest = stages_from(pieces, !along_x, kerf, eps, true);
+        return rest < 0 ? -1 : rest + 1;
+    }
+    int32_t most = 0;
+    for (const auto& strip : strips) {
+        const int32_t inner = stages_from(strip, !along_x, kerf, eps, false);
+        if (inner < 0) return -1;
+        most = std::max(most, inner);
+    }
+    return most + 1;
+}
+
+}  // namespace
+
+int32_t least_stages(const std::vector<t_rv_rect>& pieces, bool first_along_x, double kerf, double eps) {
+    return stages_from(pieces, first_along_x, kerf, eps, false);
+}
+
 t_rv_report validate_rect_layouts(const t_rv_problem& problem, const std::vector<t_rv_layout>& layouts) {
     t_rv_report report;
     const double eps = problem.eps;

@@ -82,3 +82,10 @@ t_rv_report validate_rect_layouts(const t_rv_problem& problem, const std::vector
 
 // Whether the pieces can be separated by recursive edge-to-edge cuts leaving kerf-wide strips.
 bool pieces_are_guillotine(const std::vector<t_rv_rect>& pieces, double kerf, double eps);
+
+// The least number of stages that separate the pieces, the first stage cutting along x
+// (first_along_x: its cuts run along x, so it splits the plate into strips stacked along y) or
+// along y; each stage cuts every plate of the previous one with cuts of one direction, the
+// directions alternating. A stage that cannot cut still counts when a later one must. Trimming
+// a piece out of its last plate is not counted. -1 when the pieces are not guillotine.
+int32_t least_stages(const std::vector<t_rv_rect>& pieces, bool first_along_x, double kerf, double eps);

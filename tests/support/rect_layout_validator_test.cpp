@@ -118,4 +118,17 @@ TEST(RectValidator, GuillotineSeparationNeedsKerfWideGaps) {
     EXPECT_FALSE(pieces_are_guillotine(two, 4, 0));
 }
 
+TEST(RectValidator, LeastStagesAlongTheFirstDirection) {
+    // Two strips along x, the lower one cut into two pieces: two stages starting along x.
+    const std::vector<t_rv_rect> two_level{{0, 0, 100, 50}, {100, 0, 300, 50}, {0, 50, 300, 100}};
+    EXPECT_EQ(least_stages(two_level, true, 0, 0), 2);
+    // Starting along y: the first stage cannot cut, so one more is needed.
+    EXPECT_EQ(least_stages(two_level, false, 0, 0), 3);
+    // Pieces side by side need one stage along y.
+    EXPECT_EQ(least_stages({{0, 0, 100, 50}, {100, 0, 200, 50}}, false, 0, 0), 1);
+    // A pinwheel is no guillotine layout.
+    const std::vector<t_rv_rect> pinwheel{{0, 0, 300, 100}, {300, 0, 400, 300}, {100, 300, 400, 400}, {0, 100, 100, 400}};
+    EXPECT_EQ(least_stages(pinwheel, true, 0, 0), -1);
+}
+
 }  // namespace
