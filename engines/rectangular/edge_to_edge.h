@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/engine_callback.h"
-#include "engines/rectangular/edge_to_edge_search.h"
+#include "engines/rectangular/search_states.h"
 #include "engines/rectangular/piece_orders.h"
 #include "engines/rectangular/rect_layout.h"
 #include "engines/rectangular/sheet_optimizer.h"

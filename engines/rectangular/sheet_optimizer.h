@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/engine_callback.h"
-#include "engines/rectangular/edge_to_edge_search.h"
+#include "engines/rectangular/search_states.h"
 #include "engines/rectangular/rect_layout.h"
 
 // The working layout. Its arrays are sized once per strategy call from `capacity` (pieces
@@ -58,8 +58,6 @@ struct t_sheet_layout {
     void mirror_x(int32_t length);
     void mirror_y(int32_t width);
 };
-
-using t_sheet_strategy_hook = t_engine_callback;
 
 struct t_sheet_optimizer {
     t_guillotine_parameters parameters;

@@ -1,7 +1,8 @@
 #pragma once
-// The search state of the strategy "From edge to edge": a population of genomes (piece order,
-// turned flag and first-cut direction per piece) decoded by the edge-to-edge filler. Only the
-// best candidate carries geometry; the population carries genomes and measures.
+// The search states of the three sheet strategies, which the sheet optimiser holds. Each is a
+// population of genomes decoded by the strategy's filler; only the best candidates carry
+// geometry, the population carries genomes and measures. The progress relay sets their stop
+// bytes (atomics: a stop may be asked for from another thread).
 #include <atomic>
 #include <cstdint>
 #include <vector>
