@@ -59,6 +59,7 @@ function(velmora_tests name)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    VELMORA_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
     VELMORA_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/bench/data")
   velmora_target_options(${target})
   # One CTest entry per program: a process per test case costs more than the cases themselves
