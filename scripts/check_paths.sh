@@ -17,6 +17,7 @@ root=$(realpath "${1:-$(dirname "$0")/..}")
 status=0
 while IFS= read -r -d '' file; do
   case "$file" in
+    scripts/check_paths.sh|tests/scripts/check_paths_test.sh) continue ;;  # the guard's own cases
     *.cpp|*.cc|*.c|*.h|*.hpp) kind=code ;;
     *.cmake|CMakeLists.txt|*/CMakeLists.txt) kind=cmake ;;
     *.sh|*.py|.ci/*|scripts/*) kind=script ;;
