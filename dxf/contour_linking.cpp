@@ -49,7 +49,7 @@ void set_arc_reversed(t_dxf_vertex& v, const t_dxf_arc& a) {
     v.end_angle = a.start_angle;
 }
 
-// A closed polyline makes an outline with three vertices, or two joined by an arc.
+// A closed chain makes an outline with three vertices, or two joined by an arc.
 bool closed_polyline_usable(const t_dxf_polyline& p) {
     if (p.count() >= 3) return true;
     if (p.count() != 2) return false;
@@ -324,12 +324,16 @@ private:
         const t_dxf_vertex& l = contour.vertices.back();
         const double gap = distance(f.x, f.y, l.x, l.y);
         if (gap <= reach) {
+            // The last vertex stands for the first. What is left must enclose something:
+            // three vertices, or two joined by an arc.
             if (contour.count() >= 3) {
-                contour.vertices.pop_back();  // it stands for the first vertex
-                contours.push_back(std::move(contour));
-            } else {
-                ++out.short_contours;
+                contour.vertices.pop_back();
+                if (closed_polyline_usable(contour)) {
+                    contours.push_back(std::move(contour));
+                    return;
+                }
             }
+            ++out.short_contours;
             return;
         }
         ++out.open_contours;

@@ -36,8 +36,8 @@ struct t_link_result {
 };
 
 // Appends the finished contours to `contours`. Every line, arc and polyline is used up: the
-// three lists are empty afterwards. A closed polyline needs three vertices, or two with an
-// arc edge, to be taken; a linked chain needs three vertices once closed.
+// three lists are empty afterwards. A closed polyline, or a linked chain once closed, needs
+// three vertices, or two with an arc edge, to be taken: fewer enclose nothing.
 t_link_result link_contours(std::vector<t_dxf_line>& lines, std::vector<t_dxf_arc>& arcs,
                             std::vector<t_dxf_polyline>& polylines,
                             std::vector<t_dxf_polyline>& contours, const t_link_options& options);

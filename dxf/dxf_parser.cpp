@@ -355,6 +355,13 @@ struct t_expander {
             ++parser.skipped_entities;
             return;
         }
+        // Every cell costs at least one item: an array that cannot fit ends the read at once.
+        const bool defined = std::any_of(parser.blocks.begin(), parser.blocks.end(),
+                                         [&](const t_dxf_block& b) { return b.name == insert.block_name; });
+        if (defined && static_cast<int64_t>(insert.rows) * insert.columns > k_dxf_max_items - parser.item_count) {
+            parser.overflow = true;
+            return;
+        }
         path.push_back(&insert.block_name);
         for (size_t b = 0; b < parser.blocks.size() && !parser.overflow; ++b) {
             if (parser.blocks[b].name != insert.block_name) continue;
