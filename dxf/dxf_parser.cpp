@@ -92,7 +92,7 @@ bool t_dxf_parser::take(int64_t n) {
 
 void t_dxf_parser::end_pending() {
     if (!pending_) return;
-    t_pending p = std::move(*pending_);
+    t_dxf_pending_polyline p = std::move(*pending_);
     pending_.reset();
     if (!p.usable) return;
     if (p.is_spline && p.fit.size() >= 3) p.polyline.vertices.assign(p.fit.begin(), p.fit.end());

@@ -47,6 +47,15 @@ struct t_dxf_hooks {
                        double sz, double rotation, std::u16string_view layer)> on_insert;
 };
 
+// The polyline receiving vertices, with how its vertices are to be taken.
+struct t_dxf_pending_polyline {
+    t_dxf_polyline polyline;
+    bool mirrored = false;          // extrusion (0, 0, -1)
+    bool usable = true;             // false: its vertices are counted and dropped
+    bool is_spline = false;
+    std::vector<t_dxf_vertex> fit;  // a spline's fit points, kept apart from its controls
+};
+
 class t_dxf_parser : public DL_CreationAdapter {
 public:
     explicit t_dxf_parser(t_dxf_hooks hooks = {}) : hooks_(std::move(hooks)) {}
@@ -84,17 +93,8 @@ public:
     void setVariableInt(const std::string& key, int value, int code) override;
 
 private:
-    // The polyline receiving vertices, with how its vertices are to be taken.
-    struct t_pending {
-        t_dxf_polyline polyline;
-        bool mirrored = false;          // extrusion (0, 0, -1)
-        bool usable = true;             // false: its vertices are counted and dropped
-        bool is_spline = false;
-        std::vector<t_dxf_vertex> fit;  // a spline's fit points, kept apart from its controls
-    };
-
     t_dxf_hooks hooks_;
-    std::optional<t_pending> pending_;
+    std::optional<t_dxf_pending_polyline> pending_;
     std::optional<t_dxf_block> current_block_;
 
     // The layer dxflib reports with the current entity.
