@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include "core/arc_geometry.h"
 #include "core/platform/utf.h"
@@ -270,13 +273,28 @@ bool dxf_text(const t_dxf_drawing& d, std::string& out) {
     return true;
 }
 
+namespace {
+
+// Creates a new file beside the target (same folder, so the rename stays on one file system)
+// with the permissions a new file gets. Returns its descriptor, -1 when none can be made.
+int create_temporary(const std::string& target, std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + ".velmora-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool write_dxf(const t_dxf_drawing& drawing, std::string_view utf8_path) {
     std::string text;
     if (!dxf_text(drawing, text)) return false;
-    // Beside the target, so the rename stays on one file system.
     const std::string target(utf8_path);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = create_temporary(target, temporary);
     if (fd < 0) return false;
     FILE* file = fdopen(fd, "wb");
     if (file == nullptr) {
@@ -288,12 +306,6 @@ bool write_dxf(const t_dxf_drawing& drawing, std::string_view utf8_path) {
     ok = std::fflush(file) == 0 && ok;
     ok = fsync(fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
-    // mkstemp makes the file private; give it the permissions a new file would have.
-    if (ok) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        ok = chmod(temporary.c_str(), 0666 & ~mask) == 0;
-    }
     if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) std::remove(temporary.c_str());
     return ok;

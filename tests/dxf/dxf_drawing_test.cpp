@@ -225,7 +225,7 @@ TEST(Writer, FailedWriteKeepsThePreviousFile) {
     const std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept, "previous");
     for (const auto& entry : std::filesystem::directory_iterator(testing::TempDir())) {
-        EXPECT_EQ(entry.path().string().find("velmora_limited.dxf."), std::string::npos) << "temporary left";
+        EXPECT_EQ(entry.path().string().find("velmora_limited.dxf.velmora-"), std::string::npos) << "temporary left";
     }
 }
 
