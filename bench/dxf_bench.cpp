@@ -1,14 +1,17 @@
 // DXF import of drawings made of many loose segments (the contour linking) and of many nested
-// contours (the containment sorting). The drawings are generated here as DXF text.
+// contours (the containment sorting), generated here as DXF text; and the export of many
+// result sheets into one file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "dxf/dxf_import.h"
+#include "dxf/sheet_export.h"
 
 namespace {
 
@@ -89,5 +92,77 @@ void BM_ImportNestedContours(benchmark::State& state) {
     run_import(state, nested_squares(count), static_cast<size_t>((count + 1) / 2));
 }
 BENCHMARK(BM_ImportNestedContours)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// ---- export ----
+
+t_mixed_number mixed(double v) { return t_mixed_number::from_double(v); }
+
+// 100 true-shape sheets of 500 pieces: rounded rectangles with a hole each.
+t_nested_sheet_list nested_sheets(int sheets, int pieces) {
+    t_nested_sheet sheet;
+    sheet.quantity = 1;
+    sheet.label = t_wide_string::from_utf8("S");
+    t_polygon outline(4);
+    outline.set_rectangle(3000, 2000, 0, 0);
+    sheet.main_shape.polygon = outline;
+    for (int k = 0; k < pieces; ++k) {
+        const double x = (k % 25) * 120.0, y = (k / 25) * 100.0;
+        t_polygon p(4);
+        p.set_rectangle(100, 80, x, y);
+        p.edges[1].bulge = 0.4;
+        p.edges[3].bulge = -0.4;
+        p.update_edges();
+        t_nested_piece piece;
+        piece.main_shape.polygon = p;
+        t_hole hole;
+        hole.shape.circle.emplace();
+        hole.shape.circle->centre_x = x + 50;
+        hole.shape.circle->centre_y = y + 40;
+        hole.shape.circle->radius = 10;
+        piece.holes.push_back(hole);
+        sheet.pieces.push_back(piece);
+    }
+    return t_nested_sheet_list(static_cast<size_t>(sheets), sheet);
+}
+
+t_rectangular_sheet_list rectangular_sheets(int sheets, int parts) {
+    t_rectangular_sheet_result sheet;
+    sheet.board.length = mixed(2800);
+    sheet.board.width = mixed(2070);
+    sheet.quantity = 1;
+    for (int k = 0; k < parts; ++k) {
+        t_placed_part p;
+        const double x = (k % 25) * 110.0, y = (k / 25) * 100.0;
+        p.top = {mixed(x), mixed(y)};
+        p.bottom = {mixed(x + 100), mixed(y + 90)};
+        p.length = mixed(100);
+        p.width = mixed(90);
+        p.label = t_wide_string::from_utf8("part");
+        sheet.pieces.push_back(p);
+    }
+    return t_rectangular_sheet_list(static_cast<size_t>(sheets), sheet);
+}
+
+void run_export(benchmark::State& state, const t_nested_sheet_list& nested, const t_rectangular_sheet_list& rect) {
+    t_dxf_export_options options;
+    options.export_all_diagrams_in_one_file = true;
+    options.export_parts_label = true;
+    const std::string base = (std::filesystem::temp_directory_path() / "velmora_bench_export").string();
+    for (auto _ : state) {
+        if (!export_results_dxf(base, nested, rect, options)) state.SkipWithError("write failed");
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(base + ".dxf")) / 1e6;
+    std::filesystem::remove(base + ".dxf");
+}
+
+void BM_ExportTrueShapeSheets(benchmark::State& state) {
+    run_export(state, nested_sheets(100, 500), {});
+}
+BENCHMARK(BM_ExportTrueShapeSheets)->Unit(benchmark::kMillisecond);
+
+void BM_ExportRectangularSheets(benchmark::State& state) {
+    run_export(state, {}, rectangular_sheets(100, 500));
+}
+BENCHMARK(BM_ExportRectangularSheets)->Unit(benchmark::kMillisecond);
 
 }  // namespace
