@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "core/contour_set.h"
 #include "core/polygon_operations.h"
 
 namespace {
@@ -19,23 +20,17 @@ constexpr int64_t k_max_pairs = 50000000;
 
 }  // namespace
 
+t_linked_contour linked_contour_from(const t_dxf_polyline& contour) {
+    t_linked_contour linked;
+    linked.segments.assign(contour.vertices.begin(), contour.vertices.end());
+    return linked;
+}
+
 t_polygon polygon_from_contour(const t_dxf_polyline& contour) {
-    t_polygon polygon(contour.count());
-    for (size_t k = 0; k < contour.vertices.size(); ++k) {
-        const t_dxf_vertex& v = contour.vertices[k];
-        polygon.vertices[k].x = v.x;
-        polygon.vertices[k].y = v.y;
-        t_arc& e = polygon.edges[k];
-        e.is_arc = v.is_arc;
-        if (!v.is_arc) continue;
-        e.centre = {v.centre_x, v.centre_y};
-        e.direction = v.direction;
-        e.radius = v.radius;
-        e.start_angle = v.start_angle;
-        e.end_angle = v.end_angle;
-        e.sweep_angle = v.sweep_angle;
-    }
-    return polygon;
+    // Core's conversion of a linked contour, as for the holes of imported parts.
+    t_imported_part holder;
+    copy_contours_to_holes(holder, {linked_contour_from(contour)}, {});
+    return std::move(*holder.holes[0].shape.polygon);
 }
 
 void split_contour_arcs(const t_dxf_polyline& contour, t_split_contour& split) {

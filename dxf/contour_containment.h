@@ -30,7 +30,9 @@ struct t_split_contour {
     std::vector<t_arc> edges;
 };
 
-// The contour as a polygon: vertex i at (x, y), edge i with the vertex's arc data.
+// The contour as core's linked contour, and as a polygon: vertex i at (x, y), edge i with the
+// vertex's arc data, box updated.
+t_linked_contour linked_contour_from(const t_dxf_polyline& contour);
 t_polygon polygon_from_contour(const t_dxf_polyline& contour);
 
 void split_contour_arcs(const t_dxf_polyline& contour, t_split_contour& split);

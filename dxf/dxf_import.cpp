@@ -35,26 +35,6 @@ namespace {
 // Layer names handed out are valid UTF-8: invalid bytes become U+FFFD.
 std::string valid_utf8(const std::string& bytes) { return utf16_to_utf8(utf8_to_utf16(bytes)); }
 
-t_linked_contour linked_from(const t_dxf_polyline& contour) {
-    t_linked_contour linked;
-    linked.segments.reserve(contour.vertices.size());
-    for (const t_dxf_vertex& v : contour.vertices) {
-        t_contour_segment s;
-        s.is_arc = v.is_arc;
-        s.x = v.x;
-        s.y = v.y;
-        s.centre_x = v.centre_x;
-        s.centre_y = v.centre_y;
-        s.radius = v.radius;
-        s.start_angle = v.start_angle;
-        s.end_angle = v.end_angle;
-        s.sweep_angle = v.sweep_angle;
-        s.direction = v.direction;
-        linked.segments.push_back(s);
-    }
-    return linked;
-}
-
 t_circle circle_from(const t_dxf_circle& source) {
     t_circle circle;
     circle.radius = source.radius;
@@ -158,7 +138,7 @@ void run_import(t_dxf_importer& importer, std::string_view bytes) {
         }
         std::vector<t_linked_contour> hole_contours;
         std::vector<t_circle> hole_circles;
-        for (size_t h : found.hole_contours) hole_contours.push_back(linked_from(contours[h]));
+        for (size_t h : found.hole_contours) hole_contours.push_back(linked_contour_from(contours[h]));
         for (size_t h : found.hole_circles) hole_circles.push_back(circle_from(parser.circles[h]));
         copy_contours_to_holes(part, hole_contours, hole_circles);
         layers[index.entry_for(*layer, layers)].parts.push_back(std::move(part));

@@ -261,38 +261,28 @@ void t_dxf_parser::addSpline(const DL_SplineData& data) {
     if (hooks_.on_polyline) hooks_.on_polyline(0, data.flags, wide(layer));
 }
 
-void t_dxf_parser::addControlPoint(const DL_ControlPointData& data) {
+void t_dxf_parser::add_spline_point(double x, double y, double z, bool fit) {
     if (!take(1)) return;
     if (pending_ && pending_->usable) {
-        if (finite(data.x, data.y)) {
+        if (finite(x, y)) {
             t_dxf_vertex v;
-            v.x = data.x;
-            v.y = data.y;
-            pending_->polyline.append_vertex(v);
-        } else {
-            pending_->usable = false;
-            skip();
-        }
-    }
-    if (hooks_.on_vertex) hooks_.on_vertex(data.x, data.y, data.z, 0.0);
-}
-
-void t_dxf_parser::addFitPoint(const DL_FitPointData& data) {
-    if (!take(1)) return;
-    if (pending_ && pending_->usable) {
-        if (finite(data.x, data.y)) {
-            t_dxf_vertex v;
-            v.x = data.x;
-            v.y = data.y;
-            if (pending_->is_spline) pending_->fit.push_back(v);
+            v.x = x;
+            v.y = y;
+            if (fit && pending_->is_spline) pending_->fit.push_back(v);
             else pending_->polyline.append_vertex(v);
         } else {
             pending_->usable = false;
             skip();
         }
     }
-    if (hooks_.on_vertex) hooks_.on_vertex(data.x, data.y, data.z, 0.0);
+    if (hooks_.on_vertex) hooks_.on_vertex(x, y, z, 0.0);
 }
+
+void t_dxf_parser::addControlPoint(const DL_ControlPointData& data) {
+    add_spline_point(data.x, data.y, data.z, false);
+}
+
+void t_dxf_parser::addFitPoint(const DL_FitPointData& data) { add_spline_point(data.x, data.y, data.z, true); }
 
 void t_dxf_parser::setVariableInt(const std::string& key, int value, int /*code*/) {
     if (key == "$INSUNITS") drawing_units = value;

@@ -106,5 +106,7 @@ private:
     void end_pending();
     void close_block();
     void skip() { ++skipped_entities; }
+    // A spline's control point (fit false) or fit point, kept apart until the spline ends.
+    void add_spline_point(double x, double y, double z, bool fit);
     void expand_insert(const t_dxf_insert& insert, const std::string& layer);
 };

@@ -12,22 +12,14 @@
 #include <vector>
 
 #include "core/geometry.h"
+#include "core/imported_part.h"
 
-// One polyline vertex. The reader fills x, y and bulge; the arc fields describe the edge from
-// this vertex to the following one and are filled from the bulge by the import or by the
-// contour linking.
-struct t_dxf_vertex {
-    uint8_t is_arc = 0;
-    double x = 0.0;
-    double y = 0.0;
-    double centre_x = 0.0;
-    double centre_y = 0.0;
-    double radius = 0.0;
-    double start_angle = 0.0;
-    double end_angle = 0.0;
-    double sweep_angle = 0.0;  // positive
-    uint8_t direction = 0;     // 1: the arc edge runs clockwise
-    double bulge = 0.0;        // DXF bulge of the edge from this vertex, 0 for a straight edge
+// One polyline vertex: the fields of a linked contour's segment (is_arc, x, y, centre, radius,
+// start, end and sweep angles, direction 1 = clockwise) and the DXF bulge of the edge from it
+// (0 for a straight edge). The reader fills x, y and bulge; the arc fields describe the edge
+// to the following vertex and are filled from the bulge by the import or by the linking.
+struct t_dxf_vertex : t_contour_segment {
+    double bulge = 0.0;
 };
 
 // A chain of vertices: a polyline as read, a linked contour (closed implicitly: the last
