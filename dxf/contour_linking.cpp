@@ -29,16 +29,7 @@ t_dxf_vertex plain(double x, double y) {
     return v;
 }
 
-void set_arc_forward(t_dxf_vertex& v, const t_dxf_arc& a) {
-    v.is_arc = 1;
-    v.centre_x = a.centre.x;
-    v.centre_y = a.centre.y;
-    v.radius = a.radius;
-    v.start_angle = a.start_angle;
-    v.end_angle = a.end_angle;
-    v.sweep_angle = a.sweep_angle;
-    v.direction = a.direction;
-}
+void set_arc_forward(t_dxf_vertex& v, const t_dxf_arc& a) { v.take_arc(a); }
 
 void set_arc_reversed(t_dxf_vertex& v, const t_dxf_arc& a) {
     set_arc_forward(v, a);

@@ -20,14 +20,7 @@ void bulge_to_arc(t_dxf_vertex& vertex, const t_point& next) {
     if (std::hypot(next.x - vertex.x, next.y - vertex.y) <= 1e-9) return;
     edge.bulge = vertex.bulge;
     edge.update_from_bulge();
-    vertex.is_arc = 1;
-    vertex.centre_x = edge.centre.x;
-    vertex.centre_y = edge.centre.y;
-    vertex.radius = edge.radius;
-    vertex.sweep_angle = edge.sweep_angle;
-    vertex.direction = edge.direction;
-    vertex.start_angle = edge.start_angle;
-    vertex.end_angle = edge.end_angle;
+    vertex.take_arc(edge);
 }
 
 namespace {

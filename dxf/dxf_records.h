@@ -20,6 +20,10 @@
 // to the following vertex and are filled from the bulge by the import or by the linking.
 struct t_dxf_vertex : t_contour_segment {
     double bulge = 0.0;
+
+    // The edge from this vertex becomes the arc: is_arc 1, its centre, radius, angles, sweep
+    // and direction (position and bulge stay).
+    void take_arc(const t_arc& arc);
 };
 
 // A chain of vertices: a polyline as read, a linked contour (closed implicitly: the last
