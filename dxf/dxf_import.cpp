@@ -4,6 +4,7 @@
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <unordered_map>
 
 #include <dl_dxf.h>
 
@@ -40,14 +41,16 @@ t_circle circle_from(const t_dxf_circle& source) {
 
 // Where the parts of each layer go: the table's entries, then layers met later.
 struct t_layer_index {
-    std::vector<std::string> raw_names;  // as the file holds them, one per entry of `layers`
+    std::unordered_map<std::string, size_t> first_entry;  // by the name's bytes in the file
 
-    size_t entry_for(const std::string& layer, std::vector<t_imported_layer>& layers) {
-        for (size_t i = 0; i < raw_names.size(); ++i) {
-            if (raw_names[i] == layer) return i;
-        }
-        raw_names.push_back(layer);
-        layers.push_back({valid_utf8(layer), {}});
+    void add(const std::string& name, std::vector<t_imported_layer>& layers) {
+        first_entry.emplace(name, layers.size());  // a name listed twice keeps its first entry
+        layers.push_back({valid_utf8(name), {}});
+    }
+    size_t entry_for(const std::string& name, std::vector<t_imported_layer>& layers) {
+        const auto found = first_entry.find(name);
+        if (found != first_entry.end()) return found->second;
+        add(name, layers);
         return layers.size() - 1;
     }
 };
@@ -79,10 +82,7 @@ void run_import(t_dxf_importer& importer, std::string_view bytes) {
 
     t_layer_index index;
     std::vector<t_imported_layer> layers;
-    for (const std::string& name : parser.layer_names) {
-        index.raw_names.push_back(name);
-        layers.push_back({valid_utf8(name), {}});
-    }
+    for (const std::string& name : parser.layer_names) index.add(name, layers);
 
     for (t_dxf_polyline& polyline : parser.polylines) {
         const size_t n = polyline.vertices.size();
