@@ -17,6 +17,9 @@ double distance(double ax, double ay, double bx, double by) { return std::hypot(
 // nested. Far above any real drawing (2,000 nested contours make 2 million pairs).
 constexpr int64_t k_max_probes = 400000000;
 constexpr int64_t k_max_pairs = 50000000;
+// Contour edges the point tests may visit: a few seconds of work. Two contours of a million
+// vertices inside one another would need 10^12.
+constexpr int64_t k_max_edge_visits = 4000000000;
 
 }  // namespace
 
@@ -138,6 +141,7 @@ private:
     std::vector<uint32_t> inside_;
     std::vector<int32_t> around_;       // waiting shapes of its own layer a shape lies inside
     std::vector<uint8_t> alive_;
+    int64_t edge_visits_ = 0;
 
     bool is_circle(size_t s) const { return s >= contours_.size(); }
     const t_dxf_circle& circle(size_t s) const { return circles_[s - contours_.size()]; }
@@ -181,8 +185,18 @@ private:
         }
     }
 
-    bool inside(size_t x, size_t y) const {
-        if (!is_circle(x) && !is_circle(y)) return vertices_in_split_contour(split_[y], contours_[x]);
+    bool inside(size_t x, size_t y) {
+        if (!is_circle(x) && !is_circle(y)) {
+            // vertices_in_split_contour, with its edge visits counted.
+            const t_split_contour& split = split_[y];
+            if (split.points.empty()) return false;
+            for (const t_dxf_vertex& v : contours_[x].vertices) {
+                edge_visits_ += static_cast<int64_t>(split.points.size());
+                if (!point_in_split_contour(v.x, v.y, split)) return false;
+            }
+            return true;
+        }
+        if (!is_circle(y)) edge_visits_ += static_cast<int64_t>(contours_[y].vertices.size() + split_[y].points.size());
         if (!is_circle(x)) return contour_inside_circle(contours_[x], circle(y));
         if (!is_circle(y)) return circle_inside_contour(circle(x), contours_[y], split_[y]);
         return circle_inside_circle(circle(x), circle(y));
@@ -206,7 +220,7 @@ private:
             });
             const size_t first = inside_.size();
             for (; it != by_x.end() && probe_[*it].min_x <= box.max_x; ++it) {
-                if (++probes > k_max_probes) return false;
+                if (++probes > k_max_probes || edge_visits_ > k_max_edge_visits) return false;
                 const size_t x = *it;
                 const t_box& p = probe_[x];
                 if (x == y || p.max_x > box.max_x || p.min_y < box.min_y || p.max_y > box.max_y) continue;

@@ -40,12 +40,36 @@ void set_arc_reversed(t_dxf_vertex& v, const t_dxf_arc& a) {
     v.end_angle = a.start_angle;
 }
 
-// A closed chain makes an outline with three vertices, or two joined by an arc.
+// A closed chain makes an outline with three vertices, or two joined by an arc, that do not
+// all stand on one point.
 bool closed_polyline_usable(const t_dxf_polyline& p) {
-    if (p.count() >= 3) return true;
-    if (p.count() != 2) return false;
-    return p.vertices[0].is_arc || p.vertices[1].is_arc;
+    if (p.count() < 2) return false;
+    if (p.count() == 2 && !p.vertices[0].is_arc && !p.vertices[1].is_arc) return false;
+    const t_dxf_vertex& first = p.vertices.front();
+    for (const t_dxf_vertex& v : p.vertices) {
+        if (std::fabs(v.x - first.x) > 1e-9 || std::fabs(v.y - first.y) > 1e-9) return true;
+    }
+    return false;
 }
+
+// A cell of the index for one layer (all layers share cells when they may be linked).
+struct t_cell {
+    int64_t x, y;
+    int32_t layer;
+    bool operator==(const t_cell&) const = default;
+};
+struct t_cell_hash {
+    size_t operator()(const t_cell& c) const {
+        uint64_t h = static_cast<uint64_t>(c.x) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<uint64_t>(c.y) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+        h ^= static_cast<uint64_t>(static_cast<uint32_t>(c.layer)) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+// Segment ends the linking may look at in all: far above any drawing the index serves (it
+// looks at a handful of ends per step), reached only by the plain scan of a huge drawing or by
+// a hostile pile-up of ends, which then ends the import instead of running for hours.
+constexpr int64_t k_max_link_work = 500000000;
 
 class t_linker {
 public:
@@ -62,8 +86,13 @@ public:
         if (indexed_) build_index();
     }
 
-    void run(std::vector<t_dxf_polyline>& contours, t_link_result& out) {
-        while (remaining_ > 0) build_one(contours, out);
+    // False when the work limit was reached (the contours are then incomplete).
+    bool run(std::vector<t_dxf_polyline>& contours, t_link_result& out) {
+        while (remaining_ > 0) {
+            if (work_ > k_max_link_work) return false;
+            build_one(contours, out);
+        }
+        return true;
     }
 
 private:
@@ -78,7 +107,13 @@ private:
 
     bool indexed_ = false;
     double cell_ = 1.0;
-    std::unordered_map<uint64_t, std::vector<t_ref>> grid_;
+    // A cell's ends in scan order; `head` skips the used ones at its front.
+    struct t_bucket {
+        std::vector<t_ref> refs;
+        size_t head = 0;
+    };
+    std::unordered_map<t_cell, t_bucket, t_cell_hash> grid_;
+    int64_t work_ = 0;  // segment ends looked at
 
     void intern_layers() {
         std::unordered_map<std::string, int32_t> ids;
@@ -108,7 +143,8 @@ private:
     }
 
     // ---- the spatial index: segment ends in square cells of the linking distance ----
-    static constexpr double k_cell_limit = 1073741824.0;  // 2^30 cells each way, then clamped
+    // Cells are exact integers up to 2^52 each way; ends beyond share the border cells.
+    static constexpr double k_cell_limit = 4503599627370496.0;  // 2^52
 
     int64_t cell_of(double v) const {
         double q = std::floor(v / cell_);
@@ -116,9 +152,7 @@ private:
         if (!(q < k_cell_limit)) q = k_cell_limit;
         return static_cast<int64_t>(q);
     }
-    static uint64_t key(int64_t cx, int64_t cy) {
-        return (static_cast<uint64_t>(cx + (1LL << 31)) << 32) ^ static_cast<uint64_t>(cy + (1LL << 31));
-    }
+    int32_t cell_layer(int32_t layer) const { return options_.all_layers ? 0 : layer; }
 
     void build_index() {
         // Cells of the linking distance; with a linking distance of 0 any size serves, so take
@@ -144,8 +178,10 @@ private:
         cell_ = options_.linking_distance > 0.0 ? options_.linking_distance
                                                 : (std::isfinite(spread) && spread > 0.0 ? spread : 1.0);
         grid_.reserve(remaining_ * 2);
+        // Ends are visited in scan order, so every bucket stays sorted by it.
         each_end([&](t_ref r, double x, double y) {
-            std::vector<t_ref>& bucket = grid_[key(cell_of(x), cell_of(y))];
+            const t_cell cell{cell_of(x), cell_of(y), cell_layer(layer_[kind_of(r)][index_of(r)])};
+            std::vector<t_ref>& bucket = grid_[cell].refs;
             if (bucket.empty() || bucket.back() != r) bucket.push_back(r);
         });
     }
@@ -186,10 +222,11 @@ private:
         }
     }
 
-    t_choice choose(const t_dxf_vertex& f, const t_dxf_vertex& l, int32_t layer) const {
+    t_choice choose(const t_dxf_vertex& f, const t_dxf_vertex& l, int32_t layer) {
         t_choice choice;
         if (!indexed_) {
             for (uint32_t kind = 0; kind < 3; ++kind) {
+                work_ += static_cast<int64_t>(alive_[kind].size());
                 for (size_t i = 0; i < alive_[kind].size(); ++i) {
                     const t_ref r = make_ref(kind, i);
                     if (eligible(r, layer)) consider(r, f, l, choice);
@@ -199,19 +236,45 @@ private:
         }
         // Ends within the linking distance lie in the cell of the point or the next one; two
         // more rings absorb the rounding of the division.
+        const int32_t cell_layer_id = cell_layer(layer);
         for (const t_dxf_vertex* p : {&f, &l}) {
             const int64_t cx = cell_of(p->x), cy = cell_of(p->y);
             for (int64_t dx = -2; dx <= 2; ++dx) {
                 for (int64_t dy = -2; dy <= 2; ++dy) {
-                    const auto it = grid_.find(key(cx + dx, cy + dy));
-                    if (it == grid_.end()) continue;
-                    for (t_ref r : it->second) {
-                        if (eligible(r, layer)) consider(r, f, l, choice);
-                    }
+                    const auto it = grid_.find({cx + dx, cy + dy, cell_layer_id});
+                    if (it != grid_.end()) scan_bucket(it->second, f, l, layer, choice);
                 }
             }
         }
         return choice;
+    }
+
+    void scan_bucket(t_bucket& bucket, const t_dxf_vertex& f, const t_dxf_vertex& l, int32_t layer,
+                     t_choice& choice) {
+        std::vector<t_ref>& refs = bucket.refs;
+        while (bucket.head < refs.size() && !alive_[kind_of(refs[bucket.head])][index_of(refs[bucket.head])]) {
+            ++bucket.head;
+            ++work_;
+        }
+        size_t dead = 0;
+        for (size_t k = bucket.head; k < refs.size(); ++k) {
+            const t_ref r = refs[k];
+            // The bucket is in scan order: past an end at distance 0 nothing here can win.
+            if (choice.found && choice.distance == 0.0 && r > choice.ref) break;
+            ++work_;
+            if (!alive_[kind_of(r)][index_of(r)]) {
+                ++dead;
+                continue;
+            }
+            if (eligible(r, layer)) consider(r, f, l, choice);
+        }
+        // Drop used segments once they are most of what is walked, so piles of ends at one
+        // point are not walked again and again.
+        if (dead > 16 && dead * 2 > refs.size() - bucket.head) {
+            refs.erase(refs.begin(), refs.begin() + static_cast<std::ptrdiff_t>(bucket.head));
+            bucket.head = 0;
+            std::erase_if(refs, [this](t_ref r) { return !alive_[kind_of(r)][index_of(r)]; });
+        }
     }
 
     // ---- building contours ----
@@ -361,7 +424,7 @@ t_link_result link_contours(std::vector<t_dxf_line>& lines, std::vector<t_dxf_ar
     polylines.clear();
     if (!lines.empty() || !arcs.empty() || !open.empty()) {
         t_linker linker(lines, arcs, open, options);
-        linker.run(contours, out);
+        out.complete = linker.run(contours, out);
     }
     lines.clear();
     arcs.clear();

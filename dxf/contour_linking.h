@@ -33,11 +33,15 @@ struct t_link_result {
     double open_gap = 0.0;       // with result 3: the gap of the last open contour
     int32_t open_contours = 0;   // chains discarded because their ends stayed apart
     int32_t short_contours = 0;  // closed chains (or closed polylines) too short to be an outline
+    // False when the linking gave up (far too many segment ends to look at): the contours are
+    // incomplete and must not be used.
+    bool complete = true;
 };
 
 // Appends the finished contours to `contours`. Every line, arc and polyline is used up: the
 // three lists are empty afterwards. A closed polyline, or a linked chain once closed, needs
-// three vertices, or two with an arc edge, to be taken: fewer enclose nothing.
+// three vertices, or two with an arc edge, not all on one point, to be taken: fewer enclose
+// nothing.
 t_link_result link_contours(std::vector<t_dxf_line>& lines, std::vector<t_dxf_arc>& arcs,
                             std::vector<t_dxf_polyline>& polylines,
                             std::vector<t_dxf_polyline>& contours, const t_link_options& options);

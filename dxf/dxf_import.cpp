@@ -100,6 +100,10 @@ void run_import(t_dxf_importer& importer, std::string_view bytes) {
     options.open_contour_policy = importer.open_contour_policy;
     options.all_layers = importer.all_layers != 0;
     const t_link_result linked = link_contours(parser.lines, parser.arcs, parser.polylines, contours, options);
+    if (!linked.complete) {
+        importer.result = k_dxf_import_too_large;
+        return;
+    }
     importer.result = linked.result;
     importer.open_contours = linked.open_contours;
     importer.short_contours = linked.short_contours;

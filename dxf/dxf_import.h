@@ -20,8 +20,9 @@ enum : int32_t {
     k_dxf_import_done = 0,
     k_dxf_import_unreadable = 1,   // missing, empty, not DXF text, or dxflib failed
     k_dxf_import_open_contour = 3, // policy 2 met a contour it could not close
-    k_dxf_import_too_large = 4,    // over k_dxf_max_items after expanding blocks, or too many
-                                   // nested shapes to sort
+    k_dxf_import_too_large = 4,    // over k_dxf_max_items after expanding blocks, or a
+                                   // drawing whose linking or sorting would not end in
+                                   // reasonable time
 };
 
 struct t_dxf_importer {

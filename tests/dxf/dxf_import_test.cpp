@@ -289,6 +289,18 @@ TEST(Hostile, DeepNestingIsCutAt32Levels) {
     EXPECT_EQ(o.importer.skipped_entities, 1);
 }
 
+TEST(Hostile, PilesOfEndsAtOnePointLinkWithoutRescanning) {
+    // Zero-length lines piled on one point on two layers, and a star of lines from it: a scan
+    // of every end at every step would take hours.
+    std::string entities;
+    for (int k = 0; k < 60000; ++k) entities += line(0, 0, 0, 0, k % 2 ? "A" : "B");
+    for (int k = 0; k < 20000; ++k) entities += line(0, 0, std::cos(k * 0.001) * 100, std::sin(k * 0.001) * 100, "A");
+    const t_outcome o = import_text(drawing(entities), 0.001);
+    EXPECT_EQ(o.calls, 1);
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(part_count(o), 0u);
+}
+
 TEST(Hostile, DegenerateGeometry) {
     const std::string text = drawing(
         line(0, 0, 0, 0) + line(0, 0, 0, 0) + line(0, 0, 0, 0) + arc(0, 0, 0, 0, 90) + circle(5, 5, 0) +
