@@ -88,11 +88,8 @@ public:
 
     // False when the work limit was reached (the contours are then incomplete).
     bool run(std::vector<t_dxf_polyline>& contours, t_link_result& out) {
-        while (remaining_ > 0) {
-            if (work_ > k_max_link_work) return false;
-            build_one(contours, out);
-        }
-        return true;
+        while (remaining_ > 0 && work_ <= k_max_link_work) build_one(contours, out);
+        return work_ <= k_max_link_work;
     }
 
 private:
@@ -369,7 +366,8 @@ private:
         int32_t layer = 0;
         start(first_remaining(), contour, layer);
         const double reach = options_.linking_distance;
-        while (remaining_ > 0) {
+        // A negative (or NaN) distance reaches nothing: no need to look.
+        while (remaining_ > 0 && reach >= 0.0 && work_ <= k_max_link_work) {
             const t_choice choice = choose(contour.vertices.front(), contour.vertices.back(), layer);
             if (!choice.found || !(choice.distance <= reach)) break;
             attach(choice.ref, choice.pairing, contour);

@@ -130,7 +130,6 @@ void run_import(t_dxf_importer& importer, std::string_view bytes) {
             const t_dxf_polyline& c = contours[found.index];
             part.is_circle = 0;
             part.polygon = polygon_from_contour(c);
-            part.polygon->update_bounding_box();
             layer = &c.layer;
         }
         std::vector<t_linked_contour> hole_contours;
@@ -186,7 +185,7 @@ void import_dxf_shapes(t_dxf_importer& importer, std::string_view utf8_path) {
     if (!begin(importer)) return;
     std::string bytes;
     bool readable = false;
-    {
+    try {
         std::ifstream file{std::string(utf8_path), std::ios::binary};
         if (file) {
             std::ostringstream content;
@@ -194,6 +193,8 @@ void import_dxf_shapes(t_dxf_importer& importer, std::string_view utf8_path) {
             readable = !file.bad();
             bytes = std::move(content).str();
         }
+    } catch (...) {
+        readable = false;  // a file too large to hold
     }
     import_bytes(importer, bytes, readable);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
 
 #include "dxf/contour_linking.h"
@@ -113,6 +114,15 @@ TEST(Linking, ArcsKeepTheirDataForwardAndReversed) {
     EXPECT_EQ(first.end_angle, 0);
     EXPECT_EQ(first.sweep_angle, 180);
     EXPECT_NEAR(first.x, 0, 1e-12);
+}
+
+TEST(Linking, NegativeOrNanDistanceLinksNothing) {
+    for (double distance : {-1.0, std::nan("")}) {
+        const t_linked out = link(square_with_gaps(0), {}, {}, distance);
+        EXPECT_TRUE(out.contours.empty());
+        EXPECT_EQ(out.result.open_contours, 4);
+        EXPECT_TRUE(out.result.complete);
+    }
 }
 
 TEST(Linking, LoneFullCircleArcIsDropped) {
