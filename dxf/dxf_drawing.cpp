@@ -93,7 +93,7 @@ namespace {
 double bulge_of(const t_dxf_vertex& v) {
     if (std::fabs(v.sweep_angle) > 1e-6) {
         if (std::fabs(v.sweep_angle) >= 360.0 - 1e-9) return 0.0;
-        const double b = std::tan(v.sweep_angle * 0.25 * 3.141592653589793 / 180.0);
+        const double b = std::tan(v.sweep_angle * 0.25 * k_pi / 180.0);
         return v.direction == 1 ? -b : b;
     }
     return v.bulge;

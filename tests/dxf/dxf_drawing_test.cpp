@@ -235,6 +235,22 @@ TEST(Writer, FilesForTheIndependentReader) {
     empty.units = 4;
     write_checked_file("empty", empty);
 
+    t_dxf_drawing rectangle;
+    rectangle.add_rectangle("0", 0, 10, 20, 0);
+    write_checked_file("golden_rectangle", rectangle);
+
+    t_dxf_drawing handles;
+    handles.max_x = 1000, handles.max_y = 500;
+    handles.add_text("0", "t", 0, 0, 1, 0);
+    handles.add_rectangle("0", 0, 0, 1, 1);
+    handles.add_rectangle("0", 0, 0, 2, 2);
+    for (int k = 0; k < 6; ++k) handles.add_circle("0", k, 0, 1, 0);
+    handles.add_polyline("0", 3);
+    handles.add_vertex(0, 0, true, false, 0, 180);
+    handles.add_vertex(10, 0, true, true, 180, 0);
+    handles.add_vertex(10, 10, true, false, 30, 30);  // full turn: written straight
+    write_checked_file("handles_and_bulges", handles);
+
     t_dxf_drawing d;
     d.units = 1;
     d.min_x = -10, d.min_y = -10, d.max_x = 120, d.max_y = 60;

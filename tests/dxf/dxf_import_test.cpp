@@ -222,7 +222,7 @@ void expect_clean(const t_outcome& o) {
 TEST(Hostile, EveryPrefixOfASampleDrawing) {
     const std::string text = read_fixture("plate_r12.dxf");
     ASSERT_FALSE(text.empty());
-    for (size_t n = 0; n <= text.size(); n += 3) expect_clean(import_text(text.substr(0, n)));
+    for (size_t n = 0; n <= text.size(); ++n) expect_clean(import_text(text.substr(0, n)));
 }
 
 TEST(Hostile, RandomBytesAndMangledNumbers) {

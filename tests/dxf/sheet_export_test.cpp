@@ -322,6 +322,16 @@ TEST(SheetExport, FilesForTheIndependentReader) {
     t_dxf_drawing single;
     dxf_from_rectangular_sheet(single, rect, options());
     write_checked_file("rectangular_sheet", single);
+
+    t_dxf_export_options off = options();
+    off.export_sheet = false;
+    off.export_parts_label = true;
+    t_dxf_drawing without_sheet;
+    dxf_from_rectangular_sheet(without_sheet, rect, off);
+    write_checked_file("rectangular_sheet_without_outline", without_sheet);
+    t_dxf_drawing shaped;
+    dxf_from_nested_sheet(shaped, rich_sheet("A1"), off);
+    write_checked_file("true_shape_sheet_without_outline", shaped);
 }
 
 // ---- round trip: what the export writes, the import reads back ----
