@@ -10,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "dxf/contour_linking.h"
 #include "dxf/dxf_import.h"
+#include "dxf/dxf_parser.h"
+#include "dxf/dxf_text.h"
 #include "dxf/sheet_export.h"
+
+#include <dl_dxf.h>
+#include <sstream>
 
 namespace {
 
@@ -92,6 +98,39 @@ void BM_ImportNestedContours(benchmark::State& state) {
     run_import(state, nested_squares(count), static_cast<size_t>((count + 1) / 2));
 }
 BENCHMARK(BM_ImportNestedContours)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The linking alone, with the index and with the plain scan of every segment (which must
+// agree).
+std::vector<t_dxf_line> parsed_lines(const std::string& text) {
+    std::string normal;
+    normalize_dxf_text(text, normal);
+    std::istringstream stream(normal);
+    t_dxf_parser parser;
+    DL_Dxf reader;
+    reader.in(stream, &parser);
+    return parser.lines;
+}
+
+size_t link_lines(std::vector<t_dxf_line> lines, bool use_index) {
+    std::vector<t_dxf_arc> arcs;
+    std::vector<t_dxf_polyline> polylines, contours;
+    t_link_options options;
+    options.linking_distance = 0.001;
+    options.use_index = use_index;
+    link_contours(lines, arcs, polylines, contours, options);
+    size_t vertices = 0;
+    for (const auto& c : contours) vertices += c.vertices.size();
+    return contours.size() * 100000 + vertices;
+}
+
+void BM_LinkLooseSegments(benchmark::State& state) {
+    const std::vector<t_dxf_line> lines = parsed_lines(loose_squares(static_cast<int>(state.range(0))));
+    const bool use_index = state.range(1) != 0;
+    if (link_lines(lines, true) != link_lines(lines, false)) state.SkipWithError("index and scan disagree");
+    for (auto _ : state) benchmark::DoNotOptimize(link_lines(lines, use_index));
+}
+BENCHMARK(BM_LinkLooseSegments)->ArgNames({"segments", "index"})->Args({10000, 0})->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- export ----
 

@@ -34,8 +34,14 @@ inline std::string json_number(double v) {
     return buffer;
 }
 
+// The folder, emptied once per run so no file of an earlier run is checked.
 inline std::string written_dir() {
 #ifdef VELMORA_DXF_WRITTEN_DIR
+    static const bool emptied = [] {
+        std::filesystem::remove_all(VELMORA_DXF_WRITTEN_DIR);
+        return true;
+    }();
+    (void)emptied;
     return VELMORA_DXF_WRITTEN_DIR;
 #else
     return {};
