@@ -123,6 +123,24 @@ TEST(Containment, SortingTakesDirectHolesAndLeavesNestedShapesForLater) {
     EXPECT_EQ(parts[0].hole_circles, (std::vector<size_t>{0}));
 }
 
+TEST(Containment, ShapesInsideEachOtherStillEnd) {
+    // The diamond's vertices lie exactly at the circle's radius plus the tolerance: each
+    // counts as inside the other, so no pass finds an outer shape by itself.
+    t_dxf_polyline diamond;
+    diamond.layer = "0";
+    diamond.vertices = {at(10, 0), at(0, 10), at(-10, 0), at(0, -10)};
+    const t_dxf_circle k = circle(0, 0, 10 - 1e-6);
+    t_split_contour split;
+    split_contour_arcs(diamond, split);
+    ASSERT_TRUE(contour_inside_circle(diamond, k));
+    ASSERT_TRUE(circle_inside_contour(k, diamond, split));
+    std::vector<t_sorted_part> parts;
+    ASSERT_TRUE(sort_into_parts({diamond}, {k}, false, parts));
+    ASSERT_EQ(parts.size(), 1u);  // the first waiting shape is taken, the other is its hole
+    EXPECT_FALSE(parts[0].is_circle);
+    EXPECT_EQ(parts[0].hole_circles, (std::vector<size_t>{0}));
+}
+
 TEST(Containment, BiggerCircleIsNeverAHoleOfASmallerOne) {
     std::vector<t_sorted_part> parts;
     // Small circle on layer A inside a big one on layer B: with all layers the small one is
