@@ -1,5 +1,6 @@
 #include "dxf/dxf_drawing.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -246,12 +247,30 @@ void write_entities(const t_dxf_drawing& d, t_sink& s) {
 
 }  // namespace
 
+std::string dxf_handle_seed(size_t entity_count) {
+    const uint64_t next = k_dxf_first_entity_handle + static_cast<uint64_t>(entity_count);
+    char buffer[24];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::max<uint64_t>(next, 0x100000), 16);
+    (void)error;
+    return std::string(buffer, end);
+}
+
 bool dxf_text(const t_dxf_drawing& d, std::string& out) {
     out.clear();
     if (!all_finite(d)) return false;
     const t_dxf_template_parts& parts = dxf_ac1021_template();
     t_sink s(out);
-    s.text(parts.header_before_units);
+    const size_t entities = d.polylines.size() + d.circles.size() + d.texts.size();
+    const std::string seed = dxf_handle_seed(entities);
+    if (seed == "100000") {
+        s.text(parts.header_before_units);
+    } else {
+        std::string header(parts.header_before_units);
+        const std::string_view stated = "$HANDSEED\n  5\n100000\n";
+        const size_t at = header.find(stated);
+        if (at != std::string::npos) header.replace(at, stated.size(), "$HANDSEED\n  5\n" + seed + "\n");
+        s.text(header);
+    }
     s.text("$INSUNITS\n\t\t70\n\t\t");
     s.integer(d.units >= 0 && d.units <= 20 ? d.units : 0);
     s.text("\t\t9\n");

@@ -68,3 +68,8 @@ bool write_dxf(const t_dxf_drawing& drawing, std::string_view utf8_path);
 
 // First entity handle (hexadecimal 292): every handle of the template lies below it.
 inline constexpr uint32_t k_dxf_first_entity_handle = 0x292;
+
+// The $HANDSEED written for a drawing of that many entities: the template's 100000, or, for a
+// drawing whose handles would reach it (over a million entities), the handle after the last,
+// so the seed always lies above every handle in the file. Lower-case hexadecimal.
+std::string dxf_handle_seed(size_t entity_count);

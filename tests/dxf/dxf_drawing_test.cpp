@@ -133,6 +133,15 @@ TEST(Writer, EmptyDocumentIsTheTemplateWithEmptyEntities) {
     EXPECT_EQ(t.rfind("0\nSECTION\n", 0), std::string::npos);  // the template's own indentation
 }
 
+TEST(Writer, HandleSeedStaysAboveEveryHandle) {
+    EXPECT_EQ(dxf_handle_seed(0), "100000");
+    EXPECT_EQ(dxf_handle_seed(0x100000 - 0x292), "100000");  // last handle fffff
+    EXPECT_EQ(dxf_handle_seed(0x100000 - 0x292 + 1), "100001");
+    EXPECT_EQ(dxf_handle_seed(2000000), "1e8712");
+    t_dxf_drawing d;
+    EXPECT_NE(text_of(d).find("$HANDSEED\n  5\n100000\n"), std::string::npos);
+}
+
 TEST(Writer, UnitsOutsideTheReleaseCodesAreWrittenAsZero) {
     t_dxf_drawing d;
     for (int units : {-1, 21, 1000}) {
