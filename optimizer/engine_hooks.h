@@ -10,11 +10,12 @@
 
 // Reports progress first, then, when the run is stopped, sets the engine's state byte to 1.
 void relay_rectangular_progress(void* manager);
-// When the run is stopped, sets both stop bytes of the linear engine first; then reports.
+// When the run is stopped, sets the linear engine's idle and stop_requested first; then reports.
 void relay_linear_progress(void* manager);
 // rectangular_layout_count and rectangular_placed_count from the engine (0 while busy).
 void on_rectangular_results(void* manager);
-// linear_pattern_count and linear_placed_count from the engine (0 while busy).
+// The engine's counts, and one bar result per pattern merged into linear_results (nothing
+// while the engine is busy); in linear_feeding.cpp.
 void on_linear_results(void* manager);
 // An empty hook.
 void do_nothing(void* manager);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "optimizer/linear_feeding.h"
 #include "optimizer/result_summaries.h"
 #include "optimizer/true_shape_feeding.h"
 
@@ -76,10 +77,9 @@ bool feed_rectangular_engine(t_optimization_manager& /*m*/, const t_parts_list& 
     return false;
 }
 
-bool feed_linear_engine(t_optimization_manager& /*m*/, const t_parts_list& /*parts*/,
-                        int32_t /*part_copies*/, const t_stock_list& /*stock*/,
-                        int32_t /*stock_copies*/) {
-    return false;
+bool feed_linear_engine(t_optimization_manager& m, const t_parts_list& parts,
+                        int32_t part_copies, const t_stock_list& stock, int32_t stock_copies) {
+    return feed_linear_group(m, parts, part_copies, stock, stock_copies);
 }
 
 // Runs a rectangular group and stamps the sheets it added with the group's material and their
@@ -225,7 +225,7 @@ t_run_result optimize_linear_parts(t_optimization_manager& m, const t_progress_c
                        ? t_group_end::checked
                        : t_group_end::unchecked;
         });
-    // As for the rectangular phase: bars are summarised once the engine produces them.
+    summarize_linear_results(m);
     if (progress) progress();
     return result;
 }
