@@ -43,6 +43,7 @@ void optimize_linear(t_linear_optimizer& e) {
     e.cursor_node = -1;
     e.stop_requested.store(0);
     e.bar_group_ends.clear();
+    e.winning_step.clear();
     e.idle.store(0);
     // get_piece_position leaves the engine's tolerance in the filler; a run starts from the
     // filler's own, so that running the same input twice gives the same result.

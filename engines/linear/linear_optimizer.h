@@ -70,6 +70,9 @@ struct t_linear_optimizer {
     t_engine_callback hook_3;
     t_engine_callback hook_4;
     t_crt_random random;
+    // Which portfolio step gave the best solution of the last group ("N4", "F1", ...; "S"
+    // before it when the square-end pass won); for the developer tools, not used by the run.
+    std::string winning_step;
 
     t_linear_optimizer();
     t_linear_optimizer(const t_linear_optimizer&) = delete;

@@ -1,6 +1,7 @@
 #include "engines/linear/portfolio.h"
 
 #include <cmath>
+#include <string>
 
 #include "engines/linear/heuristics.h"
 #include "engines/linear/linear_optimizer.h"
@@ -35,7 +36,8 @@ public:
     }
 
     template <class t_heuristic>
-    void step(bool call_hook, t_keep keep, int32_t dp_limit, bool pool, t_heuristic&& run) {
+    void step(const char* name, bool call_hook, t_keep keep, int32_t dp_limit, bool pool,
+              t_heuristic&& run) {
         if (call_hook) e_.hook_3();
         if (e_.is_idle()) return;
         reset_linear_solution(C_);
@@ -44,8 +46,10 @@ public:
         run(C_);
         const bool better = is_better_linear_solution(C_, out_, e_.optimization_type, e_.tolerance);
         if (keep == t_keep::always || (keep == t_keep::better && better) ||
-            (keep == t_keep::completed && better && e_.heuristic_completed == 1))
+            (keep == t_keep::completed && better && e_.heuristic_completed == 1)) {
             copy_linear_solution(out_, C_);
+            e_.winning_step = name;
+        }
         if (pool && pooling_) {
             const int32_t shift = static_cast<int32_t>(pool_.size());
             for (const t_linear_pattern& p : C_.patterns) {
@@ -56,14 +60,16 @@ public:
     }
     // A step whose keep rule depends on something known only afterwards.
     template <class t_heuristic, class t_keeps>
-    void step_if(bool call_hook, t_heuristic&& run, t_keeps&& keeps) {
+    void step_if(const char* name, bool call_hook, t_heuristic&& run, t_keeps&& keeps) {
         if (call_hook) e_.hook_3();
         if (e_.is_idle()) return;
         reset_linear_solution(C_);
         e_.seed_random();
         run(C_);
-        if (keeps() && is_better_linear_solution(C_, out_, e_.optimization_type, e_.tolerance))
+        if (keeps() && is_better_linear_solution(C_, out_, e_.optimization_type, e_.tolerance)) {
             copy_linear_solution(out_, C_);
+            e_.winning_step = name;
+        }
     }
 
     std::vector<t_linear_pattern>& pool() { return pool_; }
@@ -104,18 +110,18 @@ void run_linear_heuristics(t_linear_optimizer& e, t_linear_solution& out, const 
 
     if (e.waste_less_equal_to != 0 || e.waste_greater_equal_to != 0) {
         if (runs == 1)
-            steps.step(true, t_keep::always, k_full_dp_limit, true,
+            steps.step("W1", true, t_keep::always, k_full_dp_limit, true,
                        [&](t_linear_solution& C) { fill_bars_sequentially(e, C, J, F); });
         if (runs > 1) {
-            steps.step(true, t_keep::always, k_full_dp_limit, true, [&](t_linear_solution& C) {
+            steps.step("W2", true, t_keep::always, k_full_dp_limit, true, [&](t_linear_solution& C) {
                 fill_best_bar_least_remainder(e, C, F, J, k_full_dp_limit);
             });
             if (!e.is_idle()) e.heuristic_completed = 1;
-            steps.step(true, t_keep::better, shared, true, [&](t_linear_solution& C) {
+            steps.step("W3", true, t_keep::better, shared, true, [&](t_linear_solution& C) {
                 fill_best_bar_most_used(e, C, F, J, e.bar_filler->dp_limit);
             });
         }
-        if (square && e.max_pieces_per_bar == 0) steps.step_if(true, apply, pattern_step_keeps);
+        if (square && e.max_pieces_per_bar == 0) steps.step_if("W-patterns", true, apply, pattern_step_keeps);
         if (!square) reorder_short_patterns(e, out);
         return;
     }
@@ -123,43 +129,43 @@ void run_linear_heuristics(t_linear_optimizer& e, t_linear_solution& out, const 
     if (!large) {
         const int32_t single = dp_share(static_cast<double>(n));
         if (runs == 1) {
-            steps.step(true, t_keep::always, single, true,
+            steps.step("N1", true, t_keep::always, single, true,
                        [&](t_linear_solution& C) { fill_bars_sequentially(e, C, J, F); });
-            steps.step(true, t_keep::completed, 0, true, [&](t_linear_solution& C) {
+            steps.step("N2", true, t_keep::completed, 0, true, [&](t_linear_solution& C) {
                 e.heuristic_completed = 1;
                 fill_bars_sequentially(e, C, J, F);
             });
-            steps.step(true, t_keep::completed, 0, true, [&](t_linear_solution& C) {
+            steps.step("N3", true, t_keep::completed, 0, true, [&](t_linear_solution& C) {
                 e.heuristic_completed = 1;
                 fill_bars_sequentially_quick(e, C, J, F);
             });
         }
         if (runs > 1) {
-            steps.step(true, t_keep::always, -1, true, [&](t_linear_solution& C) {
+            steps.step("N4", true, t_keep::always, -1, true, [&](t_linear_solution& C) {
                 fill_best_bar_least_remainder(e, C, F, J, shared);
             });
             if (!e.is_idle()) e.heuristic_completed = 1;
-            steps.step(false, t_keep::better, -1, true, [&](t_linear_solution& C) {
+            steps.step("N5", false, t_keep::better, -1, true, [&](t_linear_solution& C) {
                 fill_best_bar_most_used(e, C, F, J, shared);
             });
-            steps.step(false, t_keep::completed, -1, true, [&](t_linear_solution& C) {
+            steps.step("N6", false, t_keep::completed, -1, true, [&](t_linear_solution& C) {
                 fill_best_bar_least_remainder(e, C, F, H, shared);
             });
-            steps.step(true, t_keep::completed, -1, true, [&](t_linear_solution& C) {
+            steps.step("N7", true, t_keep::completed, -1, true, [&](t_linear_solution& C) {
                 fill_best_bar_least_remainder(e, C, F, H, 0);
             });
-            steps.step(true, t_keep::completed, shared, true, [&](t_linear_solution& C) {
+            steps.step("N8", true, t_keep::completed, shared, true, [&](t_linear_solution& C) {
                 e.heuristic_completed = 1;
                 fill_bars_in_order(e, C, F, J);
             });
-            steps.step(true, t_keep::completed, shared, true,
+            steps.step("N9", true, t_keep::completed, shared, true,
                        [&](t_linear_solution& C) { fill_bars_in_order(e, C, F, H); });
             if (e.optimization_type == 1 && e.all_bar_prices_equal == 0) {
-                steps.step(true, t_keep::completed, shared, true, [&](t_linear_solution& C) {
+                steps.step("N10", true, t_keep::completed, shared, true, [&](t_linear_solution& C) {
                     e.heuristic_completed = 1;
                     fill_bars_in_order(e, C, F, I);
                 });
-                steps.step(true, t_keep::completed, shared, true, [&](t_linear_solution& C) {
+                steps.step("N11", true, t_keep::completed, shared, true, [&](t_linear_solution& C) {
                     e.heuristic_completed = 1;
                     fill_bars_in_order(e, C, F, G);
                 });
@@ -169,12 +175,12 @@ void run_linear_heuristics(t_linear_optimizer& e, t_linear_solution& out, const 
 
     if (square) {
         if (e.max_pieces_per_bar == 0)
-            steps.step_if(true, [&](t_linear_solution& C) {
+            steps.step_if("F1", true, [&](t_linear_solution& C) {
                 e.hook_3();
                 apply(C);
             }, pattern_step_keeps);
         if (e.optimization_type == 2 && !large)
-            steps.step(true, t_keep::completed, -1, false, [&](t_linear_solution& C) {
+            steps.step("F2", true, t_keep::completed, -1, false, [&](t_linear_solution& C) {
                 e.enumeration_count = 0;
                 std::vector<uint8_t> bar_used(J.size(), 0);
                 std::vector<int32_t> order(J.size(), 0);
@@ -183,22 +189,22 @@ void run_linear_heuristics(t_linear_optimizer& e, t_linear_solution& out, const 
                 C.waste_total = static_cast<double>(C.used_length - C.cut_length);
             });
         if (!large)
-            steps.step(true, t_keep::completed, -1, false, [&](t_linear_solution& C) {
+            steps.step("F3", true, t_keep::completed, -1, false, [&](t_linear_solution& C) {
                 place_first_fit(C, F, J, e.max_pieces_per_bar, e.cutter_thickness);
             });
         if (!large && !H.empty() && H.front().length != H.back().length)
-            steps.step(true, t_keep::better, -1, false, [&](t_linear_solution& C) {
+            steps.step("F4", true, t_keep::better, -1, false, [&](t_linear_solution& C) {
                 place_first_fit(C, F, H, e.max_pieces_per_bar, e.cutter_thickness);
             });
         if (static_cast<int64_t>(J.size() + n) <= int64_t{e.level} * 100)
-            steps.step(true, t_keep::completed, -1, false,
+            steps.step("F5", true, t_keep::completed, -1, false,
                        [&](t_linear_solution& C) { place_best_fit(e, C, F, J); });
         if (static_cast<int64_t>(J.size()) <= int64_t{e.level} * 10)
-            steps.step(true, t_keep::completed, -1, false,
+            steps.step("F6", true, t_keep::completed, -1, false,
                        [&](t_linear_solution& C) { place_first_fit_rebuilding_map(e, C, F, J); });
         return;
     }
-    steps.step(true, t_keep::better, -1, false, [&](t_linear_solution& C) {
+    steps.step("pooled", true, t_keep::better, -1, false, [&](t_linear_solution& C) {
         apply_pooled_patterns(C, F, J, e.cutter_thickness, e, steps.pool());
     });
     reorder_short_patterns(e, out);
@@ -242,9 +248,15 @@ void run_square_end_pass(t_linear_optimizer& e, t_linear_solution& current, cons
     S.bar_count = current.bar_count;
     S.piece_count = current.piece_count;
     reset_linear_solution(S);
+    const std::string winner = e.winning_step;
     run_linear_heuristics(e, S, squared, J, H, I, G);
     refill_patterns_with_angles(e, S, P);
-    if (is_better_linear_solution(S, current, 0, e.tolerance)) current = std::move(S);
+    if (is_better_linear_solution(S, current, 0, e.tolerance)) {
+        current = std::move(S);
+        e.winning_step = "S" + e.winning_step;
+    } else {
+        e.winning_step = winner;
+    }
 }
 
 namespace {

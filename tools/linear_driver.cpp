@@ -1,0 +1,111 @@
+// Runs the bar engine over the benchmark instances in bench/data/linear and prints one CSV
+// row per instance (name, set, bars, optimum, ffd, seconds, winning step, checker faults) and
+// a summary per set: instances, optimal, within one bar, Σ bars against Σ optimum and
+// Σ first-fit decreasing, seconds.
+//
+//   velmora_linear_driver [--level N] [--set TEXT] [--name TEXT] [--data FOLDER] [--quiet]
+//
+// --set and --name keep the instances whose set or name contains the text.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "tests/support/linear_instance_run.h"
+
+namespace {
+
+std::string default_data_folder() {
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind('/')) + "/../bench/data/linear";
+}
+
+struct t_set_total {
+    int instances = 0;
+    int optimal = 0;
+    int within_one = 0;
+    int64_t bars = 0;
+    int64_t optimum = 0;
+    int64_t ffd = 0;
+    int above_ffd = 0;
+    int faulty = 0;
+    double seconds = 0.0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int level = 1;
+    std::string set_filter;
+    std::string name_filter;
+    std::string folder = default_data_folder();
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--level" && i + 1 < argc) level = std::atoi(argv[++i]);
+        else if (a == "--set" && i + 1 < argc) set_filter = argv[++i];
+        else if (a == "--name" && i + 1 < argc) name_filter = argv[++i];
+        else if (a == "--data" && i + 1 < argc) folder = argv[++i];
+        else if (a == "--quiet") quiet = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--level N] [--set TEXT] [--name TEXT] [--data FOLDER] [--quiet]\n", argv[0]);
+            return 2;
+        }
+    }
+    std::vector<t_linear_instance> index = read_linear_index(folder + "/instances.csv");
+    if (index.empty()) {
+        std::fprintf(stderr, "no instances under %s\n", folder.c_str());
+        return 1;
+    }
+    std::map<std::string, t_set_total> totals;
+    std::vector<std::string> order;
+    if (!quiet) std::printf("name,set,bars,optimum,ffd,seconds,winning_step,faults\n");
+    for (t_linear_instance& instance : index) {
+        if (instance.set.find(set_filter) == std::string::npos) continue;
+        if (instance.name.find(name_filter) == std::string::npos) continue;
+        if (!read_linear_instance(folder, instance)) {
+            std::fprintf(stderr, "cannot read %s\n", instance.name.c_str());
+            return 1;
+        }
+        const t_linear_instance_result r = run_linear_instance(instance, level);
+        if (!quiet)
+            std::printf("%s,%s,%d,%d,%d,%.3f,%s,%zu\n", instance.name.c_str(), instance.set.c_str(),
+                        r.bars, instance.optimum, instance.ffd, r.seconds, r.winning_step.c_str(),
+                        r.faults.size());
+        for (const std::string& f : r.faults) std::fprintf(stderr, "%s: %s\n", instance.name.c_str(), f.c_str());
+        if (!totals.count(instance.set)) order.push_back(instance.set);
+        t_set_total& t = totals[instance.set];
+        ++t.instances;
+        t.optimal += r.bars == instance.optimum ? 1 : 0;
+        t.within_one += r.bars <= instance.optimum + 1 ? 1 : 0;
+        t.bars += r.bars;
+        t.optimum += instance.optimum;
+        t.ffd += instance.ffd;
+        t.above_ffd += r.bars > instance.ffd ? 1 : 0;
+        t.faulty += r.faults.empty() ? 0 : 1;
+        t.seconds += r.seconds;
+        std::fflush(stdout);
+    }
+    std::printf("\nlevel %d\n| set | instances | optimal | within one | Σ bars | Σ optimum | Σ ffd | above ffd | checker faults | seconds |\n|---|---|---|---|---|---|---|---|---|---|\n", level);
+    t_set_total all;
+    for (const std::string& s : order) {
+        const t_set_total& t = totals[s];
+        std::printf("| %s | %d | %d | %d | %lld | %lld | %lld | %d | %d | %.2f |\n", s.c_str(), t.instances,
+                    t.optimal, t.within_one, static_cast<long long>(t.bars),
+                    static_cast<long long>(t.optimum), static_cast<long long>(t.ffd), t.above_ffd,
+                    t.faulty, t.seconds);
+        all.instances += t.instances;
+        all.optimal += t.optimal;
+        all.within_one += t.within_one;
+        all.bars += t.bars;
+        all.optimum += t.optimum;
+        all.ffd += t.ffd;
+        all.above_ffd += t.above_ffd;
+        all.faulty += t.faulty;
+        all.seconds += t.seconds;
+    }
+    std::printf("| all | %d | %d | %d | %lld | %lld | %lld | %d | %d | %.2f |\n", all.instances, all.optimal,
+                all.within_one, static_cast<long long>(all.bars), static_cast<long long>(all.optimum),
+                static_cast<long long>(all.ffd), all.above_ffd, all.faulty, all.seconds);
+    return all.faulty == 0 && all.above_ffd == 0 ? 0 : 1;
+}
