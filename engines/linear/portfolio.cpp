@@ -38,8 +38,7 @@ public:
     template <class t_heuristic>
     void step(const char* name, bool call_hook, t_keep keep, int32_t dp_limit, bool pool,
               t_heuristic&& run) {
-        if (call_hook) e_.hook_3();
-        if (e_.is_idle()) return;
+        if (!begin(call_hook)) return;
         reset_linear_solution(C_);
         e_.seed_random();
         if (dp_limit >= 0) e_.bar_filler->dp_limit = dp_limit;
@@ -61,8 +60,7 @@ public:
     // A step whose keep rule depends on something known only afterwards.
     template <class t_heuristic, class t_keeps>
     void step_if(const char* name, bool call_hook, t_heuristic&& run, t_keeps&& keeps) {
-        if (call_hook) e_.hook_3();
-        if (e_.is_idle()) return;
+        if (!begin(call_hook)) return;
         reset_linear_solution(C_);
         e_.seed_random();
         run(C_);
@@ -75,6 +73,16 @@ public:
     std::vector<t_linear_pattern>& pool() { return pool_; }
 
 private:
+    // The progress report before a step; once a stop has been seen every later step is
+    // skipped, its report included.
+    bool begin(bool call_hook) {
+        if (stopped_) return false;
+        if (call_hook) e_.hook_3();
+        stopped_ = e_.is_idle();
+        return !stopped_;
+    }
+
+    bool stopped_ = false;
     t_linear_optimizer& e_;
     t_linear_solution& out_;
     bool pooling_;
@@ -235,7 +243,7 @@ int32_t square_approximated_length(const t_linear_optimizer& e, const t_linear_i
 void run_square_end_pass(t_linear_optimizer& e, t_linear_solution& current, const t_piece_array& P,
                          const t_bar_array& J, const t_bar_array& H, const t_bar_array& I,
                          const t_bar_array& G) {
-    if (has_only_square_ends(P)) return;
+    if (has_only_square_ends(P) || e.is_idle()) return;
     t_piece_array squared = P;
     for (t_linear_input_piece& p : squared) {
         p.length = square_approximated_length(e, p);
