@@ -4,13 +4,19 @@
 // Σ first-fit decreasing, seconds.
 //
 //   velmora_linear_driver [--level N] [--set TEXT] [--name TEXT] [--data FOLDER] [--quiet]
+//   velmora_linear_driver --project FILE [--out FILE]
 //
-// --set and --name keep the instances whose set or name contains the text.
+// --set and --name keep the instances whose set or name contains the text. --project runs a
+// whole project through the manager (all phases), checks its bars and prints them; --out
+// saves the project with its bar results.
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 
+#include "optimizer/run_driver.h"
+#include "project/project_file.h"
+#include "tests/optimizer/linear_results_check.h"
 #include "tests/support/linear_instance_run.h"
 
 namespace {
@@ -32,6 +38,37 @@ struct t_set_total {
     double seconds = 0.0;
 };
 
+int run_project(const std::string& path, const std::string& out) {
+    t_optimization_manager m;
+    t_rectangular_sheet_list rectangular;
+    t_nested_sheet_list nested;
+    if (load_project(path, m.parts, true, m.stock, true, m.technical_parameters, true, rectangular, false,
+                     m.linear_results, nested, false, nullptr, false) != 1) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return 1;
+    }
+    m.stopped.store(0);
+    const t_run_result r = run_optimization(m, nullptr);
+    std::printf("code %d, %.3f s\n", r.code, m.linear_seconds);
+    std::printf("quantity,length,label,waste,pieces (label@start_x)\n");
+    for (const t_bar_result& b : m.linear_results) {
+        std::printf("%d,%s,%s,%s,", b.quantity, mixed_number_to_text(b.length).c_str(), b.label.to_utf8().c_str(),
+                    mixed_number_to_text(b.waste).c_str());
+        for (const t_bar_piece& p : b.pieces)
+            std::printf(" %s@%s", p.label.to_utf8().c_str(), mixed_number_to_text(p.start_x).c_str());
+        std::printf("\n");
+    }
+    const double width = m.parts.items.empty() ? 0.0 : m.parts.items.front().width.to_double();
+    const auto faults = check_linear_bars(bar_problem(m, width, r.code == 0), checked_bar_results(m.linear_results));
+    for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+    if (!out.empty() && !save_project(out, m.parts, true, m.stock, true, m.technical_parameters, true, nullptr,
+                                      &m.linear_results, nullptr, true, nullptr, nullptr)) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return faults.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,8 +77,18 @@ int main(int argc, char** argv) {
     std::string name_filter;
     std::string folder = default_data_folder();
     bool quiet = false;
+    std::string project;
+    std::string out;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--project" && i + 1 < argc) {
+            project = argv[++i];
+            continue;
+        }
+        if (a == "--out" && i + 1 < argc) {
+            out = argv[++i];
+            continue;
+        }
         if (a == "--level" && i + 1 < argc) level = std::atoi(argv[++i]);
         else if (a == "--set" && i + 1 < argc) set_filter = argv[++i];
         else if (a == "--name" && i + 1 < argc) name_filter = argv[++i];
@@ -52,6 +99,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!project.empty()) return run_project(project, out);
     std::vector<t_linear_instance> index = read_linear_index(folder + "/instances.csv");
     if (index.empty()) {
         std::fprintf(stderr, "no instances under %s\n", folder.c_str());

@@ -8,7 +8,7 @@
 #include "optimizer/linear_feeding.h"
 #include "optimizer/run_phases.h"
 #include "tests/optimizer/optimizer_test_support.h"
-#include "tests/support/linear_checker.h"
+#include "tests/optimizer/linear_results_check.h"
 
 using namespace optimizer_test;
 
@@ -27,20 +27,6 @@ t_stock_row priced_bar(const char* material, double length, double width, int32_
     row.priority = priority;
     row.price = 1.0;
     return row;
-}
-
-// The checker's view of the manager's bars: kinds are part rows, positions from start_x.
-std::vector<t_checked_bar> checked(const t_optimization_manager& m) {
-    std::vector<t_checked_bar> bars;
-    for (const t_bar_result& b : m.linear_results) {
-        t_checked_bar c;
-        c.usable_length = b.length.to_double() - b.trim_left.to_double() - b.trim_right.to_double();
-        c.quantity = b.quantity;
-        for (const t_bar_piece& p : b.pieces)
-            c.pieces.push_back({p.row_index, p.start_x.to_double(), p.length.to_double(), p.a1, p.a2});
-        bars.push_back(c);
-    }
-    return bars;
 }
 
 TEST(LinearPhase, CutsTheShortBarsOfTheFirstPriorityFirst) {
@@ -69,9 +55,7 @@ TEST(LinearPhase, CutsTheShortBarsOfTheFirstPriorityFirst) {
     EXPECT_EQ(large.pieces[1].length.to_double(), 900.0);
     EXPECT_EQ(large.pieces[1].start_x.to_double(), 0.0);
     EXPECT_EQ(large.material, w("alu"));
-    t_linear_check_problem problem;
-    problem.demand = {4, 2};
-    EXPECT_TRUE(check_linear_bars(problem, checked(m)).empty());
+    EXPECT_TRUE(check_linear_bars(bar_problem(m, 40, true), checked_bar_results(m.linear_results)).empty());
     EXPECT_EQ(m.parts.items[0].utilized_in_optimization, 1);
 }
 
@@ -261,6 +245,24 @@ TEST(LinearSummaries, OneEntryPerMaterialAndWidth) {
     EXPECT_EQ(m.used_parts_linear.items.size(), 2u);
     EXPECT_EQ(m.used_parts_linear.items[0].kind, 1);
     EXPECT_EQ(m.used_stock_linear.items.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A mitred frame: eight pieces cut 45/135 from a 50 wide profile with a 3 kerf.
+TEST(LinearPhase, MitredPiecesPassTheAngledChecker) {
+    t_optimization_manager m;
+    t_part_row mitre = bar_piece("alu", 730, 50, 8);
+    mitre.angle_1 = 45.0;
+    mitre.angle_2 = 135.0;
+    add_part(m, mitre);
+    add_stock(m, bar("alu", 3000, 50, 6));
+    m.technical_parameters.linear.cutter_thickness = d(3);
+    EXPECT_EQ(run_linear_phase(m).code, 0);
+    const auto faults = check_linear_bars(bar_problem(m, 50, true), checked_bar_results(m.linear_results));
+    EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
 }  // namespace
