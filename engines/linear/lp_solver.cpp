@@ -81,24 +81,30 @@ void pivot_tableau(t_lp_solver& s, int32_t r, int32_t c) {
     const double p = s.at(r, c);
     const int32_t n = s.rows;
     const double* pivot_row = &s.a[static_cast<size_t>(r) * s.columns];
+    // Subtracting a multiple of a zero entry changes nothing (but the sign of a zero, which no
+    // test reads), so only the pivot row's non-zero columns are visited.
+    std::vector<int32_t>& nonzero = s.nonzero;
+    nonzero.clear();
+    for (int32_t j = 0; j < s.columns; ++j)
+        if (pivot_row[j] != 0.0) nonzero.push_back(j);
     for (int32_t i = 0; i < n; ++i) {
         if (i == r) continue;
         const double f = s.at(i, c) / p;
         if (f == 0.0) continue;
         double* row = &s.a[static_cast<size_t>(i) * s.columns];
-        for (int32_t j = 0; j < s.columns; ++j) row[j] -= f * pivot_row[j];
+        for (const int32_t j : nonzero) row[j] -= f * pivot_row[j];
         s.rhs[static_cast<size_t>(i)] -= f * s.rhs[static_cast<size_t>(r)];
     }
     auto reduce = [&](std::vector<double>& cost, size_t cell) {
         const double f = cost[static_cast<size_t>(c)] / p;
         if (f == 0.0) return;
-        for (int32_t j = 0; j < s.columns; ++j) cost[static_cast<size_t>(j)] -= f * pivot_row[j];
+        for (const int32_t j : nonzero) cost[static_cast<size_t>(j)] -= f * pivot_row[j];
         s.rhs[cell] -= f * s.rhs[static_cast<size_t>(r)];
     };
     reduce(s.phase_one, static_cast<size_t>(n) + 1);
     reduce(s.phase_two, static_cast<size_t>(n));
     double* row = &s.a[static_cast<size_t>(r) * s.columns];
-    for (int32_t j = 0; j < s.columns; ++j) row[j] /= p;
+    for (const int32_t j : nonzero) row[j] /= p;
     s.rhs[static_cast<size_t>(r)] /= p;
 }
 

@@ -23,6 +23,8 @@ struct t_lp_solver {
     std::vector<double> phase_two;
     std::vector<double> rhs;  // n + 2: demands, then the phase-two and phase-one objective cells
     std::vector<int32_t> basis;
+    std::vector<int32_t> nonzero;  // scratch: the pivot row's non-zero columns
+
 
     double& at(int32_t r, int32_t c) { return a[static_cast<size_t>(r) * columns + c]; }
 };
