@@ -5,10 +5,17 @@
 //
 //   velmora_linear_driver [--level N] [--set TEXT] [--name TEXT] [--data FOLDER] [--quiet]
 //   velmora_linear_driver --project FILE [--out FILE]
+//   velmora_linear_driver --generated [--level N]
+//
+// --stop-after S asks every run to stop S seconds in (from the engine's progress hooks) and
+// reports the stop latency. --generated runs two generated sets instead of the files: perfect
+// fits with a kerf (bars of 6000 cut into 2 to 6 pieces with Σ + (k − 1)·kerf = 6000, so the
+// optimum is known by construction) and mitred pieces (45/135 and 45/45, width 50, kerf 3).
 //
 // --set and --name keep the instances whose set or name contains the text. --project runs a
 // whole project through the manager (all phases), checks its bars and prints them; --out
 // saves the project with its bar results.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -26,6 +33,63 @@ std::string default_data_folder() {
     return here.substr(0, here.rfind('/')) + "/../bench/data/linear";
 }
 
+// First-fit decreasing with a kerf between neighbours, square ends: the yardstick of the
+// generated sets.
+int32_t first_fit_decreasing(const t_generated_instance& g) {
+    std::vector<int32_t> lengths;
+    for (const auto& r : g.rows)
+        for (int32_t q = 0; q < r.quantity; ++q) lengths.push_back(r.length);
+    std::sort(lengths.rbegin(), lengths.rend());
+    std::vector<int64_t> used;
+    for (int32_t l : lengths) {
+        bool placed = false;
+        for (int64_t& u : used)
+            if (u + g.kerf + l <= g.capacity) {
+                u += g.kerf + l;
+                placed = true;
+                break;
+            }
+        if (!placed) used.push_back(l);
+    }
+    return static_cast<int32_t>(used.size());
+}
+
+std::vector<std::pair<std::string, t_generated_instance>> generated_instances() {
+    std::vector<std::pair<std::string, t_generated_instance>> out;
+    t_crt_random random;
+    random.seed(2026);
+    auto draw = [&](int32_t below) { return static_cast<int32_t>((random.next() * 32768 + random.next()) % below); };
+    for (int i = 0; i < 20; ++i) {
+        t_generated_instance g;
+        g.name = "perfect_kerf_" + std::to_string(i);
+        g.capacity = 6000;
+        g.kerf = 4;
+        g.optimum = 10 + draw(31);
+        for (int32_t b = 0; b < g.optimum; ++b) {
+            const int32_t k = 2 + draw(5);
+            int32_t left = static_cast<int32_t>(g.capacity) - (k - 1) * g.kerf;
+            for (int32_t p = 0; p < k; ++p) {
+                const int32_t piece = p + 1 == k ? left : 100 + draw(std::max(1, left - 100 * (k - p)));
+                g.rows.push_back({piece, 1, 90.0, 90.0});
+                left -= piece;
+            }
+        }
+        out.emplace_back("perfect-fit kerf", g);
+    }
+    for (int i = 0; i < 20; ++i) {
+        t_generated_instance g;
+        g.name = "mitre_" + std::to_string(i);
+        g.capacity = 6000;
+        g.kerf = 3;
+        g.width = 50;
+        const int kinds = 3 + draw(6);
+        for (int k = 0; k < kinds; ++k)
+            g.rows.push_back({300 + draw(2200), 1 + draw(8), 45.0, k % 3 == 2 ? 45.0 : 135.0});
+        out.emplace_back("mitre", g);
+    }
+    return out;
+}
+
 struct t_set_total {
     int instances = 0;
     int optimal = 0;
@@ -36,6 +100,7 @@ struct t_set_total {
     int above_ffd = 0;
     int faulty = 0;
     double seconds = 0.0;
+    double worst_latency = -1.0;
 };
 
 int run_project(const std::string& path, const std::string& out) {
@@ -79,6 +144,8 @@ int main(int argc, char** argv) {
     bool quiet = false;
     std::string project;
     std::string out;
+    double stop_after = -1.0;
+    bool generated = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--project" && i + 1 < argc) {
@@ -87,6 +154,14 @@ int main(int argc, char** argv) {
         }
         if (a == "--out" && i + 1 < argc) {
             out = argv[++i];
+            continue;
+        }
+        if (a == "--stop-after" && i + 1 < argc) {
+            stop_after = std::atof(argv[++i]);
+            continue;
+        }
+        if (a == "--generated") {
+            generated = true;
             continue;
         }
         if (a == "--level" && i + 1 < argc) level = std::atoi(argv[++i]);
@@ -100,48 +175,69 @@ int main(int argc, char** argv) {
         }
     }
     if (!project.empty()) return run_project(project, out);
-    std::vector<t_linear_instance> index = read_linear_index(folder + "/instances.csv");
-    if (index.empty()) {
-        std::fprintf(stderr, "no instances under %s\n", folder.c_str());
-        return 1;
+    struct t_entry {
+        std::string set;
+        t_generated_instance instance;
+        int32_t ffd = 0;
+    };
+    std::vector<t_entry> entries;
+    if (generated) {
+        for (auto& [set, g] : generated_instances()) entries.push_back({set, g, first_fit_decreasing(g)});
+    } else {
+        std::vector<t_linear_instance> index = read_linear_index(folder + "/instances.csv");
+        if (index.empty()) {
+            std::fprintf(stderr, "no instances under %s\n", folder.c_str());
+            return 1;
+        }
+        for (t_linear_instance& instance : index) {
+            if (instance.set.find(set_filter) == std::string::npos) continue;
+            if (instance.name.find(name_filter) == std::string::npos) continue;
+            if (!read_linear_instance(folder, instance)) {
+                std::fprintf(stderr, "cannot read %s\n", instance.name.c_str());
+                return 1;
+            }
+            t_generated_instance g;
+            g.name = instance.name;
+            g.capacity = instance.capacity;
+            g.optimum = instance.optimum;
+            for (const auto& row : instance.rows)
+                g.rows.push_back({static_cast<int32_t>(row.first), row.second, 90.0, 90.0});
+            entries.push_back({instance.set, g, instance.ffd});
+        }
     }
     std::map<std::string, t_set_total> totals;
     std::vector<std::string> order;
-    if (!quiet) std::printf("name,set,bars,optimum,ffd,seconds,winning_step,faults\n");
-    for (t_linear_instance& instance : index) {
-        if (instance.set.find(set_filter) == std::string::npos) continue;
-        if (instance.name.find(name_filter) == std::string::npos) continue;
-        if (!read_linear_instance(folder, instance)) {
-            std::fprintf(stderr, "cannot read %s\n", instance.name.c_str());
-            return 1;
-        }
-        const t_linear_instance_result r = run_linear_instance(instance, level);
+    if (!quiet) std::printf("name,set,bars,optimum,ffd,seconds,winning_step,faults,stop_latency\n");
+    for (const t_entry& entry : entries) {
+        const t_generated_instance& instance = entry.instance;
+        const t_linear_instance_result r = run_generated_instance(instance, level, stop_after);
         if (!quiet)
-            std::printf("%s,%s,%d,%d,%d,%.3f,%s,%zu\n", instance.name.c_str(), instance.set.c_str(),
-                        r.bars, instance.optimum, instance.ffd, r.seconds, r.winning_step.c_str(),
-                        r.faults.size());
+            std::printf("%s,%s,%d,%d,%d,%.3f,%s,%zu,%.4f\n", instance.name.c_str(), entry.set.c_str(), r.bars,
+                        instance.optimum, entry.ffd, r.seconds, r.winning_step.c_str(), r.faults.size(),
+                        r.stop_latency);
         for (const std::string& f : r.faults) std::fprintf(stderr, "%s: %s\n", instance.name.c_str(), f.c_str());
-        if (!totals.count(instance.set)) order.push_back(instance.set);
-        t_set_total& t = totals[instance.set];
+        if (!totals.count(entry.set)) order.push_back(entry.set);
+        t_set_total& t = totals[entry.set];
         ++t.instances;
         t.optimal += r.bars == instance.optimum ? 1 : 0;
         t.within_one += r.bars <= instance.optimum + 1 ? 1 : 0;
         t.bars += r.bars;
         t.optimum += instance.optimum;
-        t.ffd += instance.ffd;
-        t.above_ffd += r.bars > instance.ffd ? 1 : 0;
+        t.ffd += entry.ffd;
+        t.above_ffd += stop_after < 0.0 && r.bars > entry.ffd ? 1 : 0;
         t.faulty += r.faults.empty() ? 0 : 1;
         t.seconds += r.seconds;
+        t.worst_latency = std::max(t.worst_latency, r.stop_latency);
         std::fflush(stdout);
     }
-    std::printf("\nlevel %d\n| set | instances | optimal | within one | Σ bars | Σ optimum | Σ ffd | above ffd | checker faults | seconds |\n|---|---|---|---|---|---|---|---|---|---|\n", level);
+    std::printf("\nlevel %d\n| set | instances | optimal | within one | Σ bars | Σ optimum | Σ ffd | above ffd | checker faults | seconds | worst stop latency |\n|---|---|---|---|---|---|---|---|---|---|---|\n", level);
     t_set_total all;
     for (const std::string& s : order) {
         const t_set_total& t = totals[s];
-        std::printf("| %s | %d | %d | %d | %lld | %lld | %lld | %d | %d | %.2f |\n", s.c_str(), t.instances,
+        std::printf("| %s | %d | %d | %d | %lld | %lld | %lld | %d | %d | %.2f | %.4f |\n", s.c_str(), t.instances,
                     t.optimal, t.within_one, static_cast<long long>(t.bars),
                     static_cast<long long>(t.optimum), static_cast<long long>(t.ffd), t.above_ffd,
-                    t.faulty, t.seconds);
+                    t.faulty, t.seconds, t.worst_latency);
         all.instances += t.instances;
         all.optimal += t.optimal;
         all.within_one += t.within_one;
@@ -151,9 +247,10 @@ int main(int argc, char** argv) {
         all.above_ffd += t.above_ffd;
         all.faulty += t.faulty;
         all.seconds += t.seconds;
+        all.worst_latency = std::max(all.worst_latency, t.worst_latency);
     }
-    std::printf("| all | %d | %d | %d | %lld | %lld | %lld | %d | %d | %.2f |\n", all.instances, all.optimal,
+    std::printf("| all | %d | %d | %d | %lld | %lld | %lld | %d | %d | %.2f | %.4f |\n", all.instances, all.optimal,
                 all.within_one, static_cast<long long>(all.bars), static_cast<long long>(all.optimum),
-                static_cast<long long>(all.ffd), all.above_ffd, all.faulty, all.seconds);
+                static_cast<long long>(all.ffd), all.above_ffd, all.faulty, all.seconds, all.worst_latency);
     return all.faulty == 0 && all.above_ffd == 0 ? 0 : 1;
 }

@@ -16,17 +16,39 @@ struct t_linear_instance_result {
     double seconds = 0.0;
     std::string winning_step;
     std::vector<std::string> faults;  // from the checker
+    double stop_latency = -1.0;       // seconds from the stop request to the run's end; -1 none
 };
 
-inline t_linear_instance_result run_linear_instance(const t_linear_instance& instance, int32_t level,
-                                                    int32_t kerf = 0) {
+// A generated instance: pieces with their end angles, one bar length, a kerf and a width.
+struct t_generated_instance {
+    std::string name;
+    int64_t capacity = 0;
+    int32_t kerf = 0;
+    int32_t width = 0;
+    int32_t optimum = 0;  // 0 when unknown
+    struct t_row {
+        int32_t length;
+        int32_t quantity;
+        double angle_1;
+        double angle_2;
+    };
+    std::vector<t_row> rows;
+};
+
+// Runs the engine on the generated instance; with stop_after >= 0 the progress hooks ask the
+// engine to stop once that many seconds have passed.
+inline t_linear_instance_result run_generated_instance(const t_generated_instance& instance, int32_t level,
+                                                       double stop_after = -1.0) {
     t_linear_optimizer e;
     e.level = level;
-    e.cutter_thickness = kerf;
+    e.cutter_thickness = instance.kerf;
+    e.profile_height = instance.width;
     for (size_t r = 0; r < instance.rows.size(); ++r)
-        for (int32_t c = 0; c < instance.rows[r].second; ++c) {
+        for (int32_t c = 0; c < instance.rows[r].quantity; ++c) {
             t_linear_input_piece p;
-            p.length = static_cast<int32_t>(instance.rows[r].first);
+            p.length = instance.rows[r].length;
+            p.angle_1 = instance.rows[r].angle_1;
+            p.angle_2 = instance.rows[r].angle_2;
             p.part_row = static_cast<int32_t>(r);
             p.index = static_cast<int32_t>(e.pieces.size());
             e.pieces.push_back(p);
@@ -39,6 +61,26 @@ inline t_linear_instance_result run_linear_instance(const t_linear_instance& ins
     }
     t_linear_instance_result result;
     std::vector<t_checked_bar> bars;
+    using t_clock = std::chrono::steady_clock;
+    struct t_stopper {
+        t_linear_optimizer* e;
+        t_clock::time_point begin;
+        double after;
+        t_clock::time_point requested;
+        bool done = false;
+    } stopper{&e, t_clock::now(), stop_after, {}};
+    if (stop_after >= 0.0) {
+        e.hook_1 = e.hook_3 = {[](void* data) {
+                                   auto& s = *static_cast<t_stopper*>(data);
+                                   if (s.done || std::chrono::duration<double>(t_clock::now() - s.begin).count() < s.after)
+                                       return;
+                                   s.done = true;
+                                   s.requested = t_clock::now();
+                                   s.e->idle.store(1);
+                                   s.e->stop_requested.store(1);
+                               },
+                               &stopper};
+    }
     struct t_capture {
         t_linear_optimizer* e;
         t_linear_instance_result* result;
@@ -59,19 +101,48 @@ inline t_linear_instance_result run_linear_instance(const t_linear_instance& ins
                             double end = 0.0;
                             get_piece_position(engine, p, j, start, end);
                             const int32_t index = pattern->pieces[static_cast<size_t>(j)].piece_index;
-                            bar.pieces.push_back(
-                                {engine.pieces[static_cast<size_t>(index)].part_row, start, end - start});
+                            const t_pattern_piece& flags = pattern->pieces[static_cast<size_t>(j)];
+                            const t_linear_input_piece& piece = engine.pieces[static_cast<size_t>(index)];
+                            double a = piece.angle_1;
+                            double b = piece.angle_2;
+                            if (flags.flip) {
+                                a = 180.0 - a;
+                                b = 180.0 - b;
+                            }
+                            if (flags.turn) {
+                                const double na = 180.0 - b;
+                                b = 180.0 - a;
+                                a = na;
+                            }
+                            if (flags.swap) std::swap(a, b);
+                            bar.pieces.push_back({piece.part_row, start, end - start, a, b});
                         }
                         c.bars->push_back(std::move(bar));
                     }
                 },
                 &capture};
-    const auto begin = std::chrono::steady_clock::now();
+    const auto begin = t_clock::now();
+    stopper.begin = begin;
     optimize_linear(e);
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const auto end = t_clock::now();
+    result.seconds = std::chrono::duration<double>(end - begin).count();
+    if (stopper.done) result.stop_latency = std::chrono::duration<double>(end - stopper.requested).count();
     t_linear_check_problem problem;
-    for (const auto& row : instance.rows) problem.demand.push_back(row.second);
-    problem.kerf = kerf;
+    for (const auto& row : instance.rows) problem.demand.push_back(row.quantity);
+    problem.kerf = instance.kerf;
+    problem.height = instance.width;
+    problem.all_cut = !stopper.done;
     result.faults = check_linear_bars(problem, bars);
     return result;
+}
+
+inline t_linear_instance_result run_linear_instance(const t_linear_instance& instance, int32_t level,
+                                                    double stop_after = -1.0) {
+    t_generated_instance g;
+    g.name = instance.name;
+    g.capacity = instance.capacity;
+    g.optimum = instance.optimum;
+    for (const auto& row : instance.rows)
+        g.rows.push_back({static_cast<int32_t>(row.first), row.second, 90.0, 90.0});
+    return run_generated_instance(g, level, stop_after);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/engines/linear/linear_test_support.h"
+#include "tests/support/linear_instance_run.h"
 
 TEST(LinearRun, TenPiecesOnSixMetreBarsTakeTwoBars) {
     t_linear_optimizer e;
@@ -217,4 +218,24 @@ TEST(LinearRun, RandomSmallInputsPassTheCheckerNearTheOptimum) {
         exact += run.pattern_count == optimum ? 1 : 0;
     }
     EXPECT_GE(exact, 35);
+}
+
+// A few small benchmark instances: every piece cut, bars within the checker, no more bars than
+// first-fit decreasing and, for these, exactly the proven optimum.
+TEST(LinearRun, SmallBenchmarkInstancesReachTheirOptimum) {
+    std::string here = __FILE__;
+    const std::string folder = here.substr(0, here.rfind("/tests/")) + "/bench/data/linear";
+    const std::vector<t_linear_instance> index = read_linear_index(folder + "/instances.csv");
+    ASSERT_FALSE(index.empty());
+    for (const char* name : {"Schwerin1_BPP1", "Schwerin2_BPP1", "N1W1B1R0"}) {
+        SCOPED_TRACE(name);
+        t_linear_instance instance;
+        for (const auto& i : index)
+            if (i.name == name) instance = i;
+        ASSERT_TRUE(read_linear_instance(folder, instance));
+        const t_linear_instance_result r = run_linear_instance(instance, 1);
+        EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+        EXPECT_LE(r.bars, instance.ffd);
+        EXPECT_EQ(r.bars, instance.optimum);
+    }
 }
