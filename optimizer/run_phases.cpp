@@ -68,8 +68,8 @@ const t_stock_row* stock_row_at(const t_optimization_manager& m, int32_t index) 
 //
 // Each feeds its engine with the group (parameters first, then the records) and runs it once,
 // the engine's results hook appending to the manager's result list; it returns whether an
-// engine run took place. Neither engine lays anything out in this build, so no group is run
-// yet: replacing the body is all the phases need when an engine arrives.
+// engine run took place. The rectangular engine lays nothing out in this build, so its groups
+// are not run yet: replacing the body is all the phase needs when the engine arrives.
 
 bool feed_rectangular_engine(t_optimization_manager& /*m*/, const t_parts_list& /*parts*/,
                              int32_t /*part_copies*/, const t_stock_list& /*stock*/,

@@ -19,9 +19,9 @@
 // the group is skipped), 9 when an engine placed fewer pieces than its group asked for (only
 // when the phase has no code yet).
 //
-// The rectangular and linear engines lay nothing out in this build: their groups are
-// selected, checked for stock and scaled, but not cut, and their pieces are not counted as
-// missing (see feed_rectangular_engine and feed_linear_engine in run_phases.cpp).
+// The rectangular engine lays nothing out in this build: its groups are selected, checked for
+// stock and scaled, but not cut, and their pieces are not counted as missing (see
+// feed_rectangular_engine in run_phases.cpp). The linear groups are cut (linear_feeding.h).
 #include "optimizer/optimization_manager.h"
 #include "optimizer/run_result.h"
 
