@@ -209,20 +209,7 @@ void on_linear_results(void* user_data) {
             const t_linear_input_piece& I = e.pieces[static_cast<size_t>(E.piece_index)];
             piece.original_a1 = I.angle_1;
             piece.original_a2 = I.angle_2;
-            double x = I.angle_1;
-            double y = I.angle_2;
-            if (piece.rotated_ox) {
-                x = 180.0 - x;
-                y = 180.0 - y;
-            }
-            if (piece.rotated_oy) {
-                const double nx = 180.0 - y;
-                y = 180.0 - x;
-                x = nx;
-            }
-            if (piece.rotated_oz) std::swap(x, y);
-            piece.a1 = x;
-            piece.a2 = y;
+            oriented_angles(I.angle_1, I.angle_2, E, piece.a1, piece.a2);
             piece.row_index = I.part_row;
             if (in_range(I.part_row, m.parts.items.size())) {
                 t_part_row& P = m.parts.items[static_cast<size_t>(I.part_row)];

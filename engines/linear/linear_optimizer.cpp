@@ -103,13 +103,7 @@ void optimize_linear(t_linear_optimizer& e) {
 
                 t_linear_solution& best = e.best;
                 const int32_t before = best.pattern_count();
-                best.cut_length += C.cut_length;
-                best.used_length += C.used_length;
-                best.remainder_count += C.remainder_count;
-                best.remainder_total += C.remainder_total;
-                best.price_total += C.price_total;
-                best.value_total += C.value_total;
-                best.waste_total += C.waste_total;
+                add_linear_solution_totals(best, C);
                 for (size_t i = 0; i < C.bar_of_piece.size(); ++i)
                     if (C.bar_of_piece[i] != -1) best.bar_of_piece[i] = C.bar_of_piece[i];
                 for (size_t b = 0; b < C.pattern_of_bar.size(); ++b)

@@ -36,6 +36,10 @@ void append_linear_solution(t_linear_solution& target, t_linear_solution& source
         if (target.bar_of_piece[i] == -1) target.bar_of_piece[i] = source.bar_of_piece[i];
     for (t_linear_pattern& p : source.patterns) target.patterns.push_back(std::move(p));
     source.patterns.clear();
+    add_linear_solution_totals(target, source);
+}
+
+void add_linear_solution_totals(t_linear_solution& target, const t_linear_solution& source) {
     target.cut_length += source.cut_length;
     target.used_length += source.used_length;
     target.remainder_count += source.remainder_count;

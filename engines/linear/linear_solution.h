@@ -86,6 +86,8 @@ void copy_linear_solution(t_linear_solution& target, const t_linear_solution& so
 // Moves the source's patterns behind the target's, renumbering their sequences after the
 // target's last one, merges the maps where the target has -1 and adds the totals.
 void append_linear_solution(t_linear_solution& target, t_linear_solution& source);
+// Adds the source's two lengths, remainder count and four double totals to the target's.
+void add_linear_solution_totals(t_linear_solution& target, const t_linear_solution& source);
 // Whether a is better than b: more cut length; then (type 1) less price or (type 2) more
 // value; less used length; more remainder total; fewer remainders; the longer largest
 // remainder. A tie keeps b.

@@ -34,6 +34,22 @@ t_edges edges_of(const t_checked_piece& p, double h) {
 
 }  // namespace
 
+void placed_angles(double a1, double a2, bool about_x, bool about_y, bool about_z, double& left,
+                   double& right) {
+    if (about_x) {
+        a1 = 180.0 - a1;
+        a2 = 180.0 - a2;
+    }
+    if (about_y) {
+        const double turned = 180.0 - a2;
+        a2 = 180.0 - a1;
+        a1 = turned;
+    }
+    if (about_z) std::swap(a1, a2);
+    left = a1;
+    right = a2;
+}
+
 std::vector<std::string> check_linear_bars(const t_linear_check_problem& problem,
                                            const std::vector<t_checked_bar>& bars) {
     std::vector<std::string> faults;

@@ -34,6 +34,12 @@ struct t_linear_check_problem {
     double tolerance = 1e-6;
 };
 
+// The end angles (left, right) of a piece of end angles a1, a2 as it lies after its turns,
+// applied in this order: about x (both angles a become 180 - a), about y (end for end), about
+// z (the two angles exchange).
+void placed_angles(double a1, double a2, bool about_x, bool about_y, bool about_z, double& left,
+                   double& right);
+
 // One message per fault; empty when the bars pass.
 std::vector<std::string> check_linear_bars(const t_linear_check_problem& problem,
                                            const std::vector<t_checked_bar>& bars);

@@ -103,18 +103,9 @@ inline t_linear_instance_result run_generated_instance(const t_generated_instanc
                             const int32_t index = pattern->pieces[static_cast<size_t>(j)].piece_index;
                             const t_pattern_piece& flags = pattern->pieces[static_cast<size_t>(j)];
                             const t_linear_input_piece& piece = engine.pieces[static_cast<size_t>(index)];
-                            double a = piece.angle_1;
-                            double b = piece.angle_2;
-                            if (flags.flip) {
-                                a = 180.0 - a;
-                                b = 180.0 - b;
-                            }
-                            if (flags.turn) {
-                                const double na = 180.0 - b;
-                                b = 180.0 - a;
-                                a = na;
-                            }
-                            if (flags.swap) std::swap(a, b);
+                            double a = 90.0;
+                            double b = 90.0;
+                            placed_angles(piece.angle_1, piece.angle_2, flags.flip, flags.turn, flags.swap, a, b);
                             bar.pieces.push_back({piece.part_row, start, end - start, a, b});
                         }
                         c.bars->push_back(std::move(bar));

@@ -114,18 +114,9 @@ inline std::vector<t_checked_bar> checked_bars(const t_linear_optimizer& e, cons
         bar.usable_length = e.bars[static_cast<size_t>(p.bar_index)].length;
         for (const t_seen_piece& s : p.pieces) {
             const t_linear_input_piece& input = e.pieces[static_cast<size_t>(s.entry.piece_index)];
-            double a = input.angle_1;
-            double b = input.angle_2;
-            if (s.entry.flip) {
-                a = 180.0 - a;
-                b = 180.0 - b;
-            }
-            if (s.entry.turn) {
-                const double na = 180.0 - b;
-                b = 180.0 - a;
-                a = na;
-            }
-            if (s.entry.swap) std::swap(a, b);
+            double a = 90.0;
+            double b = 90.0;
+            placed_angles(input.angle_1, input.angle_2, s.entry.flip, s.entry.turn, s.entry.swap, a, b);
             bar.pieces.push_back({input.part_row, s.start, s.end - s.start, a, b});
         }
         bars.push_back(bar);
