@@ -16,7 +16,9 @@ struct t_linear_instance_result {
     double seconds = 0.0;
     std::string winning_step;
     std::vector<std::string> faults;  // from the checker
-    double stop_latency = -1.0;       // seconds from the stop request to the run's end; -1 none
+    // Seconds from the moment a stop was wanted to the run's end (the engine sees the request
+    // only at its next progress report); -1 when no stop was asked for or the run ended first.
+    double stop_latency = -1.0;
 };
 
 // A generated instance: pieces with their end angles, one bar length, a kerf and a width.
@@ -66,7 +68,6 @@ inline t_linear_instance_result run_generated_instance(const t_generated_instanc
         t_linear_optimizer* e;
         t_clock::time_point begin;
         double after;
-        t_clock::time_point requested;
         bool done = false;
     } stopper{&e, t_clock::now(), stop_after, {}};
     if (stop_after >= 0.0) {
@@ -75,7 +76,6 @@ inline t_linear_instance_result run_generated_instance(const t_generated_instanc
                                    if (s.done || std::chrono::duration<double>(t_clock::now() - s.begin).count() < s.after)
                                        return;
                                    s.done = true;
-                                   s.requested = t_clock::now();
                                    s.e->idle.store(1);
                                    s.e->stop_requested.store(1);
                                },
@@ -117,7 +117,7 @@ inline t_linear_instance_result run_generated_instance(const t_generated_instanc
     optimize_linear(e);
     const auto end = t_clock::now();
     result.seconds = std::chrono::duration<double>(end - begin).count();
-    if (stopper.done) result.stop_latency = std::chrono::duration<double>(end - stopper.requested).count();
+    if (stop_after >= 0.0 && result.seconds > stop_after) result.stop_latency = result.seconds - stop_after;
     t_linear_check_problem problem;
     for (const auto& row : instance.rows) problem.demand.push_back(row.quantity);
     problem.kerf = instance.kerf;
