@@ -1,5 +1,6 @@
 #include "engines/linear/linear_optimizer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engines/linear/portfolio.h"
@@ -60,6 +61,9 @@ void optimize_linear(t_linear_optimizer& e) {
         e.pieces[i].index = static_cast<int32_t>(i);
     }
     for (int32_t i = 0; i < e.bar_count; ++i) e.bars[static_cast<size_t>(i)].index = i;
+    // A negative length (a damaged part row) cannot be cut; the filler's tables index by length.
+    F.erase(std::remove_if(F.begin(), F.end(), [](const t_linear_input_piece& p) { return p.length < 0; }),
+            F.end());
     e.seed_random();
     e.bar_filler->random_seed = static_cast<uint32_t>(e.random_seed);
     if (F.size() > 1) sort_pieces_by_length(F);

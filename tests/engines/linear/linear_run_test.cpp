@@ -239,3 +239,13 @@ TEST(LinearRun, SmallBenchmarkInstancesReachTheirOptimum) {
         EXPECT_EQ(r.bars, instance.optimum);
     }
 }
+
+TEST(LinearRun, ANegativeLengthIsNotCutAndHarmsNothing) {
+    t_linear_optimizer e;
+    const std::vector<t_piece_row> rows{{-300, 2}, {1000, 3}};
+    load_rows(e, rows, {{2500, 3}});
+    const t_seen_run run = run_and_capture(e);
+    EXPECT_EQ(run.pieces_cut, 3);
+    t_linear_check_problem problem = problem_of(e, rows, false);
+    EXPECT_TRUE(check_linear_bars(problem, checked_bars(e, run)).empty());
+}
