@@ -7,31 +7,16 @@
 #include "engines/linear/linear_optimizer.h"
 #include "engines/linear/lp_solver.h"
 
-namespace {
+t_pattern_kinds::t_pattern_kinds(const t_piece_array& P, const t_bar_array& B, int32_t kerf, bool maps) {
+    pieces = group_piece_kinds(P, maps ? &piece_map : nullptr);
+    bars = group_bar_kinds(B, maps ? &bar_map : nullptr);
+    for (t_piece_kind& k : pieces) k.length += kerf;
+    for (t_bar_kind& k : bars) k.length += kerf;
+}
 
-// Kinds, kerf added, and what the passes change in them.
-struct t_kinds {
-    std::vector<t_piece_kind> pieces;
-    std::vector<t_bar_kind> bars;
-    std::vector<int32_t> piece_map;
-    std::vector<int32_t> bar_map;
-    bool piece_ran_out = false;
-    bool bar_ran_out = false;
-
-    t_kinds(const t_piece_array& P, const t_bar_array& B, int32_t kerf, bool maps) {
-        pieces = group_piece_kinds(P, maps ? &piece_map : nullptr);
-        bars = group_bar_kinds(B, maps ? &bar_map : nullptr);
-        for (t_piece_kind& k : pieces) k.length += kerf;
-        for (t_bar_kind& k : bars) k.length += kerf;
-    }
-};
-
-// How a cut bar's record is made: from the kinds (apply_patterns) or from a pooled bar.
-enum class t_record_source { kinds, pooled };
-
-// Cuts up to the pattern's repeats; returns the bars added.
-int32_t apply_one(t_linear_solution& S, const t_piece_array& P, const t_bar_array& B,
-                  t_kinds& kinds, t_cutting_pattern& pattern, int32_t kerf, t_record_source source) {
+int32_t apply_cutting_pattern(t_linear_solution& S, const t_piece_array& P, const t_bar_array& B,
+                              t_pattern_kinds& kinds, t_cutting_pattern& pattern, int32_t kerf,
+                              bool pooled) {
     if (pattern.repeats < 1.0 || pattern.bar_kind < 0) return 0;
     t_bar_kind& bar_kind = kinds.bars[static_cast<size_t>(pattern.bar_kind)];
     int64_t n = std::min<int64_t>(bar_kind.count, static_cast<int64_t>(pattern.repeats));
@@ -47,7 +32,7 @@ int32_t apply_one(t_linear_solution& S, const t_piece_array& P, const t_bar_arra
     for (int64_t copy = 0; copy < n; ++copy) {
         const t_linear_input_bar& bar = B[static_cast<size_t>(bar_kind.first + copy)];
         t_linear_pattern record;
-        if (source == t_record_source::pooled) {
+        if (pooled) {
             record = *pattern.source_bar;
             // Each entry takes a free piece of its own kind, in entry order.
             std::vector<int32_t> taken(kinds.pieces.size(), 0);
@@ -104,7 +89,9 @@ int32_t apply_one(t_linear_solution& S, const t_piece_array& P, const t_bar_arra
     return static_cast<int32_t>(n);
 }
 
-void filter_kinds(t_kinds& kinds) {
+namespace {
+
+void filter_kinds(t_pattern_kinds& kinds) {
     const t_bar_kind* last_bar = nullptr;
     for (const t_bar_kind& b : kinds.bars)
         if (b.count > 0) last_bar = &b;
@@ -133,7 +120,7 @@ void filter_kinds(t_kinds& kinds) {
 enum class t_residual { best_bar, first_fit };
 
 void residual_step(t_linear_solution& S, const t_piece_array& P, const t_bar_array& B,
-                   const t_kinds& kinds, int32_t kerf, t_linear_optimizer& e, t_residual how) {
+                   const t_pattern_kinds& kinds, int32_t kerf, t_linear_optimizer& e, t_residual how) {
     t_piece_array pieces;
     for (const t_piece_kind& k : kinds.pieces)
         for (int32_t i = 0; i < k.count; ++i) pieces.push_back(P[static_cast<size_t>(k.first + i)]);
@@ -160,7 +147,7 @@ void apply_patterns(t_linear_solution& S, const t_piece_array& P, const t_bar_ar
                     int32_t kerf, int32_t level, int32_t small, int32_t large,
                     t_linear_optimizer& e) {
     if (P.empty() || B.empty()) return;
-    t_kinds kinds(P, B, kerf, false);
+    t_pattern_kinds kinds(P, B, kerf, false);
     if (kinds.pieces.empty()) return;
     const bool limited = small != 0 || large != 0;
     const t_residual residual = limited ? t_residual::best_bar : t_residual::first_fit;
@@ -173,7 +160,7 @@ void apply_patterns(t_linear_solution& S, const t_piece_array& P, const t_bar_ar
             generate_patterns_by_column_generation(kinds.pieces, kinds.bars, list, level, small, large, kerf);
         int32_t added = 0;
         for (t_cutting_pattern& pattern : list)
-            added += apply_one(S, P, B, kinds, pattern, kerf, t_record_source::kinds);
+            added += apply_cutting_pattern(S, P, B, kinds, pattern, kerf, false);
         if (added == 0) break;
         bool repeats_left = false;
         for (const t_cutting_pattern& pattern : list) repeats_left = repeats_left || pattern.repeats >= 1.0;
@@ -195,7 +182,7 @@ void apply_pooled_patterns(t_linear_solution& S, const t_piece_array& P, const t
         pool.clear();
         return;
     }
-    t_kinds kinds(P, B, kerf, true);
+    t_pattern_kinds kinds(P, B, kerf, true);
     t_pattern_list list;
     for (t_linear_pattern& bar : pool) {
         if (bar.bar_index < 0 || static_cast<size_t>(bar.bar_index) >= kinds.bar_map.size() ||
@@ -234,7 +221,7 @@ void apply_pooled_patterns(t_linear_solution& S, const t_piece_array& P, const t
     }
     int32_t added = 0;
     for (t_cutting_pattern& pattern : list)
-        added += apply_one(S, P, B, kinds, pattern, kerf, t_record_source::pooled);
+        added += apply_cutting_pattern(S, P, B, kinds, pattern, kerf, true);
     if (added > 0) filter_kinds(kinds);
     residual_step(S, P, B, kinds, kerf, e, t_residual::best_bar);
 }

@@ -8,10 +8,30 @@
 #include <cstdint>
 #include <vector>
 
+#include "engines/linear/cutting_patterns.h"
 #include "engines/linear/linear_solution.h"
 #include "engines/linear/working_arrays.h"
 
 struct t_linear_optimizer;
+
+// The kinds of one method call (kerf added) and what its passes change in them.
+struct t_pattern_kinds {
+    std::vector<t_piece_kind> pieces;
+    std::vector<t_bar_kind> bars;
+    std::vector<int32_t> piece_map;  // engine piece index -> piece kind (with maps only)
+    std::vector<int32_t> bar_map;    // engine bar index -> bar kind
+    bool piece_ran_out = false;
+    bool bar_ran_out = false;
+
+    t_pattern_kinds(const t_piece_array& P, const t_bar_array& B, int32_t kerf, bool maps);
+};
+
+// Cuts up to the truncated repeats of one cutting pattern (as stock and demand allow) as new
+// bars of S, from the kinds' free pieces and bars in input order; returns the bars added.
+// With `pooled`, each bar is a copy of the pattern's source bar.
+int32_t apply_cutting_pattern(t_linear_solution& S, const t_piece_array& P, const t_bar_array& B,
+                              t_pattern_kinds& kinds, t_cutting_pattern& pattern, int32_t kerf,
+                              bool pooled);
 
 void apply_patterns(t_linear_solution& solution, const t_piece_array& pieces,
                     const t_bar_array& bars, int32_t kerf, int32_t level,

@@ -154,3 +154,50 @@ TEST(ApplyPatterns, WhenTheLastBarKindIsUsedUpThereIsNoResidualStep) {
 }
 
 }  // namespace
+
+namespace {
+
+struct t_repeats_case {
+    double repeats;
+    int32_t bars_left;
+    int32_t bars_cut;
+    double repeats_after;
+};
+
+// One piece kind of 500 (demand 10), bars of 1000: a pattern of two pieces per bar.
+TEST(ApplyCuttingPattern, TruncatedRepeatsWithinTheBarsLeft) {
+    for (const t_repeats_case& c : {t_repeats_case{2.7, 10, 2, 0.7}, t_repeats_case{0.9, 10, 0, 0.9},
+                                    t_repeats_case{5.0, 3, 3, 2.0}}) {
+        t_piece_array P;
+        for (int32_t i = 0; i < 10; ++i) {
+            t_linear_input_piece p;
+            p.length = 500;
+            p.index = i;
+            P.push_back(p);
+        }
+        t_bar_array B;
+        for (int32_t i = 0; i < c.bars_left; ++i) {
+            t_linear_input_bar b;
+            b.length = 1000;
+            b.price = 1000;
+            b.index = i;
+            B.push_back(b);
+        }
+        t_pattern_kinds kinds(P, B, 0, false);
+        t_cutting_pattern pattern;
+        pattern.bar_kind = 0;
+        pattern.counts = {2};
+        pattern.used = 1000;
+        pattern.repeats = c.repeats;
+        t_linear_solution S;
+        S.piece_count = 10;
+        S.bar_count = c.bars_left;
+        reset_linear_solution(S);
+        EXPECT_EQ(apply_cutting_pattern(S, P, B, kinds, pattern, 0, false), c.bars_cut) << c.repeats;
+        EXPECT_EQ(S.pattern_count(), c.bars_cut);
+        EXPECT_NEAR(pattern.repeats, c.repeats_after, 1e-12);
+        EXPECT_EQ(kinds.bar_ran_out, c.bars_cut == c.bars_left);
+    }
+}
+
+}  // namespace
