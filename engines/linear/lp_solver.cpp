@@ -16,7 +16,11 @@ void build_tableau(t_lp_solver& s, const t_pattern_list& patterns, int32_t n,
     const int32_t m = static_cast<int32_t>(patterns.size());
     s.rows = n;
     s.columns = m + 2 * n;
-    s.a.assign(static_cast<size_t>(n) * s.columns, 0.0);
+    // Column generation adds one column per solve: grow the storage geometrically so that a
+    // solve does not allocate (and fault in) a fresh tableau every time.
+    const size_t cells = static_cast<size_t>(n) * s.columns;
+    if (s.a.capacity() < cells) s.a.reserve(2 * cells);
+    s.a.assign(cells, 0.0);
     s.phase_one.assign(static_cast<size_t>(s.columns), 0.0);
     s.phase_two.assign(static_cast<size_t>(s.columns), 0.0);
     s.rhs.assign(static_cast<size_t>(n) + 2, 0.0);
@@ -247,9 +251,11 @@ bool price_pattern_dp(const std::vector<double>& duals, const std::vector<t_piec
                       int32_t small, int32_t large, int32_t kerf) {
     const int64_t L = bar.length;
     if (L < 0 || L + 1 > (int64_t{1} << 27)) return false;
-    std::vector<double> best;
-    std::vector<int32_t> pred;
-    std::vector<int32_t> reached;
+    // Kept per thread between calls: pricing runs once per bar kind and generated column.
+    thread_local std::vector<double> best;
+    thread_local std::vector<int32_t> pred;
+    thread_local std::vector<int32_t> reached;
+    reached.clear();
     try {
         best.assign(static_cast<size_t>(L) + 1, -1.0);
         pred.assign(static_cast<size_t>(L) + 1, -1);
