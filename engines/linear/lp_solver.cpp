@@ -86,17 +86,22 @@ void pivot_tableau(t_lp_solver& s, int32_t r, int32_t c) {
     const int32_t n = s.rows;
     const double* pivot_row = &s.a[static_cast<size_t>(r) * s.columns];
     // Subtracting a multiple of a zero entry changes nothing (but the sign of a zero, which no
-    // test reads), so only the pivot row's non-zero columns are visited.
+    // test reads), so a sparse pivot row is applied at its non-zero columns only.
     std::vector<int32_t>& nonzero = s.nonzero;
     nonzero.clear();
     for (int32_t j = 0; j < s.columns; ++j)
         if (pivot_row[j] != 0.0) nonzero.push_back(j);
+    // A mostly filled pivot row is cheaper to apply whole (the plain loop vectorises).
+    const bool dense = nonzero.size() * 3 > static_cast<size_t>(s.columns);
     for (int32_t i = 0; i < n; ++i) {
         if (i == r) continue;
         const double f = s.at(i, c) / p;
         if (f == 0.0) continue;
         double* row = &s.a[static_cast<size_t>(i) * s.columns];
-        for (const int32_t j : nonzero) row[j] -= f * pivot_row[j];
+        if (dense)
+            for (int32_t j = 0; j < s.columns; ++j) row[j] -= f * pivot_row[j];
+        else
+            for (const int32_t j : nonzero) row[j] -= f * pivot_row[j];
         s.rhs[static_cast<size_t>(i)] -= f * s.rhs[static_cast<size_t>(r)];
     }
     auto reduce = [&](std::vector<double>& cost, size_t cell) {
