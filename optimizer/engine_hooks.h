@@ -3,9 +3,9 @@
 //
 // The progress relays pass the engines' progress on to the run's callback and a stop request
 // back into the engine; they may be called from any thread. The results hooks run on the
-// run's thread when an engine run for one material group has ended; in this build they only
-// take the engine's counts, since neither engine produces layouts or patterns yet (building
-// result sheets and bars arrives with the engines).
+// run's thread when an engine run for one material group has ended. The linear one builds the
+// bar results; the rectangular one only takes its engine's counts in this build (building
+// result sheets arrives with that engine).
 #include "optimizer/optimization_manager.h"
 
 // Reports progress first, then, when the run is stopped, sets the engine's state byte to 1.
