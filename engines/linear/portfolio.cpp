@@ -237,7 +237,10 @@ int32_t square_approximated_length(const t_linear_optimizer& e, const t_linear_i
         const double whole = std::floor(extra);
         extra = extra - whole <= e.tolerance ? whole : std::ceil(extra);
     }
-    return static_cast<int32_t>(p.length - k + extra);
+    // An end cut almost along the bar asks for an unbounded length: such a piece fits no bar.
+    const double length = p.length - k + extra;
+    if (!(length < 2147483647.0)) return 2147483647;
+    return static_cast<int32_t>(length);
 }
 
 void run_square_end_pass(t_linear_optimizer& e, t_linear_solution& current, const t_piece_array& P,

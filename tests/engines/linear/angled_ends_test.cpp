@@ -158,6 +158,7 @@ TEST(SquareApproximation, LengthGrowsByTheSlantedKerf) {
     EXPECT_EQ(square_approximated_length(e, piece(1000, 45, 90)), 1002);
     EXPECT_EQ(square_approximated_length(e, piece(1000, 90, 60)), 1001);
     EXPECT_EQ(square_approximated_length(e, piece(1000, 90, 90)), 1000);
+    EXPECT_EQ(square_approximated_length(e, piece(1000, 0, 90)), 2147483647);
     e.cutter_thickness = 0;
     EXPECT_EQ(square_approximated_length(e, piece(1000, 45, 90)), 1000);
 }
