@@ -249,3 +249,44 @@ TEST(LinearRun, ANegativeLengthIsNotCutAndHarmsNothing) {
     t_linear_check_problem problem = problem_of(e, rows, false);
     EXPECT_TRUE(check_linear_bars(problem, checked_bars(e, run)).empty());
 }
+
+// Random settings of every kind (angles and turns, optimisation types, priorities and prices,
+// piece limits, waste limits, kerf): whatever is cut passes the checker. Pieces are long
+// enough for their end cuts (a 30 degree end on a profile of 100 reaches 173 along the bar).
+TEST(LinearRun, RandomSettingsNeverBreakTheChecker) {
+    t_crt_random random;
+    random.seed(777);
+    for (int t = 0; t < 40; ++t) {
+        t_linear_optimizer e;
+        e.cutter_thickness = random.next() % 6;
+        e.profile_height = 20 + random.next() % 80;
+        e.optimization_type = random.next() % 3;
+        e.random_seed = t;
+        e.level = 1 + random.next() % 3;
+        e.ox_rotation_allowed = random.next() % 2;
+        e.oy_rotation_allowed = random.next() % 2;
+        e.oz_rotation_allowed = random.next() % 2;
+        if (t % 4 == 1) e.max_pieces_per_bar = 1 + random.next() % 4;
+        if (t % 5 == 2) {
+            e.waste_less_equal_to = 30;
+            e.waste_greater_equal_to = 250;
+        }
+        const double angles[] = {90.0, 45.0, 135.0, 60.0, 120.0, 30.0};
+        std::vector<t_piece_row> rows;
+        const int kinds = 1 + random.next() % 5;
+        for (int k = 0; k < kinds; ++k)
+            rows.push_back({400 + random.next() % 2300, 1 + random.next() % 5, angles[random.next() % 6],
+                            angles[random.next() % 6]});
+        std::vector<t_bar_row> bars;
+        const int stock = 1 + random.next() % 3;
+        for (int b = 0; b < stock; ++b)
+            bars.push_back({1500 + random.next() % 5000, 1 + random.next() % 6, random.next() % 2,
+                            1.0 + random.next() % 9});
+        load_rows(e, rows, bars);
+        for (t_linear_input_piece& p : e.pieces) p.value = p.length % 7;
+        const t_seen_run run = run_and_capture(e);
+        const auto faults = check_linear_bars(problem_of(e, rows, false), checked_bars(e, run));
+        EXPECT_TRUE(faults.empty()) << "trial " << t << ": " << faults.front();
+        EXPECT_EQ(run.hook_calls, 1);
+    }
+}
