@@ -8,6 +8,7 @@
 #include "optimizer/linear_feeding.h"
 #include "optimizer/run_phases.h"
 #include "tests/optimizer/optimizer_test_support.h"
+#include "core/platform/crt_random.h"
 #include "tests/optimizer/linear_results_check.h"
 
 using namespace optimizer_test;
@@ -263,6 +264,46 @@ TEST(LinearPhase, MitredPiecesPassTheAngledChecker) {
     EXPECT_EQ(run_linear_phase(m).code, 0);
     const auto faults = check_linear_bars(bar_problem(m, 50, true), checked_bar_results(m.linear_results));
     EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+}  // namespace
+
+namespace {
+
+// Random bar projects (decimal sizes, trims, priorities, angles, kerf, waste limits) through
+// the linear phase: the bars pass the checker and every cut piece is counted once.
+TEST(LinearPhase, RandomProjectsPassTheChecker) {
+    t_crt_random random;
+    random.seed(99);
+    const double angles[] = {90.0, 45.0, 135.0, 60.0};
+    for (int t = 0; t < 12; ++t) {
+        t_optimization_manager m;
+        const int kinds = 1 + random.next() % 4;
+        for (int k = 0; k < kinds; ++k) {
+            t_part_row row = bar_piece("alu", 300 + random.next() % 2000 + (random.next() % 4) * 0.25, 40,
+                                       1 + random.next() % 5);
+            row.angle_1 = angles[random.next() % 4];
+            row.angle_2 = angles[random.next() % 4];
+            add_part(m, row);
+        }
+        const int stock = 1 + random.next() % 3;
+        for (int s = 0; s < stock; ++s) {
+            t_stock_row row = bar("alu", 2500 + random.next() % 4000, 40, 1 + random.next() % 6);
+            row.priority = random.next() % 2;
+            row.trim_left = d(random.next() % 15);
+            row.trim_right = d(random.next() % 15);
+            add_stock(m, row);
+        }
+        m.technical_parameters.linear.cutter_thickness = d((random.next() % 8) * 0.5);
+        if (t % 3 == 2) {
+            m.technical_parameters.linear.waste_less_equal_to = d(20);
+            m.technical_parameters.linear.waste_greater_equal_to = d(300);
+        }
+        const t_run_result r = run_linear_phase(m);
+        const auto faults =
+            check_linear_bars(bar_problem(m, 40, r.code == 0), checked_bar_results(m.linear_results));
+        EXPECT_TRUE(faults.empty()) << "trial " << t << ": " << faults.front();
+    }
 }
 
 }  // namespace
