@@ -15,10 +15,7 @@
 
 namespace {
 
-std::string data_folder() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind('/')) + "/data/linear";
-}
+std::string data_folder() { return std::string(VELMORA_BENCH_DATA_DIR) + "/linear"; }
 
 // 200 candidates of pseudo-random lengths on a bar of length L, kerf 3.
 void BM_fill_bar_subset_sum(benchmark::State& state) {

@@ -28,10 +28,7 @@
 
 namespace {
 
-std::string default_data_folder() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind('/')) + "/../bench/data/linear";
-}
+std::string default_data_folder() { return std::string(VELMORA_BENCH_DATA_DIR) + "/linear"; }
 
 // First-fit decreasing with a kerf between neighbours, square ends: the yardstick of the
 // generated sets.

@@ -12,10 +12,7 @@
 
 namespace {
 
-std::string example_path() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/examples/bar_project.xml";
-}
+std::string example_path() { return std::string(VELMORA_EXAMPLES_DIR) + "/bar_project.xml"; }
 
 TEST(BarExample, CutsEveryPieceAndSavesTheBars) {
     t_optimization_manager m;

@@ -223,8 +223,7 @@ TEST(LinearRun, RandomSmallInputsPassTheCheckerNearTheOptimum) {
 // A few small benchmark instances: every piece cut, bars within the checker, no more bars than
 // first-fit decreasing and, for these, exactly the proven optimum.
 TEST(LinearRun, SmallBenchmarkInstancesReachTheirOptimum) {
-    std::string here = __FILE__;
-    const std::string folder = here.substr(0, here.rfind("/tests/")) + "/bench/data/linear";
+    const std::string folder = std::string(VELMORA_BENCH_DATA_DIR) + "/linear";
     const std::vector<t_linear_instance> index = read_linear_index(folder + "/instances.csv");
     ASSERT_FALSE(index.empty());
     for (const char* name : {"Schwerin1_BPP1", "Schwerin2_BPP1", "N1W1B1R0"}) {
