@@ -98,6 +98,19 @@ struct t_set_total {
     int faulty = 0;
     double seconds = 0.0;
     double worst_latency = -1.0;
+
+    void add(const t_set_total& t) {
+        instances += t.instances;
+        optimal += t.optimal;
+        within_one += t.within_one;
+        bars += t.bars;
+        optimum += t.optimum;
+        ffd += t.ffd;
+        above_ffd += t.above_ffd;
+        faulty += t.faulty;
+        seconds += t.seconds;
+        worst_latency = std::max(worst_latency, t.worst_latency);
+    }
 };
 
 int run_project(const std::string& path, const std::string& out) {
@@ -215,16 +228,18 @@ int main(int argc, char** argv) {
         for (const std::string& f : r.faults) std::fprintf(stderr, "%s: %s\n", instance.name.c_str(), f.c_str());
         if (!totals.count(entry.set)) order.push_back(entry.set);
         t_set_total& t = totals[entry.set];
-        ++t.instances;
-        t.optimal += r.bars == instance.optimum ? 1 : 0;
-        t.within_one += r.bars <= instance.optimum + 1 ? 1 : 0;
-        t.bars += r.bars;
-        t.optimum += instance.optimum;
-        t.ffd += entry.ffd;
-        t.above_ffd += stop_after < 0.0 && r.bars > entry.ffd ? 1 : 0;
-        t.faulty += r.faults.empty() ? 0 : 1;
-        t.seconds += r.seconds;
-        t.worst_latency = std::max(t.worst_latency, r.stop_latency);
+        t_set_total one;
+        one.instances = 1;
+        one.optimal = r.bars == instance.optimum ? 1 : 0;
+        one.within_one = r.bars <= instance.optimum + 1 ? 1 : 0;
+        one.bars = r.bars;
+        one.optimum = instance.optimum;
+        one.ffd = entry.ffd;
+        one.above_ffd = stop_after < 0.0 && r.bars > entry.ffd ? 1 : 0;
+        one.faulty = r.faults.empty() ? 0 : 1;
+        one.seconds = r.seconds;
+        one.worst_latency = r.stop_latency;
+        t.add(one);
         std::fflush(stdout);
     }
     std::printf("\nlevel %d\n| set | instances | optimal | within one | Σ bars | Σ optimum | Σ ffd | above ffd | checker faults | seconds | worst stop latency |\n|---|---|---|---|---|---|---|---|---|---|---|\n", level);
@@ -235,16 +250,7 @@ int main(int argc, char** argv) {
                     t.optimal, t.within_one, static_cast<long long>(t.bars),
                     static_cast<long long>(t.optimum), static_cast<long long>(t.ffd), t.above_ffd,
                     t.faulty, t.seconds, t.worst_latency);
-        all.instances += t.instances;
-        all.optimal += t.optimal;
-        all.within_one += t.within_one;
-        all.bars += t.bars;
-        all.optimum += t.optimum;
-        all.ffd += t.ffd;
-        all.above_ffd += t.above_ffd;
-        all.faulty += t.faulty;
-        all.seconds += t.seconds;
-        all.worst_latency = std::max(all.worst_latency, t.worst_latency);
+        all.add(t);
     }
     std::printf("| all | %d | %d | %d | %lld | %lld | %lld | %d | %d | %.2f | %.4f |\n", all.instances, all.optimal,
                 all.within_one, static_cast<long long>(all.bars), static_cast<long long>(all.optimum),

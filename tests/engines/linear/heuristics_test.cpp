@@ -6,39 +6,9 @@
 
 #include "engines/linear/heuristics.h"
 #include "engines/linear/linear_optimizer.h"
+#include "tests/engines/linear/linear_test_support.h"
 
 namespace {
-
-t_piece_array pieces_of(const std::vector<int32_t>& lengths) {
-    t_piece_array P;
-    for (size_t i = 0; i < lengths.size(); ++i) {
-        t_linear_input_piece p;
-        p.length = lengths[i];
-        p.index = static_cast<int32_t>(i);
-        P.push_back(p);
-    }
-    return P;
-}
-
-t_bar_array bars_of(const std::vector<int32_t>& lengths) {
-    t_bar_array B;
-    for (size_t i = 0; i < lengths.size(); ++i) {
-        t_linear_input_bar b;
-        b.length = lengths[i];
-        b.price = lengths[i];
-        b.index = static_cast<int32_t>(i);
-        B.push_back(b);
-    }
-    return B;
-}
-
-t_linear_solution fresh(size_t pieces, size_t bars) {
-    t_linear_solution s;
-    s.piece_count = static_cast<int32_t>(pieces);
-    s.bar_count = static_cast<int32_t>(bars);
-    reset_linear_solution(s);
-    return s;
-}
 
 // Piece lengths per pattern, in pattern order.
 std::vector<std::vector<int32_t>> layout(const t_linear_solution& s, const t_piece_array& P) {
@@ -56,14 +26,14 @@ using t_layout = std::vector<std::vector<int32_t>>;
 TEST(DirectPlacement, FirstFitAndBestFitOnTwoBars) {
     const t_piece_array P = pieces_of({4000, 3000, 2000});
     const t_bar_array B = bars_of({6000, 6000});
-    t_linear_solution first = fresh(3, 2);
+    t_linear_solution first = fresh_solution(3, 2);
     place_first_fit(first, P, B, 0, 0);
     EXPECT_EQ(layout(first, P), (t_layout{{4000, 2000}, {3000}}));
     EXPECT_EQ(first.used_length, 12000);
     EXPECT_DOUBLE_EQ(first.waste_total, 3000);
 
     t_linear_optimizer e;
-    t_linear_solution best = fresh(3, 2);
+    t_linear_solution best = fresh_solution(3, 2);
     place_best_fit(e, best, P, B);
     EXPECT_EQ(layout(best, P), (t_layout{{4000, 2000}, {3000}}));
     EXPECT_DOUBLE_EQ(best.patterns[1].remainder, 3000);
@@ -71,7 +41,7 @@ TEST(DirectPlacement, FirstFitAndBestFitOnTwoBars) {
 
 TEST(DirectPlacement, OnePiecePerBarWithAPieceLimitOfOne) {
     const t_piece_array P = pieces_of({100, 100, 100});
-    t_linear_solution s = fresh(3, 3);
+    t_linear_solution s = fresh_solution(3, 3);
     place_first_fit(s, P, bars_of({6000, 6000, 6000}), 1, 0);
     EXPECT_EQ(s.pattern_count(), 3);
 }
@@ -79,7 +49,7 @@ TEST(DirectPlacement, OnePiecePerBarWithAPieceLimitOfOne) {
 TEST(DirectPlacement, APieceFillingTheRestNeedsNoFullKerf) {
     // 600 and a kerf leave 395: the second piece takes exactly that.
     const t_piece_array P = pieces_of({600, 395});
-    t_linear_solution s = fresh(2, 1);
+    t_linear_solution s = fresh_solution(2, 1);
     place_first_fit(s, P, bars_of({1000}), 0, 5);
     ASSERT_EQ(s.pattern_count(), 1);
     ASSERT_EQ(s.patterns[0].piece_count(), 2);
@@ -91,7 +61,7 @@ TEST(DirectPlacement, APieceFillingTheRestNeedsNoFullKerf) {
 
 TEST(DirectPlacement, UnusedBarsLeaveNoPattern) {
     const t_piece_array P = pieces_of({100});
-    t_linear_solution s = fresh(1, 3);
+    t_linear_solution s = fresh_solution(1, 3);
     place_first_fit(s, P, bars_of({6000, 6000, 6000}), 0, 0);
     EXPECT_EQ(s.pattern_count(), 1);
     EXPECT_EQ(s.used_length, 6000);
@@ -108,7 +78,7 @@ TEST(BarByBar, TenPiecesOfOneMetreOnSixMetreBars) {
     t_engine_fixture fx;
     const t_piece_array P = pieces_of(std::vector<int32_t>(10, 1000));
     const t_bar_array B = bars_of(std::vector<int32_t>(10, 6000));
-    t_linear_solution s = fresh(10, 10);
+    t_linear_solution s = fresh_solution(10, 10);
     fill_bars_sequentially(fx.e, s, B, P);
     EXPECT_EQ(s.pattern_count(), 2);
     EXPECT_EQ(s.cut_length, 10000);
@@ -120,7 +90,7 @@ TEST(BarByBar, TenPiecesOfOneMetreOnSixMetreBars) {
 TEST(BarByBar, AStopBeforeTheFirstBarLeavesTheSolutionEmpty) {
     t_engine_fixture fx;
     fx.e.hook_1 = {[](void* data) { static_cast<t_linear_optimizer*>(data)->idle.store(1); }, &fx.e};
-    t_linear_solution s = fresh(2, 2);
+    t_linear_solution s = fresh_solution(2, 2);
     fill_bars_in_order(fx.e, s, pieces_of({100, 200}), bars_of({1000, 1000}));
     EXPECT_EQ(s.pattern_count(), 0);
     EXPECT_EQ(fx.e.heuristic_completed, 0);
@@ -129,7 +99,7 @@ TEST(BarByBar, AStopBeforeTheFirstBarLeavesTheSolutionEmpty) {
 TEST(BarByBar, InOrderSkipsABarTooShortForEveryPiece) {
     t_engine_fixture fx;
     const t_piece_array P = pieces_of({800});
-    t_linear_solution s = fresh(1, 2);
+    t_linear_solution s = fresh_solution(1, 2);
     fill_bars_in_order(fx.e, s, P, bars_of({500, 1000}));
     ASSERT_EQ(s.pattern_count(), 1);
     EXPECT_EQ(s.patterns[0].bar_index, 1);
@@ -140,13 +110,13 @@ TEST(BestBar, LeastRemainderAndMostUsedChooseDifferently) {
     const t_piece_array P = pieces_of({5500});
     const t_bar_array B = bars_of({5000, 6000});
     {
-        t_linear_solution s = fresh(1, 2);
+        t_linear_solution s = fresh_solution(1, 2);
         fill_best_bar_most_used(fx.e, s, P, B, 1000000);
         ASSERT_EQ(s.pattern_count(), 1);
         EXPECT_EQ(s.patterns[0].bar_length, 6000);
     }
     const t_piece_array exact = pieces_of({2500, 2500});
-    t_linear_solution s = fresh(2, 2);
+    t_linear_solution s = fresh_solution(2, 2);
     fill_best_bar_least_remainder(fx.e, s, exact, bars_of({6000, 5000}), 1000000);
     ASSERT_EQ(s.pattern_count(), 1);
     EXPECT_EQ(s.patterns[0].bar_length, 5000);  // remainder 0 against 1000
@@ -154,7 +124,7 @@ TEST(BestBar, LeastRemainderAndMostUsedChooseDifferently) {
 
 TEST(BestBar, NoPieceFitsAnyFreeBar) {
     t_engine_fixture fx;
-    t_linear_solution s = fresh(1, 1);
+    t_linear_solution s = fresh_solution(1, 1);
     fill_best_bar_least_remainder(fx.e, s, pieces_of({7000}), bars_of({6000}), 1000000);
     EXPECT_EQ(s.pattern_count(), 0);
 }
@@ -164,7 +134,7 @@ TEST(BarOrders, AllValuesZeroGiveTheFirstFreePieceThatFits) {
     fx.e.max_pieces_per_bar = 2;
     const t_piece_array P = pieces_of({300, 300, 300, 300});
     const t_bar_array B = bars_of({1000, 1000});
-    t_linear_solution s = fresh(4, 2);
+    t_linear_solution s = fresh_solution(4, 2);
     std::vector<uint8_t> used(2, 0);
     std::vector<int32_t> order(2, 0);
     std::vector<uint8_t> scratch(4, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engines/linear/linear_optimizer.h"
+#include "engines/linear/working_arrays.h"
 #include "tests/support/linear_checker.h"
 
 struct t_piece_row {
@@ -42,6 +43,40 @@ struct t_seen_run {
     int32_t pieces_cut = 0;
     std::vector<t_seen_pattern> patterns;
 };
+
+// Working arrays as a run hands them to its heuristics: index = position; a bar's working
+// price is its length (optimisation types 0 and 2).
+inline t_piece_array pieces_of(const std::vector<int32_t>& lengths) {
+    t_piece_array P;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        t_linear_input_piece p;
+        p.length = lengths[i];
+        p.index = static_cast<int32_t>(i);
+        P.push_back(p);
+    }
+    return P;
+}
+
+inline t_bar_array bars_of(const std::vector<int32_t>& lengths) {
+    t_bar_array B;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        t_linear_input_bar b;
+        b.length = lengths[i];
+        b.price = lengths[i];
+        b.index = static_cast<int32_t>(i);
+        B.push_back(b);
+    }
+    return B;
+}
+
+// A reset solution for the given numbers of engine pieces and bars.
+inline t_linear_solution fresh_solution(size_t pieces, size_t bars) {
+    t_linear_solution s;
+    s.piece_count = static_cast<int32_t>(pieces);
+    s.bar_count = static_cast<int32_t>(bars);
+    reset_linear_solution(s);
+    return s;
+}
 
 // Fills the engine's records: pieces row after row (part_row = row number), bars likewise
 // (stock_row = row number).

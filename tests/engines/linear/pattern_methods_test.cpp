@@ -8,6 +8,7 @@
 #include "engines/linear/linear_optimizer.h"
 #include "engines/linear/lp_solver.h"
 #include "engines/linear/pattern_methods.h"
+#include "tests/engines/linear/linear_test_support.h"
 
 namespace {
 
@@ -98,24 +99,9 @@ struct t_applied {
 };
 
 void apply(t_applied& a, const std::vector<int32_t>& pieces, const std::vector<int32_t>& bars, int32_t kerf) {
-    t_piece_array P;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        t_linear_input_piece p;
-        p.length = pieces[i];
-        p.index = static_cast<int32_t>(i);
-        P.push_back(p);
-    }
-    t_bar_array B;
-    for (size_t i = 0; i < bars.size(); ++i) {
-        t_linear_input_bar b;
-        b.length = bars[i];
-        b.price = bars[i];
-        b.index = static_cast<int32_t>(i);
-        B.push_back(b);
-    }
-    a.S.piece_count = static_cast<int32_t>(P.size());
-    a.S.bar_count = static_cast<int32_t>(B.size());
-    reset_linear_solution(a.S);
+    const t_piece_array P = pieces_of(pieces);
+    const t_bar_array B = bars_of(bars);
+    a.S = fresh_solution(P.size(), B.size());
     a.e.idle.store(0);
     apply_patterns(a.S, P, B, kerf, 1, 0, 0, a.e);
     a.e.idle.store(1);
@@ -168,31 +154,15 @@ struct t_repeats_case {
 TEST(ApplyCuttingPattern, TruncatedRepeatsWithinTheBarsLeft) {
     for (const t_repeats_case& c : {t_repeats_case{2.7, 10, 2, 0.7}, t_repeats_case{0.9, 10, 0, 0.9},
                                     t_repeats_case{5.0, 3, 3, 2.0}}) {
-        t_piece_array P;
-        for (int32_t i = 0; i < 10; ++i) {
-            t_linear_input_piece p;
-            p.length = 500;
-            p.index = i;
-            P.push_back(p);
-        }
-        t_bar_array B;
-        for (int32_t i = 0; i < c.bars_left; ++i) {
-            t_linear_input_bar b;
-            b.length = 1000;
-            b.price = 1000;
-            b.index = i;
-            B.push_back(b);
-        }
+        const t_piece_array P = pieces_of(std::vector<int32_t>(10, 500));
+        const t_bar_array B = bars_of(std::vector<int32_t>(static_cast<size_t>(c.bars_left), 1000));
         t_pattern_kinds kinds(P, B, 0, false);
         t_cutting_pattern pattern;
         pattern.bar_kind = 0;
         pattern.counts = {2};
         pattern.used = 1000;
         pattern.repeats = c.repeats;
-        t_linear_solution S;
-        S.piece_count = 10;
-        S.bar_count = c.bars_left;
-        reset_linear_solution(S);
+        t_linear_solution S = fresh_solution(10, B.size());
         EXPECT_EQ(apply_cutting_pattern(S, P, B, kinds, pattern, 0, false), c.bars_cut) << c.repeats;
         EXPECT_EQ(S.pattern_count(), c.bars_cut);
         EXPECT_NEAR(pattern.repeats, c.repeats_after, 1e-12);
