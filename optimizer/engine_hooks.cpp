@@ -17,18 +17,10 @@ void relay_rectangular_progress(void* user_data) {
 void relay_linear_progress(void* user_data) {
     t_optimization_manager& manager = manager_of(user_data);
     if (manager.is_stopped()) {
-        manager.linear_engine->state.store(1);
-        manager.linear_engine->inner_stop.store(1);
+        manager.linear_engine->idle.store(1);
+        manager.linear_engine->stop_requested.store(1);
     }
     if (manager.progress_callback) manager.progress_callback();
-}
-
-void on_linear_results(void* user_data) {
-    t_optimization_manager& manager = manager_of(user_data);
-    const t_linear_optimizer& engine = *manager.linear_engine;
-    const bool idle = engine.is_idle();
-    manager.linear_pattern_count = idle ? engine.pattern_count : 0;
-    manager.linear_placed_count = idle ? engine.placed_count : 0;
 }
 
 void do_nothing(void* /*manager*/) {}

@@ -24,10 +24,10 @@ t_optimization_manager::t_optimization_manager()
     rectangular.results_hook = {on_rectangular_results, this};
 
     t_linear_optimizer& linear = *linear_engine;
-    linear.progress_hook = {relay_linear_progress, this};
-    linear.results_hook = {on_linear_results, this};
-    linear.inner_progress_hook = {relay_linear_progress, this};
-    linear.after_run_hook = {do_nothing, this};
+    linear.hook_1 = {relay_linear_progress, this};
+    linear.hook_2 = {on_linear_results, this};
+    linear.hook_3 = {relay_linear_progress, this};
+    linear.hook_4 = {do_nothing, this};
 }
 
 t_optimization_manager::~t_optimization_manager() {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "optimizer/linear_feeding.h"
 #include "optimizer/rectangular_feeding.h"
 #include "optimizer/result_summaries.h"
 #include "optimizer/true_shape_feeding.h"
@@ -68,9 +69,8 @@ const t_stock_row* stock_row_at(const t_optimization_manager& m, int32_t index) 
 //
 // Each feeds its engine with the group (parameters first, then the records) and runs it once,
 // the engine's results hook appending to the manager's result list; it returns whether an
-// engine run took place. The linear engine lays nothing out in this build, so no linear group
-// is run yet. A rectangular group counts as run also when its strategy setting selects no
-// strategy: its pieces are then missing (code 9).
+// engine run took place. A rectangular group counts as run also when its strategy setting
+// selects no strategy: its pieces are then missing (code 9).
 
 bool feed_rectangular_engine(t_optimization_manager& m, const t_parts_list& parts,
                              int32_t part_copies, const t_stock_list& stock, int32_t stock_copies) {
@@ -79,10 +79,9 @@ bool feed_rectangular_engine(t_optimization_manager& m, const t_parts_list& part
     return true;
 }
 
-bool feed_linear_engine(t_optimization_manager& /*m*/, const t_parts_list& /*parts*/,
-                        int32_t /*part_copies*/, const t_stock_list& /*stock*/,
-                        int32_t /*stock_copies*/) {
-    return false;
+bool feed_linear_engine(t_optimization_manager& m, const t_parts_list& parts,
+                        int32_t part_copies, const t_stock_list& stock, int32_t stock_copies) {
+    return feed_linear_group(m, parts, part_copies, stock, stock_copies);
 }
 
 // Runs a rectangular group and stamps the sheets it added with the group's material and their
@@ -228,7 +227,7 @@ t_run_result optimize_linear_parts(t_optimization_manager& m, const t_progress_c
                        ? t_group_end::checked
                        : t_group_end::unchecked;
         });
-    // As for the rectangular phase: bars are summarised once the engine produces them.
+    summarize_linear_results(m);
     if (progress) progress();
     return result;
 }

@@ -19,9 +19,8 @@
 // the group is skipped), 9 when an engine placed fewer pieces than its group asked for (only
 // when the phase has no code yet).
 //
-// The linear engine lays nothing out in this build: its groups are selected, checked for stock
-// and scaled, but not cut, and their pieces are not counted as missing (feed_linear_engine in
-// run_phases.cpp).
+// The rectangular groups are cut through rectangular_feeding.h, the linear ones through
+// linear_feeding.h.
 #include "optimizer/optimization_manager.h"
 #include "optimizer/run_result.h"
 

@@ -1,113 +1,102 @@
 #pragma once
-// The bar cutting engine as the optimisation manager sees it: its input records (one record
-// per piece copy and per bar copy, lengths in integer units), its settings, the run entry,
-// its four hooks and the queries of the cutting patterns it found.
+// The bar cutting engine: cuts pieces of one material and one section width from bars so that
+// every piece (or as many as possible) is cut with the least bar length, bar cost or the most
+// piece value.
 //
-// This build holds the engine's object and interface only: the cutting heuristics are not in
-// it yet, so a run finds no pattern and cuts nothing (it still calls the results hook once,
-// as every finished run does). Replacing optimize_linear's body is all that changes when the
-// heuristics arrive.
+// The optimisation manager owns one engine for the program's life. Per group it writes the
+// settings and the input records while the engine is idle, then calls optimize_linear, which
+// runs a fixed portfolio of heuristics per bar group on the calling thread, keeps the best
+// solution and hands it over through hook 2 (the results hook reads every pattern with
+// get_piece_position while the hook runs); afterwards only pieces_cut and the inputs remain.
 //
-// State: the state byte is 1 when idle (after construction and after a run) and 0 during a
-// run. To stop a run the manager's progress relay sets both the state byte and inner_stop
-// (polled by the inner search) to 1, from whatever thread reports progress. Setting writes
-// made while busy are dropped; result queries answer "nothing" while busy.
+// Lengths are whole numbers in the manager's scaled units. The run is deterministic: one
+// random generator per engine (shared with its filler), seeded with random_seed at the start
+// of the run and again before each heuristic and each randomised fill.
+//
+// Threads: one thread runs the engine. The manager's progress relay, called from inside the
+// run through hooks 1 and 3, sets `idle` and `stop_requested` to 1 to stop it; every loop of
+// the engine polls `idle`. Both are atomic bytes.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/platform/crt_random.h"
+#include "engines/linear/bar_filler.h"
+#include "engines/linear/linear_solution.h"
 #include "engines/true_shape/engine_callback.h"
 
-// One piece copy to cut.
-struct t_linear_input_piece {
-    int32_t reserved_1 = 0;
-    int32_t length = 0;  // integer units
-    int32_t reserved_2 = 0;
-    int32_t row_index = 0;  // the part row in the manager's parts list
-    int32_t copy_number = 0;
-    double angle_1 = 90.0;  // degrees of the two end cuts
-    double angle_2 = 90.0;
-    double reserved_3 = 0.0;
-};
-
-// One bar copy to cut from.
-struct t_linear_input_bar {
-    int32_t length = 0;  // integer units, less the trims
-    int32_t priority = 0;
-    int32_t row_index = 0;  // the stock row
-    int32_t copy_number = 0;
-    double price = 1.0;
-};
-
-struct t_linear_settings {
-    int32_t cutter_thickness = 0;
-    int32_t optimization_level = 1;
-    int32_t random_seed = 0;
-    int32_t upper_waste_limit = 0;
-    int32_t lower_waste_limit = 0;
-    int32_t max_pieces_per_bar = 0;
-    int32_t optimization_type = 0;
-    uint8_t ox_rotation_allowed = 1;
-    uint8_t oy_rotation_allowed = 1;
-    uint8_t oz_rotation_allowed = 1;
-};
-
-// One piece of a cutting pattern.
-struct t_linear_pattern_piece {
-    uint8_t rotated_ox = 0;
-    uint8_t rotated_oy = 0;
-    uint8_t rotated_oz = 0;
-    int32_t piece_kind = 0;  // index into the piece records
-};
-
-// One cutting pattern of the last run.
-struct t_linear_pattern {
-    std::vector<t_linear_pattern_piece> pieces;
-    int32_t bar_kind = 0;  // index into the bar records
-    double waste = 0.0;    // integer units
-    int32_t pattern_value = 0;
-
-    int32_t piece_count() const { return static_cast<int32_t>(pieces.size()); }
-};
-
 struct t_linear_optimizer {
-    std::atomic<uint8_t> state{1};       // 1 idle, 0 running
-    std::atomic<uint8_t> inner_stop{0};  // polled by the inner search; 1 = stop
+    int32_t cursor_index = -1;  // pattern the cursor names; -1 none since the last run
+    int32_t cursor_node = -1;   // its position in best's pattern list
+    std::atomic<uint8_t> stop_requested{0};
+    int32_t optimization_type = 0;  // 0 least bar length, 1 least bar cost, 2 most piece value
+    std::string version = "3.10.0.0";
+    int32_t max_pieces_per_bar = 0;  // 0: no limit
+    int32_t trial_piece_count = 0;   // pieces of the last trial fill
     std::vector<t_linear_input_piece> pieces;
     int32_t piece_count = 0;
     std::vector<t_linear_input_bar> bars;
     int32_t bar_count = 0;
-    int32_t bar_width = 0;  // integer units
-    t_linear_settings settings;
-    std::string version = "3.10.0.0";
-    std::vector<t_linear_pattern> patterns;  // of the last run, in the order found
-    int32_t pattern_count = 0;
-    int32_t pattern_cursor = -1;  // index last fetched, -1 none
-    const t_linear_pattern* pattern_cursor_node = nullptr;
-    int32_t placed_count = 0;  // pieces cut by the last run
-    t_engine_callback progress_hook;
-    t_engine_callback results_hook;
-    t_engine_callback inner_progress_hook;  // polled by the inner search
-    t_engine_callback after_run_hook;
+    std::unique_ptr<t_bar_filler> bar_filler;
+    int32_t waste_less_equal_to = 0;     // 0: not set
+    int32_t waste_greater_equal_to = 0;  // 0: not set
+    int32_t no_improvement_count = 0;
+    int32_t no_improvement_limit = 10;
+    int32_t profile_height = 0;  // the section width: the height of angled cuts
+    int32_t cutter_thickness = 0;
+    double tolerance = 1e-5;
+    double trial_remainder = 0.0;
+    int32_t pieces_cut = 0;  // pieces of the best solution of the last run
+    uint8_t ox_rotation_allowed = 1;
+    uint8_t oy_rotation_allowed = 1;
+    uint8_t oz_rotation_allowed = 1;
+    int32_t level = 1;  // 1 to 200
+    std::atomic<uint8_t> idle{1};
+    int32_t random_seed = 0;
+    uint8_t heuristic_completed = 0;
+    int32_t enumeration_count = 0;
+    uint8_t all_bar_prices_equal = 1;
+    uint8_t all_piece_values_equal = 1;
+    int32_t bar_group_count = 0;
+    std::vector<int32_t> bar_group_ends;  // per group, the index in J of its last bar
+    t_linear_solution best;
+    // Hook 1: progress before each fill of the bar-by-bar heuristics. Hook 2: the results,
+    // once at the end of every run. Hook 3: progress before each heuristic of the portfolio.
+    // Hook 4: registered by the manager, never called.
+    t_engine_callback hook_1;
+    t_engine_callback hook_2;
+    t_engine_callback hook_3;
+    t_engine_callback hook_4;
+    t_crt_random random;
+    // Which portfolio step gave the best solution of the last group ("N4", "F1", ...; "S"
+    // before it when the square-end pass won); for the developer tools, not used by the run.
+    std::string winning_step;
 
-    t_linear_optimizer() = default;
+    t_linear_optimizer();
     t_linear_optimizer(const t_linear_optimizer&) = delete;
     t_linear_optimizer& operator=(const t_linear_optimizer&) = delete;
 
-    bool is_idle() const { return state.load() != 0; }
+    bool is_idle() const { return idle.load() != 0; }
+    void seed_random() { random.seed(static_cast<uint32_t>(random_seed)); }
 };
 
-// Only while idle: n <= 0 frees the bar records; otherwise n new records (length, priority,
-// row index and copy number 0, price 1.0).
+// Only while idle: n <= 0 releases the bars; otherwise n new records (length 0, group 0,
+// stock row 0, index 0, price 1.0) for the caller to fill.
 void set_bar_count(t_linear_optimizer& engine, int32_t n);
-// One run on the current input; calls the results hook once at its end and returns idle.
+// The run; results through hook 2 only.
 void optimize_linear(t_linear_optimizer& engine);
-// Start position of piece i of pattern p along the bar (integer units) and a second value;
-// both 0 unless idle and p, i name an existing piece. Moves the pattern cursor to p.
-void get_piece_position(t_linear_optimizer& engine, int32_t p, int32_t i, double& start,
-                        double& second);
-// Pattern p of the last run through the read cursor; null while busy or out of range.
+// Start and end of piece j of pattern p along its bar (scaled units); both 0 during a run,
+// after it (the patterns are gone) and for indices out of range.
+void get_piece_position(t_linear_optimizer& engine, int32_t p, int32_t j, double& start,
+                        double& end);
+// Pattern p of the best solution through the cursor (reading in ascending order costs one
+// step each); null during a run or out of range.
 const t_linear_pattern* get_linear_pattern(t_linear_optimizer& engine, int32_t p);
-// Frees the piece, bar and working arrays and the pattern list.
+// Releases the filler's arrays, the inputs, the group ends and the best solution.
 void clear_linear_optimizer(t_linear_optimizer& engine);
+
+// Smallest of angle_1, 180 - angle_1, angle_2, 180 - angle_2 (a later one only when smaller
+// by more than the tolerance).
+double sharpest_end_angle(const t_linear_input_piece& piece, double tolerance);

@@ -95,10 +95,10 @@ TEST(OptimizationManager, EveryEngineHookCallsBackIntoThisManager) {
         {"true-shape prepared", ts.prepared_hook, do_nothing},
         {"rectangular progress", rect.progress_hook, relay_rectangular_progress},
         {"rectangular results", rect.results_hook, on_rectangular_results},
-        {"linear progress", linear.progress_hook, relay_linear_progress},
-        {"linear results", linear.results_hook, on_linear_results},
-        {"linear inner progress", linear.inner_progress_hook, relay_linear_progress},
-        {"linear after run", linear.after_run_hook, do_nothing},
+        {"linear bar progress", linear.hook_1, relay_linear_progress},
+        {"linear results", linear.hook_2, on_linear_results},
+        {"linear heuristic progress", linear.hook_3, relay_linear_progress},
+        {"linear unused", linear.hook_4, do_nothing},
     };
     for (const auto& h : hooks) {
         SCOPED_TRACE(h.name);
@@ -119,13 +119,13 @@ TEST(OptimizationManager, ProgressRelaysPassTheStopIntoTheirEngine) {
     m.progress_callback = [&] {
         ++reports;
         rect_state_at_report = m.rectangular_engine->idle.load();
-        linear_state_at_report = m.linear_engine->inner_stop.load();
+        linear_state_at_report = m.linear_engine->stop_requested.load();
         nesting_stop_at_report = m.true_shape_engine->solver.stop_requested.load();
     };
     // Engines as they are during a run.
     m.rectangular_engine->idle.store(0);
-    m.linear_engine->state.store(0);
-    m.linear_engine->inner_stop.store(0);
+    m.linear_engine->idle.store(0);
+    m.linear_engine->stop_requested.store(0);
     m.true_shape_engine->solver.stop_requested.store(0);
     m.true_shape_engine->solver.idle.store(0);
 
@@ -137,8 +137,8 @@ TEST(OptimizationManager, ProgressRelaysPassTheStopIntoTheirEngine) {
     relay_true_shape_progress(&m);
     EXPECT_EQ(reports.load(), 4);
     EXPECT_EQ(m.rectangular_engine->idle.load(), 0);
-    EXPECT_EQ(m.linear_engine->state.load(), 0);
-    EXPECT_EQ(m.linear_engine->inner_stop.load(), 0);
+    EXPECT_EQ(m.linear_engine->idle.load(), 0);
+    EXPECT_EQ(m.linear_engine->stop_requested.load(), 0);
     EXPECT_EQ(m.true_shape_engine->solver.stop_requested.load(), 0);
 
     m.stopped.store(1);
@@ -149,7 +149,7 @@ TEST(OptimizationManager, ProgressRelaysPassTheStopIntoTheirEngine) {
     // Linear: both stop bytes first, then the report.
     relay_linear_progress(&m);
     EXPECT_EQ(linear_state_at_report, 1);
-    EXPECT_EQ(m.linear_engine->state.load(), 1);
+    EXPECT_EQ(m.linear_engine->idle.load(), 1);
     // True shape: the stop first, then the report; both relays alike.
     relay_progress(&m);
     EXPECT_EQ(nesting_stop_at_report, 1);
@@ -168,21 +168,21 @@ TEST(OptimizationManager, ProgressRelaysPassTheStopIntoTheirEngine) {
 
 TEST(OptimizationManager, ResultHooksTakeTheirEnginesCounts) {
     t_optimization_manager m;
-    m.linear_engine->pattern_count = 2;
-    m.linear_engine->placed_count = 5;
+    m.linear_engine->pieces_cut = 5;
     on_rectangular_results(&m);
     on_linear_results(&m);
+    // An idle rectangular engine without a solution gives no sheets.
     EXPECT_EQ(m.rectangular_layout_count, 0);
     EXPECT_EQ(m.rectangular_placed_count, 0);
-    EXPECT_EQ(m.linear_pattern_count, 2);
+    EXPECT_EQ(m.linear_pattern_count, 0);
     EXPECT_EQ(m.linear_placed_count, 5);
     // A hook called while its engine still runs finds nothing.
     m.rectangular_engine->idle.store(0);
-    m.linear_engine->state.store(0);
+    m.linear_engine->idle.store(0);
     on_rectangular_results(&m);
     on_linear_results(&m);
     EXPECT_EQ(m.rectangular_placed_count, 0);
     EXPECT_EQ(m.linear_placed_count, 0);
     m.rectangular_engine->idle.store(1);
-    m.linear_engine->state.store(1);
+    m.linear_engine->idle.store(1);
 }

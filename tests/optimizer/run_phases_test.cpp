@@ -192,12 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                          add_part(m, rectangle_part("alu", 0, 40, 2));
                      },
                      9},
+        // It is fed to the engine like any bar, which cuts nothing from it.
         t_phase_case{"a stock row of length 0 is a bar",
                      [](t_optimization_manager& m) {
                          add_part(m, bar_piece("alu", 300, 40, 2));
                          add_stock(m, rectangle_sheet("alu", 0, 40, 1));
                      },
-                     0},
+                     9},
         t_phase_case{"sheets and shaped parts are not linear",
                      [](t_optimization_manager& m) {
                          add_part(m, shaped_part("alu", polygon_shape(l_outline()), 1));
