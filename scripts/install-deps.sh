@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libwxgtk3.2-dev libpugixml-dev libdxflib-dev libboost-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xfonts-base fonts-dejavu-core imagemagick
+  xvfb xauth xfonts-base fonts-dejavu-core imagemagick openbox xdotool x11-utils
   locales
 )
 
