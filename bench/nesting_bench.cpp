@@ -1,5 +1,5 @@
-// Whole-engine benchmark of the true-shape engine over the shared instances (jakobs1, shapes0,
-// shirts): optimisation levels 1, 42 and 100, resolutions of 1/250 and 1/1000 of the strip
+// Whole-engine benchmark of the true-shape engine over the instances of bench/data/nesting/
+// (jakobs1, shapes0, shirts): optimisation levels 1, 42 and 100, resolutions of 1/250 and 1/1000 of the strip
 // height (the fixed side of every instance, which is the sheets' x side here), 1, 2, 4 and 8
 // evaluation threads, in two sheet plans:
 //   bins   many sheets of strip height x 1.5 x the longest part side: sheets used, utilisation;
@@ -13,10 +13,13 @@
 // Heavy: the whole table takes minutes. Select with --benchmark_filter, e.g.
 //   velmora_bench_nesting --benchmark_filter='jakobs1/bins/level:42/rows:1000'
 //   velmora_bench_nesting --benchmark_filter='level:42' --benchmark_format=csv
-// Thread scaling needs an otherwise idle machine.
+// Thread scaling needs an otherwise idle machine. Other instances: VELMORA_NESTING_INSTANCES,
+// a comma-separated list of names of that folder or JSON paths, e.g.
+//   VELMORA_NESTING_INSTANCES=shirts,/tmp/mine.json velmora_bench_nesting
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,7 +42,7 @@ const t_nesting_instance* load_instance(const std::string& name) {
     for (const auto& [cached, instance] : cache)
         if (cached == name) return &instance;
     t_nesting_instance instance;
-    if (!read_nesting_instance(shared_nesting_instance_path(name), instance)) return nullptr;
+    if (!read_nesting_instance(nesting_instance_path(name), instance)) return nullptr;
     cache.emplace_back(name, std::move(instance));
     return &cache.back().second;
 }
@@ -103,14 +106,36 @@ void run_nesting(benchmark::State& state, const t_config& config) {
     state.counters["peak_kib"] = static_cast<double>(peak_kib);
 }
 
+// The instances to run: VELMORA_NESTING_INSTANCES when set, else the three of the data folder.
+std::vector<std::string> selected_instances() {
+    const char* listed = std::getenv("VELMORA_NESTING_INSTANCES");
+    if (listed == nullptr || *listed == '\0') return {"jakobs1", "shapes0", "shirts"};
+    std::vector<std::string> names;
+    std::string rest = listed;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        std::string name = rest.substr(0, comma);
+        if (!name.empty()) names.push_back(std::move(name));
+        rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
+    }
+    return names;
+}
+
+// The name a run is listed under: a path's file name without ".json".
+std::string display_name(const std::string& instance) {
+    std::string name = instance.substr(instance.find_last_of('/') + 1);
+    if (name.ends_with(".json")) name.resize(name.size() - 5);
+    return name;
+}
+
 bool register_all() {
-    for (const char* instance : {"jakobs1", "shapes0", "shirts"}) {
+    for (const std::string& instance : selected_instances()) {
         for (const bool strip : {false, true}) {
             for (const int32_t level : {1, 42, 100}) {
                 for (const int32_t rows : {250, 1000}) {
                     for (const int32_t threads : {1, 2, 4, 8}) {
                         const t_config config{instance, strip, level, rows, threads};
-                        const std::string name = std::string("nesting/") + instance +
+                        const std::string name = "nesting/" + display_name(instance) +
                                                  (strip ? "/strip" : "/bins") + "/level:" +
                                                  std::to_string(level) + "/rows:" +
                                                  std::to_string(rows) + "/threads:" +

@@ -59,7 +59,8 @@ function(velmora_tests name)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    VELMORA_SHARED_BENCH_DIR="${PROJECT_SOURCE_DIR}/../shared/bench")
+    VELMORA_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
+    VELMORA_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/bench/data")
   velmora_target_options(${target})
   # One CTest entry per program: a process per test case costs more than the cases themselves
   # under the sanitizers. GoogleTest's own output names any failing case.
@@ -79,7 +80,7 @@ function(velmora_benchmarks)
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(${target} PRIVATE
-      VELMORA_SHARED_BENCH_DIR="${PROJECT_SOURCE_DIR}/../shared/bench")
+      VELMORA_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/bench/data")
     velmora_target_options(${target})
   endforeach()
 endfunction()

@@ -1,12 +1,26 @@
 #include "optimizer/material_summary.h"
 
+#include <cmath>
+
+#include "core/arc_geometry.h"
+#include "core/polygon_operations.h"
+
 namespace {
 
-// The stored area of a sheet outline; the polygon is the outline when a hand-made record
-// holds both shapes.
+// Area of a sheet outline. The stored field is taken when it holds the area (sheets converted
+// from a run fill it); an outline read from a project file leaves it at 0, so the area then comes
+// from the geometry, arcs included. Either way the totals of one sheet do not depend on whether
+// it came from a run or from a file. The polygon is the outline when a hand-made record holds
+// both shapes.
 double outline_area(const t_shape& outline) {
-    if (outline.polygon) return outline.polygon->area;
-    if (outline.circle) return outline.circle->area;
+    if (outline.polygon) {
+        if (outline.polygon->area > 0.0) return outline.polygon->area;
+        return std::fabs(polygon_area(*outline.polygon));
+    }
+    if (outline.circle) {
+        if (outline.circle->area > 0.0) return outline.circle->area;
+        return k_pi * outline.circle->radius * outline.circle->radius;
+    }
     return 0.0;
 }
 

@@ -177,7 +177,9 @@ void feed_sheet(t_true_shape_optimizer& engine, int32_t s, const t_stock_row& ro
 }
 
 // A result outline rebuilt from an engine polygon: vertices, arc flags and directions; every
-// arc's centre, end points, radius (from its start vertex) and angles; box and |area|.
+// arc's centre, end points, radius (from its start vertex), angles and bulge; box and |area|.
+// The bulge is the one reading the outline back from a project file fills in from the sweep,
+// so a converted sheet saves exactly as it does after a save and a reload.
 t_polygon result_polygon(const t_polygon& source) {
     const int32_t n = source.count();
     t_polygon polygon(n);
@@ -196,6 +198,7 @@ t_polygon result_polygon(const t_polygon& source) {
         edge.end = end.point();
         edge.radius = std::hypot(start.x - from.centre.x, start.y - from.centre.y);
         edge.update_angles();
+        edge.update_from_bulge();
     }
     polygon.update_bounding_box();
     polygon.area = std::fabs(polygon_area(polygon));

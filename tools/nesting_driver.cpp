@@ -3,7 +3,7 @@
 // summary; every sheet is checked by the independent geometric validator.
 //
 //   velmora_nesting_driver [options] [instance]
-//     instance           a name of the shared instances (jakobs1, shapes0, shirts) or a path;
+//     instance           a name in bench/data/nesting (jakobs1, shapes0, shirts) or a JSON path;
 //                        default jakobs1
 //     --mode bins|strip  many sheets of strip height x 1.5 x the longest part side (default),
 //                        or one long sheet of strip-height width (strip length = highest y)
@@ -110,17 +110,7 @@ bool parse_options(int argc, char** argv, t_options& options) {
     return true;
 }
 
-std::string instance_path(const std::string& name) {
-    if (name.find('/') != std::string::npos || name.find(".json") != std::string::npos) return name;
-#ifdef VELMORA_SHARED_BENCH_DIR
-    return shared_nesting_instance_path(name);
-#else
-    // The shared folder lies beside the repository: <repo>/../shared/bench.
-    std::string repo = __FILE__;
-    for (int up = 0; up < 2; ++up) repo = repo.substr(0, repo.find_last_of('/'));
-    return repo + "/../shared/bench/nesting/" + name + ".json";
-#endif
-}
+std::string instance_path(const std::string& name) { return nesting_instance_path(name); }
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 #pragma once
-// Reader of the public irregular-nesting benchmark instances kept in the shared bench folder
+// Reader of the public irregular-nesting benchmark instances kept in bench/data/nesting/
 // (JSON: a name, a strip height and items with a demand, allowed orientations in degrees and a
 // closed simple polygon). The record is neutral: the engine's tests and benchmarks turn it
 // into parts and sheets themselves.
@@ -62,11 +62,16 @@ const char* instance_status_name(t_instance_status status);
 t_instance_read_result read_nesting_instance(const std::string& path, t_nesting_instance& instance);
 t_instance_read_result read_nesting_instance_text(std::string_view json_text, t_nesting_instance& instance);
 
-#ifdef VELMORA_SHARED_BENCH_DIR
-// Path of a shared instance by name ("jakobs1", "shapes0", "shirts"). Available to the
-// targets that get the shared bench folder as a compile definition.
-inline std::string shared_nesting_instance_path(std::string_view name)
+#ifdef VELMORA_BENCH_DATA_DIR
+// Where an instance lies: a bare name ("jakobs1", "shapes0", "shirts") names a file of the
+// project's own copy in bench/data/nesting/; anything with a '/' or ending in ".json" is a path
+// and is taken as it is. Available to the targets that get the data folder as a compile
+// definition (tests, benchmarks, tools).
+inline std::string nesting_instance_path(std::string_view name_or_path)
 {
-    return std::string(VELMORA_SHARED_BENCH_DIR) + "/nesting/" + std::string(name) + ".json";
+    const bool is_path = name_or_path.find('/') != std::string_view::npos ||
+                         name_or_path.ends_with(".json");
+    if (is_path) return std::string(name_or_path);
+    return std::string(VELMORA_BENCH_DATA_DIR) + "/nesting/" + std::string(name_or_path) + ".json";
 }
 #endif

@@ -28,7 +28,7 @@ TEST_P(shared_instance, loads_with_the_published_counts)
     const t_shared_case& c = GetParam();
     t_nesting_instance instance;
     const t_instance_read_result result =
-        read_nesting_instance(shared_nesting_instance_path(c.name), instance);
+        read_nesting_instance(nesting_instance_path(c.name), instance);
     ASSERT_TRUE(result) << instance_status_name(result.status) << " at " << result.where << ": "
                         << result.detail;
     EXPECT_EQ(instance.name, c.name);
@@ -47,7 +47,7 @@ TEST_P(shared_instance, every_item_is_a_simple_polygon_without_closing_point)
 {
     const t_shared_case& c = GetParam();
     t_nesting_instance instance;
-    ASSERT_TRUE(read_nesting_instance(shared_nesting_instance_path(c.name), instance));
+    ASSERT_TRUE(read_nesting_instance(nesting_instance_path(c.name), instance));
     for (const t_instance_item& item : instance.items) {
         const t_instance_point& first = item.polygon.front();
         const t_instance_point& last = item.polygon.back();

@@ -1,6 +1,6 @@
 #pragma once
 // Whole runs of the true-shape engine for tests, the engine driver and the benchmark: the
-// shared benchmark instances described as engine input, the result sheets captured inside the
+// benchmark instances of bench/data/nesting described as engine input, the result sheets captured inside the
 // results hook (the only place where they exist), and their check by the independent geometric
 // validator (Boost.Geometry on true shapes, never the engine's rasters).
 #include <algorithm>

@@ -532,7 +532,7 @@ INSTANTIATE_TEST_SUITE_P(
         t_synthetic_case{"corner_1_cutter_1", {.level = 3, .resolution = 0.25, .cutter_type = 1, .cutter = 0.4, .corner = 1}, false, true}),
     [](const auto& info) { return info.param.name; });
 
-// ---- the shared instances ----
+// ---- the benchmark instances of bench/data/nesting ----
 
 struct t_instance_case {
     std::string name;
@@ -548,7 +548,7 @@ class SharedInstances : public testing::TestWithParam<t_instance_case> {};
 TEST_P(SharedInstances, AllPiecesPlacedAndValid) {
     const t_instance_case& c = GetParam();
     t_nesting_instance instance;
-    ASSERT_TRUE(read_nesting_instance(shared_nesting_instance_path(c.instance), instance));
+    ASSERT_TRUE(read_nesting_instance(nesting_instance_path(c.instance), instance));
     const auto plan = c.strip ? nesting_run::strip_plan(instance) : nesting_run::bin_plan(instance);
     const auto run = run_engine(c.settings, [&](t_true_shape_optimizer& e) {
         nesting_run::describe_instance(e, instance, plan);
@@ -596,7 +596,7 @@ std::vector<std::string> placement_lines(const nesting_run::t_captured_run& run)
 // a second run. (One thread takes the sequential path with reuse and may differ.)
 TEST(ResultSheets, SameSeedSameResultForEveryThreadCount) {
     t_nesting_instance instance;
-    ASSERT_TRUE(read_nesting_instance(shared_nesting_instance_path("shirts"), instance));
+    ASSERT_TRUE(read_nesting_instance(nesting_instance_path("shirts"), instance));
     for (const int32_t seed : {5, 11}) {
         std::vector<std::string> reference;
         for (const int32_t threads : {2, 4, 8, 2}) {
@@ -615,7 +615,7 @@ TEST(ResultSheets, SameSeedSameResultForEveryThreadCount) {
 // The smoke run of a full search: level 42 on eight threads (kept small for the sanitizers).
 TEST(ResultSheets, Level42OnEightThreadsSmoke) {
     t_nesting_instance instance;
-    ASSERT_TRUE(read_nesting_instance(shared_nesting_instance_path("jakobs1"), instance));
+    ASSERT_TRUE(read_nesting_instance(nesting_instance_path("jakobs1"), instance));
     const t_run_settings settings{.level = 42, .threads = 8, .seed = 3, .resolution = 0.4};
     t_true_shape_optimizer engine;
     nesting_run::t_captured_run run;
@@ -632,7 +632,7 @@ TEST(ResultSheets, Level42OnEightThreadsSmoke) {
 // evaluation threads) ends the run early; whatever it placed is a valid layout.
 TEST(ResultSheets, StopDuringTheSearchKeepsValidResults) {
     t_nesting_instance instance;
-    ASSERT_TRUE(read_nesting_instance(shared_nesting_instance_path("shirts"), instance));
+    ASSERT_TRUE(read_nesting_instance(nesting_instance_path("shirts"), instance));
     for (const int stop_after : {1, 40, 400, 4000}) {
         // The progress hook is what the search calls (from the evaluation threads too); the
         // manager's hook passes its stop on just like this.
