@@ -13,6 +13,7 @@
 
 #include "app/batch_run.h"
 #include "app/interactive_files.h"
+#include "core/message_sink.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/result_summaries.h"
 #include "optimizer/sample_project.h"
@@ -119,6 +120,11 @@ bool TOLQApp::OnInit()
 
 void TOLQApp::start_interactive()
 {
+    // Messages of headless code (grid validation, measure parsing) become modal boxes.
+    set_message_sink([](const t_message& message) {
+        const long centre = (message.style & k_message_centre) != 0 ? wxCENTRE : 0;
+        wxMessageBox(wxString::FromUTF8(message.text), wxString::FromUTF8(message.caption), wxOK | centre, nullptr);
+    });
     t_app_state& state = *application_.app_state;
     create_start_up_layout(state);
 
@@ -174,6 +180,7 @@ int TOLQApp::OnRun()
 
 int TOLQApp::OnExit()
 {
+    set_message_sink(nullptr);
     if (application_.batch_mode == 0 && application_.app_state) {
         const t_settings_save_result saved = write_settings_files(
             *application_.app_state, g_optimization_manager->technical_parameters, g_product_folders);
