@@ -172,3 +172,43 @@ TEST_F(velmora_process, a_missing_project_argument_starts_normally)
     ASSERT_FALSE(window.empty()) << "no window, or a message box instead";
     EXPECT_EQ(close_with_alt_f4(window), 0);
 }
+
+// Settings that cannot be written at exit: two boxes captioned "Error", one per file, then a
+// normal exit that leaves the old files whole.
+TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)
+{
+    fs::create_directories(settings_);
+    const std::string old_interface = "<?xml version=\"1.0\"?>\n<data><first_start>0</first_start></data>\n";
+    std::ofstream(settings_ / "interface.xml", std::ios::binary) << old_interface;
+    // The sibling files the complete writes go to cannot be created.
+    fs::create_directories(settings_ / "interface.xml.partial");
+    fs::create_directories(settings_ / "technical.xml.partial");
+    start();
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    std::system(("xdotool windowactivate --sync " + window + " key --clearmodifiers alt+F4").c_str());
+
+    std::vector<std::string> texts;
+    for (int box = 0; box < 2; ++box) {
+        const std::string id = command_output("timeout 10 xdotool search --sync --onlyvisible --name '^Error$' | head -1");
+        ASSERT_FALSE(id.empty()) << "box " << box << " did not appear";
+        if (box == 0)
+            std::system(("import -window root " + gui_test::screenshot_path("cannot_save_settings.png") + " 2>/dev/null")
+                            .c_str());
+        std::system(("xdotool windowactivate --sync " + id.substr(0, id.find('\n')) + " key Return").c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    int status = -1;
+    for (int attempt = 0; attempt < 100 && child_ > 0; ++attempt) {
+        int raw = 0;
+        if (waitpid(child_, &raw, WNOHANG) == child_) {
+            child_ = -1;
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(bytes_of(settings_ / "interface.xml"), old_interface);
+    EXPECT_FALSE(fs::exists(settings_ / "technical.xml"));
+}
