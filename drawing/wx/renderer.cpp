@@ -121,7 +121,15 @@ wxFont label_font(const t_font_spec& font, double scale)
 {
     wxFont result(wxFontInfo(12));
     font_spec_to_wxfont_scaled(result, font, scale);
-    return result;
+    if (result.IsOk())
+        return result;
+    // A face the system lacks (a drawing font that start-up has not repaired yet): the same
+    // size, weight and style in the default face rather than no text at all.
+    t_font_spec fallback = font;
+    fallback.name.clear();
+    wxFont repaired(wxFontInfo(12));
+    font_spec_to_wxfont_scaled(repaired, fallback, scale);
+    return repaired.IsOk() ? repaired : wxFont(wxFontInfo(12));
 }
 
 int32_t label_text_height(wxDC& dc, const t_drawing_text& text, double scale)

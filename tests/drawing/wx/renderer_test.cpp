@@ -159,6 +159,15 @@ TEST(renderer, measures_texts_in_their_scaled_font)
     EXPECT_EQ(label_text_height(dc, text, 1.0), measurer.text_height(u"WWWW", k_font, 1.0));
 }
 
+TEST(renderer, a_face_the_system_lacks_still_measures_and_draws)
+{
+    wxBitmap bitmap(10, 10, 24);
+    wxMemoryDC dc(bitmap);
+    t_dc_text_measurer measurer(dc);
+    EXPECT_GT(measurer.text_width(u"WWWW", t_font_spec{"NoSuchFace", 10, true, false}, 1.0), 0);
+    EXPECT_TRUE(label_font(t_font_spec{"NoSuchFace", 10, false, false}, 2.0).IsOk());
+}
+
 TEST(renderer_pictures, labelled_true_shape_sheet)
 {
     set_language("English");
