@@ -22,6 +22,7 @@
 #include "settings/wx/font_conversion.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/main/main_tolq_window.h"
 
 wxIcon* g_app_icon = nullptr;
 
@@ -148,7 +149,7 @@ void TOLQApp::start_interactive()
     validate_font_spec(state.interface_settings.font_print);
     validate_font_spec(state.interface_settings.font_grid);
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Velmora", wxPoint(50, 50), wxSize(450, 340));
+    auto* frame = new t_main_tolq_window("Velmora", wxPoint(50, 50), wxSize(450, 340));
     frame->SetIcon(*g_app_icon);
     set_language("English");
     build_language_list();
