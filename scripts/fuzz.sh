@@ -12,6 +12,7 @@ corpus_of() {
     polygon_file_fuzz) echo "tests/data/geometry" ;;
     project_file_fuzz) echo "tests/data/project_file tests/data/project" ;;
     interface_settings_fuzz) echo "tests/data/settings" ;;
+    dxf_import_fuzz) echo "tests/data/dxf" ;;
   esac
 }
 for harness in build/fuzz/velmora_*_fuzz; do
@@ -20,6 +21,7 @@ for harness in build/fuzz/velmora_*_fuzz; do
   mkdir -p "$work"
   dict=()
   [ "$name" = polygon_file_fuzz ] && dict=(-dict=tests/data/geometry/polygon_file.dict)
+  [ "$name" = dxf_import_fuzz ] && dict=(-dict=tests/data/dxf/dxf.dict)
   echo "== $name for ${seconds}s"
   # shellcheck disable=SC2046
   "$harness" "${dict[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "$work" $(corpus_of "$name")

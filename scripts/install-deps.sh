@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   libwxgtk3.2-dev libpugixml-dev libdxflib-dev libboost-dev nlohmann-json3-dev
+  python3-ezdxf
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base fonts-dejavu-core imagemagick openbox xdotool x11-utils
   locales

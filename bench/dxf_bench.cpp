@@ -1,0 +1,207 @@
+// DXF import of drawings made of many loose segments (the contour linking) and of many nested
+// contours (the containment sorting), generated here as DXF text; and the export of many
+// result sheets into one file.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dxf/contour_linking.h"
+#include "dxf/dxf_import.h"
+#include "dxf/dxf_parser.h"
+#include "dxf/dxf_text.h"
+#include "dxf/sheet_export.h"
+
+#include <dl_dxf.h>
+#include <sstream>
+
+namespace {
+
+std::string group(int code, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%d\n%.6f\n", code, value);
+    return buffer;
+}
+
+std::string line(double x1, double y1, double x2, double y2) {
+    return "0\nLINE\n8\n0\n" + group(10, x1) + group(20, y1) + group(11, x2) + group(21, y2);
+}
+
+std::string wrap(const std::string& entities) {
+    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+// Squares of four LINEs on a grid, the lines shuffled and half of them reversed.
+std::string loose_squares(int segments) {
+    struct t_l {
+        double x1, y1, x2, y2;
+    };
+    std::vector<t_l> lines;
+    const int squares = segments / 4;
+    const int per_row = 100;
+    for (int k = 0; k < squares; ++k) {
+        const double x = (k % per_row) * 20.0, y = (k / per_row) * 20.0;
+        lines.push_back({x, y, x + 10, y});
+        lines.push_back({x + 10, y, x + 10, y + 10});
+        lines.push_back({x + 10, y + 10, x, y + 10});
+        lines.push_back({x, y + 10, x, y});
+    }
+    std::mt19937 rng(42);
+    std::shuffle(lines.begin(), lines.end(), rng);
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const t_l& l = lines[i];
+        text += i % 2 ? line(l.x1, l.y1, l.x2, l.y2) : line(l.x2, l.y2, l.x1, l.y1);
+    }
+    return wrap(text);
+}
+
+// Concentric closed squares, innermost first: every pass can only take the outermost one.
+std::string nested_squares(int count) {
+    std::string text;
+    for (int k = 0; k < count; ++k) {
+        const double h = 1.0 + k;
+        text += "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n" + group(10, -h) + group(20, -h) + group(10, h) +
+                group(20, -h) + group(10, h) + group(20, h) + group(10, -h) + group(20, h);
+    }
+    return wrap(text);
+}
+
+void run_import(benchmark::State& state, const std::string& text, size_t expected_parts) {
+    size_t parts = 0;
+    for (auto _ : state) {
+        t_dxf_importer importer;
+        importer.linking_distance = 0.001;
+        importer.on_done = [&parts](t_dxf_importer& done) {
+            parts = 0;
+            for (const auto& l : done.layers) parts += l.parts.size();
+        };
+        import_dxf_shapes_from_memory(importer, text);
+        if (parts != expected_parts) state.SkipWithError("unexpected part count");
+    }
+    state.counters["parts"] = static_cast<double>(parts);
+}
+
+void BM_ImportLooseSegments(benchmark::State& state) {
+    const int segments = static_cast<int>(state.range(0));
+    run_import(state, loose_squares(segments), static_cast<size_t>(segments / 4));
+}
+BENCHMARK(BM_ImportLooseSegments)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_ImportNestedContours(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    // Every other square is a part, the ones between are its holes.
+    run_import(state, nested_squares(count), static_cast<size_t>((count + 1) / 2));
+}
+BENCHMARK(BM_ImportNestedContours)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The linking alone, with the index and with the plain scan of every segment (which must
+// agree).
+std::vector<t_dxf_line> parsed_lines(const std::string& text) {
+    std::string normal;
+    normalize_dxf_text(text, normal);
+    std::istringstream stream(normal);
+    t_dxf_parser parser;
+    DL_Dxf reader;
+    reader.in(stream, &parser);
+    return parser.lines;
+}
+
+size_t link_lines(std::vector<t_dxf_line> lines, bool use_index) {
+    std::vector<t_dxf_arc> arcs;
+    std::vector<t_dxf_polyline> polylines, contours;
+    t_link_options options;
+    options.linking_distance = 0.001;
+    options.use_index = use_index;
+    link_contours(lines, arcs, polylines, contours, options);
+    size_t vertices = 0;
+    for (const auto& c : contours) vertices += c.vertices.size();
+    return contours.size() * 100000 + vertices;
+}
+
+void BM_LinkLooseSegments(benchmark::State& state) {
+    const std::vector<t_dxf_line> lines = parsed_lines(loose_squares(static_cast<int>(state.range(0))));
+    const bool use_index = state.range(1) != 0;
+    if (link_lines(lines, true) != link_lines(lines, false)) state.SkipWithError("index and scan disagree");
+    for (auto _ : state) benchmark::DoNotOptimize(link_lines(lines, use_index));
+}
+BENCHMARK(BM_LinkLooseSegments)->ArgNames({"segments", "index"})->Args({10000, 0})->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// ---- export ----
+
+t_mixed_number mixed(double v) { return t_mixed_number::from_double(v); }
+
+// 100 true-shape sheets of 500 pieces: rounded rectangles with a hole each.
+t_nested_sheet_list nested_sheets(int sheets, int pieces) {
+    t_nested_sheet sheet;
+    sheet.quantity = 1;
+    sheet.label = t_wide_string::from_utf8("S");
+    t_polygon outline(4);
+    outline.set_rectangle(3000, 2000, 0, 0);
+    sheet.main_shape.polygon = outline;
+    for (int k = 0; k < pieces; ++k) {
+        const double x = (k % 25) * 120.0, y = (k / 25) * 100.0;
+        t_polygon p(4);
+        p.set_rectangle(100, 80, x, y);
+        p.edges[1].bulge = 0.4;
+        p.edges[3].bulge = -0.4;
+        p.update_edges();
+        t_nested_piece piece;
+        piece.main_shape.polygon = p;
+        t_hole hole;
+        hole.shape.circle.emplace();
+        hole.shape.circle->centre_x = x + 50;
+        hole.shape.circle->centre_y = y + 40;
+        hole.shape.circle->radius = 10;
+        piece.holes.push_back(hole);
+        sheet.pieces.push_back(piece);
+    }
+    return t_nested_sheet_list(static_cast<size_t>(sheets), sheet);
+}
+
+t_rectangular_sheet_list rectangular_sheets(int sheets, int parts) {
+    t_rectangular_sheet_result sheet;
+    sheet.board.length = mixed(2800);
+    sheet.board.width = mixed(2070);
+    sheet.quantity = 1;
+    for (int k = 0; k < parts; ++k) {
+        t_placed_part p;
+        const double x = (k % 25) * 110.0, y = (k / 25) * 100.0;
+        p.top = {mixed(x), mixed(y)};
+        p.bottom = {mixed(x + 100), mixed(y + 90)};
+        p.length = mixed(100);
+        p.width = mixed(90);
+        p.label = t_wide_string::from_utf8("part");
+        sheet.pieces.push_back(p);
+    }
+    return t_rectangular_sheet_list(static_cast<size_t>(sheets), sheet);
+}
+
+void run_export(benchmark::State& state, const t_nested_sheet_list& nested, const t_rectangular_sheet_list& rect) {
+    t_dxf_export_options options;
+    options.export_all_diagrams_in_one_file = true;
+    options.export_parts_label = true;
+    const std::string base = (std::filesystem::temp_directory_path() / "velmora_bench_export").string();
+    for (auto _ : state) {
+        if (!export_results_dxf(base, nested, rect, options)) state.SkipWithError("write failed");
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(base + ".dxf")) / 1e6;
+    std::filesystem::remove(base + ".dxf");
+}
+
+void BM_ExportTrueShapeSheets(benchmark::State& state) {
+    run_export(state, nested_sheets(100, 500), {});
+}
+BENCHMARK(BM_ExportTrueShapeSheets)->Unit(benchmark::kMillisecond);
+
+void BM_ExportRectangularSheets(benchmark::State& state) {
+    run_export(state, {}, rectangular_sheets(100, 500));
+}
+BENCHMARK(BM_ExportRectangularSheets)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,279 @@
+#include "dxf/contour_containment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "core/contour_set.h"
+#include "core/polygon_operations.h"
+
+namespace {
+
+constexpr double t = k_dxf_containment_tolerance;
+
+double distance(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
+
+// Limits of the sorting: pairs of shapes whose boxes nest that are looked at, and pairs found
+// nested. Far above any real drawing (2,000 nested contours make 2 million pairs).
+constexpr int64_t k_max_probes = 400000000;
+constexpr int64_t k_max_pairs = 50000000;
+// Contour edges the point tests may visit: a few seconds of work. Two contours of a million
+// vertices inside one another would need 10^12.
+constexpr int64_t k_max_edge_visits = 4000000000;
+
+}  // namespace
+
+t_linked_contour linked_contour_from(const t_dxf_polyline& contour) {
+    t_linked_contour linked;
+    linked.segments.assign(contour.vertices.begin(), contour.vertices.end());
+    return linked;
+}
+
+t_polygon polygon_from_contour(const t_dxf_polyline& contour) {
+    // Core's conversion of a linked contour, as for the holes of imported parts.
+    t_imported_part holder;
+    copy_contours_to_holes(holder, {linked_contour_from(contour)}, {});
+    return std::move(*holder.holes[0].shape.polygon);
+}
+
+void split_contour_arcs(const t_dxf_polyline& contour, t_split_contour& split) {
+    split_arcs_at_extremes(polygon_from_contour(contour), split.points, split.edges, t);
+}
+
+bool point_in_split_contour(double px, double py, const t_split_contour& split) {
+    const size_t n = split.points.size();
+    bool inside = false;
+    const t_arc straight;  // the ray is a straight segment
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const t_point& pi = split.points[i];
+        const t_point& pj = split.points[j];
+        if ((py < pi.y) == (py < pj.y)) continue;
+        const t_arc& edge = split.edges[j];
+        if (!edge.is_arc) {
+            const double xc = (py - pi.y) * (pj.x - pi.x) / (pj.y - pi.y) + pi.x;
+            if (px < xc) inside = !inside;
+            continue;
+        }
+        t_arc piece = edge;
+        piece.update_angles();
+        double lo_x, lo_y, hi_x, hi_y;
+        piece.bounding_box(piece.start, piece.end, lo_x, lo_y, hi_x, hi_y);
+        t_point meeting;
+        if (piece.intersect_arc({px, py}, {hi_x + 1.0, py}, straight, meeting, t)) inside = !inside;
+    }
+    return inside;
+}
+
+bool vertices_in_split_contour(const t_split_contour& split, const t_dxf_polyline& a) {
+    if (split.points.empty()) return false;
+    for (const t_dxf_vertex& v : a.vertices) {
+        if (!point_in_split_contour(v.x, v.y, split)) return false;
+    }
+    return true;
+}
+
+bool contour_inside_circle(const t_dxf_polyline& a, const t_dxf_circle& k) {
+    for (const t_dxf_vertex& v : a.vertices) {
+        if (!(distance(v.x, v.y, k.centre_x, k.centre_y) <= k.radius + t)) return false;
+    }
+    return true;
+}
+
+bool circle_inside_contour(const t_dxf_circle& k, const t_dxf_polyline& b, const t_split_contour& split) {
+    for (const t_dxf_vertex& v : b.vertices) {
+        if (distance(v.x, v.y, k.centre_x, k.centre_y) < k.radius + t) return false;
+    }
+    return point_in_split_contour(k.centre_x, k.centre_y, split);
+}
+
+bool circle_inside_circle(const t_dxf_circle& k, const t_dxf_circle& m) {
+    return distance(k.centre_x, k.centre_y, m.centre_x, m.centre_y) < m.radius - k.radius;
+}
+
+namespace {
+
+struct t_box {
+    double min_x, min_y, max_x, max_y;
+};
+
+class t_sorter {
+public:
+    t_sorter(const std::vector<t_dxf_polyline>& contours, const std::vector<t_dxf_circle>& circles,
+             bool all_layers)
+        : contours_(contours), circles_(circles), all_layers_(all_layers),
+          n_(contours.size() + circles.size()) {}
+
+    bool run(std::vector<t_sorted_part>& parts) {
+        describe_shapes();
+        if (!find_nesting()) return false;
+        alive_.assign(n_, 1);
+        size_t waiting = n_;
+        while (waiting > 0) {
+            bool made = false;
+            for (size_t s = 0; s < n_; ++s) {
+                if (alive_[s] && around_[s] == 0) {
+                    waiting -= take_outer(s, parts);
+                    made = true;
+                }
+            }
+            if (made) continue;
+            for (size_t s = 0; s < n_; ++s) {
+                if (alive_[s]) {
+                    waiting -= take_outer(s, parts);
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    const std::vector<t_dxf_polyline>& contours_;
+    const std::vector<t_dxf_circle>& circles_;
+    const bool all_layers_;
+    const size_t n_;  // shapes: the contours, then the circles
+
+    std::vector<int32_t> layer_;
+    std::vector<t_box> probe_;      // what must lie inside a container: vertices, or a centre
+    std::vector<t_box> container_;  // the box a shape inside it must lie in, widened
+    std::vector<t_split_contour> split_;
+    std::vector<size_t> inside_begin_;  // shapes inside shape s: inside_[inside_begin_[s] ..]
+    std::vector<uint32_t> inside_;
+    std::vector<int32_t> around_;       // waiting shapes of its own layer a shape lies inside
+    std::vector<uint8_t> alive_;
+    int64_t edge_visits_ = 0;
+
+    bool is_circle(size_t s) const { return s >= contours_.size(); }
+    const t_dxf_circle& circle(size_t s) const { return circles_[s - contours_.size()]; }
+
+    void describe_shapes() {
+        std::unordered_map<std::string, int32_t> ids;
+        auto id = [&ids](const std::string& name) {
+            return ids.emplace(name, static_cast<int32_t>(ids.size())).first->second;
+        };
+        layer_.resize(n_);
+        probe_.resize(n_);
+        container_.resize(n_);
+        split_.resize(contours_.size());
+        for (size_t s = 0; s < n_; ++s) {
+            t_box probe, box;
+            if (!is_circle(s)) {
+                const t_dxf_polyline& c = contours_[s];
+                layer_[s] = id(c.layer);
+                probe = {c.vertices[0].x, c.vertices[0].y, c.vertices[0].x, c.vertices[0].y};
+                for (const t_dxf_vertex& v : c.vertices) {
+                    probe.min_x = std::min(probe.min_x, v.x), probe.max_x = std::max(probe.max_x, v.x);
+                    probe.min_y = std::min(probe.min_y, v.y), probe.max_y = std::max(probe.max_y, v.y);
+                }
+                t_polygon polygon = polygon_from_contour(c);
+                polygon.update_bounding_box();
+                box = {polygon.min_x, polygon.min_y, polygon.max_x, polygon.max_y};
+                split_arcs_at_extremes(polygon, split_[s].points, split_[s].edges, t);
+            } else {
+                const t_dxf_circle& k = circle(s);
+                layer_[s] = id(k.layer);
+                probe = {k.centre_x, k.centre_y, k.centre_x, k.centre_y};
+                box = {k.centre_x - k.radius, k.centre_y - k.radius, k.centre_x + k.radius,
+                       k.centre_y + k.radius};
+            }
+            // Wide enough for every tolerance the exact tests allow.
+            const double scale = std::max({std::fabs(box.min_x), std::fabs(box.max_x),
+                                           std::fabs(box.min_y), std::fabs(box.max_y)});
+            const double margin = 4.0 * t + 1e-7 * scale;
+            container_[s] = {box.min_x - margin, box.min_y - margin, box.max_x + margin, box.max_y + margin};
+            probe_[s] = probe;
+        }
+    }
+
+    bool inside(size_t x, size_t y) {
+        if (!is_circle(x) && !is_circle(y)) {
+            // vertices_in_split_contour, with its edge visits counted.
+            const t_split_contour& split = split_[y];
+            if (split.points.empty()) return false;
+            for (const t_dxf_vertex& v : contours_[x].vertices) {
+                edge_visits_ += static_cast<int64_t>(split.points.size());
+                if (!point_in_split_contour(v.x, v.y, split)) return false;
+            }
+            return true;
+        }
+        if (!is_circle(y)) edge_visits_ += static_cast<int64_t>(contours_[y].vertices.size() + split_[y].points.size());
+        if (!is_circle(x)) return contour_inside_circle(contours_[x], circle(y));
+        if (!is_circle(y)) return circle_inside_contour(circle(x), contours_[y], split_[y]);
+        return circle_inside_circle(circle(x), circle(y));
+    }
+
+    // Every nested pair, found through the boxes: a shape can only lie inside another when
+    // what it is tested by lies in the other's (widened) box.
+    bool find_nesting() {
+        std::vector<uint32_t> by_x(n_);
+        for (size_t s = 0; s < n_; ++s) by_x[s] = static_cast<uint32_t>(s);
+        std::sort(by_x.begin(), by_x.end(),
+                  [this](uint32_t a, uint32_t b) { return probe_[a].min_x < probe_[b].min_x; });
+        int64_t probes = 0;
+        around_.assign(n_, 0);
+        inside_begin_.assign(n_ + 1, 0);
+        for (size_t y = 0; y < n_; ++y) {
+            inside_begin_[y] = inside_.size();
+            const t_box& box = container_[y];
+            auto it = std::lower_bound(by_x.begin(), by_x.end(), box.min_x, [this](uint32_t s, double v) {
+                return probe_[s].min_x < v;
+            });
+            const size_t first = inside_.size();
+            for (; it != by_x.end() && probe_[*it].min_x <= box.max_x; ++it) {
+                if (++probes > k_max_probes || edge_visits_ > k_max_edge_visits) return false;
+                const size_t x = *it;
+                const t_box& p = probe_[x];
+                if (x == y || p.max_x > box.max_x || p.min_y < box.min_y || p.max_y > box.max_y) continue;
+                const bool same_layer = layer_[x] == layer_[y];
+                if (!same_layer && !all_layers_) continue;
+                if (!inside(x, y)) continue;
+                inside_.push_back(static_cast<uint32_t>(x));
+                if (same_layer) ++around_[x];
+            }
+            if (inside_.size() > static_cast<size_t>(k_max_pairs)) return false;
+            // Holes are collected in list order: contours first, then circles.
+            std::sort(inside_.begin() + static_cast<std::ptrdiff_t>(first), inside_.end());
+        }
+        inside_begin_[n_] = inside_.size();
+        return true;
+    }
+
+    void leave(size_t s) {
+        for (size_t k = inside_begin_[s]; k < inside_begin_[s + 1]; ++k) {
+            const size_t x = inside_[k];
+            if (layer_[x] == layer_[s]) --around_[x];
+        }
+    }
+
+    // Makes shape s a part with its direct holes; returns how many shapes left the lists.
+    size_t take_outer(size_t s, std::vector<t_sorted_part>& parts) {
+        alive_[s] = 0;
+        leave(s);
+        t_sorted_part part;
+        part.is_circle = is_circle(s);
+        part.index = part.is_circle ? s - contours_.size() : s;
+        std::vector<size_t> holes;
+        // A hole taken here still encloses what lies inside it until the collection ends.
+        for (size_t k = inside_begin_[s]; k < inside_begin_[s + 1]; ++k) {
+            const size_t x = inside_[k];
+            if (!alive_[x] || around_[x] != 0) continue;
+            alive_[x] = 0;
+            holes.push_back(x);
+            if (is_circle(x)) part.hole_circles.push_back(x - contours_.size());
+            else part.hole_contours.push_back(x);
+        }
+        for (size_t h : holes) leave(h);
+        parts.push_back(std::move(part));
+        return 1 + holes.size();
+    }
+};
+
+}  // namespace
+
+bool sort_into_parts(const std::vector<t_dxf_polyline>& contours,
+                     const std::vector<t_dxf_circle>& circles, bool all_layers,
+                     std::vector<t_sorted_part>& parts) {
+    parts.clear();
+    t_sorter sorter(contours, circles, all_layers);
+    return sorter.run(parts);
+}
