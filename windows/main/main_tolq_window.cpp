@@ -1,7 +1,10 @@
 #include "windows/main/main_tolq_window.h"
 
 #include <wx/artprov.h>
+#include <wx/dcclient.h>
 #include <wx/image.h>
+
+#include "drawing/wx/renderer.h"
 
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
@@ -38,6 +41,15 @@ t_main_tolq_window::t_main_tolq_window(const wxString& title, const wxPoint& pos
     build_layout();
     parts_save_button->Enable(parts_grid->modified);
     parts_grid->modified = false;
+    if (g_app_state) {
+        // The margin around drawings is one label line and 10 pixels, whatever the file said.
+        wxClientDC dc(results_panel);
+        t_drawing_text w;
+        w.text = u"W";
+        w.font = g_app_state->interface_settings.font;
+        w.height = -1;
+        g_app_state->interface_settings.image_margin_2d = label_text_height(dc, w, 1.0) + 10;
+    }
     Bind(wxEVT_SHOW, &t_main_tolq_window::on_show, this);
     Bind(wxEVT_SIZE, &t_main_tolq_window::on_size, this);
     for (const int id : {k_menu_delete_piece, k_menu_insert_piece, k_menu_piece_properties, k_menu_delete_cut,

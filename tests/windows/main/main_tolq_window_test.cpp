@@ -12,6 +12,9 @@
 #include "tests/gui/gui_test_support.h"
 #include "ui_texts/language.h"
 #include "windows/main/main_tolq_window.h"
+#include "drawing/wx/renderer.h"
+
+#include <wx/dcclient.h>
 
 namespace {
 
@@ -32,6 +35,8 @@ protected:
         g_app_state = &state_;
         g_optimization_manager = std::make_unique<t_optimization_manager>();
         build_sample_project(*g_optimization_manager);
+        state_.interface_settings.font = t_font_spec{"DejaVu Sans", 12, false, false};
+        state_.interface_settings.image_margin_2d = 999;  // as a settings file may hold
         window_ = new t_main_tolq_window("Velmora", wxPoint(50, 50), wxSize(450, 340));
     }
     void TearDown() override
@@ -51,6 +56,9 @@ protected:
 TEST_F(main_window, construction_builds_the_frame_with_its_grids)
 {
     EXPECT_EQ(g_main_window, window_);
+    wxClientDC dc(window_);
+    dc.SetFont(label_font(state_.interface_settings.font, 1.0));
+    EXPECT_EQ(state_.interface_settings.image_margin_2d, dc.GetTextExtent("W").GetHeight() + 10);
     EXPECT_FALSE(window_->parts_save_button->IsEnabled());
     EXPECT_FALSE(window_->notebook->IsShown());
     EXPECT_EQ(window_->notebook->GetPageCount(), 0u);
