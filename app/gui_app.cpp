@@ -15,9 +15,7 @@
 #include "app/interactive_files.h"
 #include "core/message_sink.h"
 #include "optimizer/optimization_manager.h"
-#include "optimizer/result_summaries.h"
 #include "optimizer/sample_project.h"
-#include "project/project_file.h"
 #include "project/record_files.h"
 #include "settings/wx/font_conversion.h"
 #include "ui_texts/language.h"
@@ -69,22 +67,6 @@ void show_error(const std::string& text)
 {
     const std::string_view caption = ui_text_utf8(txt_error);
     wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption.data(), caption.size()), wxOK, nullptr);
-}
-
-// Start-up step 15: a project named on the command line brings its parts, stock, parameters
-// and results (never its interface settings); one that cannot be read is ignored silently.
-void open_start_up_project(const std::string& path)
-{
-    t_optimization_manager& manager = *g_optimization_manager;
-    t_bar_result_list linear;
-    if (load_project(path, manager.parts, true, manager.stock, true, manager.technical_parameters, true,
-                     manager.rectangular_results, true, linear, manager.true_shape_results, true, nullptr,
-                     false) != 1)
-        return;
-    const int processors = wxThread::GetCPUCount();
-    cap_thread_counts(manager.technical_parameters, processors == -1 ? 2 : processors);
-    summarize_true_shape_results(manager);
-    manager.stopped.store(1);
 }
 
 }  // namespace
@@ -166,7 +148,7 @@ void TOLQApp::start_interactive()
     if (std::filesystem::is_regular_file(g_stock_file_path, error))
         load_stock_file(g_optimization_manager->stock, g_stock_file_path);
     if (argc == 2)
-        open_start_up_project(argv[1].utf8_string());
+        open_start_up_project(*g_optimization_manager, argv[1].utf8_string(), wxThread::GetCPUCount());
 
     frame->Show();
     frame->Maximize();

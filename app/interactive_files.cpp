@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/batch_run.h"
+#include "optimizer/optimization_manager.h"
+#include "optimizer/result_summaries.h"
+#include "project/project_file.h"
 #include "project/record_files.h"
 #include "settings/interface_settings_file.h"
 
@@ -95,4 +99,17 @@ std::string cannot_save_technical_message(const std::string& support_address)
 std::string missing_documents_message(const std::string& support_address)
 {
     return "Documents path does not exist. Please contact us at " + support_address;
+}
+
+bool open_start_up_project(t_optimization_manager& manager, const std::string& path, int processors)
+{
+    t_bar_result_list linear;
+    if (load_project(path, manager.parts, true, manager.stock, true, manager.technical_parameters, true,
+                     manager.rectangular_results, true, linear, manager.true_shape_results, true, nullptr,
+                     false) != 1)
+        return false;
+    cap_thread_counts(manager.technical_parameters, processors == -1 ? 2 : processors);
+    summarize_true_shape_results(manager);
+    manager.stopped.store(1);
+    return true;
 }

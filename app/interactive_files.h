@@ -12,6 +12,8 @@
 #include "settings/app_state.h"
 #include "project/technical_parameters.h"
 
+struct t_optimization_manager;
+
 struct t_product_folders {
     std::string product_dir;   // ends with '/'; "" stands for the working folder
     std::string settings_dir;  // ends with '/'
@@ -49,3 +51,10 @@ std::string cannot_save_interface_message(const std::string& support_address);
 std::string cannot_save_technical_message(const std::string& support_address);
 // "Documents path does not exist. Please contact us at <address>".
 std::string missing_documents_message(const std::string& support_address);
+
+// Start-up with one argument: the project's parts, stock, parameters and results (never its
+// interface settings) replace the manager's; the rectangular and true-shape thread counts
+// are lowered to `processors` (the toolkit's count, -1 when unknown, which counts as 2); the
+// true-shape summaries are rebuilt and the manager is idle. A file that cannot be read
+// changes nothing and is not reported. True when the project was read.
+bool open_start_up_project(t_optimization_manager& manager, const std::string& path, int processors);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/interactive_files.h"
+#include "optimizer/optimization_manager.h"
 #include "project/record_files.h"
 #include "settings/interface_settings_file.h"
 
@@ -141,4 +142,54 @@ TEST(interactive_messages, name_the_support_address)
     EXPECT_EQ(cannot_save_interface_message("a@b"), "Cannot save interface settings! Please contact us at a@b");
     EXPECT_EQ(cannot_save_technical_message("a@b"), "Cannot save technical settings! Please contact us at a@b");
     EXPECT_EQ(missing_documents_message("a@b"), "Documents path does not exist. Please contact us at a@b");
+}
+
+namespace {
+
+struct t_thread_cap_case {
+    const char* name;
+    int32_t stored;
+    int processors;
+    int32_t expected;
+};
+
+class start_up_project_threads : public testing::TestWithParam<t_thread_cap_case> {};
+
+}  // namespace
+
+// A project opened at start-up never asks for more parallel computations than the machine has.
+TEST_P(start_up_project_threads, are_capped_at_the_processor_count)
+{
+    const t_thread_cap_case& c = GetParam();
+    std::string text = bytes_of(fs::path(VELMORA_EXAMPLES_DIR) / "sample_project.xml");
+    std::size_t at = 0;
+    while ((at = text.find("<num_threads>", at)) != std::string::npos) {
+        const std::size_t end = text.find("</num_threads>", at);
+        text.replace(at, end - at, "<num_threads>" + std::to_string(c.stored));
+        at = end;
+    }
+    const fs::path path = fs::temp_directory_path() / ("velmora_threads_" + std::to_string(getpid()) + ".xml");
+    write_text(path, text);
+    t_optimization_manager manager;
+    ASSERT_TRUE(open_start_up_project(manager, path.string(), c.processors));
+    fs::remove(path);
+    EXPECT_EQ(manager.technical_parameters.rectangular.num_threads, c.expected);
+    EXPECT_EQ(manager.technical_parameters.true_shape.num_threads, c.expected);
+    EXPECT_GT(manager.parts.count(), 0);
+    EXPECT_TRUE(manager.is_stopped());
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, start_up_project_threads,
+                         testing::Values(t_thread_cap_case{"many_on_eight", 64, 8, 8},
+                                         t_thread_cap_case{"few_stay", 4, 8, 4},
+                                         t_thread_cap_case{"unknown_count_is_two", 64, -1, 2}),
+                         [](const testing::TestParamInfo<t_thread_cap_case>& info) { return info.param.name; });
+
+TEST(start_up_project, a_missing_file_changes_nothing)
+{
+    t_optimization_manager manager;
+    manager.technical_parameters.true_shape.num_threads = 64;
+    EXPECT_FALSE(open_start_up_project(manager, "/nonexistent/velmora/project.xml", 8));
+    EXPECT_EQ(manager.technical_parameters.true_shape.num_threads, 64);
+    EXPECT_EQ(manager.parts.count(), 0);
 }

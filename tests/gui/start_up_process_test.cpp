@@ -212,3 +212,14 @@ TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)
     EXPECT_EQ(bytes_of(settings_ / "interface.xml"), old_interface);
     EXPECT_FALSE(fs::exists(settings_ / "technical.xml"));
 }
+
+// One argument opens that project: the window shows its rows (looked at in the screenshot).
+TEST_F(velmora_process, a_project_argument_opens_the_project)
+{
+    start({std::string(VELMORA_EXAMPLES_DIR) + "/sample_project.xml"});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::system(("import -window root " + gui_test::screenshot_path("project_argument.png") + " 2>/dev/null").c_str());
+    EXPECT_EQ(close_with_alt_f4(window), 0);
+}
