@@ -1,12 +1,26 @@
 #include "app/gui_app.h"
 
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+#include <wx/thread.h>
+
+#include <clocale>
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
 #include "app/batch_run.h"
+#include "app/interactive_files.h"
+#include "core/message_sink.h"
+#include "optimizer/optimization_manager.h"
+#include "optimizer/sample_project.h"
+#include "project/record_files.h"
+#include "settings/wx/font_conversion.h"
 #include "ui_texts/language.h"
+#include "ui_texts/ui_texts.h"
+#include "windows/main/main_tolq_window.h"
 
 wxIcon* g_app_icon = nullptr;
 
@@ -37,6 +51,24 @@ const char* const k_app_icon_xpm[] = {
     "................",
 };
 
+// The product folder's paths of this run (set by the windowed start-up).
+t_product_folders g_product_folders;
+
+// The user's configuration folder stands in for the documents folder:
+// $XDG_CONFIG_HOME, else ~/.config.
+std::string configuration_root()
+{
+    wxStandardPaths& paths = wxStandardPaths::Get();
+    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    return paths.GetUserConfigDir().utf8_string();
+}
+
+void show_error(const std::string& text)
+{
+    const std::string_view caption = ui_text_utf8(txt_error);
+    wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption.data(), caption.size()), wxOK, nullptr);
+}
+
 }  // namespace
 
 TOLQApp::TOLQApp()
@@ -65,16 +97,61 @@ bool TOLQApp::OnInit()
         return true;
     }
 
-    // The windowed start as far as it exists: the main frame. Folders, settings files, the
-    // language chooser, the stock file and the project of a single argument join with the
-    // main window.
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Velmora", wxPoint(50, 50), wxSize(450, 340));
+    start_interactive();
+    return true;
+}
+
+void TOLQApp::start_interactive()
+{
+    // Messages of headless code (grid validation, measure parsing) become modal boxes.
+    set_message_sink([](const t_message& message) {
+        const long centre = (message.style & k_message_centre) != 0 ? wxCENTRE : 0;
+        wxMessageBox(wxString::FromUTF8(message.text), wxString::FromUTF8(message.caption), wxOK | centre, nullptr);
+    });
+    t_app_state& state = *application_.app_state;
+    create_start_up_layout(state);
+
+    std::string root = configuration_root();
+    if (root.empty()) {
+        // No language is loaded yet: the English caption serves.
+        set_language("English");
+        show_error(missing_documents_message(VELMORA_SUPPORT_ADDRESS));
+    }
+    g_product_folders = product_folders(root);
+    create_product_folders(g_product_folders);
+    g_settings_dir = g_product_folders.settings_dir;
+    g_backup_dir = g_product_folders.backup_dir;
+    g_technical_file_path = g_product_folders.technical_file;
+    g_interface_file_path = g_product_folders.interface_file;
+
+    read_settings_files(state, g_optimization_manager->technical_parameters, g_product_folders);
+    // Numbers typed and shown follow the user's locale; files switch their own thread to "C".
+    std::setlocale(LC_NUMERIC, "");
+    validate_font_spec(state.interface_settings.font);
+    validate_font_spec(state.interface_settings.font_print);
+    validate_font_spec(state.interface_settings.font_grid);
+
+    auto* frame = new t_main_tolq_window("Velmora", wxPoint(50, 50), wxSize(450, 340));
     frame->SetIcon(*g_app_icon);
     set_language("English");
     build_language_list();
+    if (state.first_start) {
+        // The language chooser joins with the dialogs; until then the first start keeps English.
+        state.interface_settings.language = "English";
+        state.first_start = false;
+        build_sample_project();
+    }
+    set_language(state.interface_settings.language.c_str());
+
+    g_stock_file_path = g_product_folders.stock_file;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(g_stock_file_path, error))
+        load_stock_file(g_optimization_manager->stock, g_stock_file_path);
+    if (argc == 2)
+        open_start_up_project(*g_optimization_manager, argv[1].utf8_string(), wxThread::GetCPUCount());
+
     frame->Show();
     frame->Maximize();
-    return true;
 }
 
 int TOLQApp::OnRun()
@@ -86,7 +163,16 @@ int TOLQApp::OnRun()
 
 int TOLQApp::OnExit()
 {
-    if (application_.batch_mode == 0 && application_.app_state) application_.app_state->layout.reset();
+    set_message_sink(nullptr);
+    if (application_.batch_mode == 0 && application_.app_state) {
+        const t_settings_save_result saved = write_settings_files(
+            *application_.app_state, g_optimization_manager->technical_parameters, g_product_folders);
+        if (!saved.interface_saved)
+            show_error(cannot_save_interface_message(VELMORA_SUPPORT_ADDRESS));
+        if (!saved.technical_saved)
+            show_error(cannot_save_technical_message(VELMORA_SUPPORT_ADDRESS));
+        application_.app_state->layout.reset();
+    }
     exit_application_common(application_);
     delete g_app_icon;
     g_app_icon = nullptr;

@@ -29,6 +29,11 @@ public:
     int OnExit() override;
 
 private:
+    // The windowed start: folders, settings files, fonts, the frame, texts, the first-start
+    // sample project, "stock.xml", the project of a single argument; then shows the frame
+    // maximised.
+    void start_interactive();
+
     t_application application_;
 };
 

@@ -47,6 +47,23 @@ bool save_xml_document(const pugi::xml_document& document, std::string_view path
     return std::fclose(file) == 0 && written;
 }
 
+bool replace_with_xml_document(const pugi::xml_document& document, std::string_view path)
+{
+    const std::string target(path);
+    const std::string sibling = target + ".partial";
+    std::error_code error;
+    if (!save_xml_document(document, sibling)) {
+        std::filesystem::remove(sibling, error);
+        return false;
+    }
+    std::filesystem::rename(sibling, target, error);
+    if (error) {
+        std::filesystem::remove(sibling, error);
+        return false;
+    }
+    return true;
+}
+
 bool load_xml_document(pugi::xml_document& document, std::string_view path)
 {
     std::string bytes;

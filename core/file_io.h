@@ -17,6 +17,12 @@ bool read_whole_file(std::string_view path, std::string& bytes);
 // up at the close.
 bool save_xml_document(const pugi::xml_document& document, std::string_view path);
 
+// As save_xml_document, but the file named by `path` is replaced only by a complete copy: the
+// document goes to a sibling file first, which is renamed over `path` once it is written and
+// closed. A failed write (a full disk at exit) leaves the old file as it was and removes the
+// sibling. True when the file now holds the document.
+bool replace_with_xml_document(const pugi::xml_document& document, std::string_view path);
+
 // Parses the whole file into `document` (replaced). The document keeps its own copy of the
 // text. False when the file cannot be read or is not well-formed XML.
 bool load_xml_document(pugi::xml_document& document, std::string_view path);

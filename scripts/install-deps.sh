@@ -9,7 +9,7 @@ packages=(
   libwxgtk3.2-dev libpugixml-dev libdxflib-dev libboost-dev nlohmann-json3-dev
   python3-ezdxf
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xfonts-base fonts-dejavu-core imagemagick
+  xvfb xauth xfonts-base fonts-dejavu-core imagemagick openbox xdotool x11-utils
   locales
 )
 

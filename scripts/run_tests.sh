@@ -26,5 +26,7 @@ done
 
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" -L unit -j "$jobs" --output-on-failure
 # GTK keeps caches for the life of the process that LeakSanitizer would report as leaks.
+# A window manager runs beside them: maximising and focus need one. Screenshots land in
+# "$build"/gui-screenshots.
 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1600x1000x24" \
-  ctest --test-dir "$build" -L gui --output-on-failure
+  sh -c 'openbox >/dev/null 2>&1 & wm=$!; sleep 1; ctest --test-dir "$0" -L gui --output-on-failure; status=$?; kill $wm; exit $status' "$build"

@@ -30,3 +30,8 @@ struct t_app_state {
 // The application's interface state, or null before it is created and after exit.
 // Not owning: the application object owns the record.
 extern t_app_state* g_app_state;
+
+// Start-up's first step of the windowed program: a new layout with its start-up values
+// (no width list in use, stock priority and price shown), then set_default_columns and
+// set_default_layout. The interface settings file is read after this.
+void create_start_up_layout(t_app_state& state);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/dialog.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
 
 #include <cstring>
 
@@ -16,6 +18,18 @@ void fail_on_wx_assert(const wxString& file, int line, const wxString& function,
         << "wx assertion in " << function.utf8_str().data() << ": " << condition.utf8_str().data() << " "
         << message.utf8_str().data();
 }
+
+// A modal dialog that no test expected fails the running test and is cancelled at once, so a
+// stray box never blocks the suite.
+class t_unexpected_dialog_hook : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected modal dialog: " << dialog->GetTitle().utf8_string();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 }  // namespace
 
@@ -36,7 +50,10 @@ int main(int argc, char** argv)
     wxSetAssertHandler(fail_on_wx_assert);
     wxLog::SetActiveTarget(new wxLogStderr());
     wxTheApp->CallOnInit();
+    t_unexpected_dialog_hook dialog_hook;
+    dialog_hook.Register();
     const int result = RUN_ALL_TESTS();
+    dialog_hook.Unregister();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

@@ -1,0 +1,115 @@
+#include "app/interactive_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/batch_run.h"
+#include "optimizer/optimization_manager.h"
+#include "optimizer/result_summaries.h"
+#include "project/project_file.h"
+#include "project/record_files.h"
+#include "settings/interface_settings_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool entry_exists(const std::string& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+// technical.xml is written next to itself and renamed over the old file once complete.
+bool replace_technical_parameters(const t_technical_parameters& parameters, const std::string& path)
+{
+    const std::string sibling = path + ".partial";
+    std::error_code error;
+    if (!save_technical_parameters(parameters, sibling)) {
+        fs::remove(sibling, error);
+        return false;
+    }
+    fs::rename(sibling, path, error);
+    if (error) {
+        fs::remove(sibling, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+t_product_folders product_folders(const std::string& root)
+{
+    t_product_folders folders;
+    std::string base = root;
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    folders.product_dir = base + "corvane/velmora/";
+    folders.settings_dir = folders.product_dir + "settings/";
+    folders.backup_dir = folders.product_dir + "backup/";
+    folders.interface_file = folders.settings_dir + "interface.xml";
+    folders.technical_file = folders.settings_dir + "technical.xml";
+    folders.old_combined_file = folders.settings_dir + "tolq.xml";
+    folders.stock_file = folders.product_dir + "stock.xml";
+    return folders;
+}
+
+void create_product_folders(const t_product_folders& folders)
+{
+    std::error_code error;
+    for (const std::string& dir : {folders.settings_dir, folders.backup_dir})
+        fs::create_directories(dir, error);
+}
+
+void read_settings_files(t_app_state& state, t_technical_parameters& parameters, const t_product_folders& folders)
+{
+    state.interface_settings.font.name.clear();
+    state.interface_settings.font_grid.name.clear();
+    state.interface_settings.font_print.name.clear();
+    if (entry_exists(folders.interface_file))
+        load_interface_settings(state, folders.interface_file);
+    else if (entry_exists(folders.old_combined_file))
+        load_interface_settings(state, folders.old_combined_file);
+    if (entry_exists(folders.technical_file))
+        load_technical_parameters(parameters, folders.technical_file);
+    else if (entry_exists(folders.old_combined_file))
+        load_technical_parameters(parameters, folders.old_combined_file);
+}
+
+t_settings_save_result write_settings_files(const t_app_state& state, const t_technical_parameters& parameters,
+                                            const t_product_folders& folders)
+{
+    t_settings_save_result result;
+    result.interface_saved = save_interface_settings(state, folders.interface_file);
+    result.technical_saved = replace_technical_parameters(parameters, folders.technical_file);
+    return result;
+}
+
+std::string cannot_save_interface_message(const std::string& support_address)
+{
+    return "Cannot save interface settings! Please contact us at " + support_address;
+}
+
+std::string cannot_save_technical_message(const std::string& support_address)
+{
+    return "Cannot save technical settings! Please contact us at " + support_address;
+}
+
+std::string missing_documents_message(const std::string& support_address)
+{
+    return "Documents path does not exist. Please contact us at " + support_address;
+}
+
+bool open_start_up_project(t_optimization_manager& manager, const std::string& path, int processors)
+{
+    t_bar_result_list linear;
+    if (load_project(path, manager.parts, true, manager.stock, true, manager.technical_parameters, true,
+                     manager.rectangular_results, true, linear, manager.true_shape_results, true, nullptr,
+                     false) != 1)
+        return false;
+    cap_thread_counts(manager.technical_parameters, processors == -1 ? 2 : processors);
+    summarize_true_shape_results(manager);
+    manager.stopped.store(1);
+    return true;
+}

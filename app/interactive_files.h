@@ -1,0 +1,60 @@
+#pragma once
+// The files of the windowed program, without the toolkit: the product folder with its
+// "settings" and "backup" subfolders, the settings files read at start-up and written at exit,
+// and the processor cap applied to a project opened from the command line.
+//
+// Product folder: <root>/corvane/velmora/, where the root is the user's configuration folder
+// (the windowed start-up passes it; an empty root means the working folder). It holds
+// "stock.xml"; "settings" holds "interface.xml", "technical.xml" and the older combined file
+// "tolq.xml"; "backup" the stock copies. GUI thread only, before any run and after the last.
+#include <string>
+
+#include "settings/app_state.h"
+#include "project/technical_parameters.h"
+
+struct t_optimization_manager;
+
+struct t_product_folders {
+    std::string product_dir;   // ends with '/'; "" stands for the working folder
+    std::string settings_dir;  // ends with '/'
+    std::string backup_dir;    // ends with '/'
+    std::string interface_file;
+    std::string technical_file;
+    std::string old_combined_file;  // "tolq.xml"
+    std::string stock_file;
+};
+
+// The paths under `root` (a trailing separator is optional). Nothing is created.
+t_product_folders product_folders(const std::string& root);
+// Creates every folder that does not exist yet (mode 0777 before the umask). A folder that
+// cannot be created is not reported here: the writes into it fail and report at exit.
+void create_product_folders(const t_product_folders& folders);
+
+// Start-up steps 5 to 7: empties the three font faces of the interface settings (so that a
+// file without fonts leaves them to the system's default), then reads "interface.xml" into
+// `state`, or "tolq.xml" when "interface.xml" does not exist, and likewise the technical
+// parameters from "technical.xml" or "tolq.xml". The two choices are independent; what
+// cannot be read leaves the defaults, silently.
+void read_settings_files(t_app_state& state, t_technical_parameters& parameters, const t_product_folders& folders);
+
+struct t_settings_save_result {
+    bool interface_saved = false;
+    bool technical_saved = false;
+};
+// Exit: writes "interface.xml" and "technical.xml". Each file is replaced only by a complete
+// new one: a failed write leaves the old file as it was.
+t_settings_save_result write_settings_files(const t_app_state& state, const t_technical_parameters& parameters,
+                                            const t_product_folders& folders);
+
+// "Cannot save interface settings! Please contact us at <address>" and the technical one.
+std::string cannot_save_interface_message(const std::string& support_address);
+std::string cannot_save_technical_message(const std::string& support_address);
+// "Documents path does not exist. Please contact us at <address>".
+std::string missing_documents_message(const std::string& support_address);
+
+// Start-up with one argument: the project's parts, stock, parameters and results (never its
+// interface settings) replace the manager's; the rectangular and true-shape thread counts
+// are lowered to `processors` (the toolkit's count, -1 when unknown, which counts as 2); the
+// true-shape summaries are rebuilt and the manager is idle. A file that cannot be read
+// changes nothing and is not reported. True when the project was read.
+bool open_start_up_project(t_optimization_manager& manager, const std::string& path, int processors);

@@ -1,0 +1,195 @@
+// The windowed program's files without a display: the product folders, which settings file
+// each record comes from, and writes that fail without harming the old files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/interactive_files.h"
+#include "optimizer/optimization_manager.h"
+#include "project/record_files.h"
+#include "settings/interface_settings_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytes_of(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_text(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class interactive_files : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("velmora_interactive_" + std::to_string(getpid()) + "_" +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        folders_ = product_folders(root_.string());
+        create_product_folders(folders_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // A combined file of the older layout: settings and parameters side by side.
+    void write_old_combined_file(const char* language, int seed)
+    {
+        write_text(folders_.old_combined_file,
+                   std::string("<?xml version=\"1.0\"?><data><interface_settings><language>") + language +
+                       "</language></interface_settings><technical_parameters><true_shape><random_seed>" +
+                       std::to_string(seed) + "</random_seed></true_shape></technical_parameters></data>");
+    }
+
+    fs::path root_;
+    t_product_folders folders_;
+};
+
+}  // namespace
+
+TEST_F(interactive_files, folders_are_made_under_the_root)
+{
+    EXPECT_EQ(folders_.settings_dir, root_.string() + "/corvane/velmora/settings/");
+    EXPECT_EQ(folders_.interface_file, folders_.settings_dir + "interface.xml");
+    EXPECT_EQ(folders_.stock_file, root_.string() + "/corvane/velmora/stock.xml");
+    EXPECT_TRUE(fs::is_directory(folders_.settings_dir));
+    EXPECT_TRUE(fs::is_directory(folders_.backup_dir));
+    EXPECT_EQ(product_folders("").settings_dir, "corvane/velmora/settings/") << "no root: the working folder";
+}
+
+TEST_F(interactive_files, only_the_old_combined_file_gives_both_records)
+{
+    write_old_combined_file("Deutsch", 77);
+    t_app_state state;
+    create_start_up_layout(state);
+    t_technical_parameters parameters;
+    read_settings_files(state, parameters, folders_);
+    EXPECT_EQ(state.interface_settings.language, "Deutsch");
+    EXPECT_EQ(parameters.true_shape.random_seed, 77);
+    EXPECT_TRUE(state.interface_settings.font.name.empty()) << "no font in the file: left to the system";
+
+    const std::string old_file = bytes_of(folders_.old_combined_file);
+    const t_settings_save_result saved = write_settings_files(state, parameters, folders_);
+    EXPECT_TRUE(saved.interface_saved && saved.technical_saved);
+    EXPECT_TRUE(fs::exists(folders_.interface_file));
+    EXPECT_TRUE(fs::exists(folders_.technical_file));
+    EXPECT_EQ(bytes_of(folders_.old_combined_file), old_file);
+}
+
+TEST_F(interactive_files, each_record_comes_from_its_own_file_first)
+{
+    write_old_combined_file("Deutsch", 77);
+    t_app_state written;
+    written.interface_settings.language = "Polski";
+    ASSERT_TRUE(save_interface_settings(written, folders_.interface_file));
+
+    t_app_state state;
+    t_technical_parameters parameters;
+    read_settings_files(state, parameters, folders_);
+    EXPECT_EQ(state.interface_settings.language, "Polski");
+    EXPECT_EQ(parameters.true_shape.random_seed, 77) << "technical.xml is missing: tolq.xml";
+    EXPECT_EQ(state.interface_settings.font.name, "Times New Roman") << "the file named a face";
+
+    t_technical_parameters own;
+    own.true_shape.random_seed = 5;
+    ASSERT_TRUE(save_technical_parameters(own, folders_.technical_file));
+    read_settings_files(state, parameters, folders_);
+    EXPECT_EQ(parameters.true_shape.random_seed, 5);
+}
+
+TEST_F(interactive_files, no_settings_file_keeps_the_defaults)
+{
+    t_app_state state;
+    t_technical_parameters parameters;
+    const t_technical_parameters defaults;
+    read_settings_files(state, parameters, folders_);
+    EXPECT_EQ(state.interface_settings.language, "English");
+    EXPECT_EQ(parameters.true_shape.random_seed, defaults.true_shape.random_seed);
+}
+
+TEST_F(interactive_files, failed_writes_keep_the_old_files)
+{
+    t_app_state state;
+    t_technical_parameters parameters;
+    ASSERT_TRUE(write_settings_files(state, parameters, folders_).technical_saved);
+    const std::string interface_before = bytes_of(folders_.interface_file);
+    const std::string technical_before = bytes_of(folders_.technical_file);
+    fs::create_directory(folders_.interface_file + ".partial");
+    fs::create_directory(folders_.technical_file + ".partial");
+    state.interface_settings.language = "Changed";
+    parameters.true_shape.random_seed = 999;
+    const t_settings_save_result saved = write_settings_files(state, parameters, folders_);
+    EXPECT_FALSE(saved.interface_saved);
+    EXPECT_FALSE(saved.technical_saved);
+    EXPECT_EQ(bytes_of(folders_.interface_file), interface_before);
+    EXPECT_EQ(bytes_of(folders_.technical_file), technical_before);
+}
+
+TEST(interactive_messages, name_the_support_address)
+{
+    EXPECT_EQ(cannot_save_interface_message("a@b"), "Cannot save interface settings! Please contact us at a@b");
+    EXPECT_EQ(cannot_save_technical_message("a@b"), "Cannot save technical settings! Please contact us at a@b");
+    EXPECT_EQ(missing_documents_message("a@b"), "Documents path does not exist. Please contact us at a@b");
+}
+
+namespace {
+
+struct t_thread_cap_case {
+    const char* name;
+    int32_t stored;
+    int processors;
+    int32_t expected;
+};
+
+class start_up_project_threads : public testing::TestWithParam<t_thread_cap_case> {};
+
+}  // namespace
+
+// A project opened at start-up never asks for more parallel computations than the machine has.
+TEST_P(start_up_project_threads, are_capped_at_the_processor_count)
+{
+    const t_thread_cap_case& c = GetParam();
+    std::string text = bytes_of(fs::path(VELMORA_EXAMPLES_DIR) / "sample_project.xml");
+    std::size_t at = 0;
+    while ((at = text.find("<num_threads>", at)) != std::string::npos) {
+        const std::size_t end = text.find("</num_threads>", at);
+        text.replace(at, end - at, "<num_threads>" + std::to_string(c.stored));
+        at = end;
+    }
+    const fs::path path = fs::temp_directory_path() / ("velmora_threads_" + std::to_string(getpid()) + ".xml");
+    write_text(path, text);
+    t_optimization_manager manager;
+    ASSERT_TRUE(open_start_up_project(manager, path.string(), c.processors));
+    fs::remove(path);
+    EXPECT_EQ(manager.technical_parameters.rectangular.num_threads, c.expected);
+    EXPECT_EQ(manager.technical_parameters.true_shape.num_threads, c.expected);
+    EXPECT_GT(manager.parts.count(), 0);
+    EXPECT_TRUE(manager.is_stopped());
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, start_up_project_threads,
+                         testing::Values(t_thread_cap_case{"many_on_eight", 64, 8, 8},
+                                         t_thread_cap_case{"few_stay", 4, 8, 4},
+                                         t_thread_cap_case{"unknown_count_is_two", 64, -1, 2}),
+                         [](const testing::TestParamInfo<t_thread_cap_case>& info) { return info.param.name; });
+
+TEST(start_up_project, a_missing_file_changes_nothing)
+{
+    t_optimization_manager manager;
+    manager.technical_parameters.true_shape.num_threads = 64;
+    EXPECT_FALSE(open_start_up_project(manager, "/nonexistent/velmora/project.xml", 8));
+    EXPECT_EQ(manager.technical_parameters.true_shape.num_threads, 64);
+    EXPECT_EQ(manager.parts.count(), 0);
+}

@@ -1,0 +1,225 @@
+// The real windowed program, started as a child process on the test display with a fresh
+// HOME and driven with xdotool: first start, settings files at exit, the older combined file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/gui/gui_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string command_output(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        pclose(pipe);
+    }
+    return output;
+}
+
+std::string bytes_of(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class velmora_process : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        home_ = fs::temp_directory_path() / ("velmora_home_" + std::to_string(getpid()) + "_" +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        settings_ = home_ / ".config/corvane/velmora/settings";
+    }
+    void TearDown() override
+    {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        fs::remove_all(home_);
+    }
+
+    void start(const std::vector<std::string>& arguments = {})
+    {
+        child_ = fork();
+        ASSERT_GE(child_, 0);
+        if (child_ == 0) {
+            setenv("HOME", home_.c_str(), 1);
+            unsetenv("XDG_CONFIG_HOME");
+            setenv("GDK_BACKEND", "x11", 1);
+            std::vector<char*> argv{const_cast<char*>(VELMORA_BINARY)};
+            for (const std::string& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(VELMORA_BINARY, argv.data());
+            _exit(127);
+        }
+    }
+
+    // The program's main window, once it is shown (empty when it never appears).
+    std::string wait_for_window()
+    {
+        std::string id = command_output("timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1");
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+            id.pop_back();
+        return id;
+    }
+
+    static bool window_manager_running()
+    {
+        return command_output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+    }
+
+    static bool maximised(const std::string& window)
+    {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const std::string state = command_output("xprop -id " + window + " _NET_WM_STATE");
+            if (state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+                state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    // Alt+F4 to the window; the exit status, or -1 when the program does not end in 10 s.
+    int close_with_alt_f4(const std::string& window)
+    {
+        std::system(("xdotool windowactivate --sync " + window + " key --clearmodifiers alt+F4").c_str());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            int status = 0;
+            if (waitpid(child_, &status, WNOHANG) == child_) {
+                child_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return -1;
+    }
+
+    fs::path home_;
+    fs::path settings_;
+    pid_t child_ = -1;
+};
+
+}  // namespace
+
+TEST_F(velmora_process, first_start_makes_the_folders_and_exit_writes_both_settings_files)
+{
+    start();
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty()) << "no window named Velmora";
+    EXPECT_TRUE(fs::is_directory(settings_));
+    EXPECT_TRUE(fs::is_directory(home_ / ".config/corvane/velmora/backup"));
+    if (window_manager_running())
+        EXPECT_TRUE(maximised(window));
+    else
+        ADD_FAILURE() << "no window manager: run the gui tests with openbox (scripts/run_tests.sh)";
+    std::system(("import -window root " + gui_test::screenshot_path("first_start.png") + " 2>/dev/null").c_str());
+
+    ASSERT_EQ(close_with_alt_f4(window), 0);
+    const std::string interface_file = bytes_of(settings_ / "interface.xml");
+    EXPECT_NE(interface_file.find("<first_start>0</first_start>"), std::string::npos);
+    EXPECT_NE(interface_file.find("<language>English</language>"), std::string::npos);
+    EXPECT_NE(bytes_of(settings_ / "technical.xml").find("<technical_parameters>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(settings_ / "interface.xml.partial"));
+}
+
+TEST_F(velmora_process, the_older_combined_file_fills_both_records_and_stays_untouched)
+{
+    fs::create_directories(settings_);
+    const std::string combined =
+        "<?xml version=\"1.0\"?>\n<data><interface_settings><language>English</language>"
+        "<mirror>0</mirror></interface_settings><first_start>0</first_start>"
+        "<technical_parameters><true_shape><random_seed>4242</random_seed></true_shape></technical_parameters>"
+        "</data>\n";
+    std::ofstream(settings_ / "tolq.xml", std::ios::binary) << combined;
+    start();
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_EQ(close_with_alt_f4(window), 0);
+    EXPECT_EQ(bytes_of(settings_ / "tolq.xml"), combined);
+    EXPECT_NE(bytes_of(settings_ / "interface.xml").find("<mirror>0</mirror>"), std::string::npos);
+    EXPECT_NE(bytes_of(settings_ / "technical.xml").find("<random_seed>4242</random_seed>"), std::string::npos);
+}
+
+TEST_F(velmora_process, a_missing_project_argument_starts_normally)
+{
+    start({(home_ / "no_such_project.xml").string()});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty()) << "no window, or a message box instead";
+    EXPECT_EQ(close_with_alt_f4(window), 0);
+}
+
+// Settings that cannot be written at exit: two boxes captioned "Error", one per file, then a
+// normal exit that leaves the old files whole.
+TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)
+{
+    fs::create_directories(settings_);
+    const std::string old_interface = "<?xml version=\"1.0\"?>\n<data><first_start>0</first_start></data>\n";
+    std::ofstream(settings_ / "interface.xml", std::ios::binary) << old_interface;
+    // The sibling files the complete writes go to cannot be created.
+    fs::create_directories(settings_ / "interface.xml.partial");
+    fs::create_directories(settings_ / "technical.xml.partial");
+    start();
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    std::system(("xdotool windowactivate --sync " + window + " key --clearmodifiers alt+F4").c_str());
+
+    std::vector<std::string> texts;
+    for (int box = 0; box < 2; ++box) {
+        const std::string id = command_output("timeout 10 xdotool search --sync --onlyvisible --name '^Error$' | head -1");
+        ASSERT_FALSE(id.empty()) << "box " << box << " did not appear";
+        if (box == 0)
+            std::system(("import -window root " + gui_test::screenshot_path("cannot_save_settings.png") + " 2>/dev/null")
+                            .c_str());
+        std::system(("xdotool windowactivate --sync " + id.substr(0, id.find('\n')) + " key Return").c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    int status = -1;
+    for (int attempt = 0; attempt < 100 && child_ > 0; ++attempt) {
+        int raw = 0;
+        if (waitpid(child_, &raw, WNOHANG) == child_) {
+            child_ = -1;
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(bytes_of(settings_ / "interface.xml"), old_interface);
+    EXPECT_FALSE(fs::exists(settings_ / "technical.xml"));
+}
+
+// One argument opens that project: the window shows its rows (looked at in the screenshot).
+TEST_F(velmora_process, a_project_argument_opens_the_project)
+{
+    start({std::string(VELMORA_EXAMPLES_DIR) + "/sample_project.xml"});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::system(("import -window root " + gui_test::screenshot_path("project_argument.png") + " 2>/dev/null").c_str());
+    EXPECT_EQ(close_with_alt_f4(window), 0);
+}

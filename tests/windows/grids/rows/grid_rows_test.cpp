@@ -1,0 +1,336 @@
+// The grids' row logic over a table in memory: validation and its messages, list conversion,
+// row colours, loading and adding rows.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/message_sink.h"
+#include "settings/column_settings.h"
+#include "ui_texts/language.h"
+#include "windows/grids/rows/grid_rows.h"
+
+namespace {
+
+// A grid in memory: texts, backgrounds, shapes, row colours, the one selected cell.
+class t_memory_table : public t_cell_table {
+public:
+    t_memory_table(int rows, int columns) : columns_(columns) { append_rows(rows); }
+
+    int row_count() const override { return static_cast<int>(cells_.size()); }
+    int column_count() const override { return columns_; }
+    std::string cell(int row, int column) const override { return cells_[row][column]; }
+    void set_cell(int row, int column, const std::string& text) override { cells_[row][column] = text; }
+    int32_t background(int row, int column) const override { return backgrounds_[row][column]; }
+    void set_background(int row, int column, int32_t colour) override { backgrounds_[row][column] = colour; }
+    const t_part_shape* shape(int row) const override { return shapes_[row].get(); }
+    void set_shape(int row, std::unique_ptr<t_part_shape> shape) override { shapes_[row] = std::move(shape); }
+    void set_row_colour(int row, t_row_colour colour, int) override { colours_[row] = colour; }
+    void append_rows(int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            cells_.emplace_back(columns_);
+            backgrounds_.emplace_back(columns_, 0xFFFFFF);
+            shapes_.emplace_back();
+            colours_.push_back(t_row_colour::normal);
+        }
+    }
+    void select_only(int row, int column) override { selected_ = {row, column}; }
+
+    t_row_colour colour(int row) const { return colours_[row]; }
+    std::pair<int, int> selected() const { return selected_; }
+
+private:
+    int columns_;
+    std::vector<std::vector<std::string>> cells_;
+    std::vector<std::vector<int32_t>> backgrounds_;
+    std::vector<std::unique_ptr<t_part_shape>> shapes_;
+    std::vector<t_row_colour> colours_;
+    std::pair<int, int> selected_{-1, -1};
+};
+
+t_column_settings default_columns()
+{
+    t_column_settings columns;
+    set_default_columns(columns);
+    return columns;
+}
+
+class grid_rows : public testing::Test {
+protected:
+    static void SetUpTestSuite() { set_language("English"); }
+
+    grid_rows() : sink_([this](const t_message& m) { messages_.push_back(m); }) {}
+
+    void fill_part(int row, const std::string& length, const std::string& width, const std::string& quantity = "1")
+    {
+        parts_.set_cell(row, pc_.length, length);
+        parts_.set_cell(row, pc_.width, width);
+        parts_.set_cell(row, pc_.quantity, quantity);
+    }
+
+    const t_part_columns pc_ = default_columns().parts_columns;
+    const t_stock_columns sc_ = default_columns().stock_columns;
+    t_memory_table parts_{50, 11};
+    t_memory_table stock_{50, 9};
+    std::vector<t_message> messages_;
+    t_scoped_message_sink sink_;
+};
+
+}  // namespace
+
+TEST_F(grid_rows, a_bad_length_stops_at_its_cell_with_the_message)
+{
+    fill_part(0, "10", "20");
+    fill_part(1, "12 ", "5");
+    fill_part(3, "abc", "5");
+    fill_part(4, "7 ", "7 ");
+    EXPECT_FALSE(validate_parts_rows(parts_, pc_, 0));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Invalid number: PIECES| Length: abc");
+    EXPECT_EQ(messages_[0].caption, "Message");
+    EXPECT_EQ(parts_.selected(), std::make_pair(3, pc_.length));
+    EXPECT_EQ(parts_.cell(1, pc_.length), "12") << "earlier rows normalised";
+    EXPECT_EQ(parts_.cell(4, pc_.length), "7 ") << "later rows untouched";
+}
+
+struct t_quantity_case {
+    const char* name;
+    const char* typed;
+    bool valid;
+    const char* stored;
+};
+
+class quantity_validation : public grid_rows, public testing::WithParamInterface<t_quantity_case> {};
+
+TEST_P(quantity_validation, only_plain_positive_integers_pass)
+{
+    const t_quantity_case& c = GetParam();
+    fill_part(2, "100", "50", c.typed);
+    EXPECT_EQ(validate_parts_rows(parts_, pc_, 0), c.valid);
+    if (c.valid) {
+        EXPECT_EQ(parts_.cell(2, pc_.quantity), c.stored);
+        EXPECT_TRUE(messages_.empty());
+    } else {
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].text, std::string("Invalid number: PIECES| Quantity: ") + c.stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, quantity_validation,
+                         testing::Values(t_quantity_case{"decimal", "1.5", false, "1.5"},
+                                         t_quantity_case{"plus_sign", "+2", false, "+2"},
+                                         t_quantity_case{"leading_zero", "02", false, "02"},
+                                         t_quantity_case{"leading_blank", " 3", false, " 3"},
+                                         t_quantity_case{"zero", "0", false, "0"},
+                                         t_quantity_case{"empty", "", true, "1"},
+                                         t_quantity_case{"trailing_blank", "12 ", true, "12"}),
+                         [](const testing::TestParamInfo<t_quantity_case>& info) { return info.param.name; });
+
+TEST_F(grid_rows, sizes_are_normalised_to_the_fraction_grid)
+{
+    fill_part(0, "1 1/3", "2.50");
+    ASSERT_TRUE(validate_parts_rows(parts_, pc_, 3));
+    EXPECT_EQ(parts_.cell(0, pc_.length), "1 3/8");
+    EXPECT_EQ(parts_.cell(0, pc_.width), "2.5");
+    fill_part(1, "0", "5");
+    EXPECT_FALSE(validate_parts_rows(parts_, pc_, 3));
+    EXPECT_EQ(messages_.back().text, "Invalid number: PIECES| Length: 0");
+}
+
+TEST_F(grid_rows, a_row_with_only_a_length_is_emptied_but_keeps_its_shape)
+{
+    parts_.set_cell(5, pc_.length, "100");
+    parts_.set_cell(5, pc_.material, "oak");
+    parts_.set_cell(5, pc_.mirroring, "1");
+    parts_.set_background(5, pc_.color, 0x123456);
+    parts_.set_shape(5, std::make_unique<t_part_shape>());
+    EXPECT_TRUE(validate_parts_rows(parts_, pc_, 0));
+    EXPECT_EQ(parts_.cell(5, pc_.length), "");
+    EXPECT_EQ(parts_.cell(5, pc_.material), "");
+    EXPECT_EQ(parts_.cell(5, pc_.mirroring), "1");
+    EXPECT_EQ(parts_.background(5, pc_.color), 0xFFFFFF);
+    EXPECT_NE(parts_.shape(5), nullptr);
+}
+
+TEST_F(grid_rows, filled_rows_become_parts_with_ids_rotation_and_colour)
+{
+    fill_part(0, "100", "50", "2");
+    parts_.set_cell(0, pc_.rotation, "90");
+    parts_.set_cell(0, pc_.label, "A");
+    parts_.set_cell(0, pc_.use_it, "1");
+    parts_.set_background(0, pc_.color, 10 + 256 * 20 + 65536 * 30);
+    fill_part(2, "3 1/2", "7", "1");
+    parts_.set_cell(2, pc_.rotation, "45");
+    parts_.set_cell(2, pc_.mirroring, "x");
+    parts_.set_cell(2, pc_.use_it, "0");
+    t_parts_list list;
+    parts_rows_to_list(parts_, pc_, list);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.items[0].id, 0);
+    EXPECT_EQ(list.items[1].id, 1);
+    EXPECT_EQ(list.items[0].allow_rotation, 1);
+    EXPECT_EQ(list.items[1].allow_rotation, 0);
+    EXPECT_EQ(list.items[0].color, 10u + 256u * 20u + 65536u * 30u);
+    EXPECT_EQ(list.items[0].quantity, 2);
+    EXPECT_EQ(list.items[0].label.to_utf8(), "A");
+    EXPECT_DOUBLE_EQ(list.items[1].length.to_double(), 3.5);
+    EXPECT_EQ(list.items[1].allow_mirror, 1) << "any text but 0 means yes";
+    EXPECT_EQ(list.items[1].use_it, 0);
+    EXPECT_FALSE(list.items[0].shape.has_value());
+}
+
+TEST_F(grid_rows, unplaced_parts_turn_red_with_empty_rows_between)
+{
+    fill_part(0, "10", "10", "2");
+    fill_part(2, "20", "20", "1");
+    fill_part(3, "30", "30", "3");
+    t_nested_sheet sheet;
+    sheet.quantity = 2;
+    t_nested_piece first;
+    first.index = 0;
+    t_nested_piece third;
+    third.index = 2;
+    sheet.pieces = {first, third};  // part 0 twice, part 2 twice of three
+    mark_unplaced_parts_rows(parts_, pc_, {sheet}, {});
+    EXPECT_EQ(parts_.colour(0), t_row_colour::normal);
+    EXPECT_EQ(parts_.colour(1), t_row_colour::normal);
+    EXPECT_EQ(parts_.colour(2), t_row_colour::red) << "the second part was never placed";
+    EXPECT_EQ(parts_.colour(3), t_row_colour::red) << "the third part is one short";
+}
+
+TEST_F(grid_rows, add_part_row_takes_the_first_empty_row_or_appends_one)
+{
+    t_part_row part;
+    part.length = t_mixed_number::from_double(5);
+    part.width = t_mixed_number::from_double(6);
+    fill_part(0, "1", "1");
+    EXPECT_EQ(add_part_row(parts_, pc_, part), 1);
+    for (int row = 0; row < 50; ++row)
+        fill_part(row, "1", "1");
+    EXPECT_EQ(add_part_row(parts_, pc_, part), 50);
+    EXPECT_EQ(parts_.row_count(), 51);
+    EXPECT_EQ(parts_.cell(50, pc_.length), "5");
+}
+
+TEST_F(grid_rows, loading_writes_rows_and_grows_the_grid)
+{
+    t_parts_list list;
+    for (int i = 0; i < 60; ++i) {
+        t_part_row part;
+        part.length = t_mixed_number(1, 4, 10 + i);
+        part.width = t_mixed_number::from_double(2.5);
+        part.rotation_step = 90;
+        part.use_it = i % 2;
+        part.color = 0x00FF00;
+        if (i == 3) {
+            part.shape.emplace();
+        }
+        list.items.push_back(part);
+    }
+    clear_parts_rows(parts_, pc_);
+    load_parts_rows(parts_, pc_, list);
+    EXPECT_EQ(parts_.row_count(), 60);
+    EXPECT_EQ(parts_.cell(0, pc_.length), "10 1/4");
+    EXPECT_EQ(parts_.cell(0, pc_.rotation), "90");
+    EXPECT_EQ(parts_.cell(0, pc_.use_it), "");
+    EXPECT_EQ(parts_.colour(0), t_row_colour::grey);
+    EXPECT_EQ(parts_.cell(1, pc_.use_it), "1");
+    EXPECT_EQ(parts_.background(1, pc_.color), 0x00FF00);
+    EXPECT_NE(parts_.shape(3), nullptr);
+    EXPECT_EQ(parts_.shape(4), nullptr);
+
+    t_parts_list back;
+    parts_rows_to_list(parts_, pc_, back);
+    ASSERT_EQ(back.count(), 60);
+    EXPECT_TRUE(back.items[3].shape.has_value()) << "the shape survives as a copy";
+    EXPECT_DOUBLE_EQ(back.items[59].length.to_double(), 69.25);
+}
+
+TEST_F(grid_rows, clearing_resets_every_row)
+{
+    fill_part(0, "1", "1");
+    parts_.set_background(0, pc_.color, 0);
+    parts_.set_shape(0, std::make_unique<t_part_shape>());
+    clear_parts_rows(parts_, pc_);
+    EXPECT_EQ(parts_.cell(0, pc_.length), "");
+    EXPECT_EQ(parts_.cell(0, pc_.use_it), "1");
+    EXPECT_EQ(parts_.background(0, pc_.color), 0xFFFFFF);
+    EXPECT_EQ(parts_.shape(0), nullptr);
+}
+
+TEST_F(grid_rows, stock_price_and_priority)
+{
+    stock_.set_cell(0, sc_.length, "2440");
+    stock_.set_cell(0, sc_.width, "1220");
+    ASSERT_TRUE(validate_stock_rows(stock_, sc_, 0));
+    EXPECT_EQ(stock_.cell(0, sc_.price), "0");
+    EXPECT_EQ(stock_.cell(0, sc_.priority), "0");
+    EXPECT_EQ(stock_.cell(0, sc_.quantity), "1");
+
+    stock_.set_cell(0, sc_.price, "-1");
+    EXPECT_FALSE(validate_stock_rows(stock_, sc_, 0));
+    EXPECT_EQ(messages_.back().text, "Invalid number: STOCK| Price: -1");
+    EXPECT_EQ(stock_.selected(), std::make_pair(0, sc_.price));
+
+    stock_.set_cell(0, sc_.price, "0");
+    stock_.set_cell(0, sc_.priority, "2.5");
+    EXPECT_FALSE(validate_stock_rows(stock_, sc_, 0));
+    EXPECT_EQ(messages_.back().text, "Invalid number: STOCK| Priority: 2.5");
+    stock_.set_cell(0, sc_.priority, "-1");
+    EXPECT_FALSE(validate_stock_rows(stock_, sc_, 0));
+    stock_.set_cell(0, sc_.priority, "0");
+    EXPECT_TRUE(validate_stock_rows(stock_, sc_, 0));
+
+    stock_.set_cell(1, sc_.width, "100");
+    stock_.set_cell(1, sc_.price, "7");
+    EXPECT_TRUE(validate_stock_rows(stock_, sc_, 0));
+    EXPECT_EQ(stock_.cell(1, sc_.price), "") << "a row with only a width is emptied";
+}
+
+// The price follows the user's numeric locale.
+TEST_F(grid_rows, stock_price_in_the_numeric_locale)
+{
+    stock_.set_cell(0, sc_.length, "2440");
+    stock_.set_cell(0, sc_.width, "1220");
+    stock_.set_cell(0, sc_.price, "2,5");
+    EXPECT_FALSE(validate_stock_rows(stock_, sc_, 0)) << "a comma under \"C\"";
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    const bool passes = validate_stock_rows(stock_, sc_, 0);
+    t_stock_list list;
+    stock_rows_to_list(stock_, sc_, list);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_TRUE(passes);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_DOUBLE_EQ(list.items[0].price, 2.5);
+    EXPECT_EQ(list.unchanged, 0);
+}
+
+TEST_F(grid_rows, stock_rows_round_trip)
+{
+    t_stock_list list;
+    t_stock_row row;
+    row.length = t_mixed_number::from_double(2440);
+    row.width = t_mixed_number::from_double(1220);
+    row.price = 12.75;
+    row.priority = 3;
+    row.use_it = 0;
+    row.label = t_wide_string::from_utf8("S1");
+    list.items.push_back(row);
+    clear_stock_rows(stock_, sc_);
+    load_stock_rows(stock_, sc_, list);
+    EXPECT_EQ(stock_.cell(0, sc_.price), "12.75");
+    EXPECT_EQ(stock_.cell(0, sc_.use_it), "");
+    EXPECT_EQ(stock_.colour(0), t_row_colour::grey);
+    t_stock_list back;
+    stock_rows_to_list(stock_, sc_, back);
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_EQ(back.items[0].priority, 3);
+    EXPECT_EQ(back.items[0].use_it, 0);
+    EXPECT_EQ(back.items[0].label.to_utf8(), "S1");
+    EXPECT_EQ(back.items[0].id, 0);
+}

@@ -1,0 +1,119 @@
+#include "windows/grids/grid_cell_table.h"
+
+#include <wx/settings.h>
+
+#include "settings/wx/font_conversion.h"
+#include "windows/grids/shape_cell_renderer.h"
+
+int32_t colour_to_int(const wxColour& colour)
+{
+    return colour.Red() + 256 * colour.Green() + 65536 * colour.Blue();
+}
+
+wxColour int_to_colour(int32_t colour)
+{
+    return wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+std::string t_grid_cell_table::cell(int row, int column) const
+{
+    return grid_.GetCellValue(row, column).utf8_string();
+}
+
+void t_grid_cell_table::set_cell(int row, int column, const std::string& text)
+{
+    grid_.SetCellValue(row, column, wxString::FromUTF8(text));
+}
+
+int32_t t_grid_cell_table::background(int row, int column) const
+{
+    return colour_to_int(grid_.GetCellBackgroundColour(row, column));
+}
+
+void t_grid_cell_table::set_background(int row, int column, int32_t colour)
+{
+    grid_.SetCellBackgroundColour(row, column, int_to_colour(colour));
+}
+
+const t_part_shape* t_grid_cell_table::shape(int row) const
+{
+    if (shape_column_ < 0)
+        return nullptr;
+    wxGridCellRenderer* renderer = grid_.GetCellRenderer(row, shape_column_);
+    const auto* shape_renderer = dynamic_cast<MyGridCellRenderer*>(renderer);
+    const t_part_shape* shape = shape_renderer ? shape_renderer->shape() : nullptr;
+    // The cell's attribute keeps its own reference: the shape outlives this one.
+    renderer->DecRef();
+    return shape;
+}
+
+void t_grid_cell_table::set_shape(int row, std::unique_ptr<t_part_shape> shape)
+{
+    if (shape_column_ >= 0)
+        grid_.SetCellRenderer(row, shape_column_, new MyGridCellRenderer(std::move(shape)));
+}
+
+void t_grid_cell_table::set_row_colour(int row, t_row_colour colour, int except_column)
+{
+    const wxColour text = colour == t_row_colour::red    ? wxColour(255, 0, 0)
+                          : colour == t_row_colour::grey ? wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)
+                                                         : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+    for (int column = 0; column < grid_.GetNumberCols(); ++column)
+        if (column != except_column)
+            grid_.SetCellTextColour(row, column, text);
+}
+
+void t_grid_cell_table::select_only(int row, int column)
+{
+    grid_.SelectBlock(row, column, row, column, false);
+    grid_.MakeCellVisible(row, column);
+}
+
+void set_bool_column(wxGrid& grid, int column)
+{
+    if (column < 0)
+        return;
+    auto* attribute = new wxGridCellAttr;
+    attribute->SetEditor(new wxGridCellBoolEditor);
+    attribute->SetRenderer(new wxGridCellBoolRenderer);
+    attribute->SetReadOnly(true);
+    grid.SetColAttr(column, attribute);
+}
+
+void set_text_column(wxGrid& grid, int column)
+{
+    if (column < 0)
+        return;
+    auto* attribute = new wxGridCellAttr;
+    attribute->SetEditor(new wxGridCellTextEditor(0));
+    grid.SetColAttr(column, attribute);
+}
+
+void set_shape_column(wxGrid& grid, int column)
+{
+    if (column < 0)
+        return;
+    auto* attribute = new wxGridCellAttr;
+    attribute->SetRenderer(new MyGridCellRenderer());
+    attribute->SetReadOnly(true);
+    grid.SetColAttr(column, attribute);
+}
+
+void finish_grid_setup(wxGrid& grid, int use_it_column, const t_font_spec& grid_font)
+{
+    grid.DisableDragColMove();
+    grid.DisableDragGridSize();
+    if (use_it_column >= 0)
+        for (int row = 0; row < grid.GetNumberRows(); ++row)
+            grid.SetCellValue(row, use_it_column, "1");
+    grid.SetRowLabelSize(35);
+    grid.SetColMinimalAcceptableWidth(30);
+    grid.SetRowMinimalAcceptableHeight(20);
+    wxFont font = grid.GetFont();
+    font_spec_to_wxfont(font, grid_font);
+    if (font.IsOk()) {
+        grid.SetLabelFont(font);
+        grid.SetDefaultCellFont(font);
+    }
+    grid.AutoSizeRows(false);
+}

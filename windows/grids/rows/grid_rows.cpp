@@ -1,0 +1,365 @@
+#include "windows/grids/rows/grid_rows.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/measure_parsing.h"
+#include "core/message_sink.h"
+#include "core/mixed_number.h"
+#include "core/number_text.h"
+#include "core/platform/utf.h"
+#include "ui_texts/ui_texts.h"
+
+namespace {
+
+constexpr int32_t k_white = 0xFFFFFF;
+
+bool has(int column)
+{
+    return column >= 0;
+}
+
+std::string trimmed_cell(const t_cell_table& table, int row, int column)
+{
+    return has(column) ? trim_trailing(table.cell(row, column)) : std::string();
+}
+
+bool is_filled(const t_cell_table& table, int row, int length, int width)
+{
+    return !trimmed_cell(table, row, length).empty() && !trimmed_cell(table, row, width).empty();
+}
+
+// "1" and any other text but "" and "0" mean yes.
+bool is_yes(const std::string& text)
+{
+    return !text.empty() && text != "0";
+}
+
+// The leading decimal integer of a text, 0 when there is none.
+int32_t leading_integer(const std::string& text)
+{
+    return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+void set_if(t_cell_table& table, int row, int column, const std::string& text)
+{
+    if (has(column))
+        table.set_cell(row, column, text);
+}
+
+// "<Invalid number>: <LIST>| <column>: <text>", caption "Message"; the cell alone selected.
+bool reject(t_cell_table& table, int row, int column, std::string_view list_name, std::string_view column_name)
+{
+    std::string text(ui_text_utf8(txt_invalid_number));
+    text += ": ";
+    text += list_name;
+    text += "| ";
+    text += column_name;
+    text += ": ";
+    text += trimmed_cell(table, row, column);
+    show_message({"Message", text, k_message_ok | k_message_centre});
+    table.select_only(row, column);
+    return false;
+}
+
+// Trims the cells of a row but the skipped ones; true when the row is filled.
+bool trim_row(t_cell_table& table, int row, int skip_a, int skip_b, int length, int width)
+{
+    for (int column = 0; column < table.column_count(); ++column)
+        if (column != skip_a && column != skip_b)
+            table.set_cell(row, column, trim_trailing(table.cell(row, column)));
+    return is_filled(table, row, length, width);
+}
+
+void empty_row(t_cell_table& table, int row, int skip_a, int skip_b, int shape)
+{
+    for (int column = 0; column < table.column_count(); ++column)
+        if (column != skip_a && column != skip_b && column != shape)
+            table.set_cell(row, column, "");
+}
+
+// Length and Width in their normalised form, an empty Quantity "1": the checks both grids share.
+bool validate_sizes_and_quantity(t_cell_table& table, int row, int length, int width, int quantity, int k,
+                                 std::string_view list_name)
+{
+    for (const auto& [column, slot_name] : {std::pair{length, ui_text_utf8(txt_length)},
+                                            std::pair{width, ui_text_utf8(txt_width)}}) {
+        t_mixed_number value;
+        std::string normalised;
+        if (parse_positive_measure(table.cell(row, column), k, value, normalised) != k_measure_accepted)
+            return reject(table, row, column, list_name, slot_name);
+        table.set_cell(row, column, normalised);
+    }
+    if (!has(quantity))
+        return true;
+    const std::string text = table.cell(row, quantity);
+    if (text.empty())
+        table.set_cell(row, quantity, "1");
+    else if (!is_plain_integer_at_least(text, 1))
+        return reject(table, row, quantity, list_name, ui_text_utf8(txt_quantity));
+    return true;
+}
+
+std::unique_ptr<t_part_shape> shape_copy(const std::optional<t_part_shape>& shape)
+{
+    if (!shape || !shape->main_shape)
+        return nullptr;
+    return std::make_unique<t_part_shape>(*shape);
+}
+
+std::string size_text(const t_mixed_number& size)
+{
+    return utf16_to_utf8(mixed_number_to_wide_text(size));
+}
+
+}  // namespace
+
+std::string trim_trailing(const std::string& text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && static_cast<unsigned char>(text[end - 1]) < 127 &&
+           std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(0, end);
+}
+
+bool is_plain_integer_at_least(const std::string& text, long minimum)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0')
+        return false;
+    char printed[32];
+    std::snprintf(printed, sizeof printed, "%ld", value);
+    return text == printed && value >= minimum;
+}
+
+// ---- parts ----
+
+bool validate_parts_rows(t_cell_table& table, const t_part_columns& c, int k)
+{
+    for (int row = 0; row < table.row_count(); ++row) {
+        if (!trim_row(table, row, c.use_it, c.mirroring, c.length, c.width)) {
+            empty_row(table, row, c.use_it, c.mirroring, c.shape);
+            if (has(c.color))
+                table.set_background(row, c.color, k_white);
+            continue;
+        }
+        if (!validate_sizes_and_quantity(table, row, c.length, c.width, c.quantity, k, ui_text_utf8(txt_pieces_caps)))
+            return false;
+    }
+    return true;
+}
+
+void parts_rows_to_list(const t_cell_table& table, const t_part_columns& c, t_parts_list& list)
+{
+    list.clear();
+    for (int row = 0; row < table.row_count(); ++row) {
+        if (!is_filled(table, row, c.length, c.width))
+            continue;
+        t_part_row part;
+        if (const t_part_shape* shape = has(c.shape) ? table.shape(row) : nullptr)
+            part.shape = *shape;
+        parse_mixed_number(part.length, trimmed_cell(table, row, c.length));
+        parse_mixed_number(part.width, trimmed_cell(table, row, c.width));
+        part.quantity = leading_integer(trimmed_cell(table, row, c.quantity));
+        part.label = t_wide_string::from_utf8(trimmed_cell(table, row, c.label));
+        part.customer = t_wide_string::from_utf8(trimmed_cell(table, row, c.customer));
+        part.material = t_wide_string::from_utf8(trimmed_cell(table, row, c.material));
+        part.allow_mirror = is_yes(trimmed_cell(table, row, c.mirroring)) ? 1 : 0;
+        part.rotation_step = std::atof(trimmed_cell(table, row, c.rotation).c_str());
+        part.allow_rotation = std::fabs(part.rotation_step - 90.0) <= k_size_tolerance ? 1 : 0;
+        part.use_it = is_yes(trimmed_cell(table, row, c.use_it)) ? 1 : 0;
+        if (has(c.color))
+            part.color = static_cast<uint32_t>(table.background(row, c.color));
+        part.id = list.count();
+        list.items.push_back(std::move(part));
+    }
+}
+
+void grey_unused_parts_rows(t_cell_table& table, const t_part_columns& c)
+{
+    for (int row = 0; row < table.row_count(); ++row)
+        table.set_row_colour(row, is_yes(trimmed_cell(table, row, c.use_it)) ? t_row_colour::normal : t_row_colour::grey,
+                             c.color);
+}
+
+void mark_unplaced_parts_rows(t_cell_table& table, const t_part_columns& c, const t_nested_sheet_list& nested,
+                              const t_rectangular_sheet_list& rectangular)
+{
+    t_parts_list parts;
+    parts_rows_to_list(table, c, parts);
+    const auto place = [&](int32_t index) {
+        if (index >= 0 && index < parts.count())
+            --parts.items[static_cast<std::size_t>(index)].quantity;
+    };
+    for (const t_nested_sheet& sheet : nested)
+        for (int32_t copy = 0; copy < sheet.quantity; ++copy)
+            for (const t_nested_piece& piece : sheet.pieces)
+                place(piece.index);
+    for (const t_rectangular_sheet_result& sheet : rectangular)
+        for (int32_t copy = 0; copy < sheet.quantity; ++copy)
+            for (const t_placed_part& part : sheet.pieces)
+                place(part.row_index);
+    int part = 0;
+    for (int row = 0; row < table.row_count() && part < parts.count(); ++row) {
+        if (!is_filled(table, row, c.length, c.width))
+            continue;
+        if (parts.items[static_cast<std::size_t>(part)].quantity > 0)
+            table.set_row_colour(row, t_row_colour::red, c.color);
+        ++part;
+    }
+}
+
+void clear_parts_rows(t_cell_table& table, const t_part_columns& c)
+{
+    for (int row = 0; row < table.row_count(); ++row) {
+        for (int column = 0; column < table.column_count(); ++column)
+            table.set_cell(row, column, "");
+        table.set_row_colour(row, t_row_colour::normal, -1);
+        if (has(c.shape))
+            table.set_shape(row, nullptr);
+        set_if(table, row, c.use_it, "1");
+        if (has(c.color))
+            table.set_background(row, c.color, k_white);
+    }
+}
+
+void write_part_row(t_cell_table& table, const t_part_columns& c, const t_part_row& part, int row)
+{
+    set_if(table, row, c.length, size_text(part.length));
+    set_if(table, row, c.width, size_text(part.width));
+    set_if(table, row, c.quantity, std::to_string(part.quantity));
+    set_if(table, row, c.label, part.label.to_utf8());
+    set_if(table, row, c.material, part.material.to_utf8());
+    set_if(table, row, c.customer, part.customer.to_utf8());
+    if (has(c.color))
+        table.set_background(row, c.color, static_cast<int32_t>(part.color & 0xFFFFFF));
+    set_if(table, row, c.rotation, format_minimal_decimals(part.rotation_step));
+    set_if(table, row, c.mirroring, part.allow_mirror ? "1" : "");
+    if (has(c.use_it)) {
+        table.set_cell(row, c.use_it, part.use_it ? "1" : "");
+        table.set_row_colour(row, part.use_it ? t_row_colour::normal : t_row_colour::grey, -1);
+    }
+    if (has(c.shape))
+        table.set_shape(row, shape_copy(part.shape));
+}
+
+void load_parts_rows(t_cell_table& table, const t_part_columns& c, const t_parts_list& list)
+{
+    if (list.count() > table.row_count())
+        table.append_rows(list.count() - table.row_count());
+    for (int32_t i = 0; i < list.count(); ++i)
+        write_part_row(table, c, list.items[static_cast<std::size_t>(i)], i);
+}
+
+int add_part_row(t_cell_table& table, const t_part_columns& c, const t_part_row& part)
+{
+    int row = 0;
+    while (row < table.row_count() &&
+           !(trimmed_cell(table, row, c.length).empty() && trimmed_cell(table, row, c.width).empty()))
+        ++row;
+    if (row == table.row_count())
+        table.append_rows(1);
+    write_part_row(table, c, part, row);
+    return row;
+}
+
+// ---- stock ----
+
+bool validate_stock_rows(t_cell_table& table, const t_stock_columns& c, int k)
+{
+    for (int row = 0; row < table.row_count(); ++row) {
+        if (!trim_row(table, row, c.use_it, -1, c.length, c.width)) {
+            empty_row(table, row, c.use_it, -1, c.shape);
+            continue;
+        }
+        const std::string_view list_name = ui_text_utf8(txt_stock_caps);
+        if (!validate_sizes_and_quantity(table, row, c.length, c.width, c.quantity, k, list_name))
+            return false;
+        if (has(c.price)) {
+            const std::string price = table.cell(row, c.price);
+            double value = 0.0;
+            errno = 0;
+            if (price.empty())
+                table.set_cell(row, c.price, "0");
+            else if (!parse_double_strict(price.c_str(), value) || errno == ERANGE || value < 0.0)
+                return reject(table, row, c.price, list_name, ui_text_utf8(txt_price));
+        }
+        if (has(c.priority)) {
+            const std::string priority = table.cell(row, c.priority);
+            if (priority.empty())
+                table.set_cell(row, c.priority, "0");
+            else if (!is_plain_integer_at_least(priority, 0))
+                return reject(table, row, c.priority, list_name, ui_text_utf8(txt_priority));
+        }
+    }
+    return true;
+}
+
+void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_stock_list& list)
+{
+    list.clear();
+    for (int row = 0; row < table.row_count(); ++row) {
+        if (!is_filled(table, row, c.length, c.width))
+            continue;
+        t_stock_row stock;
+        if (const t_part_shape* shape = has(c.shape) ? table.shape(row) : nullptr)
+            stock.shape = *shape;
+        parse_mixed_number(stock.length, trimmed_cell(table, row, c.length));
+        parse_mixed_number(stock.width, trimmed_cell(table, row, c.width));
+        stock.quantity = leading_integer(trimmed_cell(table, row, c.quantity));
+        stock.label = t_wide_string::from_utf8(trimmed_cell(table, row, c.label));
+        stock.material = t_wide_string::from_utf8(trimmed_cell(table, row, c.material));
+        stock.price = std::atof(trimmed_cell(table, row, c.price).c_str());
+        stock.priority = leading_integer(trimmed_cell(table, row, c.priority));
+        stock.use_it = is_yes(trimmed_cell(table, row, c.use_it)) ? 1 : 0;
+        stock.id = list.count();
+        list.items.push_back(std::move(stock));
+    }
+    list.unchanged = 0;
+}
+
+void clear_stock_rows(t_cell_table& table, const t_stock_columns& c)
+{
+    for (int row = 0; row < table.row_count(); ++row) {
+        for (int column = 0; column < table.column_count(); ++column)
+            table.set_cell(row, column, "");
+        table.set_row_colour(row, t_row_colour::normal, -1);
+        if (has(c.shape))
+            table.set_shape(row, nullptr);
+        set_if(table, row, c.use_it, "1");
+    }
+}
+
+void write_stock_row(t_cell_table& table, const t_stock_columns& c, const t_stock_row& stock, int row)
+{
+    set_if(table, row, c.length, size_text(stock.length));
+    set_if(table, row, c.width, size_text(stock.width));
+    set_if(table, row, c.quantity, std::to_string(stock.quantity));
+    set_if(table, row, c.label, stock.label.to_utf8());
+    set_if(table, row, c.material, stock.material.to_utf8());
+    set_if(table, row, c.priority, std::to_string(stock.priority));
+    set_if(table, row, c.price, format_minimal_decimals(stock.price));
+    if (has(c.use_it)) {
+        table.set_cell(row, c.use_it, stock.use_it ? "1" : "");
+        table.set_row_colour(row, stock.use_it ? t_row_colour::normal : t_row_colour::grey, -1);
+    }
+    if (has(c.shape))
+        table.set_shape(row, shape_copy(stock.shape));
+}
+
+void load_stock_rows(t_cell_table& table, const t_stock_columns& c, const t_stock_list& list)
+{
+    if (list.count() > table.row_count())
+        table.append_rows(list.count() - table.row_count());
+    for (int32_t i = 0; i < list.count(); ++i)
+        write_stock_row(table, c, list.items[static_cast<std::size_t>(i)], i);
+}

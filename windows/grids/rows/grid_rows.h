@@ -1,0 +1,59 @@
+#pragma once
+// The row logic of the parts and stock grids over a t_cell_table: validation with its
+// messages, conversion to and from the project's lists, row colours, clearing, writing and
+// adding rows. Every column is reached through the column map; a map entry of -1 means the
+// grid has no such column.
+//
+// A row is filled when its Length and Width are both non-empty after trailing white space is
+// removed; the n-th filled row from the top is the n-th record of a list.
+#include <string>
+
+#include "project/nested_sheet.h"
+#include "project/part_row.h"
+#include "project/rectangular_result.h"
+#include "project/stock_row.h"
+#include "settings/column_settings.h"
+#include "windows/grids/rows/cell_table.h"
+
+// The text without trailing white space (leading white space stays).
+std::string trim_trailing(const std::string& text);
+
+// A Quantity or Priority text: a base-10 integer printed back exactly as the text (no sign,
+// no leading zeros or blanks, no decimal point) and at least `minimum`.
+bool is_plain_integer_at_least(const std::string& text, long minimum);
+
+// ---- parts ----
+
+// Walks the rows from the top: trims every cell but Use it and Mirroring, empties rows without
+// Length or Width (their shape stays, the colour becomes white), rewrites Length and Width in
+// their normalised form (fraction index k) and an empty Quantity as "1". At the first bad
+// cell: a message "<Invalid number>: PIECES| <column>: <text>" (caption "Message"), that cell
+// alone selected, later rows untouched, false.
+bool validate_parts_rows(t_cell_table& table, const t_part_columns& columns, int k);
+// Refills the list from the filled rows (ids 0, 1, ...; rotation step 90 allows rotation;
+// colour from the Color cell's background).
+void parts_rows_to_list(const t_cell_table& table, const t_part_columns& columns, t_parts_list& list);
+// Rows not in use grey, the others normal (the Color cell keeps its colours).
+void grey_unused_parts_rows(t_cell_table& table, const t_part_columns& columns);
+// Red for the rows of parts that the results do not place completely (every copy of every
+// sheet counted; bars are not).
+void mark_unplaced_parts_rows(t_cell_table& table, const t_part_columns& columns,
+                              const t_nested_sheet_list& nested, const t_rectangular_sheet_list& rectangular);
+// Every cell empty and normal, no shape, Use it "1", Color white; the row count stays.
+void clear_parts_rows(t_cell_table& table, const t_part_columns& columns);
+void write_part_row(t_cell_table& table, const t_part_columns& columns, const t_part_row& part, int row);
+// Writes part i into row i, appending rows when the list is longer; rows below stay.
+void load_parts_rows(t_cell_table& table, const t_part_columns& columns, const t_parts_list& list);
+// Writes the part into the first row without Length and Width, or a new last row; its index.
+int add_part_row(t_cell_table& table, const t_part_columns& columns, const t_part_row& part);
+
+// ---- stock ----
+
+// As for parts, with "STOCK" as the list name; an empty Price or Priority becomes "0"; Price a
+// non-negative decimal in the calling thread's numeric locale, Priority an integer >= 0.
+bool validate_stock_rows(t_cell_table& table, const t_stock_columns& columns, int k);
+// Refills the list (ids 0, 1, ...); the list is marked changed.
+void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& columns, t_stock_list& list);
+void clear_stock_rows(t_cell_table& table, const t_stock_columns& columns);
+void write_stock_row(t_cell_table& table, const t_stock_columns& columns, const t_stock_row& stock, int row);
+void load_stock_rows(t_cell_table& table, const t_stock_columns& columns, const t_stock_list& list);

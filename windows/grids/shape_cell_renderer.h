@@ -1,0 +1,34 @@
+#pragma once
+// The renderer of a grid row's Shape cell: it owns the row's true shape (none for a plain
+// rectangle) and draws a small picture of it in the cell. The grids read the held shape to
+// copy it into a record; replacing a cell's renderer releases the old one and its shape.
+#include <memory>
+
+#include <wx/colour.h>
+#include <wx/grid.h>
+
+#include "core/geometry.h"
+
+class MyGridCellRenderer : public wxGridCellStringRenderer {
+public:
+    // Takes over `shape` (may be null).
+    explicit MyGridCellRenderer(std::unique_ptr<t_part_shape> shape = nullptr) : shape_(std::move(shape)) {}
+
+    // The string cell first; then, with a shape, its outline in black on white, scaled to
+    // the cell less 4 pixels with the aspect kept, one pixel inside the cell's edge, upside
+    // down when the interface option `mirror` is set.
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool is_selected) override;
+
+    const t_part_shape* shape() const { return shape_.get(); }
+
+private:
+    std::unique_ptr<t_part_shape> shape_;
+};
+
+// Draws a part shape scaled into the rectangle (used by the cell renderer and printouts).
+// Nothing when the shape has no main shape or no extent.
+void draw_part_shape_in_rect(wxDC& dc, const t_part_shape& shape, const wxRect& rect, bool y_up);
+
+// Gives every cell of the row the text colour (the background stays).
+void set_grid_row_colour(wxGrid& grid, int row, const wxColour& colour);

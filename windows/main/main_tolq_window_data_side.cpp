@@ -1,0 +1,150 @@
+// The data side of the main window: parts above stock in a splitter, each with its caption,
+// toolbar, column check boxes and grid; the grids' popup menus and the parts and stock file
+// dialogs.
+#include <wx/artprov.h>
+
+#include "settings/app_state.h"
+#include "windows/main/main_tolq_window.h"
+
+namespace {
+
+wxButton* small_button(wxWindow* parent, const char* label, const wxArtID& icon)
+{
+    auto* button = new wxButton(parent, wxID_ANY, label);
+    button->SetBitmap(wxArtProvider::GetBitmap(icon, wxART_BUTTON, wxSize(16, 16)), wxLEFT);
+    return button;
+}
+
+wxStaticText* bold_caption(wxWindow* parent, const char* label)
+{
+    auto* caption = new wxStaticText(parent, wxID_ANY, label);
+    wxFont font = caption->GetFont();
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    caption->SetFont(font);
+    return caption;
+}
+
+}  // namespace
+
+void t_main_tolq_window::build_data_side()
+{
+    data_splitter = new wxSplitterWindow(data_panel, wxID_ANY);
+    data_splitter->SetSplitMode(wxSPLIT_HORIZONTAL);
+    data_splitter->SetMinimumPaneSize(100);
+    parts_panel = new wxPanel(data_splitter, wxID_ANY);
+    stock_panel = new wxPanel(data_splitter, wxID_ANY);
+    build_parts_toolbar();
+    build_stock_toolbar();
+    const int sash = g_app_state && g_app_state->layout ? g_app_state->layout->PartsPanelHeight : 400;
+    data_splitter->SplitHorizontally(parts_panel, stock_panel, sash);
+    auto* data_sizer = new wxBoxSizer(wxVERTICAL);
+    data_sizer->Add(data_splitter, 1, wxEXPAND, 0);
+    data_panel->SetSizer(data_sizer);
+
+    parts_menu = new wxMenu;
+    parts_menu->Append(k_menu_parts_delete_row, "Delete row");
+    parts_menu->Append(k_menu_parts_copy, "Copy");
+    parts_menu->Append(k_menu_parts_paste, "Paste");
+    stock_menu = new wxMenu;
+    stock_menu->Append(k_menu_stock_delete_row, "Delete row");
+    stock_menu->Append(k_menu_stock_copy, "Copy");
+    stock_menu->Append(k_menu_stock_paste, "Paste");
+
+    parts_open_dialog = new wxFileDialog(this, "Load parts", "", "", "XML files (.xml)|*.xml|CSV files (.csv)|*.csv",
+                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    stock_import_dialog = new wxFileDialog(this, "Import stock", "", "", "XML files (.xml)|*.xml",
+                                           wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    parts_save_dialog = new wxFileDialog(this, "Save parts", "", "", "XML files (.xml)|*.xml",
+                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+}
+
+void t_main_tolq_window::build_parts_toolbar()
+{
+    auto* toolbar = new wxBoxSizer(wxHORIZONTAL);
+    parts_shape_button = small_button(parts_panel, "Shape", wxART_NEW);
+    parts_clear_button = small_button(parts_panel, "New", wxART_DELETE);
+    parts_open_button = small_button(parts_panel, "Load", wxART_FILE_OPEN);
+    parts_save_button = small_button(parts_panel, "Save", wxART_FILE_SAVE);
+    parts_save_as_button = small_button(parts_panel, "Save as", wxART_FILE_SAVE_AS);
+    parts_print_button = small_button(parts_panel, "Print", wxART_PRINT);
+    for (wxButton* button : {parts_shape_button, parts_clear_button, parts_open_button, parts_save_button,
+                             parts_save_as_button, parts_print_button}) {
+        button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_command_not_built, this);
+        toolbar->Add(button, 0, wxEXPAND, 0);
+    }
+    parts_caption = bold_caption(parts_panel, "Parts");
+    parts_caption->SetToolTip("");
+
+    auto* checks = new wxBoxSizer(wxHORIZONTAL);
+    parts_shape_check = new wxCheckBox(parts_panel, wxID_ANY, "Shape");
+    parts_sizes_check = new wxCheckBox(parts_panel, wxID_ANY, "Size");
+    parts_mirror_check = new wxCheckBox(parts_panel, wxID_ANY, "Mirror");
+    parts_customer_check = new wxCheckBox(parts_panel, wxID_ANY, "Customer");
+    parts_color_check = new wxCheckBox(parts_panel, wxID_ANY, "Color");
+    parts_use_it_check = new wxCheckBox(parts_panel, wxID_ANY, "Use it");
+    for (wxCheckBox* check : {parts_shape_check, parts_sizes_check, parts_mirror_check, parts_customer_check,
+                              parts_color_check, parts_use_it_check}) {
+        check->Bind(wxEVT_CHECKBOX, &t_main_tolq_window::on_command_not_built, this);
+        checks->Add(check, 0, wxEXPAND, 0);
+    }
+    parts_file_label = new wxStaticText(parts_panel, wxID_ANY, " ");
+
+    auto* commands = new wxBoxSizer(wxVERTICAL);
+    commands->Add(toolbar, 0, wxEXPAND, 0);
+    commands->Add(parts_file_label, 0, wxEXPAND, 0);
+    commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
+    auto* header = new wxBoxSizer(wxHORIZONTAL);
+    header->Add(parts_caption, 0, wxRIGHT, 15);
+    header->Add(commands, 0, 0, 0);
+    auto* panel_sizer = new wxBoxSizer(wxVERTICAL);
+    panel_sizer->Add(header, 0, 0, 0);
+
+    parts_grid = new t_parts_grid(parts_panel, wxID_ANY);
+    parts_grid->SetWindowStyle(wxBORDER_RAISED);
+    parts_grid->setup_parts_grid();
+    parts_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &t_main_tolq_window::on_grid_event_not_built, this);
+    parts_grid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &t_main_tolq_window::on_grid_event_not_built, this);
+    parts_grid->Bind(wxEVT_GRID_CELL_CHANGING, &t_main_tolq_window::on_grid_event_not_built, this);
+    panel_sizer->Add(parts_grid, 1, wxEXPAND | wxALL, 0);
+    parts_panel->SetSizer(panel_sizer);
+}
+
+void t_main_tolq_window::build_stock_toolbar()
+{
+    auto* toolbar = new wxBoxSizer(wxHORIZONTAL);
+    stock_caption = bold_caption(stock_panel, "Stock");
+    stock_shape_button = small_button(stock_panel, "Shape", wxART_NEW);
+    stock_clear_button = small_button(stock_panel, "Clear", wxART_DELETE);
+    stock_print_button = small_button(stock_panel, "Print", wxART_PRINT);
+    stock_import_button = small_button(stock_panel, "Import", wxART_FILE_OPEN);
+    for (wxButton* button : {stock_shape_button, stock_clear_button, stock_print_button, stock_import_button}) {
+        button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_command_not_built, this);
+        toolbar->Add(button, 0, wxEXPAND, 0);
+    }
+    auto* checks = new wxBoxSizer(wxHORIZONTAL);
+    stock_shape_check = new wxCheckBox(stock_panel, wxID_ANY, "Shape");
+    stock_sizes_check = new wxCheckBox(stock_panel, wxID_ANY, "Size");
+    stock_priority_check = new wxCheckBox(stock_panel, wxID_ANY, "Priority");
+    stock_use_it_check = new wxCheckBox(stock_panel, wxID_ANY, "Use It");
+    for (wxCheckBox* check : {stock_shape_check, stock_sizes_check, stock_priority_check, stock_use_it_check}) {
+        check->Bind(wxEVT_CHECKBOX, &t_main_tolq_window::on_command_not_built, this);
+        checks->Add(check, 0, wxEXPAND, 0);
+    }
+    auto* commands = new wxBoxSizer(wxVERTICAL);
+    commands->Add(toolbar, 0, wxEXPAND, 0);
+    commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
+    auto* header = new wxBoxSizer(wxHORIZONTAL);
+    header->Add(stock_caption, 0, wxRIGHT, 15);
+    header->Add(commands, 0, 0, 0);
+    auto* panel_sizer = new wxBoxSizer(wxVERTICAL);
+    panel_sizer->Add(header, 0, 0, 0);
+
+    stock_grid = new t_stock_grid(stock_panel, wxID_ANY);
+    stock_grid->SetWindowStyle(wxBORDER_RAISED);
+    stock_grid->setup_stock_grid();
+    stock_grid->Bind(wxEVT_GRID_CELL_CHANGING, &t_main_tolq_window::on_grid_event_not_built, this);
+    stock_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &t_main_tolq_window::on_grid_event_not_built, this);
+    stock_grid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &t_main_tolq_window::on_grid_event_not_built, this);
+    panel_sizer->Add(stock_grid, 1, wxEXPAND | wxALL, 0);
+    stock_panel->SetSizer(panel_sizer);
+}
