@@ -6,8 +6,10 @@
 
 #include "drawing/wx/renderer.h"
 
+#include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
+#include "windows/main/state/results_view_state.h"
 
 t_main_tolq_window* g_main_window = nullptr;
 
@@ -38,12 +40,13 @@ const t_interface_layout* layout()
 t_main_tolq_window::t_main_tolq_window(const wxString& title, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size)
 {
+    g_sheet_view.shown_nested_sheet = nullptr;
     build_layout();
     parts_save_button->Enable(parts_grid->modified);
     parts_grid->modified = false;
     if (g_app_state) {
         // The margin around drawings is one label line and 10 pixels, whatever the file said.
-        wxClientDC dc(results_panel);
+        wxClientDC dc(sheet_view_canvas);
         t_drawing_text w;
         w.text = u"W";
         w.font = g_app_state->interface_settings.font;
@@ -65,6 +68,10 @@ t_main_tolq_window::~t_main_tolq_window()
 {
     delete parts_menu;
     delete stock_menu;
+    for (wxMenu* menu : {piece_menu, free_area_menu, cut_menu, cut_direction_menu})
+        delete menu;
+    delete axes_up_bitmap;
+    delete axes_down_bitmap;
     notebook->SetImageList(nullptr);  // the notebook does not own its images
     delete notebook_images;
     if (g_main_window == this)
@@ -79,6 +86,7 @@ void t_main_tolq_window::build_layout()
     data_panel = new wxPanel(outer_splitter, wxID_ANY);
     results_panel = new wxPanel(outer_splitter, wxID_ANY);
     build_data_side();
+    build_results_side();
 
     auto* top_toolbar = new wxPanel(this, wxID_ANY);
     build_top_toolbar(top_toolbar);
@@ -95,6 +103,9 @@ void t_main_tolq_window::build_layout()
     sizer->Add(notebook, 0, wxEXPAND | wxTOP, 1);
     sizer->Add(outer_splitter, 1, wxEXPAND, 0);
     SetSizer(sizer);
+    g_sheet_view.accept_state = 0;
+    update_results_button();
+    enable_results_buttons();
 
     project_open_dialog = new wxFileDialog(this, "Open files", "", "", "XML files (.xml)|*.xml",
                                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
@@ -158,13 +169,9 @@ void t_main_tolq_window::on_show(wxShowEvent& event)
     event.Skip();
     if (!event.IsShown() || !g_optimization_manager)
         return;
-    // The texts of the window: so far the grids' column headers.
-    parts_grid->set_parts_grid_labels();
-    stock_grid->set_stock_grid_labels();
-    if (layout()) {
-        two_panels_check->SetValue(layout()->two_panels);
-        set_two_panels(layout()->two_panels);
-    }
+    apply_ui_texts();
+    apply_column_widths();
+    apply_grid_fonts();
     parts_grid->clear_parts_grid();
     parts_grid->load_parts_grid(g_optimization_manager->parts);
     stock_grid->clear_stock_grid();
@@ -173,11 +180,16 @@ void t_main_tolq_window::on_show(wxShowEvent& event)
     stock_grid->modified = false;
     parts_caption->SetToolTip("");
     parts_file_label->SetLabel("");
+    update_results_button();
+    // The sheet buttons join when the results view lands; the page choice is already made.
     if (notebook->GetPageCount() == 2)
-        notebook->SetSelection(g_optimization_manager->true_shape_results.empty() &&
-                                       g_optimization_manager->rectangular_results.empty()
-                                   ? 0
-                                   : 1);
+        notebook->SetSelection(results_exist(g_optimization_manager->true_shape_results.size(),
+                                             g_optimization_manager->rectangular_results.size())
+                                   ? 1
+                                   : 0);
+    g_sheet_view.accept_state = 0;
+    update_results_button();
+    enable_results_buttons();
     parts_save_button->Enable(parts_grid->modified);
 }
 

@@ -3,10 +3,10 @@
 // the data side (parts above stock, each with its toolbar, column check boxes and grid) and
 // the results side, and the notebook that holds both halves in the two-panel mode.
 //
-// Built so far: the frame, the top toolbar, the data side with both grids, the two-panel
-// switch, the show handler's filling of the grids and the size handler's sash placement. The
-// results side is an empty panel, and the commands of the toolbars, grids and menus are
-// bound to empty handlers until their features land.
+// Built so far: the frame, the top toolbar, both sides with their controls, menus and
+// dialogs, the window texts, the two-panel switch, the show handler and the size handler's
+// sash placement. The commands of the toolbars, grids, canvas and menus are bound to empty
+// handlers until their features land; the canvas paints a blank sheet.
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
@@ -18,6 +18,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/scrolwin.h>
 
 #include "windows/grids/parts_grid.h"
 #include "windows/grids/stock_grid.h"
@@ -45,6 +46,16 @@ public:
     // Moves both halves into the notebook pages "Data" and "Results" (on) or back into the
     // outer splitter (off; nothing when the notebook has no pages).
     void set_two_panels(bool on);
+    // The texts of the current language on every label, tooltip and menu item that has one.
+    void apply_ui_texts();  // main_tolq_window_texts.cpp
+    // The Accept button from the sheet view's accept state.
+    void update_results_button();  // main_tolq_window_results_side.cpp
+    // The results buttons and view options enabled exactly when result sheets exist.
+    void enable_results_buttons();
+    // The stored column widths and shown columns, the column check boxes and the two-panel mode.
+    void apply_column_widths();
+    // The view options, the grids' font and the axes picture from the interface settings.
+    void apply_grid_fonts();
 
     wxButton* start_button = nullptr;
     wxButton* project_button = nullptr;
@@ -96,6 +107,47 @@ public:
     wxFileDialog* parts_save_dialog = nullptr;
     wxFileDialog* project_open_dialog = nullptr;
     wxFileDialog* project_save_dialog = nullptr;
+    wxBoxSizer* parts_toolbar_sizer = nullptr;
+    wxBoxSizer* parts_header_sizer = nullptr;
+    wxBoxSizer* stock_toolbar_sizer = nullptr;
+    wxBoxSizer* stock_columns_sizer = nullptr;
+    wxBoxSizer* stock_commands_sizer = nullptr;
+    wxBoxSizer* stock_header_sizer = nullptr;
+
+    // The results side (main_tolq_window_results_side.cpp).
+    wxButton* accept_button = nullptr;
+    wxButton* save_image_button = nullptr;
+    wxButton* export_button = nullptr;
+    wxButton* print_sheets_button = nullptr;
+    wxButton* preview_button = nullptr;
+    wxButton* statistics_button = nullptr;
+    wxButton* axes_button = nullptr;
+    wxBitmap* axes_up_bitmap = nullptr;    // owned; Y up, origin bottom left
+    wxBitmap* axes_down_bitmap = nullptr;  // owned; Y down, origin top left
+    wxBoxSizer* results_toolbar_sizer = nullptr;
+    wxCheckBox* view_sizes_check = nullptr;
+    wxCheckBox* view_waste_check = nullptr;
+    wxCheckBox* view_label_check = nullptr;
+    wxCheckBox* view_customer_check = nullptr;
+    wxCheckBox* view_color_check = nullptr;
+    wxCheckBox* move_piece_check = nullptr;
+    wxButton* centering_button = nullptr;
+    wxBoxSizer* view_options_sizer = nullptr;
+    wxScrolled<wxPanel>* sheet_button_strip = nullptr;
+    wxBoxSizer* sheet_buttons_sizer = nullptr;
+    wxPanel* sheet_view_canvas = nullptr;
+    wxStaticText* coordinates_label = nullptr;
+    wxMenu* piece_menu = nullptr;  // the four canvas menus are owned
+    wxMenu* free_area_menu = nullptr;
+    wxMenu* cut_menu = nullptr;
+    wxMenu* cut_direction_menu = nullptr;
+    wxMenuItem* delete_piece_item = nullptr;
+    wxMenuItem* piece_properties_item = nullptr;
+    wxMenuItem* insert_piece_item = nullptr;
+    wxMenuItem* delete_cut_item = nullptr;
+    wxMenuItem* change_direction_item = nullptr;
+    wxFileDialog* image_save_dialog = nullptr;
+    wxFileDialog* dxf_save_dialog = nullptr;
 
 private:
     void build_layout();
@@ -103,6 +155,10 @@ private:
     void build_data_side();  // main_tolq_window_data_side.cpp
     void build_parts_toolbar();
     void build_stock_toolbar();
+    void build_results_side();
+    void build_results_toolbar(wxPanel* panel);
+    void build_view_options_bar(wxPanel* panel);
+    void on_sheet_view_paint(wxPaintEvent& event);
 
     void on_show(wxShowEvent& event);
     void on_size(wxSizeEvent& event);

@@ -60,7 +60,7 @@ void t_main_tolq_window::build_data_side()
 
 void t_main_tolq_window::build_parts_toolbar()
 {
-    auto* toolbar = new wxBoxSizer(wxHORIZONTAL);
+    auto* toolbar = parts_toolbar_sizer = new wxBoxSizer(wxHORIZONTAL);
     parts_shape_button = small_button(parts_panel, "Shape", wxART_NEW);
     parts_clear_button = small_button(parts_panel, "New", wxART_DELETE);
     parts_open_button = small_button(parts_panel, "Load", wxART_FILE_OPEN);
@@ -93,7 +93,7 @@ void t_main_tolq_window::build_parts_toolbar()
     commands->Add(toolbar, 0, wxEXPAND, 0);
     commands->Add(parts_file_label, 0, wxEXPAND, 0);
     commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
-    auto* header = new wxBoxSizer(wxHORIZONTAL);
+    auto* header = parts_header_sizer = new wxBoxSizer(wxHORIZONTAL);
     header->Add(parts_caption, 0, wxRIGHT, 15);
     header->Add(commands, 0, 0, 0);
     auto* panel_sizer = new wxBoxSizer(wxVERTICAL);
@@ -111,7 +111,7 @@ void t_main_tolq_window::build_parts_toolbar()
 
 void t_main_tolq_window::build_stock_toolbar()
 {
-    auto* toolbar = new wxBoxSizer(wxHORIZONTAL);
+    auto* toolbar = stock_toolbar_sizer = new wxBoxSizer(wxHORIZONTAL);
     stock_caption = bold_caption(stock_panel, "Stock");
     stock_shape_button = small_button(stock_panel, "Shape", wxART_NEW);
     stock_clear_button = small_button(stock_panel, "Clear", wxART_DELETE);
@@ -121,7 +121,7 @@ void t_main_tolq_window::build_stock_toolbar()
         button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_command_not_built, this);
         toolbar->Add(button, 0, wxEXPAND, 0);
     }
-    auto* checks = new wxBoxSizer(wxHORIZONTAL);
+    auto* checks = stock_columns_sizer = new wxBoxSizer(wxHORIZONTAL);
     stock_shape_check = new wxCheckBox(stock_panel, wxID_ANY, "Shape");
     stock_sizes_check = new wxCheckBox(stock_panel, wxID_ANY, "Size");
     stock_priority_check = new wxCheckBox(stock_panel, wxID_ANY, "Priority");
@@ -130,10 +130,10 @@ void t_main_tolq_window::build_stock_toolbar()
         check->Bind(wxEVT_CHECKBOX, &t_main_tolq_window::on_command_not_built, this);
         checks->Add(check, 0, wxEXPAND, 0);
     }
-    auto* commands = new wxBoxSizer(wxVERTICAL);
+    auto* commands = stock_commands_sizer = new wxBoxSizer(wxVERTICAL);
     commands->Add(toolbar, 0, wxEXPAND, 0);
     commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
-    auto* header = new wxBoxSizer(wxHORIZONTAL);
+    auto* header = stock_header_sizer = new wxBoxSizer(wxHORIZONTAL);
     header->Add(stock_caption, 0, wxRIGHT, 15);
     header->Add(commands, 0, 0, 0);
     auto* panel_sizer = new wxBoxSizer(wxVERTICAL);

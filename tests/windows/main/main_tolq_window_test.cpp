@@ -11,8 +11,12 @@
 #include "settings/app_state.h"
 #include "tests/gui/gui_test_support.h"
 #include "ui_texts/language.h"
+#include "ui_texts/ui_texts.h"
+
+#include <wx/settings.h>
 #include "windows/main/main_tolq_window.h"
 #include "drawing/wx/renderer.h"
+#include "drawing/sheet_view.h"
 
 #include <wx/dcclient.h>
 
@@ -26,6 +30,14 @@ void settle()
     }
 }
 
+bool same_pixels(const wxBitmap& a, const wxBitmap& b)
+{
+    const wxImage x = a.ConvertToImage();
+    const wxImage y = b.ConvertToImage();
+    return x.GetSize() == y.GetSize() &&
+           std::equal(x.GetData(), x.GetData() + 3 * x.GetWidth() * x.GetHeight(), y.GetData());
+}
+
 class main_window : public testing::Test {
 protected:
     void SetUp() override
@@ -36,7 +48,10 @@ protected:
         g_optimization_manager = std::make_unique<t_optimization_manager>();
         build_sample_project(*g_optimization_manager);
         state_.interface_settings.font = t_font_spec{"DejaVu Sans", 12, false, false};
+        state_.interface_settings.font_grid = t_font_spec{"DejaVu Sans", 11, false, false};
         state_.interface_settings.image_margin_2d = 999;  // as a settings file may hold
+        state_.interface_settings.save_image_filter_index = 1;
+        state_.interface_settings.mirror = true;
         window_ = new t_main_tolq_window("Velmora", wxPoint(50, 50), wxSize(450, 340));
     }
     void TearDown() override
@@ -120,4 +135,120 @@ TEST_F(main_window, two_panels_move_both_halves_into_the_notebook_and_back)
     EXPECT_TRUE(window_->outer_splitter->IsShown());
     EXPECT_TRUE(window_->outer_splitter->IsSplit());
     EXPECT_EQ(window_->data_panel->GetParent(), window_->outer_splitter);
+}
+
+TEST_F(main_window, construction_builds_the_results_side_blank)
+{
+    // Before the show: blank toolbar but "XY" and the Accept slot's text, unlabelled view
+    // options, nothing to accept.
+    EXPECT_EQ(window_->accept_button->GetLabel(), wxString::FromUTF8(txt_accept));
+    for (wxButton* button : {window_->save_image_button, window_->export_button, window_->print_sheets_button,
+                             window_->preview_button, window_->statistics_button, window_->centering_button})
+        EXPECT_EQ(button->GetLabel(), " ");
+    EXPECT_EQ(window_->axes_button->GetLabel(), "XY");
+    EXPECT_EQ(window_->view_sizes_check->GetLabel(), "");
+    EXPECT_EQ(window_->move_piece_check->GetLabel(), "");
+    EXPECT_EQ(g_sheet_view.accept_state, 0);
+    EXPECT_FALSE(window_->accept_button->IsEnabled());
+    EXPECT_FALSE(window_->statistics_button->IsEnabled()) << "no result sheets";
+    EXPECT_FALSE(window_->centering_button->IsEnabled());
+    EXPECT_TRUE(window_->axes_button->IsEnabled());
+    EXPECT_EQ(window_->piece_properties_item->GetItemLabelText(), "Piece properties");
+    EXPECT_EQ(window_->change_direction_item->GetItemLabelText(), "Change direction");
+    EXPECT_EQ(window_->image_save_dialog->GetFilterIndex(), 1);
+    EXPECT_EQ(window_->image_save_dialog->GetMessage(), "Save picture");
+    EXPECT_EQ(window_->dxf_save_dialog->GetWildcard(), "AutoCad DXF(.dxf)|*.dxf");
+    EXPECT_TRUE(same_pixels(window_->axes_button->GetBitmap(), *window_->axes_up_bitmap)) << "mirror is set";
+    EXPECT_FALSE(same_pixels(*window_->axes_up_bitmap, *window_->axes_down_bitmap));
+    // The strip holds one row of buttons and its scroll bar, and no button yet.
+    EXPECT_EQ(window_->sheet_buttons_sizer->GetItemCount(), 0u);
+    EXPECT_EQ(window_->sheet_button_strip->GetChildren().size(), 0u);
+    wxButton probe(window_->sheet_button_strip, wxID_ANY, "");
+    EXPECT_EQ(window_->sheet_button_strip->GetMinClientSize().GetHeight(),
+              probe.GetBestSize().GetHeight() + 6 + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y,
+                                                                                window_->sheet_button_strip));
+}
+
+TEST_F(main_window, showing_applies_the_texts_columns_and_fonts)
+{
+    state_.layout->PartsColsWidth.entries[0] = 33;
+    state_.layout->PartsColsWidth.entries[2] = 120;  // column 1
+    state_.layout->PartsColsWidth.entries[3] = 3;    // column 2: too narrow to use
+    state_.layout->show_parts_color_column = false;
+    state_.interface_settings.mirror = false;
+    state_.interface_settings.move_pieces = true;
+    state_.interface_settings.show_info_2d.show_customer_name_2d = true;
+    window_->Show();
+    settle();
+    EXPECT_EQ(window_->parts_clear_button->GetLabel(), "Clear");
+    EXPECT_EQ(window_->parts_open_button->GetLabel(), "Open");
+    EXPECT_EQ(window_->parts_caption->GetLabel(), "PIECES");
+    EXPECT_EQ(window_->stock_caption->GetLabel(), "STOCK");
+    EXPECT_EQ(window_->two_panels_check->GetLabel(), "2 panels");
+    EXPECT_EQ(window_->accept_button->GetLabel(), "Accept");
+    EXPECT_FALSE(window_->accept_button->IsEnabled());
+    EXPECT_EQ(window_->view_waste_check->GetLabel(), "Waste");
+    EXPECT_EQ(window_->centering_button->GetLabel(), "Centering");
+    EXPECT_EQ(window_->axes_button->GetLabel(), "XY");
+    EXPECT_EQ(window_->axes_button->GetToolTipText(),
+              "Set the origin and the direction of the axes of coordinates.");
+    EXPECT_EQ(window_->piece_properties_item->GetItemLabelText(), "Properties");
+    EXPECT_EQ(window_->change_direction_item->GetItemLabelText(), "Change cut direction");
+    EXPECT_EQ(window_->delete_cut_item->GetItemLabelText(), "Delete cut");
+    EXPECT_EQ(window_->parts_menu->FindItem(k_menu_parts_delete_row)->GetItemLabelText(), "Delete row");
+    EXPECT_EQ(window_->parts_menu->FindItem(k_menu_parts_copy)->GetItemLabelText(), "Copy");
+    // Columns and their check boxes from the layout.
+    EXPECT_EQ(window_->parts_grid->GetRowLabelSize(), 33);
+    EXPECT_EQ(window_->parts_grid->GetColSize(1), 120);
+    EXPECT_EQ(window_->parts_grid->GetColSize(2), window_->parts_grid->GetColMinimalAcceptableWidth());
+    const int color = state_.column_settings.parts_columns.color;
+    ASSERT_GE(color, 0);
+    EXPECT_FALSE(window_->parts_grid->IsColShown(color));
+    EXPECT_FALSE(window_->parts_color_check->GetValue());
+    EXPECT_TRUE(window_->parts_shape_check->GetValue());
+    // View options and the axes picture from the interface settings.
+    EXPECT_TRUE(window_->move_piece_check->GetValue());
+    EXPECT_TRUE(window_->view_customer_check->GetValue());
+    EXPECT_TRUE(same_pixels(window_->axes_button->GetBitmap(), *window_->axes_down_bitmap));
+    std::system(("import -window root " + gui_test::screenshot_path("main_window_shown.png") + " 2>/dev/null").c_str());
+}
+
+TEST_F(main_window, two_panels_show_selects_results_only_when_sheets_exist)
+{
+    state_.layout->two_panels = true;
+    g_optimization_manager->rectangular_results.emplace_back();
+    window_->Show();
+    settle();
+    ASSERT_EQ(window_->notebook->GetPageCount(), 2u);
+    EXPECT_TRUE(window_->two_panels_check->GetValue());
+    EXPECT_EQ(window_->notebook->GetSelection(), 1);
+    EXPECT_TRUE(window_->statistics_button->IsEnabled());
+    EXPECT_TRUE(window_->move_piece_check->IsEnabled());
+    EXPECT_FALSE(window_->accept_button->IsEnabled()) << "results shown at start-up cannot be accepted";
+
+    // Bar results alone are nothing the canvas can show.
+    g_optimization_manager->rectangular_results.clear();
+    g_optimization_manager->linear_results.emplace_back();
+    window_->Hide();
+    window_->Show();
+    settle();
+    EXPECT_EQ(window_->notebook->GetSelection(), 0);
+    EXPECT_FALSE(window_->statistics_button->IsEnabled());
+}
+
+TEST_F(main_window, accept_button_follows_the_accept_state)
+{
+    window_->Show();
+    settle();
+    g_sheet_view.accept_state = 2;
+    window_->update_results_button();
+    EXPECT_EQ(window_->accept_button->GetLabel(), "Undo Accept");
+    EXPECT_TRUE(window_->accept_button->IsEnabled());
+    g_sheet_view.accept_state = 7;  // not a state: the button stays as it was
+    window_->update_results_button();
+    EXPECT_EQ(window_->accept_button->GetLabel(), "Undo Accept");
+    g_sheet_view.accept_state = 1;
+    window_->update_results_button();
+    EXPECT_EQ(window_->accept_button->GetLabel(), "Accept");
+    EXPECT_TRUE(window_->accept_button->IsEnabled());
 }

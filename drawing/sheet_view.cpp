@@ -1,0 +1,3 @@
+#include "drawing/sheet_view.h"
+
+t_sheet_view g_sheet_view;

@@ -1,0 +1,280 @@
+// The results side of the main window: the results toolbar, the strip of sheet buttons, the
+// view options, the canvas and its status line, the canvas popup menus and the image and DXF
+// dialogs; and what the show handler carries from the settings into it.
+#include <algorithm>
+
+#include <wx/artprov.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+
+#include "drawing/sheet_view.h"
+#include "optimizer/optimization_manager.h"
+#include "settings/app_state.h"
+#include "settings/wx/font_conversion.h"
+#include "windows/main/main_tolq_window.h"
+#include "windows/main/state/results_view_state.h"
+
+namespace {
+
+wxBitmap art(const wxArtID& id, int size)
+{
+    return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(size, size));
+}
+
+// The two pictures of the axes button: both axes as arrows from the origin corner.
+wxBitmap* axes_picture(bool y_up)
+{
+    auto* bitmap = new wxBitmap(32, 32);
+    wxMemoryDC dc(*bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(*wxBLACK, 2));
+    const int origin_y = y_up ? 28 : 3;
+    const int end_y = y_up ? 3 : 28;
+    const int tip = y_up ? 5 : -5;
+    dc.DrawLine(4, origin_y, 29, origin_y);  // X to the right
+    dc.DrawLine(29, origin_y, 24, origin_y - 4);
+    dc.DrawLine(29, origin_y, 24, origin_y + 4);
+    dc.DrawLine(4, origin_y, 4, end_y);  // Y up or down
+    dc.DrawLine(4, end_y, 0, end_y + tip);
+    dc.DrawLine(4, end_y, 8, end_y + tip);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+wxMenuItem* menu_item(wxMenu* menu, int id, const char* label, const wxArtID& icon)
+{
+    auto* item = new wxMenuItem(menu, id, label, "", wxITEM_NORMAL);
+    item->SetBitmap(wxArtProvider::GetBitmap(icon, wxART_MENU, wxSize(16, 16)));
+    return menu->Append(item);
+}
+
+const t_interface_settings* interface_settings()
+{
+    return g_app_state ? &g_app_state->interface_settings : nullptr;
+}
+
+}  // namespace
+
+void t_main_tolq_window::build_results_side()
+{
+    auto* toolbar_panel = new wxPanel(results_panel, wxID_ANY);
+    auto* view_options_panel = new wxPanel(results_panel, wxID_ANY);
+
+    sheet_button_strip = new wxScrolled<wxPanel>(results_panel, wxID_ANY, wxDefaultPosition, wxSize(-1, 40),
+                                                 wxHSCROLL | wxVSCROLL);
+    sheet_button_strip->ShowScrollbars(wxSHOW_SB_DEFAULT, wxSHOW_SB_NEVER);
+    sheet_button_strip->SetScrollRate(5, 5);
+
+    sheet_view_canvas = new wxPanel(results_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
+    sheet_view_canvas->SetDoubleBuffered(true);
+    sheet_view_canvas->SetCursor(*wxCROSS_CURSOR);
+    sheet_view_canvas->Bind(wxEVT_PAINT, &t_main_tolq_window::on_sheet_view_paint, this);
+    // The canvas interaction lands with the sheet drawing; until then the events go on.
+    for (const wxEventType type : {wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_UP})
+        sheet_view_canvas->Bind(wxEventTypeTag<wxMouseEvent>(type), [](wxMouseEvent& event) { event.Skip(); });
+    sheet_view_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+    sheet_view_canvas->Bind(wxEVT_SIZE, [](wxSizeEvent& event) { event.Skip(); });
+    sheet_view_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+
+    auto* status_panel = new wxPanel(results_panel, wxID_ANY);
+    coordinates_label = new wxStaticText(status_panel, wxID_ANY, "         ");
+    auto* status_sizer = new wxBoxSizer(wxHORIZONTAL);
+    status_sizer->Add(coordinates_label, 0, wxEXPAND, 0);
+    status_panel->SetSizer(status_sizer);
+
+    build_results_toolbar(toolbar_panel);
+    build_view_options_bar(view_options_panel);
+
+    // The strip is exactly one button row high, with room for its scroll bar.
+    sheet_buttons_sizer = new wxBoxSizer(wxHORIZONTAL);
+    sheet_button_strip->SetSizer(sheet_buttons_sizer);
+    auto* probe = new wxButton(sheet_button_strip, wxID_ANY, "");
+    sheet_buttons_sizer->Add(probe, 0, wxALL, 3);
+    wxSize minimum = sheet_buttons_sizer->GetMinSize();
+    minimum.SetHeight(minimum.GetHeight() + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, sheet_button_strip));
+    sheet_button_strip->SetMinClientSize(minimum);
+    sheet_buttons_sizer->Clear(false);
+    probe->Destroy();
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(toolbar_panel, 0, wxEXPAND, 0);
+    sizer->Add(sheet_button_strip, 0, wxEXPAND | wxTOP, 10);
+    sizer->Add(view_options_panel, 0, wxEXPAND, 0);
+    sizer->Add(sheet_view_canvas, 1, wxEXPAND, 0);
+    sizer->Add(status_panel, 0, wxEXPAND, 0);
+    results_panel->SetSizer(sizer);
+
+    piece_menu = new wxMenu;
+    delete_piece_item = menu_item(piece_menu, k_menu_delete_piece, "Delete piece", wxART_DELETE);
+    piece_properties_item = menu_item(piece_menu, k_menu_piece_properties, "Piece properties", wxART_REPORT_VIEW);
+    free_area_menu = new wxMenu;
+    insert_piece_item = menu_item(free_area_menu, k_menu_insert_piece, "Insert piece", wxART_PLUS);
+    cut_menu = new wxMenu;
+    delete_cut_item = menu_item(cut_menu, k_menu_delete_cut, "Delete cut", wxART_DELETE);
+    cut_direction_menu = new wxMenu;
+    change_direction_item = menu_item(cut_direction_menu, k_menu_change_cut_direction, "Change direction",
+                                      wxART_REDO);
+
+    image_save_dialog = new wxFileDialog(this, "Save picture", "", "",
+                                         "PNG (.png)|*.png|JPEG (.jpeg)|*.jpeg|BMP (.bmp)|*.bmp",
+                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (const t_interface_settings* settings = interface_settings();
+        settings && settings->save_image_filter_index >= 0 && settings->save_image_filter_index < 3)
+        image_save_dialog->SetFilterIndex(settings->save_image_filter_index);
+    dxf_save_dialog = new wxFileDialog(this, "Save DXF", "", "", "AutoCad DXF(.dxf)|*.dxf",
+                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+}
+
+void t_main_tolq_window::build_results_toolbar(wxPanel* panel)
+{
+    results_toolbar_sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto add = [&](const char* label, const wxBitmap& icon) {
+        auto* button = new wxButton(panel, wxID_ANY, label);
+        if (icon.IsOk())
+            button->SetBitmap(icon, wxLEFT);
+        button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_command_not_built, this);
+        results_toolbar_sizer->Add(button, 0, wxEXPAND, 0);
+        return button;
+    };
+    const wxBitmap print_icon = art(wxART_PRINT, 32);
+    accept_button = add(" ", wxNullBitmap);
+    save_image_button = add(" ", art(wxART_FILE_SAVE, 32));
+    export_button = add(" ", art(wxART_GO_TO_PARENT, 32));
+    print_sheets_button = add(" ", print_icon);
+    preview_button = add(" ", print_icon);
+    statistics_button = add(" ", art(wxART_REPORT_VIEW, 32));
+    axes_button = add("XY", wxNullBitmap);
+    axes_up_bitmap = axes_picture(true);
+    axes_down_bitmap = axes_picture(false);
+    const t_interface_settings* settings = interface_settings();
+    axes_button->SetBitmap(settings && settings->mirror ? *axes_up_bitmap : *axes_down_bitmap, wxLEFT);
+    panel->SetSizer(results_toolbar_sizer);
+}
+
+void t_main_tolq_window::build_view_options_bar(wxPanel* panel)
+{
+    view_sizes_check = new wxCheckBox(panel, wxID_ANY, "");
+    view_waste_check = new wxCheckBox(panel, wxID_ANY, "");
+    view_label_check = new wxCheckBox(panel, wxID_ANY, "");
+    view_customer_check = new wxCheckBox(panel, wxID_ANY, "");
+    view_color_check = new wxCheckBox(panel, wxID_ANY, "");
+    move_piece_check = new wxCheckBox(panel, wxID_ANY, "");
+    centering_button = new wxButton(panel, wxID_ANY, " ");
+    centering_button->SetBitmap(art(wxART_FULL_SCREEN, 16), wxLEFT);
+    view_options_sizer = new wxBoxSizer(wxHORIZONTAL);
+    for (wxCheckBox* check :
+         {view_sizes_check, view_waste_check, view_label_check, view_customer_check, view_color_check}) {
+        check->Bind(wxEVT_CHECKBOX, &t_main_tolq_window::on_command_not_built, this);
+        view_options_sizer->Add(check, 0, wxEXPAND, 0);
+    }
+    move_piece_check->Bind(wxEVT_CHECKBOX, &t_main_tolq_window::on_command_not_built, this);
+    centering_button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_command_not_built, this);
+    view_options_sizer->Add(centering_button, 0, wxEXPAND, 0);
+    view_options_sizer->Add(move_piece_check, 0, wxEXPAND | wxLEFT, 10);
+    panel->SetSizer(view_options_sizer);
+}
+
+void t_main_tolq_window::on_sheet_view_paint(wxPaintEvent&)
+{
+    // A blank sheet until the sheet drawing lands on the canvas.
+    wxAutoBufferedPaintDC dc(sheet_view_canvas);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+}
+
+void t_main_tolq_window::update_results_button()
+{
+    const t_accept_button_look look = accept_button_look(g_sheet_view.accept_state);
+    if (look.change) {
+        accept_button->SetBitmap(art(look.undo_icon ? wxART_UNDO : wxART_TICK_MARK, 32), wxLEFT);
+        accept_button->Enable(look.enabled);
+        accept_button->SetLabel(wxString::FromUTF8(look.text));
+    }
+    accept_button->SetBitmapPosition(wxLEFT);
+    results_toolbar_sizer->Layout();
+}
+
+void t_main_tolq_window::enable_results_buttons()
+{
+    const bool on = g_optimization_manager &&
+                    results_exist(g_optimization_manager->true_shape_results.size(),
+                                  g_optimization_manager->rectangular_results.size());
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             save_image_button, print_sheets_button, statistics_button, export_button, preview_button,
+             view_sizes_check, view_waste_check, view_label_check, view_customer_check, view_color_check,
+             move_piece_check, centering_button})
+        control->Enable(on);
+}
+
+namespace {
+
+void apply_column_plan(wxGrid* grid, const t_grid_column_plan& plan)
+{
+    // The toolkit gives a column shown again its default width, so columns are shown before
+    // the widths are applied and hidden after.
+    const auto in_grid = [grid](int column) { return column >= 0 && column < grid->GetNumberCols(); };
+    for (const t_column_visibility& v : plan.visibility)
+        if (v.shown && in_grid(v.column))
+            grid->ShowCol(v.column);
+    if (plan.has_widths) {
+        grid->SetRowLabelSize(plan.row_label_width);
+        // The grid ignores a width below its own minimum; such a width becomes that minimum.
+        for (int c = 0; c < static_cast<int>(plan.widths.size()) && in_grid(c); ++c)
+            grid->SetColSize(c, std::max(plan.widths[static_cast<std::size_t>(c)],
+                                         grid->GetColMinimalAcceptableWidth()));
+    }
+    for (const t_column_visibility& v : plan.visibility)
+        if (!v.shown && in_grid(v.column))
+            grid->HideCol(v.column);
+}
+
+}  // namespace
+
+void t_main_tolq_window::apply_column_widths()
+{
+    if (!g_app_state || !g_app_state->layout)
+        return;
+    const t_interface_layout& layout = *g_app_state->layout;
+    const t_column_settings& columns = g_app_state->column_settings;
+    apply_column_plan(parts_grid, parts_column_plan(layout, columns.parts_columns));
+    apply_column_plan(stock_grid, stock_column_plan(layout, columns.stock_columns));
+    parts_shape_check->SetValue(layout.show_parts_shape_column);
+    parts_sizes_check->SetValue(layout.show_parts_size_columns);
+    parts_mirror_check->SetValue(layout.show_parts_mirror_column);
+    parts_customer_check->SetValue(layout.show_parts_customer_column);
+    parts_color_check->SetValue(layout.show_parts_color_column);
+    parts_use_it_check->SetValue(layout.show_parts_use_it_column);
+    stock_shape_check->SetValue(layout.show_stock_shape_column);
+    stock_sizes_check->SetValue(layout.show_stock_size_columns);
+    stock_priority_check->SetValue(layout.show_stock_priority_column);
+    stock_use_it_check->SetValue(layout.show_stock_use_it_column);
+    two_panels_check->SetValue(layout.two_panels);
+    set_two_panels(layout.two_panels);
+}
+
+void t_main_tolq_window::apply_grid_fonts()
+{
+    const t_interface_settings* settings = interface_settings();
+    if (!settings)
+        return;
+    view_sizes_check->SetValue(settings->show_info_2d.show_part_size_2d);
+    view_label_check->SetValue(settings->show_info_2d.show_part_label_2d);
+    view_customer_check->SetValue(settings->show_info_2d.show_customer_name_2d);
+    view_waste_check->SetValue(settings->show_info_2d.show_waste_size_2d);
+    view_color_check->SetValue(settings->show_info_2d.show_color_pieces_2d);
+    move_piece_check->SetValue(settings->move_pieces);
+    wxFont font = *wxNORMAL_FONT;
+    font_spec_to_wxfont(font, settings->font_grid);
+    for (wxGrid* grid : std::initializer_list<wxGrid*>{parts_grid, stock_grid}) {
+        // Start-up repairs the stored fonts; a face that is still missing keeps the grids'
+        // font rather than leaving them without one.
+        if (font.IsOk()) {
+            grid->SetLabelFont(font);
+            grid->SetDefaultCellFont(font);
+        }
+        grid->AutoSizeRows(false);
+    }
+    axes_button->SetBitmap(settings->mirror ? *axes_up_bitmap : *axes_down_bitmap, wxLEFT);
+}
