@@ -220,3 +220,13 @@ void t_main_tolq_window::on_grid_event_not_built(wxGridEvent& event)
 {
     event.Skip();
 }
+
+void t_main_tolq_window::on_parts_grid_key(wxKeyEvent& event)
+{
+    event.Skip();
+}
+
+void t_main_tolq_window::on_stock_grid_key(wxKeyEvent& event)
+{
+    event.Skip();
+}

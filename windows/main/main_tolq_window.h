@@ -166,6 +166,9 @@ private:
     // Commands whose features have not landed yet.
     void on_command_not_built(wxCommandEvent& event);
     void on_grid_event_not_built(wxGridEvent& event);
+    // Keys of the grids: the grids' own handling until the grid editing commands land.
+    void on_parts_grid_key(wxKeyEvent& event);
+    void on_stock_grid_key(wxKeyEvent& event);
 };
 
 // The main window while it exists (the toolkit destroys it after its close).

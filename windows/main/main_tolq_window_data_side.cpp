@@ -105,6 +105,7 @@ void t_main_tolq_window::build_parts_toolbar()
     parts_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &t_main_tolq_window::on_grid_event_not_built, this);
     parts_grid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &t_main_tolq_window::on_grid_event_not_built, this);
     parts_grid->Bind(wxEVT_GRID_CELL_CHANGING, &t_main_tolq_window::on_grid_event_not_built, this);
+    parts_grid->Bind(wxEVT_KEY_DOWN, &t_main_tolq_window::on_parts_grid_key, this);
     panel_sizer->Add(parts_grid, 1, wxEXPAND | wxALL, 0);
     parts_panel->SetSizer(panel_sizer);
 }
@@ -145,6 +146,7 @@ void t_main_tolq_window::build_stock_toolbar()
     stock_grid->Bind(wxEVT_GRID_CELL_CHANGING, &t_main_tolq_window::on_grid_event_not_built, this);
     stock_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &t_main_tolq_window::on_grid_event_not_built, this);
     stock_grid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &t_main_tolq_window::on_grid_event_not_built, this);
+    stock_grid->Bind(wxEVT_KEY_DOWN, &t_main_tolq_window::on_stock_grid_key, this);
     panel_sizer->Add(stock_grid, 1, wxEXPAND | wxALL, 0);
     stock_panel->SetSizer(panel_sizer);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "optimizer/optimization_manager.h"
@@ -251,4 +252,26 @@ TEST_F(main_window, accept_button_follows_the_accept_state)
     window_->update_results_button();
     EXPECT_EQ(window_->accept_button->GetLabel(), "Accept");
     EXPECT_TRUE(window_->accept_button->IsEnabled());
+}
+
+// The frame listens to the grids' keys and lets them through: arrows move and typing edits.
+TEST_F(main_window, grid_keys_reach_both_grids)
+{
+    window_->Show();
+    window_->Maximize();
+    settle();
+    for (wxGrid* grid : std::initializer_list<wxGrid*>{window_->parts_grid, window_->stock_grid}) {
+        grid->SetGridCursor(0, 4);
+        grid->SetFocus();
+        settle();
+        wxUIActionSimulator input;
+        input.Char(WXK_DOWN);
+        input.Char(WXK_DOWN);
+        settle();
+        EXPECT_EQ(grid->GetGridCursorRow(), 2);
+        input.Text("zz");
+        input.Char(WXK_RETURN);
+        settle();
+        EXPECT_EQ(grid->GetCellValue(2, 4), "zz");
+    }
 }
