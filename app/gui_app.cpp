@@ -14,6 +14,7 @@
 #include "app/batch_run.h"
 #include "app/interactive_files.h"
 #include "core/message_sink.h"
+#include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/sample_project.h"
 #include "project/record_files.h"
@@ -147,8 +148,12 @@ void TOLQApp::start_interactive()
     std::error_code error;
     if (std::filesystem::is_regular_file(g_stock_file_path, error))
         load_stock_file(g_optimization_manager->stock, g_stock_file_path);
-    if (argc == 2)
-        open_start_up_project(*g_optimization_manager, argv[1].utf8_string(), wxThread::GetCPUCount());
+    if (argc == 2 &&
+        open_start_up_project(*g_optimization_manager, argv[1].utf8_string(), wxThread::GetCPUCount())) {
+        // Results read from a file are neither applied to the stock nor edited on the canvas.
+        g_sheet_view.accept_state = 0;
+        g_sheet_view.results_from_file = true;
+    }
 
     frame->Show();
     frame->Maximize();

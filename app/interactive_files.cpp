@@ -5,6 +5,7 @@
 
 #include "app/batch_run.h"
 #include "optimizer/optimization_manager.h"
+#include "optimizer/rectangular_feeding.h"
 #include "optimizer/result_summaries.h"
 #include "project/project_file.h"
 #include "project/record_files.h"
@@ -110,6 +111,7 @@ bool open_start_up_project(t_optimization_manager& manager, const std::string& p
         return false;
     cap_thread_counts(manager.technical_parameters, processors == -1 ? 2 : processors);
     summarize_true_shape_results(manager);
+    summarize_rectangular_results(manager);
     manager.stopped.store(1);
     return true;
 }

@@ -185,6 +185,19 @@ INSTANTIATE_TEST_SUITE_P(cases, start_up_project_threads,
                                          t_thread_cap_case{"unknown_count_is_two", 64, -1, 2}),
                          [](const testing::TestParamInfo<t_thread_cap_case>& info) { return info.param.name; });
 
+// Results read with the project come with their summaries, as if the run had just ended.
+TEST(start_up_project, rebuilds_the_summaries_of_both_sheet_kinds)
+{
+    t_optimization_manager manager;
+    ASSERT_TRUE(open_start_up_project(
+        manager, (fs::path(VELMORA_TEST_DATA_DIR) / "project_file" / "golden_project.xml").string(), 8));
+    ASSERT_FALSE(manager.rectangular_results.empty());
+    ASSERT_FALSE(manager.true_shape_results.empty());
+    EXPECT_FALSE(manager.rectangular_material_summaries.empty());
+    EXPECT_FALSE(manager.true_shape_material_summaries.empty());
+    EXPECT_TRUE(manager.linear_results.empty()) << "bars are never read from a project";
+}
+
 TEST(start_up_project, a_missing_file_changes_nothing)
 {
     t_optimization_manager manager;
