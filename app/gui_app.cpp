@@ -6,6 +6,7 @@
 #include <wx/thread.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 
 #include <string>
@@ -56,9 +57,13 @@ const char* const k_app_icon_xpm[] = {
 t_product_folders g_product_folders;
 
 // The user's configuration folder stands in for the documents folder:
-// $XDG_CONFIG_HOME, else ~/.config.
+// $XDG_CONFIG_HOME, else ~/.config. VELMORA_CONFIG_ROOT, when set, replaces it; set empty it
+// stands for a system without that folder (the start-up then reports it and works in the
+// current folder), which is how the tests reach that path.
 std::string configuration_root()
 {
+    if (const char* forced = std::getenv("VELMORA_CONFIG_ROOT"))
+        return forced;
     wxStandardPaths& paths = wxStandardPaths::Get();
     paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
     return paths.GetUserConfigDir().utf8_string();

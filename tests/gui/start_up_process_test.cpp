@@ -61,13 +61,21 @@ protected:
         fs::remove_all(home_);
     }
 
-    void start(const std::vector<std::string>& arguments = {})
+    // `empty_root`: the start-up finds no configuration folder and works in HOME.
+    void start(const std::vector<std::string>& arguments = {}, bool empty_root = false)
     {
         child_ = fork();
         ASSERT_GE(child_, 0);
         if (child_ == 0) {
             setenv("HOME", home_.c_str(), 1);
             unsetenv("XDG_CONFIG_HOME");
+            if (empty_root) {
+                setenv("VELMORA_CONFIG_ROOT", "", 1);
+                if (chdir(home_.c_str()) != 0)
+                    _exit(126);
+            } else {
+                unsetenv("VELMORA_CONFIG_ROOT");
+            }
             setenv("GDK_BACKEND", "x11", 1);
             std::vector<char*> argv{const_cast<char*>(VELMORA_BINARY)};
             for (const std::string& a : arguments)
@@ -85,6 +93,13 @@ protected:
         while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
             id.pop_back();
         return id;
+    }
+
+    // A box captioned "Error", once it is shown (empty when none appears in 10 s).
+    static std::string wait_for_error_box()
+    {
+        std::string id = command_output("timeout 10 xdotool search --sync --onlyvisible --name '^Error$' | head -1");
+        return id.substr(0, id.find('\n'));
     }
 
     static bool window_manager_running()
@@ -188,14 +203,13 @@ TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)
     ASSERT_FALSE(window.empty());
     std::system(("xdotool windowactivate --sync " + window + " key --clearmodifiers alt+F4").c_str());
 
-    std::vector<std::string> texts;
     for (int box = 0; box < 2; ++box) {
-        const std::string id = command_output("timeout 10 xdotool search --sync --onlyvisible --name '^Error$' | head -1");
+        const std::string id = wait_for_error_box();
         ASSERT_FALSE(id.empty()) << "box " << box << " did not appear";
         if (box == 0)
             std::system(("import -window root " + gui_test::screenshot_path("cannot_save_settings.png") + " 2>/dev/null")
                             .c_str());
-        std::system(("xdotool windowactivate --sync " + id.substr(0, id.find('\n')) + " key Return").c_str());
+        std::system(("xdotool windowactivate --sync " + id + " key Return").c_str());
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     int status = -1;
@@ -222,4 +236,23 @@ TEST_F(velmora_process, a_project_argument_opens_the_project)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::system(("import -window root " + gui_test::screenshot_path("project_argument.png") + " 2>/dev/null").c_str());
     EXPECT_EQ(close_with_alt_f4(window), 0);
+}
+
+// No configuration folder: the box "Documents path does not exist." (caption "Error"), then a
+// normal start whose product folder lies in the working folder.
+TEST_F(velmora_process, a_missing_configuration_folder_is_reported_and_the_working_folder_serves)
+{
+    start({}, true);
+    const std::string box = wait_for_error_box();
+    ASSERT_FALSE(box.empty()) << "no box captioned Error";
+    EXPECT_TRUE(command_output("xdotool search --onlyvisible --name '^Velmora$'").empty())
+        << "the box comes before the main window";
+    std::system(("import -window root " + gui_test::screenshot_path("documents_path_missing.png") + " 2>/dev/null").c_str());
+    std::system(("xdotool windowactivate --sync " + box + " key Return").c_str());
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(fs::is_directory(home_ / "corvane/velmora/settings"));
+    EXPECT_FALSE(fs::exists(home_ / ".config/corvane"));
+    ASSERT_EQ(close_with_alt_f4(window), 0);
+    EXPECT_TRUE(fs::exists(home_ / "corvane/velmora/settings/interface.xml"));
 }
