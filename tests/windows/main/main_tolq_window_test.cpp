@@ -219,6 +219,7 @@ TEST_F(main_window, two_panels_show_selects_results_only_when_sheets_exist)
     state_.layout->two_panels = true;
     g_optimization_manager->rectangular_results.emplace_back();
     window_->Show();
+    window_->Maximize();
     settle();
     ASSERT_EQ(window_->notebook->GetPageCount(), 2u);
     EXPECT_TRUE(window_->two_panels_check->GetValue());
@@ -226,6 +227,7 @@ TEST_F(main_window, two_panels_show_selects_results_only_when_sheets_exist)
     EXPECT_TRUE(window_->statistics_button->IsEnabled());
     EXPECT_TRUE(window_->move_piece_check->IsEnabled());
     EXPECT_FALSE(window_->accept_button->IsEnabled()) << "results shown at start-up cannot be accepted";
+    std::system(("import -window root " + gui_test::screenshot_path("two_panels_results.png") + " 2>/dev/null").c_str());
 
     // Bar results alone are nothing the canvas can show.
     g_optimization_manager->rectangular_results.clear();
@@ -275,3 +277,46 @@ TEST_F(main_window, grid_keys_reach_both_grids)
         EXPECT_EQ(grid->GetCellValue(2, 4), "zz");
     }
 }
+
+namespace {
+
+struct t_show_flags_case {
+    const char* name;
+    bool parts;           // the manager holds parts
+    bool stock_modified;  // the stock grid was edited before the show
+    bool shown_before;    // a second show (hide, then show again)
+};
+
+class show_flags : public main_window, public testing::WithParamInterface<t_show_flags_case> {};
+
+}  // namespace
+
+// Showing the window: the parts grid counts as modified exactly when parts exist (and Save
+// follows it); the stock grid never does, whatever it was before.
+TEST_P(show_flags, follow_the_manager_lists)
+{
+    const t_show_flags_case& c = GetParam();
+    if (!c.parts)
+        g_optimization_manager->parts.clear();
+    if (c.shown_before) {
+        window_->Show();
+        settle();
+        window_->Hide();
+        settle();
+    }
+    window_->stock_grid->modified = c.stock_modified;
+    window_->parts_grid->modified = !c.parts;
+    window_->Show();
+    settle();
+    EXPECT_EQ(window_->parts_grid->modified, c.parts);
+    EXPECT_EQ(window_->parts_save_button->IsEnabled(), c.parts);
+    EXPECT_FALSE(window_->stock_grid->modified);
+    EXPECT_EQ(window_->stock_grid->GetCellValue(0, 1), "500") << "the stock is loaded again";
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, show_flags,
+                         testing::Values(t_show_flags_case{"parts_and_clean_stock", true, false, false},
+                                         t_show_flags_case{"parts_and_edited_stock", true, true, false},
+                                         t_show_flags_case{"no_parts_and_edited_stock", false, true, false},
+                                         t_show_flags_case{"shown_again_with_edited_stock", true, true, true}),
+                         [](const testing::TestParamInfo<t_show_flags_case>& info) { return info.param.name; });
