@@ -1,5 +1,7 @@
 #include "windows/main/main_tolq_window.h"
 
+#include <utility>
+
 #include <wx/artprov.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
@@ -55,10 +57,22 @@ t_main_tolq_window::t_main_tolq_window(const wxString& title, const wxPoint& pos
     }
     Bind(wxEVT_SHOW, &t_main_tolq_window::on_show, this);
     Bind(wxEVT_SIZE, &t_main_tolq_window::on_size, this);
-    for (const int id : {k_menu_delete_piece, k_menu_insert_piece, k_menu_piece_properties, k_menu_delete_cut,
-                         k_menu_change_cut_direction, k_menu_parts_copy, k_menu_parts_paste, k_menu_stock_copy,
-                         k_menu_stock_paste, k_menu_parts_delete_row, k_menu_stock_delete_row})
-        Bind(wxEVT_MENU, &t_main_tolq_window::on_command_not_built, this, id);
+    // The popup menus' commands reach the frame by id, whichever menu sent them.
+    const std::pair<int, void (t_main_tolq_window::*)(wxCommandEvent&)> menu_commands[] = {
+        {k_menu_parts_delete_row, &t_main_tolq_window::on_parts_delete_row},
+        {k_menu_parts_copy, &t_main_tolq_window::on_parts_copy},
+        {k_menu_parts_paste, &t_main_tolq_window::on_parts_paste},
+        {k_menu_stock_delete_row, &t_main_tolq_window::on_stock_delete_row},
+        {k_menu_stock_copy, &t_main_tolq_window::on_stock_copy},
+        {k_menu_stock_paste, &t_main_tolq_window::on_stock_paste},
+        {k_menu_delete_piece, &t_main_tolq_window::on_delete_piece},
+        {k_menu_piece_properties, &t_main_tolq_window::on_piece_properties},
+        {k_menu_insert_piece, &t_main_tolq_window::on_insert_piece},
+        {k_menu_delete_cut, &t_main_tolq_window::on_delete_cut},
+        {k_menu_change_cut_direction, &t_main_tolq_window::on_change_cut_direction},
+    };
+    for (const auto& [id, handler] : menu_commands)
+        Bind(wxEVT_MENU, handler, this, id);
     static const bool image_handlers = (wxInitAllImageHandlers(), true);
     (void)image_handlers;
     g_main_window = this;
@@ -123,9 +137,12 @@ void t_main_tolq_window::build_top_toolbar(wxPanel* panel)
     updates_button = icon_button(panel, " ", wxART_GO_DOWN, 32, wxTOP);
     project_button = icon_button(panel, " ", wxART_FOLDER_OPEN, 32, wxTOP);
     two_panels_check = new wxCheckBox(panel, wxID_ANY, "2 Panels");
-    for (wxButton* button : {start_button, settings_button, interface_button, about_button, updates_button,
-                             project_button})
-        button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_command_not_built, this);
+    start_button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_start_button, this);
+    settings_button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_settings_button, this);
+    interface_button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_interface_button, this);
+    about_button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_about_button, this);
+    updates_button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_updates_button, this);
+    project_button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_project_button, this);
     two_panels_check->Bind(wxEVT_CHECKBOX, &t_main_tolq_window::on_two_panels_check, this);
     top_toolbar_sizer = new wxBoxSizer(wxHORIZONTAL);
     for (wxButton* button : {start_button, project_button, settings_button, interface_button, about_button,
@@ -212,13 +229,6 @@ void t_main_tolq_window::on_size(wxSizeEvent& event)
 void t_main_tolq_window::on_two_panels_check(wxCommandEvent&)
 {
     set_two_panels(two_panels_check->GetValue());
-}
-
-void t_main_tolq_window::on_command_not_built(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_grid_event_not_built(wxGridEvent& event)
-{
-    event.Skip();
 }
 
 void t_main_tolq_window::on_parts_grid_key(wxKeyEvent& event)

@@ -150,6 +150,15 @@ public:
     wxFileDialog* dxf_save_dialog = nullptr;
 
 private:
+    struct t_control_handler {
+        wxWindow* control;
+        void (t_main_tolq_window::*handler)(wxCommandEvent&);
+    };
+    // Binds each control's command event to its handler and, with a sizer, adds the controls
+    // to it in the same order.
+    static void bind_all(t_main_tolq_window* window, const wxEventTypeTag<wxCommandEvent>& type,
+                         std::initializer_list<t_control_handler> controls, wxSizer* sizer);
+
     void build_layout();
     void build_top_toolbar(wxPanel* panel);
     void build_data_side();  // main_tolq_window_data_side.cpp
@@ -163,9 +172,72 @@ private:
     void on_show(wxShowEvent& event);
     void on_size(wxSizeEvent& event);
     void on_two_panels_check(wxCommandEvent& event);
-    // Commands whose features have not landed yet.
-    void on_command_not_built(wxCommandEvent& event);
-    void on_grid_event_not_built(wxGridEvent& event);
+    // Handlers whose features have not landed yet: commands do nothing, grid and canvas
+    // events go on to the toolkit (main_tolq_window_pending.cpp).
+    void on_start_button(wxCommandEvent& event);
+    void on_project_button(wxCommandEvent& event);
+    void on_settings_button(wxCommandEvent& event);
+    void on_interface_button(wxCommandEvent& event);
+    void on_about_button(wxCommandEvent& event);
+    void on_updates_button(wxCommandEvent& event);
+    void on_parts_shape_button(wxCommandEvent& event);
+    void on_parts_clear_button(wxCommandEvent& event);
+    void on_parts_open_button(wxCommandEvent& event);
+    void on_parts_save_button(wxCommandEvent& event);
+    void on_parts_save_as_button(wxCommandEvent& event);
+    void on_print_parts_button_clicked(wxCommandEvent& event);
+    void on_parts_shape_column_check(wxCommandEvent& event);
+    void on_parts_sizes_column_check(wxCommandEvent& event);
+    void on_parts_mirror_column_check(wxCommandEvent& event);
+    void on_parts_customer_column_check(wxCommandEvent& event);
+    void on_parts_color_column_check(wxCommandEvent& event);
+    void on_parts_use_it_column_check(wxCommandEvent& event);
+    void on_parts_delete_row(wxCommandEvent& event);
+    void on_parts_copy(wxCommandEvent& event);
+    void on_parts_paste(wxCommandEvent& event);
+    void on_stock_shape_button(wxCommandEvent& event);
+    void on_stock_clear_button(wxCommandEvent& event);
+    void on_print_stock_button_clicked(wxCommandEvent& event);
+    void on_stock_import_button(wxCommandEvent& event);
+    void on_stock_shape_column_check(wxCommandEvent& event);
+    void on_stock_sizes_column_check(wxCommandEvent& event);
+    void on_stock_priority_column_check(wxCommandEvent& event);
+    void on_stock_use_it_column_check(wxCommandEvent& event);
+    void on_stock_delete_row(wxCommandEvent& event);
+    void on_stock_copy(wxCommandEvent& event);
+    void on_stock_paste(wxCommandEvent& event);
+    void on_accept_button(wxCommandEvent& event);
+    void on_save_image_button(wxCommandEvent& event);
+    void on_export_button(wxCommandEvent& event);
+    void OnPrintImage_button_clicked(wxCommandEvent& event);
+    void on_print_preview_image_button_clicked(wxCommandEvent& event);
+    void on_statistics_button(wxCommandEvent& event);
+    void on_axes_button(wxCommandEvent& event);
+    void on_sizes_view_check(wxCommandEvent& event);
+    void on_waste_view_check(wxCommandEvent& event);
+    void on_label_view_check(wxCommandEvent& event);
+    void on_customer_view_check(wxCommandEvent& event);
+    void on_color_view_check(wxCommandEvent& event);
+    void on_move_piece_check(wxCommandEvent& event);
+    void on_centering_button(wxCommandEvent& event);
+    void on_delete_piece(wxCommandEvent& event);
+    void on_piece_properties(wxCommandEvent& event);
+    void on_insert_piece(wxCommandEvent& event);
+    void on_delete_cut(wxCommandEvent& event);
+    void on_change_cut_direction(wxCommandEvent& event);
+    void on_parts_cell_left_click(wxGridEvent& event);
+    void on_parts_cell_right_click(wxGridEvent& event);
+    void on_parts_cell_changed(wxGridEvent& event);
+    void on_stock_cell_changed(wxGridEvent& event);
+    void on_stock_cell_left_click(wxGridEvent& event);
+    void on_stock_cell_right_click(wxGridEvent& event);
+    void on_sheet_view_motion(wxMouseEvent& event);
+    void on_sheet_view_wheel(wxMouseEvent& event);
+    void on_sheet_view_left_down(wxMouseEvent& event);
+    void on_sheet_view_left_up(wxMouseEvent& event);
+    void on_sheet_view_right_up(wxMouseEvent& event);
+    void on_sheet_view_capture_lost(wxMouseCaptureLostEvent& event);
+    void on_sheet_view_size(wxSizeEvent& event);
     // Keys of the grids: the grids' own handling until the grid editing commands land.
     void on_parts_grid_key(wxKeyEvent& event);
     void on_stock_grid_key(wxKeyEvent& event);

@@ -26,6 +26,16 @@ wxStaticText* bold_caption(wxWindow* parent, const char* label)
 
 }  // namespace
 
+void t_main_tolq_window::bind_all(t_main_tolq_window* window, const wxEventTypeTag<wxCommandEvent>& type,
+                                  std::initializer_list<t_control_handler> controls, wxSizer* sizer)
+{
+    for (const t_control_handler& control : controls) {
+        control.control->Bind(type, control.handler, window);
+        if (sizer)
+            sizer->Add(control.control, 0, wxEXPAND, 0);
+    }
+}
+
 void t_main_tolq_window::build_data_side()
 {
     data_splitter = new wxSplitterWindow(data_panel, wxID_ANY);
@@ -67,11 +77,14 @@ void t_main_tolq_window::build_parts_toolbar()
     parts_save_button = small_button(parts_panel, "Save", wxART_FILE_SAVE);
     parts_save_as_button = small_button(parts_panel, "Save as", wxART_FILE_SAVE_AS);
     parts_print_button = small_button(parts_panel, "Print", wxART_PRINT);
-    for (wxButton* button : {parts_shape_button, parts_clear_button, parts_open_button, parts_save_button,
-                             parts_save_as_button, parts_print_button}) {
-        button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_command_not_built, this);
-        toolbar->Add(button, 0, wxEXPAND, 0);
-    }
+    bind_all(this, wxEVT_BUTTON,
+             {{parts_shape_button, &t_main_tolq_window::on_parts_shape_button},
+              {parts_clear_button, &t_main_tolq_window::on_parts_clear_button},
+              {parts_open_button, &t_main_tolq_window::on_parts_open_button},
+              {parts_save_button, &t_main_tolq_window::on_parts_save_button},
+              {parts_save_as_button, &t_main_tolq_window::on_parts_save_as_button},
+              {parts_print_button, &t_main_tolq_window::on_print_parts_button_clicked}},
+             toolbar);
     parts_caption = bold_caption(parts_panel, "Parts");
     parts_caption->SetToolTip("");
 
@@ -82,11 +95,14 @@ void t_main_tolq_window::build_parts_toolbar()
     parts_customer_check = new wxCheckBox(parts_panel, wxID_ANY, "Customer");
     parts_color_check = new wxCheckBox(parts_panel, wxID_ANY, "Color");
     parts_use_it_check = new wxCheckBox(parts_panel, wxID_ANY, "Use it");
-    for (wxCheckBox* check : {parts_shape_check, parts_sizes_check, parts_mirror_check, parts_customer_check,
-                              parts_color_check, parts_use_it_check}) {
-        check->Bind(wxEVT_CHECKBOX, &t_main_tolq_window::on_command_not_built, this);
-        checks->Add(check, 0, wxEXPAND, 0);
-    }
+    bind_all(this, wxEVT_CHECKBOX,
+             {{parts_shape_check, &t_main_tolq_window::on_parts_shape_column_check},
+              {parts_sizes_check, &t_main_tolq_window::on_parts_sizes_column_check},
+              {parts_mirror_check, &t_main_tolq_window::on_parts_mirror_column_check},
+              {parts_customer_check, &t_main_tolq_window::on_parts_customer_column_check},
+              {parts_color_check, &t_main_tolq_window::on_parts_color_column_check},
+              {parts_use_it_check, &t_main_tolq_window::on_parts_use_it_column_check}},
+             checks);
     parts_file_label = new wxStaticText(parts_panel, wxID_ANY, " ");
 
     auto* commands = new wxBoxSizer(wxVERTICAL);
@@ -102,9 +118,9 @@ void t_main_tolq_window::build_parts_toolbar()
     parts_grid = new t_parts_grid(parts_panel, wxID_ANY);
     parts_grid->SetWindowStyle(wxBORDER_RAISED);
     parts_grid->setup_parts_grid();
-    parts_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &t_main_tolq_window::on_grid_event_not_built, this);
-    parts_grid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &t_main_tolq_window::on_grid_event_not_built, this);
-    parts_grid->Bind(wxEVT_GRID_CELL_CHANGING, &t_main_tolq_window::on_grid_event_not_built, this);
+    parts_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &t_main_tolq_window::on_parts_cell_left_click, this);
+    parts_grid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &t_main_tolq_window::on_parts_cell_right_click, this);
+    parts_grid->Bind(wxEVT_GRID_CELL_CHANGING, &t_main_tolq_window::on_parts_cell_changed, this);
     parts_grid->Bind(wxEVT_KEY_DOWN, &t_main_tolq_window::on_parts_grid_key, this);
     panel_sizer->Add(parts_grid, 1, wxEXPAND | wxALL, 0);
     parts_panel->SetSizer(panel_sizer);
@@ -118,19 +134,23 @@ void t_main_tolq_window::build_stock_toolbar()
     stock_clear_button = small_button(stock_panel, "Clear", wxART_DELETE);
     stock_print_button = small_button(stock_panel, "Print", wxART_PRINT);
     stock_import_button = small_button(stock_panel, "Import", wxART_FILE_OPEN);
-    for (wxButton* button : {stock_shape_button, stock_clear_button, stock_print_button, stock_import_button}) {
-        button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_command_not_built, this);
-        toolbar->Add(button, 0, wxEXPAND, 0);
-    }
+    bind_all(this, wxEVT_BUTTON,
+             {{stock_shape_button, &t_main_tolq_window::on_stock_shape_button},
+              {stock_clear_button, &t_main_tolq_window::on_stock_clear_button},
+              {stock_print_button, &t_main_tolq_window::on_print_stock_button_clicked},
+              {stock_import_button, &t_main_tolq_window::on_stock_import_button}},
+             toolbar);
     auto* checks = stock_columns_sizer = new wxBoxSizer(wxHORIZONTAL);
     stock_shape_check = new wxCheckBox(stock_panel, wxID_ANY, "Shape");
     stock_sizes_check = new wxCheckBox(stock_panel, wxID_ANY, "Size");
     stock_priority_check = new wxCheckBox(stock_panel, wxID_ANY, "Priority");
     stock_use_it_check = new wxCheckBox(stock_panel, wxID_ANY, "Use It");
-    for (wxCheckBox* check : {stock_shape_check, stock_sizes_check, stock_priority_check, stock_use_it_check}) {
-        check->Bind(wxEVT_CHECKBOX, &t_main_tolq_window::on_command_not_built, this);
-        checks->Add(check, 0, wxEXPAND, 0);
-    }
+    bind_all(this, wxEVT_CHECKBOX,
+             {{stock_shape_check, &t_main_tolq_window::on_stock_shape_column_check},
+              {stock_sizes_check, &t_main_tolq_window::on_stock_sizes_column_check},
+              {stock_priority_check, &t_main_tolq_window::on_stock_priority_column_check},
+              {stock_use_it_check, &t_main_tolq_window::on_stock_use_it_column_check}},
+             checks);
     auto* commands = stock_commands_sizer = new wxBoxSizer(wxVERTICAL);
     commands->Add(toolbar, 0, wxEXPAND, 0);
     commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
@@ -143,9 +163,9 @@ void t_main_tolq_window::build_stock_toolbar()
     stock_grid = new t_stock_grid(stock_panel, wxID_ANY);
     stock_grid->SetWindowStyle(wxBORDER_RAISED);
     stock_grid->setup_stock_grid();
-    stock_grid->Bind(wxEVT_GRID_CELL_CHANGING, &t_main_tolq_window::on_grid_event_not_built, this);
-    stock_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &t_main_tolq_window::on_grid_event_not_built, this);
-    stock_grid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &t_main_tolq_window::on_grid_event_not_built, this);
+    stock_grid->Bind(wxEVT_GRID_CELL_CHANGING, &t_main_tolq_window::on_stock_cell_changed, this);
+    stock_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &t_main_tolq_window::on_stock_cell_left_click, this);
+    stock_grid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &t_main_tolq_window::on_stock_cell_right_click, this);
     stock_grid->Bind(wxEVT_KEY_DOWN, &t_main_tolq_window::on_stock_grid_key, this);
     panel_sizer->Add(stock_grid, 1, wxEXPAND | wxALL, 0);
     stock_panel->SetSizer(panel_sizer);

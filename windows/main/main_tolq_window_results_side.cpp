@@ -71,11 +71,13 @@ void t_main_tolq_window::build_results_side()
     sheet_view_canvas->SetDoubleBuffered(true);
     sheet_view_canvas->SetCursor(*wxCROSS_CURSOR);
     sheet_view_canvas->Bind(wxEVT_PAINT, &t_main_tolq_window::on_sheet_view_paint, this);
-    // The canvas interaction lands with the sheet drawing; until then the events go on.
-    for (const wxEventType type : {wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_UP})
-        sheet_view_canvas->Bind(wxEventTypeTag<wxMouseEvent>(type), [](wxMouseEvent& event) { event.Skip(); });
-    sheet_view_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
-    sheet_view_canvas->Bind(wxEVT_SIZE, [](wxSizeEvent& event) { event.Skip(); });
+    sheet_view_canvas->Bind(wxEVT_MOTION, &t_main_tolq_window::on_sheet_view_motion, this);
+    sheet_view_canvas->Bind(wxEVT_MOUSEWHEEL, &t_main_tolq_window::on_sheet_view_wheel, this);
+    sheet_view_canvas->Bind(wxEVT_LEFT_DOWN, &t_main_tolq_window::on_sheet_view_left_down, this);
+    sheet_view_canvas->Bind(wxEVT_LEFT_UP, &t_main_tolq_window::on_sheet_view_left_up, this);
+    sheet_view_canvas->Bind(wxEVT_RIGHT_UP, &t_main_tolq_window::on_sheet_view_right_up, this);
+    sheet_view_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, &t_main_tolq_window::on_sheet_view_capture_lost, this);
+    sheet_view_canvas->Bind(wxEVT_SIZE, &t_main_tolq_window::on_sheet_view_size, this);
     sheet_view_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
 
     auto* status_panel = new wxPanel(results_panel, wxID_ANY);
@@ -134,8 +136,6 @@ void t_main_tolq_window::build_results_toolbar(wxPanel* panel)
         auto* button = new wxButton(panel, wxID_ANY, label);
         if (icon.IsOk())
             button->SetBitmap(icon, wxLEFT);
-        button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_command_not_built, this);
-        results_toolbar_sizer->Add(button, 0, wxEXPAND, 0);
         return button;
     };
     const wxBitmap print_icon = art(wxART_PRINT, 32);
@@ -146,6 +146,15 @@ void t_main_tolq_window::build_results_toolbar(wxPanel* panel)
     preview_button = add(" ", print_icon);
     statistics_button = add(" ", art(wxART_REPORT_VIEW, 32));
     axes_button = add("XY", wxNullBitmap);
+    bind_all(this, wxEVT_BUTTON,
+             {{accept_button, &t_main_tolq_window::on_accept_button},
+              {save_image_button, &t_main_tolq_window::on_save_image_button},
+              {export_button, &t_main_tolq_window::on_export_button},
+              {print_sheets_button, &t_main_tolq_window::OnPrintImage_button_clicked},
+              {preview_button, &t_main_tolq_window::on_print_preview_image_button_clicked},
+              {statistics_button, &t_main_tolq_window::on_statistics_button},
+              {axes_button, &t_main_tolq_window::on_axes_button}},
+             results_toolbar_sizer);
     axes_up_bitmap = axes_picture(true);
     axes_down_bitmap = axes_picture(false);
     const t_interface_settings* settings = interface_settings();
@@ -164,13 +173,15 @@ void t_main_tolq_window::build_view_options_bar(wxPanel* panel)
     centering_button = new wxButton(panel, wxID_ANY, " ");
     centering_button->SetBitmap(art(wxART_FULL_SCREEN, 16), wxLEFT);
     view_options_sizer = new wxBoxSizer(wxHORIZONTAL);
-    for (wxCheckBox* check :
-         {view_sizes_check, view_waste_check, view_label_check, view_customer_check, view_color_check}) {
-        check->Bind(wxEVT_CHECKBOX, &t_main_tolq_window::on_command_not_built, this);
-        view_options_sizer->Add(check, 0, wxEXPAND, 0);
-    }
-    move_piece_check->Bind(wxEVT_CHECKBOX, &t_main_tolq_window::on_command_not_built, this);
-    centering_button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_command_not_built, this);
+    bind_all(this, wxEVT_CHECKBOX,
+             {{view_sizes_check, &t_main_tolq_window::on_sizes_view_check},
+              {view_waste_check, &t_main_tolq_window::on_waste_view_check},
+              {view_label_check, &t_main_tolq_window::on_label_view_check},
+              {view_customer_check, &t_main_tolq_window::on_customer_view_check},
+              {view_color_check, &t_main_tolq_window::on_color_view_check}},
+             view_options_sizer);
+    move_piece_check->Bind(wxEVT_CHECKBOX, &t_main_tolq_window::on_move_piece_check, this);
+    centering_button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_centering_button, this);
     view_options_sizer->Add(centering_button, 0, wxEXPAND, 0);
     view_options_sizer->Add(move_piece_check, 0, wxEXPAND | wxLEFT, 10);
     panel->SetSizer(view_options_sizer);

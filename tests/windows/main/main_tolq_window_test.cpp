@@ -320,3 +320,38 @@ INSTANTIATE_TEST_SUITE_P(cases, show_flags,
                                          t_show_flags_case{"no_parts_and_edited_stock", false, true, false},
                                          t_show_flags_case{"shown_again_with_edited_stock", true, true, true}),
                          [](const testing::TestParamInfo<t_show_flags_case>& info) { return info.param.name; });
+
+// Every popup menu command reaches the frame by its id alone, and every toolbar control has
+// its handler: a command nobody handles would fall through to the toolkit.
+TEST_F(main_window, every_command_has_a_handler)
+{
+    for (const int id : {1000, 1001, 1002, 1003, 1004, 1013, 1014, 1015, 1016, 1100, 1101}) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        EXPECT_TRUE(window_->GetEventHandler()->ProcessEvent(event)) << id;
+    }
+    wxCommandEvent unknown(wxEVT_MENU, 1005);
+    EXPECT_FALSE(window_->GetEventHandler()->ProcessEvent(unknown));
+    for (wxButton* button :
+         {window_->start_button, window_->project_button, window_->settings_button, window_->interface_button,
+          window_->about_button, window_->updates_button, window_->parts_shape_button, window_->parts_clear_button,
+          window_->parts_open_button, window_->parts_save_button, window_->parts_save_as_button,
+          window_->parts_print_button, window_->stock_shape_button, window_->stock_clear_button,
+          window_->stock_print_button, window_->stock_import_button, window_->accept_button,
+          window_->save_image_button, window_->export_button, window_->print_sheets_button, window_->preview_button,
+          window_->statistics_button, window_->axes_button, window_->centering_button}) {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        EXPECT_TRUE(button->GetEventHandler()->ProcessEvent(event)) << button->GetLabel();
+    }
+    for (wxCheckBox* check :
+         {window_->two_panels_check, window_->parts_shape_check, window_->parts_sizes_check,
+          window_->parts_mirror_check, window_->parts_customer_check, window_->parts_color_check,
+          window_->parts_use_it_check, window_->stock_shape_check, window_->stock_sizes_check,
+          window_->stock_priority_check, window_->stock_use_it_check, window_->view_sizes_check,
+          window_->view_waste_check, window_->view_label_check, window_->view_customer_check,
+          window_->view_color_check, window_->move_piece_check}) {
+        wxCommandEvent event(wxEVT_CHECKBOX, check->GetId());
+        event.SetEventObject(check);
+        EXPECT_TRUE(check->GetEventHandler()->ProcessEvent(event)) << check->GetLabel();
+    }
+}

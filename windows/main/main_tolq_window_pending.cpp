@@ -1,0 +1,166 @@
+// Empty handlers of the main window, bound now so that each feature only fills its body.
+#include "windows/main/main_tolq_window.h"
+
+void t_main_tolq_window::on_start_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_project_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_settings_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_interface_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_about_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_updates_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_shape_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_clear_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_open_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_save_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_save_as_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_print_parts_button_clicked(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_shape_column_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_sizes_column_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_mirror_column_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_customer_column_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_color_column_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_use_it_column_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_delete_row(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_copy(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_paste(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_stock_shape_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_stock_clear_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_print_stock_button_clicked(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_stock_import_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_stock_shape_column_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_stock_sizes_column_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_stock_priority_column_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_stock_use_it_column_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_stock_delete_row(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_stock_copy(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_stock_paste(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_accept_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_save_image_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_export_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::OnPrintImage_button_clicked(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_print_preview_image_button_clicked(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_statistics_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_axes_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_sizes_view_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_waste_view_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_label_view_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_customer_view_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_color_view_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_move_piece_check(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_centering_button(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_delete_piece(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_piece_properties(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_insert_piece(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_delete_cut(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_change_cut_direction(wxCommandEvent&) {}
+
+void t_main_tolq_window::on_parts_cell_left_click(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void t_main_tolq_window::on_parts_cell_right_click(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void t_main_tolq_window::on_parts_cell_changed(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void t_main_tolq_window::on_stock_cell_changed(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void t_main_tolq_window::on_stock_cell_left_click(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void t_main_tolq_window::on_stock_cell_right_click(wxGridEvent& event)
+{
+    event.Skip();
+}
+
+void t_main_tolq_window::on_sheet_view_motion(wxMouseEvent& event)
+{
+    event.Skip();
+}
+
+void t_main_tolq_window::on_sheet_view_wheel(wxMouseEvent& event)
+{
+    event.Skip();
+}
+
+void t_main_tolq_window::on_sheet_view_left_down(wxMouseEvent& event)
+{
+    event.Skip();
+}
+
+void t_main_tolq_window::on_sheet_view_left_up(wxMouseEvent& event)
+{
+    event.Skip();
+}
+
+void t_main_tolq_window::on_sheet_view_right_up(wxMouseEvent& event)
+{
+    event.Skip();
+}
+
+void t_main_tolq_window::on_sheet_view_capture_lost(wxMouseCaptureLostEvent&) {}
+
+void t_main_tolq_window::on_sheet_view_size(wxSizeEvent& event)
+{
+    event.Skip();
+}
