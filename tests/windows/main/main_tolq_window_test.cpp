@@ -355,3 +355,20 @@ TEST_F(main_window, every_command_has_a_handler)
         EXPECT_TRUE(check->GetEventHandler()->ProcessEvent(event)) << check->GetLabel();
     }
 }
+
+// A second call shows the catalogue as it is now, UTF-8 texts included; the fixed English
+// literals stay.
+TEST_F(main_window, texts_follow_the_catalogue_again)
+{
+    window_->Show();
+    settle();
+    write_ui_text(txt_clear, "Löschen");
+    write_ui_text(txt_properties, "Eigenschaften");
+    window_->apply_ui_texts();
+    EXPECT_EQ(window_->parts_clear_button->GetLabel(), wxString::FromUTF8("Löschen"));
+    EXPECT_EQ(window_->stock_clear_button->GetLabel(), wxString::FromUTF8("Löschen"));
+    EXPECT_EQ(window_->piece_properties_item->GetItemLabelText(), "Eigenschaften");
+    EXPECT_EQ(window_->start_button->GetLabel(), "Start");
+    EXPECT_EQ(window_->stock_menu->FindItem(k_menu_stock_paste)->GetItemLabelText(), "Paste");
+    set_language("English");
+}
