@@ -256,3 +256,15 @@ TEST_F(velmora_process, a_missing_configuration_folder_is_reported_and_the_worki
     ASSERT_EQ(close_with_alt_f4(window), 0);
     EXPECT_TRUE(fs::exists(home_ / "corvane/velmora/settings/interface.xml"));
 }
+
+// A project with result sheets: the results buttons are enabled, Accept is not (looked at in
+// the screenshot), and the program ends normally.
+TEST_F(velmora_process, a_project_with_results_opens_with_its_summaries)
+{
+    start({std::string(VELMORA_TEST_DATA_DIR) + "/project_file/golden_project.xml"});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::system(("import -window root " + gui_test::screenshot_path("project_with_results.png") + " 2>/dev/null").c_str());
+    EXPECT_EQ(close_with_alt_f4(window), 0);
+}
