@@ -23,8 +23,8 @@ t_accept_button_look accept_button_look(int accept_state);
 bool results_exist(std::size_t true_shape_sheets, std::size_t rectangular_sheets);
 
 // Stored widths are raised to this before they are applied: a width of 0 (how the layout
-// stores a hidden column) given to the grid would leave the column unusably narrow once it is
-// shown again.
+// stores a hidden column) given to the grid would hide the column even when its check box
+// shows it, and a few pixels leave it unusable.
 inline constexpr int k_minimum_column_width = 25;
 
 struct t_column_visibility {
