@@ -86,21 +86,31 @@ protected:
         }
     }
 
-    // The program's main window, once it is shown (empty when it never appears).
-    std::string wait_for_window()
+    // The first visible window whose title is exactly `title`, polled until `seconds` have
+    // passed (empty when none appears). xdotool's own --sync wait gives up with an X error when a
+    // window it is looking at closes meanwhile (a box just dismissed), so each poll is a fresh
+    // search and a failed one only means "not yet".
+    static std::string wait_for_title(const std::string& title, int seconds)
     {
-        std::string id = command_output("timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1");
-        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-            id.pop_back();
-        return id;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::string id =
+                command_output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1");
+            id = id.substr(0, id.find('\n'));
+            while (!id.empty() && id.back() == ' ')
+                id.pop_back();
+            if (!id.empty())
+                return id;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return {};
     }
 
+    // The program's main window, once it is shown (empty when it never appears in 20 s).
+    std::string wait_for_window() { return wait_for_title("Velmora", 20); }
+
     // A box captioned "Error", once it is shown (empty when none appears in 10 s).
-    static std::string wait_for_error_box()
-    {
-        std::string id = command_output("timeout 10 xdotool search --sync --onlyvisible --name '^Error$' | head -1");
-        return id.substr(0, id.find('\n'));
-    }
+    static std::string wait_for_error_box() { return wait_for_title("Error", 10); }
 
     static bool window_manager_running()
     {
