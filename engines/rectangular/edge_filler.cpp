@@ -294,17 +294,10 @@ struct t_filler {
         const int32_t a = choice.columns;
         const int32_t b = choice.rows;
         const int32_t ri = choice.rect;
-        if (choice.turned)
-            for (int32_t t = 0; t < a * b; ++t) {
-                uint8_t& flag = c.turned[static_cast<size_t>(c.order[static_cast<size_t>(v + t)])];
-                flag = flag ? 0 : 1;
-            }
-        const t_rect_input_piece& e = list[static_cast<size_t>(p)];
-        const bool turned_now = c.turned[static_cast<size_t>(p)] != 0;
-        const int32_t xs = turned_now ? e.width : e.length;
-        const int32_t ys = turned_now ? e.length : e.width;
-        const int32_t bw = a * xs + (a - 1) * K;
-        const int32_t bh = b * ys + (b - 1) * K;
+        const rect_strategy::t_block_size size =
+            rect_strategy::take_block(list, c.order, c.turned, v, a, b, choice.turned, K);
+        const int32_t xs = size.piece_x, ys = size.piece_y;
+        const int32_t bw = size.block_x, bh = size.block_y;
         t_free_rect r = frees[static_cast<size_t>(ri)];
         const int32_t ox = (r.x1 == 0 && sheet.trim_left > 0)
                                ? std::max(sheet.trim_left, K + prm.min_break_length)

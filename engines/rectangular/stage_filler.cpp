@@ -248,18 +248,10 @@ struct t_stage_filler {
 
     void lay_out(int32_t position, const t_selection& s, bool single) {
         const int32_t nx = s.nx, ny = s.ny, kerf = K();
-        const int32_t p = c.order[static_cast<size_t>(position)];
-        if (s.turned)
-            for (int32_t t = 0; t < nx * ny; ++t) {
-                uint8_t& flag = c.turned[static_cast<size_t>(c.order[static_cast<size_t>(position + t)])];
-                flag = flag ? 0 : 1;
-            }
-        const t_rect_input_piece& e = list[static_cast<size_t>(p)];
-        const bool turned_now = c.turned[static_cast<size_t>(p)] != 0;
-        const int32_t px = turned_now ? e.width : e.length;
-        const int32_t py = turned_now ? e.length : e.width;
-        const int32_t bx = nx * px + (nx - 1) * kerf;
-        const int32_t by = ny * py + (ny - 1) * kerf;
+        const rect_strategy::t_block_size size =
+            rect_strategy::take_block(list, c.order, c.turned, position, nx, ny, s.turned, kerf);
+        const int32_t px = size.piece_x, py = size.piece_y;
+        const int32_t bx = size.block_x, by = size.block_y;
         c.used_area += static_cast<double>(px) * py * nx * ny;
         t_free_rect q = frees[static_cast<size_t>(s.rect)];
         const int32_t tx = near_x(q), ty = near_y(q);

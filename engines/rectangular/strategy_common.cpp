@@ -6,6 +6,25 @@
 
 namespace rect_strategy {
 
+t_block_size take_block(const std::vector<t_rect_input_piece>& list, const std::vector<int32_t>& order,
+                        std::vector<uint8_t>& turned, int32_t first, int32_t columns, int32_t rows,
+                        bool turn, int32_t kerf) {
+    if (turn)
+        for (int32_t t = 0; t < columns * rows; ++t) {
+            uint8_t& flag = turned[static_cast<size_t>(order[static_cast<size_t>(first + t)])];
+            flag = flag ? 0 : 1;
+        }
+    const int32_t p = order[static_cast<size_t>(first)];
+    const t_rect_input_piece& e = list[static_cast<size_t>(p)];
+    const bool turned_now = turned[static_cast<size_t>(p)] != 0;
+    t_block_size size;
+    size.piece_x = turned_now ? e.width : e.length;
+    size.piece_y = turned_now ? e.length : e.width;
+    size.block_x = columns * size.piece_x + (columns - 1) * kerf;
+    size.block_y = rows * size.piece_y + (rows - 1) * kerf;
+    return size;
+}
+
 void count_piece_runs(const std::vector<t_rect_input_piece>& list, const std::vector<int32_t>& order,
                       const std::vector<uint8_t>& turned, std::vector<int32_t>& same,
                       std::vector<int32_t>& turnable, int32_t n) {

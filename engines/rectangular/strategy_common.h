@@ -48,6 +48,22 @@ void count_piece_runs(const std::vector<t_rect_input_piece>& list, const std::ve
                       const std::vector<uint8_t>& turned, std::vector<int32_t>& same,
                       std::vector<int32_t>& turnable, int32_t n);
 
+// One block of columns x rows equal pieces, taken from order position `first` on: its piece and
+// block sizes as laid (kerf between neighbouring pieces, none around the block).
+struct t_block_size {
+    int32_t piece_x = 0;
+    int32_t piece_y = 0;
+    int32_t block_x = 0;
+    int32_t block_y = 0;
+};
+
+// Takes the block for laying: when it goes in turned, every piece of it changes its turned flag
+// (the genome records the orientation it was laid in); then the sizes of its first piece as it
+// now lies.
+t_block_size take_block(const std::vector<t_rect_input_piece>& list, const std::vector<int32_t>& order,
+                        std::vector<uint8_t>& turned, int32_t first, int32_t columns, int32_t rows,
+                        bool turn, int32_t kerf);
+
 // The initial orders by mode: 0 fits and area, 1 group size, 2 group area, 3 fits and long
 // side, 4 fits and short side; any other mode keeps the order.
 void apply_initial_order(int mode, const std::vector<t_rect_input_piece>& list, std::vector<int32_t>& order,
