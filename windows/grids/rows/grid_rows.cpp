@@ -116,6 +116,19 @@ std::string size_text(const t_mixed_number& size)
     return utf16_to_utf8(mixed_number_to_wide_text(size));
 }
 
+// The cells a part row and a stock row read alike: shape, sizes, quantity, label and material.
+template <typename t_row, typename t_columns>
+void read_shared_cells(const t_cell_table& table, int row, const t_columns& c, t_row& record)
+{
+    if (const t_part_shape* shape = has(c.shape) ? table.shape(row) : nullptr)
+        record.shape = *shape;
+    parse_mixed_number(record.length, trimmed_cell(table, row, c.length));
+    parse_mixed_number(record.width, trimmed_cell(table, row, c.width));
+    record.quantity = leading_integer(trimmed_cell(table, row, c.quantity));
+    record.label = t_wide_string::from_utf8(trimmed_cell(table, row, c.label));
+    record.material = t_wide_string::from_utf8(trimmed_cell(table, row, c.material));
+}
+
 }  // namespace
 
 std::string trim_trailing(const std::string& text)
@@ -165,14 +178,8 @@ void parts_rows_to_list(const t_cell_table& table, const t_part_columns& c, t_pa
         if (!is_filled(table, row, c.length, c.width))
             continue;
         t_part_row part;
-        if (const t_part_shape* shape = has(c.shape) ? table.shape(row) : nullptr)
-            part.shape = *shape;
-        parse_mixed_number(part.length, trimmed_cell(table, row, c.length));
-        parse_mixed_number(part.width, trimmed_cell(table, row, c.width));
-        part.quantity = leading_integer(trimmed_cell(table, row, c.quantity));
-        part.label = t_wide_string::from_utf8(trimmed_cell(table, row, c.label));
+        read_shared_cells(table, row, c, part);
         part.customer = t_wide_string::from_utf8(trimmed_cell(table, row, c.customer));
-        part.material = t_wide_string::from_utf8(trimmed_cell(table, row, c.material));
         part.allow_mirror = is_yes(trimmed_cell(table, row, c.mirroring)) ? 1 : 0;
         part.rotation_step = std::atof(trimmed_cell(table, row, c.rotation).c_str());
         part.allow_rotation = std::fabs(part.rotation_step - 90.0) <= k_size_tolerance ? 1 : 0;
@@ -311,13 +318,7 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_s
         if (!is_filled(table, row, c.length, c.width))
             continue;
         t_stock_row stock;
-        if (const t_part_shape* shape = has(c.shape) ? table.shape(row) : nullptr)
-            stock.shape = *shape;
-        parse_mixed_number(stock.length, trimmed_cell(table, row, c.length));
-        parse_mixed_number(stock.width, trimmed_cell(table, row, c.width));
-        stock.quantity = leading_integer(trimmed_cell(table, row, c.quantity));
-        stock.label = t_wide_string::from_utf8(trimmed_cell(table, row, c.label));
-        stock.material = t_wide_string::from_utf8(trimmed_cell(table, row, c.material));
+        read_shared_cells(table, row, c, stock);
         stock.price = std::atof(trimmed_cell(table, row, c.price).c_str());
         stock.priority = leading_integer(trimmed_cell(table, row, c.priority));
         stock.use_it = is_yes(trimmed_cell(table, row, c.use_it)) ? 1 : 0;
