@@ -60,14 +60,6 @@ void build_arc_project(t_optimization_manager& m) {
     m.technical_parameters.rectangular.number_of_stages = 3;
 }
 
-bool load_all(t_optimization_manager& m, const std::filesystem::path& path);
-
-// The shipped sample project, as the batch run reads it.
-void build_sample(t_optimization_manager& m) {
-    ASSERT_TRUE(load_all(m, std::filesystem::path(VELMORA_EXAMPLES_DIR) / "sample_project.xml"));
-    m.technical_parameters.true_shape.optimization_level = 1;
-}
-
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -83,6 +75,12 @@ bool load_all(t_optimization_manager& m, const std::filesystem::path& path) {
     return load_project(path.string(), m.parts, true, m.stock, true, m.technical_parameters, true,
                         m.rectangular_results, true, bars, m.true_shape_results, true, nullptr,
                         false) == 1;
+}
+
+// The shipped sample project, as the batch run reads it.
+void build_sample(t_optimization_manager& m) {
+    ASSERT_TRUE(load_all(m, std::filesystem::path(VELMORA_EXAMPLES_DIR) / "sample_project.xml"));
+    m.technical_parameters.true_shape.optimization_level = 1;
 }
 
 // The true-shape totals of a run and of its results read back agree per material. A sheet's
