@@ -20,6 +20,7 @@
 #include <wx/stattext.h>
 #include <wx/scrolwin.h>
 
+#include "optimizer/nesting_thread.h"
 #include "windows/grids/parts_grid.h"
 #include "windows/grids/stock_grid.h"
 
@@ -38,7 +39,11 @@ enum t_main_menu_id : int {
     k_menu_stock_delete_row = 1101,
 };
 
-class t_main_tolq_window : public wxFrame {
+// The toolkit events of the worker thread: progress (no data) and the end of the run.
+wxDECLARE_EVENT(g_nesting_progress_wx_event, wxThreadEvent);
+wxDECLARE_EVENT(g_nesting_done_wx_event, wxThreadEvent);
+
+class t_main_tolq_window : public wxFrame, public t_nesting_event_handler {
 public:
     t_main_tolq_window(const wxString& title, const wxPoint& position, const wxSize& size);
     ~t_main_tolq_window() override;
@@ -56,6 +61,39 @@ public:
     void apply_column_widths();
     // The view options, the grids' font and the axes picture from the interface settings.
     void apply_grid_fonts();
+
+    // The results view (main_tolq_window_results_view.cpp).
+    // Empties the manager's result lists and summaries, forgets the shown sheet, sets the
+    // true-shape random seed to 0, removes the sheet buttons, clears the canvas and greys the
+    // unused parts again. Whatever empties or replaces a result list calls this first.
+    void reset_results_view();
+    // What every change of the parts, the stock or the settings does to the results:
+    // reset_results_view, enable_results_buttons, accept state 0, update_results_button.
+    // (The grid's own `modified` flag is the caller's.)
+    void discard_results();
+    // One toggle button per result sheet (true-shape sheets first), sheet 0 shown.
+    void build_sheet_buttons();
+    // Makes sheet n (numbered across both lists, true-shape first) the shown sheet and draws
+    // it fitted into the canvas; an index beyond the sheets shows nothing.
+    void draw_current_sheet(int sheet);
+
+    // Parts files (toolbar_parts_events.cpp).
+    // Saves the grid to the current parts file, or asks for a name when there is none.
+    // False when the user cancelled the file dialog or the file could not be written.
+    bool save_parts();
+    // Writes the grid to g_current_file_path in the format of its extension (xml or csv).
+    bool save_parts_file();
+
+    // The run (main_tolq_window_run.cpp): the Start command and the two worker-thread events.
+    void start();
+    void on_nesting_progress(wxThreadEvent& event);
+    void on_nesting_done(wxThreadEvent& event);
+    // The worker thread of the current run; its destructor empties the slot.
+    t_worker_thread_slot worker_thread;
+
+    // Stock auto-save (toolbar_stock_events.cpp): "stock.xml" when the stock list changed,
+    // and always a time-stamped copy in the backup folder.
+    void save_stock_auto();
 
     wxButton* start_button = nullptr;
     wxButton* project_button = nullptr;
@@ -148,6 +186,10 @@ public:
     wxMenuItem* change_direction_item = nullptr;
     wxFileDialog* image_save_dialog = nullptr;
     wxFileDialog* dxf_save_dialog = nullptr;
+
+protected:
+    // Worker side: queues the event to this window through the toolkit's thread-safe queue.
+    void queue_nesting_event(t_nesting_event_type type) override;
 
 private:
     struct t_control_handler {
