@@ -194,6 +194,13 @@ TEST_F(run_window, sample_project_is_drawn_and_every_sheet_button_shows_its_shee
     EXPECT_TRUE(window_->accept_button->IsEnabled());
     EXPECT_TRUE(window_->statistics_button->IsEnabled());
     EXPECT_TRUE(buttons[0]->GetValue());
+    // The grids' rows reach the results: every piece names its part and has its colour.
+    for (const t_nested_sheet& sheet : m.true_shape_results)
+        for (const t_nested_piece& piece : sheet.pieces) {
+            ASSERT_GE(piece.index, 0);
+            ASSERT_LT(piece.index, m.parts.count());
+            EXPECT_EQ(piece.color, static_cast<int32_t>(m.parts.items[static_cast<size_t>(piece.index)].color));
+        }
 
     for (size_t i = 0; i < buttons.size(); ++i) {
         click(buttons[i]);
