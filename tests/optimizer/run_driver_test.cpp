@@ -271,14 +271,19 @@ TEST(RunDriver, EveryPhaseReportsAtEachRowAndAtItsEnd) {
     EXPECT_GE(m.rectangular_seconds, 0.0);
 }
 
+// A rectangular wood part and an L-shaped steel part, each with a sheet of its material.
+void wood_and_steel_project(t_optimization_manager& m, int32_t wood, int32_t steel) {
+    add_part(m, rectangle_part("wood", 300, 200, wood));
+    add_part(m, shaped_part("steel", polygon_shape(l_outline()), steel));
+    add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
+    add_stock(m, rectangle_sheet("steel", 500, 300, 1));
+}
+
 // Lists filled from the grids carry no row positions: the run numbers its own rows, so every
 // piece names its part (and takes its colour) and every placed part is counted.
 TEST(RunDriver, ResultsNameTheirRowsWhateverTheListsCarried) {
     t_optimization_manager m;
-    add_part(m, rectangle_part("wood", 300, 200, 2));
-    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 3));
-    add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
-    add_stock(m, rectangle_sheet("steel", 500, 300, 1));
+    wood_and_steel_project(m, 2, 3);
     m.parts.items[0].color = 0x123456;
     m.parts.items[1].color = 0x654321;
     for (t_part_row& row : m.parts.items) row.row_index = -1;
@@ -297,10 +302,7 @@ TEST(RunDriver, ResultsNameTheirRowsWhateverTheListsCarried) {
 
 TEST(RunDriver, AStopDuringTheFirstPhaseSkipsTheOthers) {
     t_optimization_manager m;
-    add_part(m, rectangle_part("wood", 300, 200, 1));
-    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 4));
-    add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
-    add_stock(m, rectangle_sheet("steel", 500, 300, 1));
+    wood_and_steel_project(m, 1, 4);
     t_input_capture capture;
     capture.attach(m);
     int reports = 0;

@@ -3,33 +3,20 @@
 // 100.
 #include <gtest/gtest.h>
 
-#include <wx/utils.h>
-
-#include "optimizer/optimization_manager.h"
-#include "settings/app_state.h"
-#include "ui_texts/language.h"
+#include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/progress_dialog_window.h"
 #include "windows/main/main_tolq_window.h"
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
+using namespace main_window_test;
 
 class progress_dialog : public testing::Test {
 protected:
     void SetUp() override
     {
-        set_language("English");
-        create_start_up_layout(state_);
-        g_app_state = &state_;
-        g_optimization_manager = std::make_unique<t_optimization_manager>();
+        set_up_records(state_);
         window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), wxSize(800, 600));
         dialog_ = new t_progress_dialog_window("title", wxPoint(50, 50), wxSize(550, 340));
     }
@@ -38,8 +25,7 @@ protected:
         window_->Destroy();
         wxYield();
         EXPECT_EQ(g_progress_dialog_window, nullptr);
-        g_optimization_manager.reset();
-        g_app_state = nullptr;
+        tear_down_records();
     }
     // Shown without its modal loop; the real timer is stopped so that the test drives it.
     void show()

@@ -5,27 +5,17 @@
 #include <string>
 #include <vector>
 
-#include <wx/uiaction.h>
-#include <wx/utils.h>
 
 #include "drawing/sheet_view.h"
 #include "drawing/sheet_view_math.h"
 #include "optimizer/optimization_manager.h"
 #include "project/project_file.h"
-#include "settings/app_state.h"
-#include "tests/gui/gui_test_support.h"
-#include "ui_texts/language.h"
+#include "tests/windows/main/main_window_test_support.h"
 #include "windows/main/main_tolq_window.h"
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
+using namespace main_window_test;
 
 t_mixed_number n(double value)
 {
@@ -52,11 +42,7 @@ class sheet_buttons : public testing::Test {
 protected:
     void SetUp() override
     {
-        set_language("English");
-        create_start_up_layout(state_);
-        g_app_state = &state_;
-        g_optimization_manager = std::make_unique<t_optimization_manager>();
-        state_.interface_settings.font = t_font_spec{"DejaVu Sans", 10, false, false};
+        set_up_records(state_);
         t_optimization_manager& m = *g_optimization_manager;
         t_parts_list parts;
         t_stock_list stock;
@@ -84,8 +70,7 @@ protected:
     {
         window_->Destroy();
         wxYield();
-        g_optimization_manager.reset();
-        g_app_state = nullptr;
+        tear_down_records();
     }
     std::vector<wxToggleButton*> buttons() const
     {
@@ -93,14 +78,6 @@ protected:
         for (size_t i = 0; i < window_->sheet_buttons_sizer->GetItemCount(); ++i)
             all.push_back(static_cast<wxToggleButton*>(window_->sheet_buttons_sizer->GetItem(i)->GetWindow()));
         return all;
-    }
-    void click(wxWindow* control)
-    {
-        wxUIActionSimulator input;
-        input.MouseMove(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
-        wxYield();
-        input.MouseClick();
-        settle();
     }
     bool rectangular_options_shown() const
     {
@@ -144,8 +121,7 @@ TEST_F(sheet_buttons, number_true_shape_sheets_first_with_their_quantities)
     EXPECT_EQ(g_sheet_view.pan_x, fit.pan_x);
     EXPECT_EQ(g_sheet_view.press_pan_y, fit.pan_y);
     EXPECT_FALSE(g_sheet_view.drawing.layers.empty());
-    std::system(("import -window root " + gui_test::screenshot_path("sheet_buttons_true_shape.png") + " 2>/dev/null")
-                    .c_str());
+    screenshot("sheet_buttons_true_shape.png");
 }
 
 TEST_F(sheet_buttons, a_click_switches_the_sheet_and_the_pressed_button_stays_pressed)
@@ -163,8 +139,7 @@ TEST_F(sheet_buttons, a_click_switches_the_sheet_and_the_pressed_button_stays_pr
     EXPECT_TRUE(all[3]->GetValue());
     EXPECT_FALSE(all[0]->GetValue());
     EXPECT_TRUE(rectangular_options_shown());
-    std::system(("import -window root " + gui_test::screenshot_path("sheet_buttons_rectangular.png") + " 2>/dev/null")
-                    .c_str());
+    screenshot("sheet_buttons_rectangular.png");
 
     click(all[3]);
     EXPECT_TRUE(all[3]->GetValue()) << "a click cannot release the pressed button";

@@ -3,16 +3,12 @@
 // sheet buttons and the drawn sheets.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/log.h>
 #include <wx/testing.h>
-#include <wx/uiaction.h>
-#include <wx/utils.h>
 
 #include "core/message_sink.h"
 #include "drawing/sheet_view.h"
@@ -21,6 +17,7 @@
 #include "project/project_file.h"
 #include "settings/app_state.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/progress_dialog_window.h"
@@ -29,42 +26,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
-// Handles events until `done` holds or `limit` has passed (a generous wait, never a measure).
-bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        wxYield();
-        wxMilliSleep(10);
-    }
-    return true;
-}
-
-void screenshot(const std::string& name)
-{
-    std::system(("import -window root " + gui_test::screenshot_path(name) + " 2>/dev/null").c_str());
-}
-
-// A real click in the middle of a control.
-void click(wxWindow* control)
-{
-    wxUIActionSimulator input;
-    input.MouseMove(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
-    wxYield();
-    input.MouseClick();
-    wxYield();
-}
+using namespace main_window_test;
 
 // What the toolkit's error log received.
 class t_log_capture : public wxLog {
@@ -91,12 +53,7 @@ class run_window : public testing::Test {
 protected:
     void SetUp() override
     {
-        set_language("English");
-        create_start_up_layout(state_);
-        g_app_state = &state_;
-        g_optimization_manager = std::make_unique<t_optimization_manager>();
-        state_.interface_settings.font = t_font_spec{"DejaVu Sans", 10, false, false};
-        state_.interface_settings.font_grid = t_font_spec{"DejaVu Sans", 11, false, false};
+        set_up_records(state_);
         window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), wxSize(1400, 900));
     }
     void TearDown() override
@@ -109,8 +66,7 @@ protected:
         window_->Destroy();
         wxYield();
         EXPECT_EQ(g_progress_dialog_window, nullptr) << "destroyed with its parent";
-        g_optimization_manager.reset();
-        g_app_state = nullptr;
+        tear_down_records();
     }
 
     void load(const std::string& path)
@@ -204,7 +160,6 @@ TEST_F(run_window, sample_project_is_drawn_and_every_sheet_button_shows_its_shee
 
     for (size_t i = 0; i < buttons.size(); ++i) {
         click(buttons[i]);
-        settle();
         EXPECT_EQ(window_->current_sheet_button, buttons[i]);
         for (size_t j = 0; j < buttons.size(); ++j)
             EXPECT_EQ(buttons[j]->GetValue(), j == i) << "button " << j << " after clicking " << i;
