@@ -71,14 +71,6 @@ std::vector<t_checked_value> checked_values(const t_optimization_manager& m, boo
     return values;
 }
 
-// The results name their part and stock rows by row_index. Lists filled from a file carry
-// it already; lists filled from the grids do not, and their pieces would lose their part
-// (colour, label, the count of placed copies). The run's own lists decide, so number them.
-void number_rows(t_optimization_manager& m) {
-    for (size_t i = 0; i < m.parts.items.size(); ++i) m.parts.items[i].row_index = static_cast<int32_t>(i);
-    for (size_t j = 0; j < m.stock.items.size(); ++j) m.stock.items[j].row_index = static_cast<int32_t>(j);
-}
-
 // Idle again; a stop asked of this run has been served and must not reach the next one.
 void end_run(t_optimization_manager& m) {
     m.stopped.store(1);
@@ -136,7 +128,6 @@ t_run_result run_optimization(t_optimization_manager& m, const t_progress_callba
     m.parts_backup.reset();
     m.stock_backup.reset();
     clear_results(m);
-    number_rows(m);
     m.rectangular_seconds = 0.0;
     m.linear_seconds = 0.0;
     m.true_shape_seconds = 0.0;

@@ -271,38 +271,12 @@ TEST(RunDriver, EveryPhaseReportsAtEachRowAndAtItsEnd) {
     EXPECT_GE(m.rectangular_seconds, 0.0);
 }
 
-// A rectangular wood part and an L-shaped steel part, each with a sheet of its material.
-void wood_and_steel_project(t_optimization_manager& m, int32_t wood, int32_t steel) {
-    add_part(m, rectangle_part("wood", 300, 200, wood));
-    add_part(m, shaped_part("steel", polygon_shape(l_outline()), steel));
-    add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
-    add_stock(m, rectangle_sheet("steel", 500, 300, 1));
-}
-
-// Lists filled from the grids carry no row positions: the run numbers its own rows, so every
-// piece names its part (and takes its colour) and every placed part is counted.
-TEST(RunDriver, ResultsNameTheirRowsWhateverTheListsCarried) {
-    t_optimization_manager m;
-    wood_and_steel_project(m, 2, 3);
-    m.parts.items[0].color = 0x123456;
-    m.parts.items[1].color = 0x654321;
-    for (t_part_row& row : m.parts.items) row.row_index = -1;
-    for (t_stock_row& row : m.stock.items) row.row_index = -1;
-    const t_run_result result = run_optimization(m, [] {});
-    EXPECT_EQ(result.code, 0);
-    ASSERT_FALSE(m.true_shape_results.empty());
-    for (const t_nested_sheet& sheet : m.true_shape_results)
-        for (const t_nested_piece& piece : sheet.pieces) {
-            EXPECT_EQ(piece.index, 1);
-            EXPECT_EQ(piece.color, 0x654321);
-        }
-    ASSERT_FALSE(m.rectangular_results.empty());
-    for (const t_placed_part& part : m.rectangular_results[0].pieces) EXPECT_EQ(part.row_index, 0);
-}
-
 TEST(RunDriver, AStopDuringTheFirstPhaseSkipsTheOthers) {
     t_optimization_manager m;
-    wood_and_steel_project(m, 1, 4);
+    add_part(m, rectangle_part("wood", 300, 200, 1));
+    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 4));
+    add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
+    add_stock(m, rectangle_sheet("steel", 500, 300, 1));
     t_input_capture capture;
     capture.attach(m);
     int reports = 0;

@@ -19,6 +19,17 @@ wxDEFINE_EVENT(g_nesting_done_wx_event, wxThreadEvent);
 
 namespace {
 
+// The results name their part and stock rows by their position in the run's lists
+// (row_index), which the grids' conversion leaves unset; without it every piece would lose
+// its part: its colour, its label and its count among the placed copies.
+void number_rows(t_optimization_manager& manager)
+{
+    for (size_t i = 0; i < manager.parts.items.size(); ++i)
+        manager.parts.items[i].row_index = static_cast<int32_t>(i);
+    for (size_t j = 0; j < manager.stock.items.size(); ++j)
+        manager.stock.items[j].row_index = static_cast<int32_t>(j);
+}
+
 bool sheets_exist(const t_optimization_manager& manager)
 {
     return results_exist(manager.true_shape_results.size(), manager.rectangular_results.size());
@@ -79,6 +90,7 @@ void t_main_tolq_window::start()
     parts_grid->parts_grid_to_list(manager.parts);
     manager.stock.clear();
     stock_grid->stock_grid_to_list(manager.stock);
+    number_rows(manager);
     g_sheet_view.accept_state = 0;
     update_results_button();
     g_sheet_view.results_from_file = false;
