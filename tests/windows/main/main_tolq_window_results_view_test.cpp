@@ -61,9 +61,8 @@ protected:
         }
         for (const int quantity : {1, 4})
             m.rectangular_results.push_back(board_sheet(quantity));
-        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), wxSize(1400, 900));
+        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), k_window_size);
         window_->Show();
-        window_->Maximize();
         settle();
     }
     void TearDown() override

@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         set_up_records(state_);
-        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), wxSize(1400, 900));
+        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), k_window_size);
     }
     void TearDown() override
     {
@@ -81,7 +81,6 @@ protected:
     void show()
     {
         window_->Show();
-        window_->Maximize();
         settle();
     }
     // Start with the progress dialog shown for real; `while_shown` runs inside its modal loop.
@@ -385,7 +384,7 @@ TEST_F(run_window, a_refused_thread_is_logged_and_leaves_the_window_usable)
 {
     window_->Destroy();
     wxYield();
-    window_ = new t_refusing_window("Velmora", wxPoint(0, 0), wxSize(1400, 900));
+    window_ = new t_refusing_window("Velmora", wxPoint(0, 0), k_window_size);
     build_sample_project(*g_optimization_manager);
     show();
     auto* capture = new t_log_capture;

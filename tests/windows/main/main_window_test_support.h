@@ -18,6 +18,10 @@
 
 namespace main_window_test {
 
+// Nearly the whole test screen. The windows are never maximised: the frame places its sashes
+// at the first maximised size event of the process only, which the window tests check.
+inline const wxSize k_window_size(1560, 940);
+
 // English texts, the start-up layout in `state`, a fresh manager, fonts every test machine has.
 inline void set_up_records(t_app_state& state)
 {
