@@ -175,48 +175,20 @@ TEST(canvas_math, a_deeper_piece_listed_first_stays_picked)
     EXPECT_EQ(pick_nested_piece(sheet, 50, 50, k_unit), 0);
 }
 
-namespace {
-
-t_mixed_point at(double x, double y)
-{
-    return {t_mixed_number::from_double(x), t_mixed_number::from_double(y)};
-}
-
-t_rectangular_sheet_result rectangular_sheet()
-{
-    t_rectangular_sheet_result sheet;
-    t_placed_part part;
-    part.length = t_mixed_number::from_double(40);
-    part.width = t_mixed_number::from_double(30);
-    part.top = at(10, 20);
-    part.bottom = at(50, 50);
-    sheet.pieces.push_back(part);
-    t_waste_record waste;
-    waste.top = at(50, 0);
-    waste.bottom = at(100, 50);
-    sheet.wastes.push_back(waste);
-    t_cut_record cut;
-    cut.top = at(50, 0);
-    cut.bottom = at(50, 50);
-    sheet.cuts.push_back(cut);
-    return sheet;
-}
-
-}  // namespace
-
 TEST(canvas_math, rectangular_hits_take_the_first_part_waste_or_cut)
 {
-    const t_rectangular_sheet_result sheet = rectangular_sheet();
+    const t_rectangular_sheet_result sheet = one_part_sheet();
     EXPECT_EQ(first_placed_part_hit(sheet, 30, 30, k_unit), 0);
     EXPECT_EQ(first_placed_part_hit(sheet, 70, 30, k_unit), -1);
     EXPECT_EQ(first_waste_hit(sheet, 70, 30, k_unit), 0);
-    EXPECT_EQ(first_cut_hit(sheet, 53, 30, k_unit), 0);
-    EXPECT_EQ(first_cut_hit(sheet, 56, 30, k_unit), -1);
+    EXPECT_EQ(first_waste_hit(sheet, 30, 30, k_unit), -1);
+    EXPECT_EQ(first_cut_hit(sheet, 57, 30, k_unit), 0);  // within 5 pixels
+    EXPECT_EQ(first_cut_hit(sheet, 58, 30, k_unit), -1);
 }
 
 TEST(canvas_math, a_rectangular_part_dropped_in_place_asks_for_its_own_rectangle)
 {
-    const t_rectangular_sheet_result sheet = rectangular_sheet();
+    const t_rectangular_sheet_result sheet = one_part_sheet();
     const t_placed_part& part = sheet.pieces[0];
     for (bool mirror : {false, true}) {
         const t_screen_transform transform{2.0, 20, 30, mirror, 400};
@@ -231,7 +203,7 @@ TEST(canvas_math, a_rectangular_part_dropped_in_place_asks_for_its_own_rectangle
 
 TEST(canvas_math, a_rectangular_drop_follows_the_mouse_and_the_quarter_turn)
 {
-    t_rectangular_sheet_result sheet = rectangular_sheet();
+    t_rectangular_sheet_result sheet = one_part_sheet();
     t_placed_part& part = sheet.pieces[0];
     part.rotated = 1;
     part.manually_rotated = 1;

@@ -259,9 +259,15 @@ void t_main_tolq_window::on_sheet_view_motion(wxMouseEvent& event)
 void t_main_tolq_window::on_sheet_view_left_up(wxMouseEvent& event)
 {
     event.Skip();
-    if (!results_on_hand())
-        return;
     t_sheet_view& view = g_sheet_view;
+    if (!results_on_hand()) {
+        // The results went while the button was down (a grid edit by keyboard discards
+        // them): whatever the press started ends here, or the canvas would keep the mouse.
+        release_capture(sheet_view_canvas);
+        view.selected_piece = -1;
+        view.dragged_part = nullptr;
+        return;
+    }
     if (view.selected_piece == -1) {
         if (sheet_view_canvas->HasCapture()) {
             const t_pan pan = pan_from_drag(view.press_pan_x, view.press_pan_y, view.press_x, view.press_y,

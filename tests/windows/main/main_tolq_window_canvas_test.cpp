@@ -36,6 +36,15 @@ void settle()
     }
 }
 
+// The screen as it is after the canvas painted, into the build's screenshot folder.
+void screenshot(wxWindow* canvas, const std::string& name)
+{
+    canvas->Refresh();
+    canvas->Update();
+    settle();
+    std::system(("import -window root " + gui_test::screenshot_path(name) + " 2>/dev/null").c_str());
+}
+
 // A rectangle piece 10..30 x 10..20 (turnable by 90 degrees), a frame 40..100 with a hole
 // 50..90 holding a plate 60..80, and a second frame overlapping the first at 95..120.
 t_nested_sheet demo_sheet()
@@ -52,36 +61,6 @@ t_nested_sheet demo_sheet()
     sheet.pieces.push_back(piece(rectangle_shape(60, 60, 80, 80), "plate", 0x80FF80));
     sheet.pieces.push_back(piece(rectangle_shape(95, 40, 120, 100), "post", 0xC0C0FF));
     sheet.count_parts_in_holes(1e-6);
-    return sheet;
-}
-
-t_mixed_point at(double x, double y)
-{
-    return {t_mixed_number::from_double(x), t_mixed_number::from_double(y)};
-}
-
-// A board 100 x 60 with one part 10..50 x 20..50, a waste beside it and the cut between.
-t_rectangular_sheet_result rectangular_sheet()
-{
-    t_rectangular_sheet_result sheet;
-    sheet.quantity = 1;
-    sheet.board.length = t_mixed_number::from_double(100);
-    sheet.board.width = t_mixed_number::from_double(60);
-    t_placed_part part;
-    part.length = t_mixed_number::from_double(40);
-    part.width = t_mixed_number::from_double(30);
-    part.top = at(10, 20);
-    part.bottom = at(50, 50);
-    part.allow_rotation = 1;
-    sheet.pieces.push_back(part);
-    t_waste_record waste;
-    waste.top = at(55, 0);
-    waste.bottom = at(100, 60);
-    sheet.wastes.push_back(waste);
-    t_cut_record cut;
-    cut.top = at(52, 0);
-    cut.bottom = at(52, 60);
-    sheet.cuts.push_back(cut);
     return sheet;
 }
 
@@ -380,7 +359,7 @@ TEST_F(canvas, a_lost_capture_ends_the_drag_without_moving_the_piece)
 
 TEST_F(canvas, a_rectangular_drop_refused_by_the_editor_leaves_the_sheet)
 {
-    t_rectangular_sheet_result& sheet = show_rectangular(rectangular_sheet());
+    t_rectangular_sheet_result& sheet = show_rectangular(one_part_sheet());
     const t_rectangular_sheet_result before = sheet;
     // The part spans device 70..270 x 120..270 at zoom 5 and pan 20.
     mouse(wxEVT_LEFT_DOWN, 100, 150, true);
@@ -404,7 +383,7 @@ TEST_F(canvas, a_rectangular_drop_asks_the_editor_for_the_new_rectangle)
 {
     auto* editor = new t_recording_editor(true);
     window_->rect_layout_editor.reset(editor);
-    t_rectangular_sheet_result& sheet = show_rectangular(rectangular_sheet());
+    t_rectangular_sheet_result& sheet = show_rectangular(one_part_sheet());
     mouse(wxEVT_LEFT_DOWN, 100, 150, true);
     mouse(wxEVT_RIGHT_UP, 100, 150);
     mouse(wxEVT_MOTION, 150, 175, true);  // 10 and 5 world units
@@ -458,18 +437,33 @@ TEST_F(canvas, screenshots_of_a_piece_during_and_after_a_drag)
     const wxBitmap during = render_canvas();
     EXPECT_TRUE(gui_test::save_png(during, "canvas_drag_during.png"));
     EXPECT_GT(rows_on_the_outline_edge(during.ConvertToImage()), 40) << "the dashed outline";
-    canvas_->Refresh();
-    canvas_->Update();
-    settle();
-    std::system(("import -window root " + gui_test::screenshot_path("canvas_drag_during_screen.png") + " 2>/dev/null")
-                    .c_str());
+    screenshot(canvas_, "canvas_drag_during_screen.png");
     mouse(wxEVT_LEFT_UP, 400, 300);
     const wxBitmap after = render_canvas();
     EXPECT_TRUE(gui_test::save_png(after, "canvas_drag_after.png"));
     EXPECT_GT(rows_on_the_outline_edge(after.ConvertToImage()), 100) << "the piece's solid edge where it was dropped";
-    canvas_->Refresh();
-    canvas_->Update();
-    settle();
-    std::system(("import -window root " + gui_test::screenshot_path("canvas_drag_after_screen.png") + " 2>/dev/null")
-                    .c_str());
+    screenshot(canvas_, "canvas_drag_after_screen.png");
+}
+
+TEST_F(canvas, results_discarded_during_a_drag_end_it_and_free_the_mouse)
+{
+    show_rectangular(one_part_sheet());
+    mouse(wxEVT_LEFT_DOWN, 100, 150, true);
+    ASSERT_NE(g_sheet_view.dragged_part, nullptr);
+    ASSERT_TRUE(canvas_->HasCapture());
+    window_->reset_results_view();  // the part dragged is gone with the results
+    EXPECT_EQ(g_sheet_view.dragged_part, nullptr);
+    EXPECT_EQ(g_sheet_view.selected_piece, -1);
+    mouse(wxEVT_RIGHT_UP, 100, 150);
+    mouse(wxEVT_LEFT_UP, 150, 150);
+    EXPECT_FALSE(canvas_->HasCapture());
+
+    // The same for a pan.
+    state_.interface_settings.move_pieces = false;
+    show_nested(demo_sheet());
+    mouse(wxEVT_LEFT_DOWN, 300, 300, true);
+    ASSERT_TRUE(canvas_->HasCapture());
+    window_->reset_results_view();
+    mouse(wxEVT_LEFT_UP, 340, 300);
+    EXPECT_FALSE(canvas_->HasCapture());
 }
