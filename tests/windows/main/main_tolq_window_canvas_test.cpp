@@ -18,6 +18,8 @@
 #include "drawing/sheet_view.h"
 #include "drawing/wx/renderer.h"
 #include "optimizer/optimization_manager.h"
+#include "optimizer/run_driver.h"
+#include "project/project_file.h"
 #include "settings/app_state.h"
 #include "tests/drawing/drawing_test_support.h"
 #include "tests/gui/gui_test_support.h"
@@ -466,4 +468,65 @@ TEST_F(canvas, results_discarded_during_a_drag_end_it_and_free_the_mouse)
     window_->reset_results_view();
     mouse(wxEVT_LEFT_UP, 340, 300);
     EXPECT_FALSE(canvas_->HasCapture());
+}
+
+TEST_F(canvas, a_piece_of_a_real_run_is_dragged_and_turned_by_its_step)
+{
+    // The sheets of a run of the small true-shape project, shown fitted with y up.
+    t_optimization_manager& manager = *g_optimization_manager;
+    ASSERT_EQ(load_project(VELMORA_TEST_DATA_DIR "/app/small_project.xml", manager.parts, true, manager.stock, true,
+                           manager.technical_parameters, true, manager.rectangular_results, false,
+                           manager.linear_results, manager.true_shape_results, false, nullptr, false),
+              1);
+    ASSERT_EQ(run_optimization(manager, {}).code, 0);
+    ASSERT_FALSE(manager.true_shape_results.empty());
+    state_.interface_settings.mirror = true;
+    t_nested_sheet& sheet = manager.true_shape_results[0];
+    g_sheet_view.shown_nested_sheet = &sheet;
+    drawing_from_nested_sheet(sheet, g_sheet_view.drawing, state_.interface_settings);
+    wxSizeEvent size(canvas_->GetSize());
+    size.SetEventObject(canvas_);
+    canvas_->GetEventHandler()->ProcessEvent(size);
+    const double zoom = g_sheet_view.zoom;
+    ASSERT_GT(zoom, 1.0);
+
+    // Press on the first piece's outline near its box's lower-left corner (inside for every
+    // shape of this project but the washer's hole, which counts as the piece too).
+    const t_nested_piece& first = sheet.pieces[0];
+    ASSERT_EQ(first.rotation_step, 90.0) << "the part's step reaches the piece";
+    const t_shape& outline = first.main_shape;
+    const double min_x = outline.polygon ? outline.polygon->min_x : outline.circle->min_x;
+    const double min_y = outline.polygon ? outline.polygon->min_y : outline.circle->min_y;
+    const double max_x = outline.polygon ? outline.polygon->max_x : outline.circle->max_x;
+    const double max_y = outline.polygon ? outline.polygon->max_y : outline.circle->max_y;
+    const double wx = min_x + (max_x - min_x) * (outline.polygon ? 0.25 : 0.5);
+    const double wy = min_y + (max_y - min_y) * (outline.polygon ? 0.25 : 0.5);
+    const t_screen_transform transform{zoom, g_sheet_view.pan_x, g_sheet_view.pan_y, true,
+                                       canvas_->GetClientSize().GetHeight()};
+    const t_device_point press = device_point(transform, wx, wy);
+    mouse(wxEVT_LEFT_DOWN, press.x, press.y, true);
+    ASSERT_EQ(g_sheet_view.selected_piece, 0);
+    // Far enough right for 10.7 world units, which move the piece by 10.
+    const int travel = static_cast<int>(std::ceil(10.7 * zoom));
+    ASSERT_EQ(static_cast<int>(travel / zoom), 10);
+    mouse(wxEVT_MOTION, press.x + travel, press.y, true);
+    mouse(wxEVT_LEFT_UP, press.x + travel, press.y);
+    const t_shape& moved = sheet.pieces[0].main_shape;
+    EXPECT_NEAR(moved.polygon ? moved.polygon->min_x : moved.circle->min_x, min_x + 10.0, 1e-9);
+    EXPECT_NEAR(moved.polygon ? moved.polygon->min_y : moved.circle->min_y, min_y, 1e-9);
+
+    // One right click turns the outline by the step; with y up the piece turns the same way.
+    const t_device_point again = device_point(transform, wx + 10.0, wy);
+    mouse(wxEVT_LEFT_DOWN, again.x, again.y, true);
+    ASSERT_EQ(g_sheet_view.selected_piece, 0);
+    mouse(wxEVT_RIGHT_UP, again.x, again.y);
+    EXPECT_DOUBLE_EQ(window_->drag_shape->accumulated_angle, 90.0);
+    mouse(wxEVT_MOTION, again.x, again.y, true);
+    mouse(wxEVT_LEFT_UP, again.x, again.y);
+    const t_shape& turned = sheet.pieces[0].main_shape;
+    if (turned.polygon) {
+        EXPECT_NEAR(turned.polygon->max_x - turned.polygon->min_x, max_y - min_y, 1e-9);
+        EXPECT_NEAR(turned.polygon->max_y - turned.polygon->min_y, max_x - min_x, 1e-9);
+    }
+    screenshot(canvas_, "canvas_real_run_after_drag_and_turn.png");
 }
