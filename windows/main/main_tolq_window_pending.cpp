@@ -132,4 +132,3 @@ void t_main_tolq_window::on_stock_cell_right_click(wxGridEvent& event)
 {
     event.Skip();
 }
-
