@@ -20,7 +20,9 @@
 #include <wx/stattext.h>
 #include <wx/scrolwin.h>
 
+#include "drawing/screen_shapes.h"
 #include "optimizer/nesting_thread.h"
+#include "windows/main/rect_layout_editor_seam.h"
 #include "windows/grids/parts_grid.h"
 #include "windows/grids/stock_grid.h"
 
@@ -186,6 +188,20 @@ public:
     wxMenuItem* change_direction_item = nullptr;
     wxFileDialog* image_save_dialog = nullptr;
     wxFileDialog* dxf_save_dialog = nullptr;
+
+    // The canvas (main_tolq_window_canvas.cpp).
+    int last_mouse_x = 0;  // the last motion position; also the point of a cut-direction click
+    int last_mouse_y = 0;
+    int drag_x = 0;  // the mouse while a piece is dragged
+    int drag_y = 0;
+    std::unique_ptr<t_screen_shape> drag_shape;  // the outline of the dragged true-shape piece
+    t_device_rect drag_rect;  // the dragged rectangular part at the press
+    int context_cut = -1;     // the cut under the last right click
+    std::unique_ptr<t_rect_layout_editor_seam> rect_layout_editor = std::make_unique<t_rect_layout_editor_seam>();
+    // The canvas menu the last right click opened (null: none yet).
+    wxMenu* last_canvas_menu = nullptr;
+    // The outline of the dragged piece, drawn over the sheet by the paint handler.
+    void paint_drag_outline(wxDC& dc);
 
 protected:
     // Worker side: queues the event to this window through the toolkit's thread-safe queue.

@@ -132,35 +132,3 @@ void t_main_tolq_window::on_stock_cell_right_click(wxGridEvent& event)
 {
     event.Skip();
 }
-
-void t_main_tolq_window::on_sheet_view_motion(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_wheel(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_left_down(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_left_up(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_right_up(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_capture_lost(wxMouseCaptureLostEvent&) {}
-
-void t_main_tolq_window::on_sheet_view_size(wxSizeEvent& event)
-{
-    event.Skip();
-}
