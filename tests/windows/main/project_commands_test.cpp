@@ -271,7 +271,17 @@ TEST_F(project_commands, comment_command_shows_four_disabled_boxes_and_ok_stores
     EXPECT_EQ(shown, "old comment");
     EXPECT_EQ(info_.comments.to_utf8(), "old comment") << "Cancel keeps the old comment";
 
-    wxTEST_DIALOG(window_->edit_project_comment(), edit(wxID_OK));
+    // Through the Project button: its About choice is the comment command.
+    wxCommandEvent project_click(wxEVT_BUTTON, window_->project_button->GetId());
+    project_click.SetEventObject(window_->project_button);
+    wxTEST_DIALOG(window_->project_button->ProcessWindowEvent(project_click),
+                  t_expect_selector([](t_project_selector_window* dialog) {
+                      wxCommandEvent event(wxEVT_BUTTON, dialog->about_button->GetId());
+                      event.SetEventObject(dialog->about_button);
+                      dialog->about_button->ProcessWindowEvent(event);
+                      return dialog->GetReturnCode();
+                  }),
+                  edit(wxID_OK));
     EXPECT_EQ(boxes, (std::array<t_box_view, 4>{k_off, k_off, k_off, k_off}));
     EXPECT_TRUE(editable);
     EXPECT_EQ(shown, "old comment");
