@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -69,12 +70,7 @@ t_expect_dialog<wxMessageDialog> expect_message(t_seen_message& seen, int answer
 std::tm fixed_clock()
 {
     std::tm time{};
-    time.tm_year = 124;
-    time.tm_mon = 2;
-    time.tm_mday = 5;
-    time.tm_hour = 14;
-    time.tm_min = 7;
-    time.tm_sec = 9;
+    strptime("2024-03-05 14:07:09", "%Y-%m-%d %H:%M:%S", &time);
     return time;
 }
 

@@ -1,6 +1,8 @@
 // The sections dialog's Results rule, the default project name and the extension rule.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "windows/main/state/project_sections.h"
 
 namespace {
@@ -81,12 +83,7 @@ TEST(project_sections, unchecked_parts_stay_free_while_results_are_clear)
 TEST(project_sections, default_name_carries_the_project_text_and_the_time_stamp)
 {
     std::tm time{};
-    time.tm_year = 124;
-    time.tm_mon = 2;
-    time.tm_mday = 5;
-    time.tm_hour = 14;
-    time.tm_min = 7;
-    time.tm_sec = 9;
+    ASSERT_NE(strptime("2024-03-05 14:07:09", "%Y-%m-%d %H:%M:%S", &time), nullptr);
     EXPECT_EQ(default_project_file_name("Project", time), "Project_TOLQ_2024_03_05_14_07_09");
     EXPECT_EQ(default_project_file_name("Projekt", time), "Projekt_TOLQ_2024_03_05_14_07_09");
 }
