@@ -15,6 +15,7 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <pugixml.hpp>
@@ -237,6 +238,20 @@ TEST_F(project_commands, selector_buttons_end_the_loop_with_their_codes_and_keys
                       }));
         EXPECT_EQ(ended_with, 0) << key.code;
     }
+    // A real Escape typed into the shown selector reaches the hook through the toolkit.
+    ASSERT_NE(g_project_selector_window, nullptr);
+    g_project_selector_window->SetReturnCode(1);
+    g_project_selector_window->Show();
+    g_project_selector_window->Raise();
+    settle();
+    g_project_selector_window->load_button->SetFocus();
+    settle();
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    for (int i = 0; i < 100 && g_project_selector_window->IsShown(); ++i)
+        settle();
+    EXPECT_FALSE(g_project_selector_window->IsShown());
+    EXPECT_EQ(g_project_selector_window->GetReturnCode(), 0);
+
     // Another key goes on to the dialog and ends nothing.
     ASSERT_NE(g_project_selector_window, nullptr);
     wxKeyEvent other(wxEVT_CHAR_HOOK);
