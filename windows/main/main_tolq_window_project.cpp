@@ -1,6 +1,7 @@
 // The Project command: its selector and the four commands it leads to (Load, Save, Save
 // everything, the comment), with the sections dialog they share.
 #include <algorithm>
+#include <utility>
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
