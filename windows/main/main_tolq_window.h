@@ -25,6 +25,8 @@
 #include "windows/main/rect_layout_editor_seam.h"
 #include "windows/grids/parts_grid.h"
 #include "windows/grids/stock_grid.h"
+#include "settings/interface_settings.h"
+#include "windows/main/state/project_sections.h"
 
 // Fixed ids of the popup menu commands; the frame dispatches them by id alone.
 enum t_main_menu_id : int {
@@ -96,6 +98,15 @@ public:
     // Stock auto-save (toolbar_stock_events.cpp): "stock.xml" when the stock list changed,
     // and always a time-stamped copy in the backup folder.
     void save_stock_auto();
+
+    // The project commands (main_tolq_window_project.cpp): Load, Save (chosen sections),
+    // Save everything (with the interface settings) and the comment.
+    void load_project_dialog();
+    void save_project_with_options();
+    void save_project_as();
+    void edit_project_comment();
+    // The local time that default project names carry; tests fix it.
+    std::tm (*project_clock)() = local_time_now;
 
     wxButton* start_button = nullptr;
     wxButton* project_button = nullptr;
@@ -230,6 +241,9 @@ private:
     void on_show(wxShowEvent& event);
     void on_size(wxSizeEvent& event);
     void on_two_panels_check(wxCommandEvent& event);
+    // Saves the grids' parts and stock with the chosen sections under a name the user picks;
+    // the interface settings are written when given.
+    void save_project_sections(const t_section_flags& chosen, const t_interface_settings* interface_settings);
     // Handlers whose features have not landed yet: commands do nothing, grid and canvas
     // events go on to the toolkit (main_tolq_window_pending.cpp).
     void on_start_button(wxCommandEvent& event);

@@ -3,8 +3,6 @@
 
 void t_main_tolq_window::on_start_button(wxCommandEvent&) {}
 
-void t_main_tolq_window::on_project_button(wxCommandEvent&) {}
-
 void t_main_tolq_window::on_settings_button(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_interface_button(wxCommandEvent&) {}
