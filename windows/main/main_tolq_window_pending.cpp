@@ -1,8 +1,6 @@
 // Empty handlers of the main window, bound now so that each feature only fills its body.
 #include "windows/main/main_tolq_window.h"
 
-void t_main_tolq_window::on_project_button(wxCommandEvent&) {}
-
 void t_main_tolq_window::on_settings_button(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_interface_button(wxCommandEvent&) {}
@@ -127,38 +125,6 @@ void t_main_tolq_window::on_stock_cell_left_click(wxGridEvent& event)
 }
 
 void t_main_tolq_window::on_stock_cell_right_click(wxGridEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_motion(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_wheel(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_left_down(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_left_up(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_right_up(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_capture_lost(wxMouseCaptureLostEvent&) {}
-
-void t_main_tolq_window::on_sheet_view_size(wxSizeEvent& event)
 {
     event.Skip();
 }

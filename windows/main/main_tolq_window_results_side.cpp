@@ -199,7 +199,8 @@ void t_main_tolq_window::on_sheet_view_paint(wxPaintEvent&)
     const wxSize client = sheet_view_canvas->GetClientSize();
     const t_interface_settings* settings = interface_settings();
     draw_drawing(dc, g_sheet_view.drawing, 0, 0, client.GetWidth(), client.GetHeight(), g_sheet_view.zoom, 1.0,
-                 g_sheet_view.pan_x, g_sheet_view.pan_y, settings ? settings->mirror : true, true);
+                 g_sheet_view.pan_x, g_sheet_view.pan_y, settings && settings->mirror, true);
+    paint_drag_outline(dc);
 }
 
 void t_main_tolq_window::update_results_button()

@@ -32,6 +32,8 @@ void t_main_tolq_window::reset_results_view()
     }
     g_sheet_view.shown_rectangular_sheet = nullptr;
     g_sheet_view.shown_nested_sheet = nullptr;
+    g_sheet_view.dragged_part = nullptr;  // a drag under way ends with the sheet it was on
+    g_sheet_view.selected_piece = -1;
     current_sheet_button = nullptr;  // destroyed with the others just below
     sheet_buttons_sizer->Clear(true);
     sheet_button_strip->FitInside();
@@ -102,7 +104,7 @@ void t_main_tolq_window::draw_current_sheet(int sheet)
     if (choice.kind != t_sheet_kind::none) {
         const bool rectangular = choice.kind == t_sheet_kind::rectangular;
         if (rectangular) {
-            const t_rectangular_sheet_result& shown = manager->rectangular_results[choice.index];
+            t_rectangular_sheet_result& shown = manager->rectangular_results[choice.index];
             view.shown_rectangular_sheet = &shown;
             // The layout editor works in these integer units; a sheet without a scale keeps
             // the previous one (its edits are refused by the editor's own checks).
@@ -124,26 +126,41 @@ void t_main_tolq_window::draw_current_sheet(int sheet)
     }
 
     view.drawing.clear();
-    const wxSize client = sheet_view_canvas->GetClientSize();
     const t_interface_settings& settings = view_settings();
-    const double margin = settings.image_margin_2d;
     if (view.shown_rectangular_sheet)
         drawing_from_rectangular_sheet(*view.shown_rectangular_sheet, view.drawing, settings);
     else if (view.shown_nested_sheet)
         drawing_from_nested_sheet(*view.shown_nested_sheet, view.drawing, settings);
-    if (view.shown_rectangular_sheet || view.shown_nested_sheet) {
-        const t_sheet_fit fit = fit_sheet_view(client.GetWidth(), client.GetHeight(), margin, view.drawing);
-        view.zoom = view.fit_zoom = fit.zoom;
-        wxClientDC dc(sheet_view_canvas);
-        t_dc_text_measurer measurer(dc);
-        if (view.shown_rectangular_sheet)
-            add_rectangular_sheet_texts(measurer, *view.shown_rectangular_sheet, view.drawing, view.zoom, settings,
-                                        settings.font, 1.0);
-        else
-            add_nested_sheet_texts(measurer, *view.shown_nested_sheet, view.drawing, view.zoom, settings.font,
-                                   settings, 1.0);
-        view.pan_x = view.press_pan_x = fit.pan_x;
-        view.pan_y = view.press_pan_y = fit.pan_y;
-    }
+    if (view.shown_rectangular_sheet || view.shown_nested_sheet)
+        fit_shown_sheet();
+    else
+        sheet_view_canvas->Refresh(false);
+}
+
+void t_main_tolq_window::fit_shown_sheet()
+{
+    t_sheet_view& view = g_sheet_view;
+    const wxSize client = sheet_view_canvas->GetClientSize();
+    const double margin = view_settings().image_margin_2d;
+    const t_sheet_fit fit = fit_sheet_view(client.GetWidth(), client.GetHeight(), margin, view.drawing);
+    view.zoom = view.fit_zoom = fit.zoom;
+    write_sheet_labels();
+    view.pan_x = view.press_pan_x = fit.pan_x;
+    view.pan_y = view.press_pan_y = fit.pan_y;
     sheet_view_canvas->Refresh(false);
+}
+
+void t_main_tolq_window::write_sheet_labels()
+{
+    t_sheet_view& view = g_sheet_view;
+    view.drawing.clear_texts();
+    wxClientDC dc(sheet_view_canvas);
+    t_dc_text_measurer measurer(dc);
+    const t_interface_settings& settings = view_settings();
+    if (view.shown_nested_sheet)
+        add_nested_sheet_texts(measurer, *view.shown_nested_sheet, view.drawing, view.zoom, settings.font, settings,
+                               1.0);
+    else if (view.shown_rectangular_sheet)
+        add_rectangular_sheet_texts(measurer, *view.shown_rectangular_sheet, view.drawing, view.zoom, settings,
+                                    settings.font, 1.0);
 }

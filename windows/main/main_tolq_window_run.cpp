@@ -132,6 +132,7 @@ void t_main_tolq_window::on_nesting_done(wxThreadEvent&)
     const bool sheets = sheets_exist(manager);
     if (sheets) {
         build_sheet_buttons();
+        g_sheet_view.dragged_part = nullptr;
         g_sheet_view.accept_state = 1;
     } else {
         g_sheet_view.accept_state = 0;

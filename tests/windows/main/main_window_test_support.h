@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
 #include "tests/gui/gui_test_support.h"
@@ -33,8 +34,12 @@ inline void set_up_records(t_app_state& state)
     state.interface_settings.font_grid = t_font_spec{"DejaVu Sans", 11, false, false};
 }
 
+// The view's sheet pointers go with the manager's lists they point into.
 inline void tear_down_records()
 {
+    g_sheet_view.shown_nested_sheet = nullptr;
+    g_sheet_view.shown_rectangular_sheet = nullptr;
+    g_sheet_view.dragged_part = nullptr;
     g_optimization_manager.reset();
     g_app_state = nullptr;
 }
