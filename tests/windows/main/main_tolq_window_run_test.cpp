@@ -400,3 +400,39 @@ TEST_F(run_window, a_refused_thread_is_logged_and_leaves_the_window_usable)
     EXPECT_TRUE(g_progress_dialog_window == nullptr || !g_progress_dialog_window->IsShown());
     EXPECT_EQ(g_optimization_manager->technical_parameters.true_shape.random_seed, 1);
 }
+
+// Start pressed while the previous run's thread is still ending asks it to stop and starts
+// nothing: no dialog, the lists and the seed stay.
+TEST_F(run_window, start_while_the_worker_still_ends_only_asks_it_to_stop)
+{
+    build_sample_project(*g_optimization_manager);
+    show();
+    t_optimization_manager& m = *g_optimization_manager;
+    m.technical_parameters.true_shape.random_seed = 7;
+    m.clear_stop_request();
+    // Stands for a thread that has posted its end-of-run event and not yet ended.
+    window_->worker_thread.thread = reinterpret_cast<t_nesting_thread*>(&window_->worker_thread);
+    window_->start();
+    window_->worker_thread.thread = nullptr;
+    EXPECT_EQ(m.stop_requested.load(), 1);
+    EXPECT_EQ(m.technical_parameters.true_shape.random_seed, 7);
+    EXPECT_TRUE(g_progress_dialog_window == nullptr || !g_progress_dialog_window->IsShown());
+    EXPECT_TRUE(controls_enabled(true));
+}
+
+// In the two-panel mode the end of a run turns to the results page and draws sheet 0.
+TEST_F(run_window, two_panels_turn_to_the_results_page)
+{
+    state_.layout->two_panels = true;
+    build_sample_project(*g_optimization_manager);
+    show();
+    ASSERT_EQ(window_->notebook->GetPageCount(), 2u);
+    EXPECT_EQ(window_->notebook->GetSelection(), 0);
+    start_run();
+    ASSERT_FALSE(g_optimization_manager->true_shape_results.empty());
+    EXPECT_EQ(window_->notebook->GetSelection(), 1);
+    EXPECT_EQ(g_sheet_view.shown_nested_sheet, &g_optimization_manager->true_shape_results[0]);
+    EXPECT_FALSE(g_sheet_view.drawing.layers.empty());
+    settle();
+    screenshot("run_two_panels_results.png");
+}
