@@ -19,6 +19,9 @@
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/scrolwin.h>
+#include <wx/tglbtn.h>
+
+#include <vector>
 
 #include "drawing/screen_shapes.h"
 #include "optimizer/nesting_thread.h"
@@ -80,6 +83,12 @@ public:
     // Makes sheet n (numbered across both lists, true-shape first) the shown sheet and draws
     // it fitted into the canvas; an index beyond the sheets shows nothing.
     void draw_current_sheet(int sheet);
+    // Fits the shown sheet's drawing into the canvas (zoom and fit zoom, labels for that zoom,
+    // pan with the sheet's corner at the margin) and repaints; on showing a sheet and on
+    // every size change of the canvas.
+    void fit_shown_sheet();
+    // The shown sheet's labels written again for the current zoom (texts are sized in pixels).
+    void write_sheet_labels();
 
     // Parts files (toolbar_parts_events.cpp).
     // Saves the grid to the current parts file, or asks for a name when there is none.
@@ -92,6 +101,8 @@ public:
     void start();
     void on_nesting_progress(wxThreadEvent& event);
     void on_nesting_done(wxThreadEvent& event);
+    // The ten controls locked during a run, in the order they are disabled and enabled.
+    std::vector<wxWindow*> run_locked_controls() const;
     // The worker thread of the current run; its destructor empties the slot.
     t_worker_thread_slot worker_thread;
 
@@ -186,6 +197,8 @@ public:
     wxBoxSizer* view_options_sizer = nullptr;
     wxScrolled<wxPanel>* sheet_button_strip = nullptr;
     wxBoxSizer* sheet_buttons_sizer = nullptr;
+    // The pressed sheet button; meaningful only while sheet buttons exist.
+    wxToggleButton* current_sheet_button = nullptr;
     wxPanel* sheet_view_canvas = nullptr;
     wxStaticText* coordinates_label = nullptr;
     wxMenu* piece_menu = nullptr;  // the four canvas menus are owned
@@ -217,6 +230,8 @@ public:
 protected:
     // Worker side: queues the event to this window through the toolkit's thread-safe queue.
     void queue_nesting_event(t_nesting_event_type type) override;
+    // Starts the run's worker thread on the manager; false when the system refused it.
+    virtual bool start_worker_thread();
 
 private:
     struct t_control_handler {
@@ -237,6 +252,9 @@ private:
     void build_results_toolbar(wxPanel* panel);
     void build_view_options_bar(wxPanel* panel);
     void on_sheet_view_paint(wxPaintEvent& event);
+    void on_sheet_button(wxCommandEvent& event);  // main_tolq_window_results_view.cpp
+    void enable_run_controls(bool on);            // main_tolq_window_run.cpp
+    void report_run_result(const t_run_result& result);
 
     void on_show(wxShowEvent& event);
     void on_size(wxSizeEvent& event);

@@ -61,21 +61,6 @@ t_screen_transform canvas_transform(const wxWindow* canvas)
             canvas->GetClientSize().GetHeight()};
 }
 
-// Texts are sized in pixels at the zoom, so every zoom or size change writes them again.
-void write_sheet_labels(wxWindow* canvas)
-{
-    t_sheet_view& view = g_sheet_view;
-    view.drawing.clear_texts();
-    wxClientDC dc(canvas);
-    t_dc_text_measurer measurer(dc);
-    const t_interface_settings& options = settings();
-    if (view.shown_nested_sheet)
-        add_nested_sheet_texts(measurer, *view.shown_nested_sheet, view.drawing, view.zoom, options.font, options, 1.0);
-    else if (view.shown_rectangular_sheet)
-        add_rectangular_sheet_texts(measurer, *view.shown_rectangular_sheet, view.drawing, view.zoom, options,
-                                    options.font, 1.0);
-}
-
 void release_capture(wxWindow* canvas)
 {
     if (canvas->HasCapture())
@@ -121,7 +106,7 @@ void drop_nested_piece(t_main_tolq_window& window)
     view.drawing.min_y = kept.min_y;
     view.drawing.max_x = kept.max_x;
     view.drawing.max_y = kept.max_y;
-    write_sheet_labels(window.sheet_view_canvas);
+    window.write_sheet_labels();
 }
 
 void drop_rectangular_part(t_main_tolq_window& window)
@@ -139,7 +124,7 @@ void drop_rectangular_part(t_main_tolq_window& window)
                                                   *view.shown_rectangular_sheet);
         view.drawing.clear();
         drawing_from_rectangular_sheet(*view.shown_rectangular_sheet, view.drawing, settings());
-        write_sheet_labels(window.sheet_view_canvas);
+        window.write_sheet_labels();
     } else {
         part.manually_rotated = 0;
     }
@@ -180,21 +165,8 @@ void pick_piece(t_main_tolq_window& window, const t_screen_transform& transform)
 void t_main_tolq_window::on_sheet_view_size(wxSizeEvent& event)
 {
     event.Skip();
-    t_sheet_view& view = g_sheet_view;
-    if (!sheet_shown())
-        return;
-    const wxSize client = sheet_view_canvas->GetClientSize();
-    const double margin = settings().image_margin_2d;
-    const double zoom_x = (client.GetWidth() - 2 * margin) / view.drawing.width;
-    const double zoom_y = (client.GetHeight() - 2 * margin) / view.drawing.height;
-    view.zoom = zoom_y <= zoom_x ? zoom_y : zoom_x;
-    view.fit_zoom = view.zoom;
-    write_sheet_labels(sheet_view_canvas);
-    view.pan_x = static_cast<int>(margin - view.drawing.min_x * view.fit_zoom);
-    view.pan_y = static_cast<int>(margin - view.drawing.min_y * view.fit_zoom);
-    view.press_pan_x = view.pan_x;
-    view.press_pan_y = view.pan_y;
-    sheet_view_canvas->Refresh(false);
+    if (sheet_shown())
+        fit_shown_sheet();
 }
 
 void t_main_tolq_window::on_sheet_view_wheel(wxMouseEvent& event)
@@ -209,7 +181,7 @@ void t_main_tolq_window::on_sheet_view_wheel(wxMouseEvent& event)
     view.zoom = step.zoom;
     view.pan_x = step.pan_x;
     view.pan_y = step.pan_y;
-    write_sheet_labels(sheet_view_canvas);
+    write_sheet_labels();
     sheet_view_canvas->Refresh(false);
 }
 
