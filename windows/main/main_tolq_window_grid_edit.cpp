@@ -113,8 +113,10 @@ bool edit_row_shape(wxWindow& parent, wxGrid& grid, t_grid_cell_table& cells, co
     return true;
 }
 
-// The keys both grids share; true after a paste, which the caller validates.
-bool handle_grid_key(const wxKeyEvent& event, wxGrid& grid, int use_it_column)
+enum class t_grid_key { other, copied, pasted };
+
+// The keys both grids share; the caller validates after a paste.
+t_grid_key handle_grid_key(const wxKeyEvent& event, wxGrid& grid, int use_it_column)
 {
     const int key = event.GetKeyCode();
     if (key == WXK_DOWN && grid.GetGridCursorRow() == grid.GetNumberRows() - 1) {
@@ -123,11 +125,20 @@ bool handle_grid_key(const wxKeyEvent& event, wxGrid& grid, int use_it_column)
         grid.AutoSizeRows(false);
     } else if (key == 'C' && event.ControlDown()) {
         copy_grid_selection(grid);
+        return t_grid_key::copied;
     } else if (key == 'V' && event.ControlDown()) {
         paste_into_grid(grid, use_it_column);
-        return true;
+        return t_grid_key::pasted;
     }
-    return false;
+    return t_grid_key::other;
+}
+
+// Every key goes on to the grid but Ctrl+C: the grid's own copy would replace the text just
+// put on the clipboard, and for a selection of several blocks it shows a warning instead.
+void pass_on_unless_copied(wxKeyEvent& event, t_grid_key handled)
+{
+    if (handled != t_grid_key::copied)
+        event.Skip();
 }
 
 }  // namespace
@@ -213,19 +224,21 @@ void t_main_tolq_window::on_stock_cell_changed(wxGridEvent& event)
 
 void t_main_tolq_window::on_parts_grid_key(wxKeyEvent& event)
 {
-    if (handle_grid_key(event, *parts_grid, part_columns().use_it)) {
+    const t_grid_key handled = handle_grid_key(event, *parts_grid, part_columns().use_it);
+    if (handled == t_grid_key::pasted) {
         parts_grid->validate_parts_grid();
         parts_grid->modified = true;
         parts_save_button->Enable(true);
     }
-    event.Skip();
+    pass_on_unless_copied(event, handled);
 }
 
 void t_main_tolq_window::on_stock_grid_key(wxKeyEvent& event)
 {
-    if (handle_grid_key(event, *stock_grid, stock_columns().use_it))
+    const t_grid_key handled = handle_grid_key(event, *stock_grid, stock_columns().use_it);
+    if (handled == t_grid_key::pasted)
         stock_grid->validate_stock_grid();
-    event.Skip();
+    pass_on_unless_copied(event, handled);
 }
 
 void t_main_tolq_window::toggle_part_use_it(int row)
@@ -285,12 +298,13 @@ void edit_part_colour(t_main_tolq_window& window, int row)
     if (dialog.ShowModal() != wxID_OK)
         return;
     const wxColour chosen = dialog.GetColourData().GetColour();
-    grid.SetCellBackgroundColour(row, c.color, chosen);
+    t_grid_cell_table cells = part_cells(grid);
+    cells.set_background(row, c.color, colour_to_int(chosen));
     grid.RefreshBlock(row, c.color, row, c.color);
     // The pieces carry the index of their part in the parts list, which counts filled rows only.
     if (g_optimization_manager)
         recolour_placed_parts(g_optimization_manager->true_shape_results, g_optimization_manager->rectangular_results,
-                              part_index_of_row(part_cells(grid), c, row), colour_to_int(chosen));
+                              part_index_of_row(cells, c, row), colour_to_int(chosen));
     redraw_shown_sheet(window);
     grid.modified = true;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/clipbrd.h>
+#include <wx/log.h>
 #include <wx/colordlg.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
@@ -37,15 +38,21 @@ void settle()
     }
 }
 
-// The colour dialog closes with OK and the given colour chosen, or cancelled.
+// The colour dialog closes with OK and the given colour chosen, or cancelled. wxGTK reads the
+// colour back from its native widget after the modal hook answered, so the colour data goes
+// into the widget too (through the dialog's own protected copy function).
 class t_expect_colour : public wxExpectModalBase<wxColourDialog, t_expect_colour> {
 public:
     explicit t_expect_colour(const wxColour& colour, int answer = wxID_OK) : colour_(colour), answer_(answer) {}
 
 protected:
+    struct t_access : wxColourDialog {
+        static constexpr auto data_to_widget = &t_access::ColourDataToDialog;
+    };
     int OnInvoked(wxColourDialog* dialog) const override
     {
         dialog->GetColourData().SetColour(colour_);
+        (dialog->*t_access::data_to_widget)();
         return answer_;
     }
 
@@ -113,12 +120,19 @@ protected:
         set_language("English");
         create_start_up_layout(state_);
         g_app_state = &state_;
+        // Every column the clicks reach is shown, and the data side is wide enough for them.
+        t_interface_layout& layout = *state_.layout;
+        layout.show_parts_shape_column = layout.show_parts_size_columns = layout.show_parts_mirror_column = true;
+        layout.show_parts_color_column = layout.show_parts_use_it_column = true;
+        layout.show_stock_shape_column = layout.show_stock_size_columns = layout.show_stock_use_it_column = true;
+        layout.BasicDataWidth = 1000;
         g_optimization_manager = std::make_unique<t_optimization_manager>();
         build_sample_project(*g_optimization_manager);
         set_shape_editor(&editor_);
         window_ = new t_main_tolq_window("Velmora", wxPoint(50, 50), wxSize(450, 340));
+        // Not maximised: the frame places its sashes only at the process's first maximisation.
+        window_->SetSize(wxSize(1500, 950));
         window_->Show();
-        window_->Maximize();
         settle();
         parts_ = window_->parts_grid;
         stock_ = window_->stock_grid;
@@ -184,9 +198,11 @@ protected:
         return event.IsAllowed();
     }
 
-    // A real click in the middle of the cell.
+    // A real click in the middle of the cell, long enough after the last one that the toolkit
+    // does not take the two for a double click.
     void click_cell(wxGrid& grid, int row, int column)
     {
+        wxMilliSleep(600);
         grid.MakeCellVisible(row, column);
         settle();
         const wxRect rect = grid.CellToRect(row, column);
@@ -194,7 +210,8 @@ protected:
         int y = 0;
         grid.CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
         wxUIActionSimulator input;
-        input.MouseMove(grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)));
+        const wxPoint at = grid.GetGridWindow()->ClientToScreen(wxPoint(x, y));
+        input.MouseMove(at);
         settle();
         input.MouseClick();
         settle();
@@ -413,7 +430,7 @@ TEST_F(grid_edit, colour_recolours_the_pieces_of_the_rows_part_and_keeps_the_res
     const wxColour chosen(10, 20, 30);
     const int32_t packed = 10 + 20 * 256 + 30 * 65536;
     wxTEST_DIALOG(edit_part_colour(*window_, 2), t_expect_colour(chosen));
-    EXPECT_EQ(parts_->GetCellBackgroundColour(2, color), chosen);
+    EXPECT_EQ(parts_->GetCellBackgroundColour(2, color).GetAsString(wxC2S_HTML_SYNTAX), chosen.GetAsString(wxC2S_HTML_SYNTAX));
     const t_rectangular_sheet_result& sheet = g_optimization_manager->rectangular_results.at(0);
     EXPECT_EQ(sheet.pieces[0].color, 0xFFFFFF);
     EXPECT_EQ(sheet.pieces[1].color, packed);
@@ -422,8 +439,9 @@ TEST_F(grid_edit, colour_recolours_the_pieces_of_the_rows_part_and_keeps_the_res
     EXPECT_TRUE(parts_->modified);
 
     parts_->modified = false;
+    const wxColour before = parts_->GetCellBackgroundColour(3, color);
     wxTEST_DIALOG(edit_part_colour(*window_, 3), t_expect_colour(*wxRED, wxID_CANCEL));
-    EXPECT_EQ(parts_->GetCellBackgroundColour(3, color), *wxWHITE);
+    EXPECT_EQ(parts_->GetCellBackgroundColour(3, color), before);
     EXPECT_FALSE(parts_->modified);
 
     // A click on the Color cell opens the same dialog, and Save follows the flag.
@@ -455,7 +473,13 @@ TEST_P(copy_keys, ctrl_c_puts_the_selection_on_the_clipboard)
     if (GetParam().fill_first)
         parts_->SelectBlock(0, 3, 0, 3, true);
     parts_->SelectBlock(2, 2, 2, 2, true);
+    // The grid's own copy stays out: it would warn about several blocks.
+    auto* log = new wxLogBuffer;
+    wxLog* previous = wxLog::SetActiveTarget(log);
     press(*parts_, 'C', wxMOD_CONTROL);
+    wxLog::SetActiveTarget(previous);
+    EXPECT_EQ(log->GetBuffer(), "");
+    delete log;
     EXPECT_EQ(clipboard_text(), GetParam().expected);
 }
 
