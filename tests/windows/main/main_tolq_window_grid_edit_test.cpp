@@ -378,13 +378,13 @@ TEST_F(grid_edit, use_it_click_greys_the_row_and_a_second_restores_it)
     expect_results_discarded();
     EXPECT_TRUE(parts_->modified);
     EXPECT_TRUE(window_->parts_save_button->IsEnabled());
+    std::system(("import -window root " + gui_test::screenshot_path("grid_edit_use_it.png") + " 2>/dev/null").c_str());
 
     put_results();
     click_cell(*parts_, 1, use_it);
     EXPECT_EQ(parts_->GetCellValue(1, use_it), "1");
     EXPECT_EQ(parts_->GetCellTextColour(1, pc().length), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
     expect_results_discarded();
-    std::system(("import -window root " + gui_test::screenshot_path("grid_edit_use_it.png") + " 2>/dev/null").c_str());
 }
 
 TEST_F(grid_edit, mirroring_and_stock_use_it_toggle_and_discard)
@@ -580,6 +580,42 @@ TEST_F(grid_edit, menu_commands_copy_paste_and_delete_rows)
     stock_->SelectBlock(10, sc().length, 10, sc().length, false);
     run(k_menu_stock_copy);
     EXPECT_EQ(clipboard_text(), "300");
+}
+
+// A right click remembers the row under the mouse (none below the last row) and opens the
+// grid's menu, closed here with Escape.
+TEST_F(grid_edit, right_click_remembers_the_row_for_delete_row)
+{
+    const auto right_click = [this](wxGrid& grid, int row) {
+        wxMilliSleep(600);
+        grid.MakeCellVisible(row, 1);
+        settle();
+        const wxRect rect = grid.CellToRect(row, 1);
+        int x = 0;
+        int y = 0;
+        grid.CalcScrolledPosition(rect.x + 5, rect.y + rect.height / 2, &x, &y);
+        wxUIActionSimulator input;
+        input.MouseMove(grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)));
+        settle();
+        // The menu runs its own loop; the key reaches it once it is up.
+        window_->CallAfter([row] {
+            wxMilliSleep(300);
+            if (row == 3)
+                std::system(("import -window root " + gui_test::screenshot_path("grid_edit_parts_menu.png") +
+                             " 2>/dev/null").c_str());
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        input.MouseClick(wxMOUSE_BTN_RIGHT);
+        settle();
+    };
+    right_click(*parts_, 3);
+    EXPECT_EQ(window_->context_row, 3);
+    right_click(*stock_, 1);
+    EXPECT_EQ(window_->context_row, 1);
+    const int rows = stock_->GetNumberRows();
+    wxCommandEvent event(wxEVT_MENU, k_menu_stock_delete_row);
+    window_->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(stock_->GetNumberRows(), rows - 1);
 }
 
 // ---- the shape editor ----
