@@ -55,11 +55,33 @@ const t_interface_settings& interface_settings()
     return g_app_state ? g_app_state->interface_settings : defaults;
 }
 
-// A refused edit: the message, and the cell keeps its old text.
-void refuse_edit(wxGridEvent& event)
+// What every change of a grid's rows does to the results and to the grid's flag.
+void rows_changed(t_main_tolq_window& window, bool& modified)
 {
-    show_message({"Message", invalid_edit_message(event.GetString().utf8_string()), k_message_ok | k_message_centre});
-    event.Veto();
+    window.discard_results();
+    modified = true;
+}
+
+// The end of the edit check both grids share. A refused text: the message, and the veto
+// keeps the old text. A taken one: a new size over an old one drops the row's drawn shape
+// (the grid still holds the old text while it asks), and the results are discarded. True
+// when the text is taken.
+bool take_cell_edit(t_main_tolq_window& window, wxGridEvent& event, wxGrid& grid, t_grid_cell_table cells, bool valid,
+                    int length_column, int width_column)
+{
+    if (!valid) {
+        show_message(
+            {"Message", invalid_edit_message(event.GetString().utf8_string()), k_message_ok | k_message_centre});
+        event.Veto();
+        return false;
+    }
+    const int row = event.GetRow();
+    const int column = event.GetCol();
+    if (edit_drops_shape(length_column, width_column, column, grid.GetCellValue(row, column).utf8_string()))
+        cells.set_shape(row, nullptr);
+    window.discard_results();
+    event.Skip();
+    return true;
 }
 
 // Builds the shown sheet's drawing again with its texts, measured on the canvas at the
@@ -88,7 +110,7 @@ void redraw_shown_sheet(t_main_tolq_window& window)
 // The shape editor run for one row: the row's shape goes in, the drawn parts come back into
 // the row and the rows below. True when the grid changed or the drawing came back empty
 // (the results are then stale); false when the user cancelled the editor or the question.
-bool edit_row_shape(wxWindow& parent, wxGrid& grid, t_grid_cell_table& cells, const t_drawn_shape_columns& columns,
+bool edit_row_shape(wxWindow& parent, wxGrid& grid, t_grid_cell_table cells, const t_drawn_shape_columns& columns,
                     int row)
 {
     t_shape_editor& editor = shape_editor();
@@ -191,35 +213,19 @@ void t_main_tolq_window::on_stock_cell_right_click(wxGridEvent& event)
 void t_main_tolq_window::on_parts_cell_changed(wxGridEvent& event)
 {
     const t_part_columns& c = part_columns();
-    const int row = event.GetRow();
-    const int column = event.GetCol();
-    if (!part_edit_is_valid(c, column, event.GetString().utf8_string(), size_precision())) {
-        refuse_edit(event);
+    const bool valid = part_edit_is_valid(c, event.GetCol(), event.GetString().utf8_string(), size_precision());
+    if (!take_cell_edit(*this, event, *parts_grid, part_cells(*parts_grid), valid, c.length, c.width))
         return;
-    }
-    // The grid still holds the old text while it asks.
-    if (edit_drops_shape(c.length, c.width, column, parts_grid->GetCellValue(row, column).utf8_string()))
-        part_cells(*parts_grid).set_shape(row, nullptr);
-    discard_results();
     parts_grid->modified = true;
     parts_save_button->Enable(parts_grid->modified);
-    event.Skip();
 }
 
 void t_main_tolq_window::on_stock_cell_changed(wxGridEvent& event)
 {
     const t_stock_columns& c = stock_columns();
-    const int row = event.GetRow();
-    const int column = event.GetCol();
-    if (!stock_edit_is_valid(c, column, event.GetString().utf8_string(), size_precision())) {
-        refuse_edit(event);
-        return;
-    }
-    if (edit_drops_shape(c.length, c.width, column, stock_grid->GetCellValue(row, column).utf8_string()))
-        stock_cells(*stock_grid).set_shape(row, nullptr);
-    discard_results();
-    stock_grid->modified = true;
-    event.Skip();
+    const bool valid = stock_edit_is_valid(c, event.GetCol(), event.GetString().utf8_string(), size_precision());
+    if (take_cell_edit(*this, event, *stock_grid, stock_cells(*stock_grid), valid, c.length, c.width))
+        stock_grid->modified = true;
 }
 
 void t_main_tolq_window::on_parts_grid_key(wxKeyEvent& event)
@@ -245,16 +251,14 @@ void t_main_tolq_window::toggle_part_use_it(int row)
 {
     t_grid_cell_table cells = part_cells(*parts_grid);
     toggle_use_it_row(cells, row, part_columns().use_it);
-    discard_results();
-    parts_grid->modified = true;
+    rows_changed(*this, parts_grid->modified);
 }
 
 void t_main_tolq_window::toggle_part_mirroring(int row)
 {
     t_grid_cell_table cells = part_cells(*parts_grid);
     toggle_truth_cell(cells, row, part_columns().mirroring);
-    discard_results();
-    parts_grid->modified = true;
+    rows_changed(*this, parts_grid->modified);
 }
 
 void t_main_tolq_window::toggle_stock_use_it(int row)
@@ -262,28 +266,21 @@ void t_main_tolq_window::toggle_stock_use_it(int row)
     t_grid_cell_table cells = stock_cells(*stock_grid);
     toggle_use_it_row(cells, row, stock_columns().use_it);
     stock_grid->ForceRefresh();
-    discard_results();
-    stock_grid->modified = true;
+    rows_changed(*this, stock_grid->modified);
 }
 
 void t_main_tolq_window::draw_part_shape(int row)
 {
     const t_part_columns& c = part_columns();
-    t_grid_cell_table cells = part_cells(*parts_grid);
-    if (!edit_row_shape(*this, *parts_grid, cells, {c.length, c.width, c.quantity, c.use_it}, row))
-        return;
-    discard_results();
-    parts_grid->modified = true;
+    if (edit_row_shape(*this, *parts_grid, part_cells(*parts_grid), {c.length, c.width, c.quantity, c.use_it}, row))
+        rows_changed(*this, parts_grid->modified);
 }
 
 void t_main_tolq_window::draw_stock_shape(int row)
 {
     const t_stock_columns& c = stock_columns();
-    t_grid_cell_table cells = stock_cells(*stock_grid);
-    if (!edit_row_shape(*this, *stock_grid, cells, {c.length, c.width, c.quantity, c.use_it}, row))
-        return;
-    discard_results();
-    stock_grid->modified = true;
+    if (edit_row_shape(*this, *stock_grid, stock_cells(*stock_grid), {c.length, c.width, c.quantity, c.use_it}, row))
+        rows_changed(*this, stock_grid->modified);
 }
 
 void edit_part_colour(t_main_tolq_window& window, int row)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "core/measure_parsing.h"
 #include "core/mixed_number.h"
@@ -50,6 +51,18 @@ std::pair<double, double> main_shape_size(t_part_shape& part)
     return {0.0, 0.0};
 }
 
+// The columns both grids check alike (Length, Width, Quantity); nothing for any other column.
+template <typename t_columns>
+std::optional<bool> shared_column_is_valid(const t_columns& columns, int column, const std::string& text,
+                                           double precision)
+{
+    if (column == columns.length || column == columns.width)
+        return is_size_valid(text, precision);
+    if (column == columns.quantity)
+        return is_integer_at_least(text, 1);
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool part_edit_is_valid(const t_part_columns& columns, int column, const std::string& typed, double precision)
@@ -57,11 +70,7 @@ bool part_edit_is_valid(const t_part_columns& columns, int column, const std::st
     const std::string text = trim_trailing(typed);
     if (text.empty() || column < 0)
         return true;
-    if (column == columns.length || column == columns.width)
-        return is_size_valid(text, precision);
-    if (column == columns.quantity)
-        return is_integer_at_least(text, 1);
-    return true;
+    return shared_column_is_valid(columns, column, text, precision).value_or(true);
 }
 
 bool stock_edit_is_valid(const t_stock_columns& columns, int column, const std::string& typed, double precision)
@@ -69,10 +78,8 @@ bool stock_edit_is_valid(const t_stock_columns& columns, int column, const std::
     const std::string text = trim_trailing(typed);
     if (text.empty() || column < 0)
         return true;
-    if (column == columns.length || column == columns.width)
-        return is_size_valid(text, precision);
-    if (column == columns.quantity)
-        return is_integer_at_least(text, 1);
+    if (const std::optional<bool> shared = shared_column_is_valid(columns, column, text, precision))
+        return *shared;
     if (column == columns.price)
         return is_price_valid(text);
     if (column == columns.priority)
