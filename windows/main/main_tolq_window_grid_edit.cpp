@@ -64,10 +64,10 @@ void rows_changed(t_main_tolq_window& window, bool& modified)
 
 // The end of the edit check both grids share. A refused text: the message, and the veto
 // keeps the old text. A taken one: a new size over an old one drops the row's drawn shape
-// (the grid still holds the old text while it asks), and the results are discarded. True
-// when the text is taken.
-bool take_cell_edit(t_main_tolq_window& window, wxGridEvent& event, wxGrid& grid, t_grid_cell_table cells, bool valid,
-                    int length_column, int width_column)
+// (the grid still holds the old text while it asks), and the rows changed. True when the
+// text is taken.
+bool take_cell_edit(t_main_tolq_window& window, wxGridEvent& event, wxGrid& grid, bool& modified,
+                    t_grid_cell_table cells, bool valid, int length_column, int width_column)
 {
     if (!valid) {
         show_message(
@@ -79,7 +79,7 @@ bool take_cell_edit(t_main_tolq_window& window, wxGridEvent& event, wxGrid& grid
     const int column = event.GetCol();
     if (edit_drops_shape(length_column, width_column, column, grid.GetCellValue(row, column).utf8_string()))
         cells.set_shape(row, nullptr);
-    window.discard_results();
+    rows_changed(window, modified);
     event.Skip();
     return true;
 }
@@ -214,18 +214,17 @@ void t_main_tolq_window::on_parts_cell_changed(wxGridEvent& event)
 {
     const t_part_columns& c = part_columns();
     const bool valid = part_edit_is_valid(c, event.GetCol(), event.GetString().utf8_string(), size_precision());
-    if (!take_cell_edit(*this, event, *parts_grid, part_cells(*parts_grid), valid, c.length, c.width))
-        return;
-    parts_grid->modified = true;
-    parts_save_button->Enable(parts_grid->modified);
+    if (take_cell_edit(*this, event, *parts_grid, parts_grid->modified, part_cells(*parts_grid), valid, c.length,
+                       c.width))
+        parts_save_button->Enable(parts_grid->modified);
 }
 
 void t_main_tolq_window::on_stock_cell_changed(wxGridEvent& event)
 {
     const t_stock_columns& c = stock_columns();
     const bool valid = stock_edit_is_valid(c, event.GetCol(), event.GetString().utf8_string(), size_precision());
-    if (take_cell_edit(*this, event, *stock_grid, stock_cells(*stock_grid), valid, c.length, c.width))
-        stock_grid->modified = true;
+    take_cell_edit(*this, event, *stock_grid, stock_grid->modified, stock_cells(*stock_grid), valid, c.length,
+                   c.width);
 }
 
 void t_main_tolq_window::on_parts_grid_key(wxKeyEvent& event)
