@@ -31,6 +31,8 @@ void paste_into_grid(wxGrid& grid, int marked_column)
                 text = data.GetText();
         }
     }
+    // One redraw for the whole paste, however many rows it appends.
+    wxGridUpdateLocker batch(&grid);
     t_grid_cell_table cells(grid, -1, -1);
     paste_text_into_cells(cells, grid.GetGridCursorRow(), grid.GetGridCursorCol(), text.utf8_string(), marked_column);
 }
