@@ -20,9 +20,13 @@
 #include <wx/stattext.h>
 #include <wx/scrolwin.h>
 
+#include "drawing/screen_shapes.h"
 #include "optimizer/nesting_thread.h"
+#include "windows/main/rect_layout_editor_seam.h"
 #include "windows/grids/parts_grid.h"
 #include "windows/grids/stock_grid.h"
+#include "settings/interface_settings.h"
+#include "windows/main/state/project_sections.h"
 
 // Fixed ids of the popup menu commands; the frame dispatches them by id alone.
 enum t_main_menu_id : int {
@@ -108,6 +112,15 @@ public:
     // The row under the mouse at the last right click in either grid (wxNOT_FOUND below the
     // last row); the Delete row commands act on it.
     int context_row = wxNOT_FOUND;
+
+    // The project commands (main_tolq_window_project.cpp): Load, Save (chosen sections),
+    // Save everything (with the interface settings) and the comment.
+    void load_project_dialog();
+    void save_project_with_options();
+    void save_project_as();
+    void edit_project_comment();
+    // The local time that default project names carry; tests fix it.
+    std::tm (*project_clock)() = local_time_now;
 
     wxButton* start_button = nullptr;
     wxButton* project_button = nullptr;
@@ -201,6 +214,20 @@ public:
     wxFileDialog* image_save_dialog = nullptr;
     wxFileDialog* dxf_save_dialog = nullptr;
 
+    // The canvas (main_tolq_window_canvas.cpp).
+    int last_mouse_x = 0;  // the last motion position; also the point of a cut-direction click
+    int last_mouse_y = 0;
+    int drag_x = 0;  // the mouse while a piece is dragged
+    int drag_y = 0;
+    std::unique_ptr<t_screen_shape> drag_shape;  // the outline of the dragged true-shape piece
+    t_device_rect drag_rect;  // the dragged rectangular part at the press
+    int context_cut = -1;     // the cut under the last right click
+    std::unique_ptr<t_rect_layout_editor_seam> rect_layout_editor = std::make_unique<t_rect_layout_editor_seam>();
+    // The canvas menu the last right click opened (null: none yet).
+    wxMenu* last_canvas_menu = nullptr;
+    // The outline of the dragged piece, drawn over the sheet by the paint handler.
+    void paint_drag_outline(wxDC& dc);
+
 protected:
     // Worker side: queues the event to this window through the toolkit's thread-safe queue.
     void queue_nesting_event(t_nesting_event_type type) override;
@@ -228,6 +255,9 @@ private:
     void on_show(wxShowEvent& event);
     void on_size(wxSizeEvent& event);
     void on_two_panels_check(wxCommandEvent& event);
+    // Saves the grids' parts and stock with the chosen sections under a name the user picks;
+    // the interface settings are written when given.
+    void save_project_sections(const t_section_flags& chosen, const t_interface_settings* interface_settings);
     // Handlers whose features have not landed yet: commands do nothing, grid and canvas
     // events go on to the toolkit (main_tolq_window_pending.cpp).
     void on_start_button(wxCommandEvent& event);

@@ -3,8 +3,6 @@
 
 void t_main_tolq_window::on_start_button(wxCommandEvent&) {}
 
-void t_main_tolq_window::on_project_button(wxCommandEvent&) {}
-
 void t_main_tolq_window::on_settings_button(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_interface_button(wxCommandEvent&) {}
@@ -90,35 +88,3 @@ void t_main_tolq_window::on_insert_piece(wxCommandEvent&) {}
 void t_main_tolq_window::on_delete_cut(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_change_cut_direction(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_sheet_view_motion(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_wheel(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_left_down(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_left_up(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_right_up(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_capture_lost(wxMouseCaptureLostEvent&) {}
-
-void t_main_tolq_window::on_sheet_view_size(wxSizeEvent& event)
-{
-    event.Skip();
-}

@@ -12,6 +12,8 @@ void t_main_tolq_window::reset_results_view()
     }
     g_sheet_view.shown_rectangular_sheet = nullptr;
     g_sheet_view.shown_nested_sheet = nullptr;
+    g_sheet_view.dragged_part = nullptr;  // a drag under way ends with the sheet it was on
+    g_sheet_view.selected_piece = -1;
     sheet_buttons_sizer->Clear(true);
     sheet_button_strip->FitInside();
     sheet_view_canvas->Refresh(true);

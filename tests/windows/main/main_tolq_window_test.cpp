@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include <wx/testing.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -341,6 +342,11 @@ TEST_F(main_window, every_command_has_a_handler)
           window_->statistics_button, window_->axes_button, window_->centering_button}) {
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());
         event.SetEventObject(button);
+        if (button == window_->project_button) {
+            // The selector opens; closed as Escape closes it.
+            wxTEST_DIALOG(EXPECT_TRUE(button->GetEventHandler()->ProcessEvent(event)), wxExpectAny(0));
+            continue;
+        }
         EXPECT_TRUE(button->GetEventHandler()->ProcessEvent(event)) << button->GetLabel();
     }
     for (wxCheckBox* check :
