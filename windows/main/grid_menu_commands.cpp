@@ -47,10 +47,7 @@ void t_main_tolq_window::on_parts_copy(wxCommandEvent&)
 // offer to save them.
 void t_main_tolq_window::on_parts_paste(wxCommandEvent&)
 {
-    paste_into_grid(*parts_grid, grid_columns().parts_columns.use_it);
-    parts_grid->validate_parts_grid();
-    parts_grid->modified = true;
-    parts_save_button->Enable(true);
+    paste_parts();
 }
 
 void t_main_tolq_window::on_stock_copy(wxCommandEvent&)
@@ -60,6 +57,5 @@ void t_main_tolq_window::on_stock_copy(wxCommandEvent&)
 
 void t_main_tolq_window::on_stock_paste(wxCommandEvent&)
 {
-    paste_into_grid(*stock_grid, grid_columns().stock_columns.use_it);
-    stock_grid->validate_stock_grid();
+    paste_stock();
 }

@@ -109,6 +109,10 @@ public:
     void toggle_part_use_it(int row);
     void toggle_part_mirroring(int row);
     void toggle_stock_use_it(int row);
+    // The clipboard's text pasted at the grid's cursor (Ctrl+V and the menus' Paste), then the
+    // grid validated and the results discarded; the parts also count as changed.
+    void paste_parts();
+    void paste_stock();
     // The row under the mouse at the last right click in either grid (wxNOT_FOUND below the
     // last row); the Delete row commands act on it.
     int context_row = wxNOT_FOUND;

@@ -135,9 +135,10 @@ bool edit_row_shape(wxWindow& parent, wxGrid& grid, t_grid_cell_table cells, con
     return true;
 }
 
-enum class t_grid_key { other, copied, pasted };
+enum class t_grid_key { other, copied, paste };
 
-// The keys both grids share; the caller validates after a paste.
+// The keys both grids share: Down on the last row and Ctrl+C done here, Ctrl+V told to the
+// caller, which pastes.
 t_grid_key handle_grid_key(const wxKeyEvent& event, wxGrid& grid, int use_it_column)
 {
     const int key = event.GetKeyCode();
@@ -149,8 +150,7 @@ t_grid_key handle_grid_key(const wxKeyEvent& event, wxGrid& grid, int use_it_col
         copy_grid_selection(grid);
         return t_grid_key::copied;
     } else if (key == 'V' && event.ControlDown()) {
-        paste_into_grid(grid, use_it_column);
-        return t_grid_key::pasted;
+        return t_grid_key::paste;
     }
     return t_grid_key::other;
 }
@@ -230,20 +230,36 @@ void t_main_tolq_window::on_stock_cell_changed(wxGridEvent& event)
 void t_main_tolq_window::on_parts_grid_key(wxKeyEvent& event)
 {
     const t_grid_key handled = handle_grid_key(event, *parts_grid, part_columns().use_it);
-    if (handled == t_grid_key::pasted) {
-        parts_grid->validate_parts_grid();
-        parts_grid->modified = true;
-        parts_save_button->Enable(true);
-    }
+    if (handled == t_grid_key::paste)
+        paste_parts();
     pass_on_unless_copied(event, handled);
 }
 
 void t_main_tolq_window::on_stock_grid_key(wxKeyEvent& event)
 {
     const t_grid_key handled = handle_grid_key(event, *stock_grid, stock_columns().use_it);
-    if (handled == t_grid_key::pasted)
-        stock_grid->validate_stock_grid();
+    if (handled == t_grid_key::paste)
+        paste_stock();
     pass_on_unless_copied(event, handled);
+}
+
+// Accept loads the grids again from the lists of the last run and would drop pasted rows: a
+// paste discards the results like every other change of the rows.
+void t_main_tolq_window::paste_parts()
+{
+    paste_into_grid(*parts_grid, part_columns().use_it);
+    parts_grid->validate_parts_grid();
+    discard_results();
+    parts_grid->modified = true;
+    parts_save_button->Enable(true);
+}
+
+// The stock grid's flag stays as it was: the automatic stock saving reads it.
+void t_main_tolq_window::paste_stock()
+{
+    paste_into_grid(*stock_grid, stock_columns().use_it);
+    stock_grid->validate_stock_grid();
+    discard_results();
 }
 
 void t_main_tolq_window::toggle_part_use_it(int row)

@@ -493,7 +493,9 @@ TEST_F(grid_edit, ctrl_v_pastes_at_the_cursor_validates_and_sets_modified)
     const int last = parts_->GetNumberRows() - 1;
     set_clipboard_text("5 \t6\n7\t8\n9\t10");
     parts_->SetGridCursor(last, pc().length);
+    put_results();
     press(*parts_, 'V', wxMOD_CONTROL);
+    expect_results_discarded();
     ASSERT_EQ(parts_->GetNumberRows(), last + 3);
     EXPECT_EQ(parts_->GetCellValue(last, pc().length), "5") << "validated: trailing blank gone";
     EXPECT_EQ(parts_->GetCellValue(last + 2, pc().width), "10");
@@ -507,7 +509,9 @@ TEST_F(grid_edit, ctrl_v_pastes_at_the_cursor_validates_and_sets_modified)
     // The stock grid pastes and validates too, and changes no flag.
     set_clipboard_text("abc\t6");
     stock_->SetGridCursor(0, sc().length);
+    put_results();
     press(*stock_, 'V', wxMOD_CONTROL);
+    expect_results_discarded();
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].text, "Invalid number: STOCK| Length: abc");
     EXPECT_FALSE(stock_->modified);
@@ -535,10 +539,12 @@ TEST_F(grid_edit, menu_commands_copy_paste_and_delete_rows)
         wxCommandEvent event(wxEVT_MENU, id);
         window_->GetEventHandler()->ProcessEvent(event);
     };
-    // Paste from the menu: validated, and the parts count as changed.
+    // Paste from the menu: validated, the parts count as changed and the results go.
     set_clipboard_text("11\t12");
     parts_->SetGridCursor(8, pc().length);
+    put_results();
     run(k_menu_parts_paste);
+    expect_results_discarded();
     EXPECT_EQ(parts_->GetCellValue(8, pc().quantity), "1");
     EXPECT_TRUE(parts_->modified);
     parts_->ClearSelection();
@@ -574,7 +580,11 @@ TEST_F(grid_edit, menu_commands_copy_paste_and_delete_rows)
     expect_results_discarded();
     set_clipboard_text("300\t200");
     stock_->SetGridCursor(10, sc().length);
+    put_results();
+    stock_->modified = false;
     run(k_menu_stock_paste);
+    expect_results_discarded();
+    EXPECT_FALSE(stock_->modified);
     EXPECT_EQ(stock_->GetCellValue(10, sc().price), "0") << "validated";
     stock_->ClearSelection();
     stock_->SelectBlock(10, sc().length, 10, sc().length, false);
