@@ -233,13 +233,3 @@ void t_main_tolq_window::on_two_panels_check(wxCommandEvent&)
 {
     set_two_panels(two_panels_check->GetValue());
 }
-
-void t_main_tolq_window::on_parts_grid_key(wxKeyEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_stock_grid_key(wxKeyEvent& event)
-{
-    event.Skip();
-}

@@ -110,6 +110,24 @@ public:
     // and always a time-stamped copy in the backup folder.
     void save_stock_auto();
 
+    // Grid editing (main_tolq_window_grid_edit.cpp). Each change of a row discards the results
+    // and sets the grid's `modified` flag.
+    // Hands the row's shape to the shape editor and writes what comes back: one part into the
+    // row and each further drawn part into the rows below (appended when missing).
+    void draw_part_shape(int row);
+    void draw_stock_shape(int row);
+    // Use it: "1" <-> empty, the row normal or grey; Mirroring: "1" <-> empty.
+    void toggle_part_use_it(int row);
+    void toggle_part_mirroring(int row);
+    void toggle_stock_use_it(int row);
+    // The clipboard's text pasted at the grid's cursor (Ctrl+V and the menus' Paste), then the
+    // grid validated and the results discarded; the parts also count as changed.
+    void paste_parts();
+    void paste_stock();
+    // The row under the mouse at the last right click in either grid (wxNOT_FOUND below the
+    // last row); the Delete row commands act on it.
+    int context_row = wxNOT_FOUND;
+
     // The project commands (main_tolq_window_project.cpp): Load, Save (chosen sections),
     // Save everything (with the interface settings) and the comment.
     void load_project_dialog();
@@ -328,10 +346,15 @@ private:
     void on_sheet_view_right_up(wxMouseEvent& event);
     void on_sheet_view_capture_lost(wxMouseCaptureLostEvent& event);
     void on_sheet_view_size(wxSizeEvent& event);
-    // Keys of the grids: the grids' own handling until the grid editing commands land.
+    // Keys of the grids: Down on the last row adds a row, Ctrl+C copies, Ctrl+V pastes; every
+    // key but Ctrl+C then goes on to the grid as usual.
     void on_parts_grid_key(wxKeyEvent& event);
     void on_stock_grid_key(wxKeyEvent& event);
 };
+
+// Lets the user choose the colour of the part in the row; the part's placed pieces in the
+// results take it too and the shown sheet is drawn again. The results stay.
+void edit_part_colour(t_main_tolq_window& window, int row);
 
 // The main window while it exists (the toolkit destroys it after its close).
 extern t_main_tolq_window* g_main_window;

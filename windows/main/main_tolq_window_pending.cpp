@@ -33,12 +33,6 @@ void t_main_tolq_window::on_parts_color_column_check(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_parts_use_it_column_check(wxCommandEvent&) {}
 
-void t_main_tolq_window::on_parts_delete_row(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_parts_copy(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_parts_paste(wxCommandEvent&) {}
-
 void t_main_tolq_window::on_stock_shape_button(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_stock_clear_button(wxCommandEvent&) {}
@@ -54,12 +48,6 @@ void t_main_tolq_window::on_stock_sizes_column_check(wxCommandEvent&) {}
 void t_main_tolq_window::on_stock_priority_column_check(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_stock_use_it_column_check(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_stock_delete_row(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_stock_copy(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_stock_paste(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_accept_button(wxCommandEvent&) {}
 
@@ -98,33 +86,3 @@ void t_main_tolq_window::on_insert_piece(wxCommandEvent&) {}
 void t_main_tolq_window::on_delete_cut(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_change_cut_direction(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_parts_cell_left_click(wxGridEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_parts_cell_right_click(wxGridEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_parts_cell_changed(wxGridEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_stock_cell_changed(wxGridEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_stock_cell_left_click(wxGridEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_stock_cell_right_click(wxGridEvent& event)
-{
-    event.Skip();
-}
