@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 
@@ -84,7 +85,11 @@ void t_main_tolq_window::OnMainWindowClose(wxCloseEvent& event)
     store_window_layout();
 
     // Progress and end-of-run events the worker queued before it ended must never reach the
-    // window that is going away.
+    // window that is going away. The toolkit's DeletePendingEvents leaves the window on the
+    // application's list of handlers with events, and the application would then spin for
+    // ever on a handler with none: take it off that list as well.
+    if (wxTheApp)
+        wxTheApp->RemovePendingEventHandler(this);
     DeletePendingEvents();
     reset_results_view();
     // The menus, bitmaps and images the window owns outside the toolkit's tree are freed by
