@@ -133,13 +133,20 @@ protected:
     int close_with_alt_f4(const std::string& window)
     {
         std::system(("xdotool windowactivate --sync " + window + " key --clearmodifiers alt+F4").c_str());
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        return wait_for_exit(10);
+    }
+
+    // The exit status once the program has ended, or -1 when it still runs after `seconds`.
+    int wait_for_exit(int seconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             if (waitpid(child_, &status, WNOHANG) == child_) {
                 child_ = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return -1;
     }
@@ -292,21 +299,6 @@ protected:
             << "<?xml version=\"1.0\"?>\n<data><interface_settings><language>English</language>"
                "</interface_settings><interface_layout>"
             << layout << "</interface_layout><first_start>0</first_start></data>\n";
-    }
-
-    // The exit status once the program has ended, or -1 when it is still running after `seconds`.
-    int wait_for_exit(int seconds)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(child_, &status, WNOHANG) == child_) {
-                child_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
     }
 
     static void send_keys(const std::string& window, const std::string& keys)
