@@ -129,10 +129,17 @@ protected:
         return false;
     }
 
-    // Alt+F4 to the window; the exit status, or -1 when the program does not end in 10 s.
+    // Alt+F4 to the window, and No when the close asks to save unsaved parts (the sample project
+    // of a first start, a project argument); the exit status, or -1 when the program does not
+    // end in 10 s.
     int close_with_alt_f4(const std::string& window)
     {
         std::system(("xdotool windowactivate --sync " + window + " key --clearmodifiers alt+F4").c_str());
+        if (const int status = wait_for_exit(2); status != -1)
+            return status;
+        const std::string question = wait_for_title("Info", 5);
+        if (!question.empty())
+            std::system(("xdotool windowactivate --sync " + question + " key --clearmodifiers alt+n").c_str());
         return wait_for_exit(10);
     }
 

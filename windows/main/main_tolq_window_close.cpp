@@ -91,7 +91,13 @@ void t_main_tolq_window::OnMainWindowClose(wxCloseEvent& event)
     if (wxTheApp)
         wxTheApp->RemovePendingEventHandler(this);
     DeletePendingEvents();
+    // The results go with the window, but the search seed is a setting that the exit writes
+    // to the technical settings file: the next start goes on from it, not from 0.
+    const int32_t seed =
+        g_optimization_manager ? g_optimization_manager->technical_parameters.true_shape.random_seed : 0;
     reset_results_view();
+    if (g_optimization_manager)
+        g_optimization_manager->technical_parameters.true_shape.random_seed = seed;
     // The menus, bitmaps and images the window owns outside the toolkit's tree are freed by
     // the destructor, once, whatever destroyed the window.
     Destroy();

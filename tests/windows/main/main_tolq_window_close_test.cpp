@@ -45,6 +45,17 @@ TEST_F(main_window_close, no_change_asks_nothing_and_leaves_one_new_backup_copy)
     EXPECT_TRUE(g_optimization_manager->true_shape_results.empty());
 }
 
+// Emptying the results at close must not cost the stored search seed: the exit writes it to
+// the technical settings, and the next start's first run goes on from it.
+TEST_F(main_window_close, the_search_seed_outlives_the_close)
+{
+    window_->parts_grid->modified = false;
+    g_optimization_manager->technical_parameters.true_shape.random_seed = 4242;
+    close();
+    ASSERT_FALSE(alive_);
+    EXPECT_EQ(g_optimization_manager->technical_parameters.true_shape.random_seed, 4242);
+}
+
 // Stock typed into the grid used to be lost at close; it is kept once every row passes.
 TEST_F(main_window_close, typed_stock_that_passes_its_checks_reaches_the_stock_file)
 {
