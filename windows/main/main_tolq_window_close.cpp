@@ -20,7 +20,7 @@ namespace {
 wxDialog* running_modal_dialog()
 {
     for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal())
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
             return dialog;
     return nullptr;
 }
