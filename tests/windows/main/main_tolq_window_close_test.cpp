@@ -218,3 +218,24 @@ TEST_F(main_window_close, a_close_under_a_modal_dialog_ends_it_and_closes_afterw
     EXPECT_FALSE(alive_) << "closed once the dialog's loop had returned";
     EXPECT_EQ(backups().size(), 1u);
 }
+
+// Many runs closed while they work: every worker ends, every window goes, and nothing is left
+// behind (under the sanitizers, with leak detection on, this is the leak and race check).
+TEST_F(main_window_close, fifty_runs_closed_while_running)
+{
+    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml", 2));
+    alive_->Destroy();
+    settle();
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        window_ = new t_main_tolq_window("Velmora", wxPoint(50, 50), wxSize(600, 400));
+        alive_ = window_;
+        window_->parts_grid->modified = false;
+        ASSERT_TRUE(t_nesting_thread::start(*g_optimization_manager, *window_, window_->worker_thread));
+        wxMilliSleep(static_cast<unsigned long>(round % 5) * 20);  // close at several points of the run
+        window_->Close();
+        EXPECT_FALSE(window_->worker_thread.is_occupied());
+        settle();
+        ASSERT_FALSE(alive_);
+    }
+}
