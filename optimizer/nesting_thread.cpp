@@ -56,6 +56,8 @@ bool t_nesting_thread::start(t_optimization_manager& manager, t_nesting_event_ha
         }
         slot.thread = thread;
     }
+    // Only a stop asked from now on concerns this run.
+    manager.clear_stop_request();
     try {
         std::thread([thread] {
             thread->Entry();

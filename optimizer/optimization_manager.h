@@ -68,6 +68,11 @@ struct t_optimization_manager {
     // 1 when idle or when a stop was asked for, 0 while a run is active. Written by other
     // threads (only ever to 1 during a run) and polled by the phases and the relays.
     std::atomic<uint8_t> stopped{1};
+    // Set with every stop request and read by run_optimization after it has marked the run
+    // active: a stop asked between a thread's start and its entry into the run would otherwise
+    // be undone by that marking, and the run would go on to its end. Whoever starts a new run
+    // clears it first (clear_stop_request), so a stop meant for an earlier run is forgotten.
+    std::atomic<uint8_t> stop_requested{0};
     // Durations of the last run's phases, in seconds (0 for a phase that did not run).
     double rectangular_seconds = 0.0;
     double linear_seconds = 0.0;
@@ -104,8 +109,14 @@ struct t_optimization_manager {
     t_optimization_manager& operator=(const t_optimization_manager&) = delete;
 
     bool is_stopped() const { return stopped.load() != 0; }
-    // Asks an active run to end at its next progress report; safe from any thread.
-    void request_stop() { stopped.store(1); }
+    // Asks an active run, or the run being started, to end at its next progress report; safe
+    // from any thread.
+    void request_stop() {
+        stop_requested.store(1);
+        stopped.store(1);
+    }
+    // Forgets earlier stop requests; called before a new run's thread is started.
+    void clear_stop_request() { stop_requested.store(0); }
 };
 
 // The application's one manager (null before start-up and after exit).

@@ -71,6 +71,12 @@ std::vector<t_checked_value> checked_values(const t_optimization_manager& m, boo
     return values;
 }
 
+// Idle again; a stop asked of this run has been served and must not reach the next one.
+void end_run(t_optimization_manager& m) {
+    m.stopped.store(1);
+    m.clear_stop_request();
+}
+
 }  // namespace
 
 void find_first_decimal_value(t_optimization_manager& manager, double& value) {
@@ -116,6 +122,8 @@ void clear_results(t_optimization_manager& m) {
 
 t_run_result run_optimization(t_optimization_manager& m, const t_progress_callback& progress) {
     m.stopped.store(0);
+    // A stop asked before this point (between Start and the thread's entry) still counts.
+    if (m.stop_requested.load()) m.stopped.store(1);
     // A new run makes an accepted result final.
     m.parts_backup.reset();
     m.stock_backup.reset();
@@ -136,7 +144,7 @@ t_run_result run_optimization(t_optimization_manager& m, const t_progress_callba
         mixed.values[0] = fraction_value;
         mixed.reals[0] = decimal_value;
         m.last_run_result = mixed;
-        m.stopped.store(1);
+        end_run(m);
         return mixed;
     }
 
@@ -155,7 +163,7 @@ t_run_result run_optimization(t_optimization_manager& m, const t_progress_callba
             m.true_shape_seconds = steady_seconds() - start;
         }
     }
-    m.stopped.store(1);
+    end_run(m);
 
     const t_run_result& result = rectangular.code != k_run_ok  ? rectangular
                                  : true_shape.code != k_run_ok ? true_shape

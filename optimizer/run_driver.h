@@ -4,6 +4,8 @@
 // decimal and fractional sizes (code 10, before any phase), runs the rectangular, linear and
 // true-shape phases (each timed; a stop skips the phases not yet begun) and returns their
 // combined outcome, which it also stores in last_run_result. stopped is 1 on every return.
+// A stop requested before the run marks itself active (request_stop, after the last
+// clear_stop_request) ends it at its first progress report; each return forgets the request.
 //
 // Combination: the rectangular phase's code when not 0, else the true-shape phase's when not
 // 0, else the linear phase's. A stop is not an error: the run's code is whatever the phases

@@ -7,6 +7,7 @@
 #include "core/geometry.h"
 #include "drawing/text_measurer.h"
 #include "project/nested_sheet.h"
+#include "project/rectangular_result.h"
 #include "tests/support/test_shapes.h"
 
 namespace drawing_test {
@@ -50,6 +51,37 @@ inline t_nested_piece piece(t_shape outline, const char* label = "", int32_t col
     p.color = colour;
     p.inside_other_part = depth;
     return p;
+}
+
+inline t_mixed_point corner(double x, double y)
+{
+    return {t_mixed_number::from_double(x), t_mixed_number::from_double(y)};
+}
+
+// A board 100 x 60 with one part 10..50 x 20..50 (40 long, 30 wide, turnable), a waste
+// 55..100 x 0..60 and a vertical cut at x 52 between them.
+inline t_rectangular_sheet_result one_part_sheet()
+{
+    t_rectangular_sheet_result sheet;
+    sheet.quantity = 1;
+    sheet.board.length = t_mixed_number::from_double(100);
+    sheet.board.width = t_mixed_number::from_double(60);
+    t_placed_part part;
+    part.length = t_mixed_number::from_double(40);
+    part.width = t_mixed_number::from_double(30);
+    part.top = corner(10, 20);
+    part.bottom = corner(50, 50);
+    part.allow_rotation = 1;
+    sheet.pieces.push_back(part);
+    t_waste_record waste;
+    waste.top = corner(55, 0);
+    waste.bottom = corner(100, 60);
+    sheet.wastes.push_back(waste);
+    t_cut_record cut;
+    cut.top = corner(52, 0);
+    cut.bottom = corner(52, 60);
+    sheet.cuts.push_back(cut);
+    return sheet;
 }
 
 // Every character `char_width` pixels wide, every text `height` pixels high, at any scale.

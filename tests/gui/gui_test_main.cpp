@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "tests/gui/gui_test_support.h"
+
 namespace {
 
 void fail_on_wx_assert(const wxString& file, int line, const wxString& function, const wxString& condition,
@@ -25,6 +27,8 @@ class t_unexpected_dialog_hook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (gui_test::g_real_modal_dialogs && gui_test::g_real_modal_dialogs(dialog))
+            return wxID_NONE;
         ADD_FAILURE() << "unexpected modal dialog: " << dialog->GetTitle().utf8_string();
         return wxID_CANCEL;
     }

@@ -1,12 +1,19 @@
 #pragma once
 // Helpers of the GUI tests: pixels of a bitmap and the folder that keeps screenshots.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
+class wxDialog;
+
 namespace gui_test {
+
+// Modal dialogs that a test shows for real (the progress dialog of a run): the hook that
+// cancels unexpected dialogs lets a dialog through while this returns true for it.
+inline std::function<bool(wxDialog*)> g_real_modal_dialogs;
 
 inline bool is_dark(const wxImage& image, int x, int y)
 {

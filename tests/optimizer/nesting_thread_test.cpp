@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "optimizer/nesting_thread.h"
+#include "optimizer/run_driver.h"
 #include "tests/optimizer/optimizer_test_support.h"
 
 using namespace optimizer_test;
@@ -205,6 +206,61 @@ TEST(NestingThread, AStopFromAnotherThreadEndsTheRunAtTheNextReport) {
     EXPECT_EQ(m.true_shape_seconds, 0.0);
     EXPECT_EQ(m.stopped.load(), 1);
     EXPECT_EQ(m.last_run_result.code, 0);
+}
+
+// Three materials of shaped parts: an unstopped run feeds the true-shape engine three times.
+void three_material_project(t_optimization_manager& m) {
+    for (const char* material : {"steel", "brass", "copper"}) {
+        add_part(m, shaped_part(material, polygon_shape(l_outline()), 4));
+        add_stock(m, rectangle_sheet(material, 500, 300, 1));
+    }
+}
+
+// A stop asked before the run marks itself active survives that marking: the run ends at its
+// first report. The request is then forgotten, so the next run goes to its end.
+TEST(RunStop, AStopAskedBeforeTheRunEndsItAtTheFirstReport) {
+    t_optimization_manager m;
+    three_material_project(m);
+    t_input_capture capture;
+    capture.attach(m);
+    // Each engine run ends once its input is captured.
+    m.clear_stop_request();
+    m.request_stop();
+    int reports = 0;
+    run_optimization(m, [&] { ++reports; });
+    EXPECT_TRUE(capture.runs.empty());
+    EXPECT_LE(reports, 2) << "the first row's report, then at most the phase's closing one";
+    EXPECT_EQ(m.stopped.load(), 1);
+    EXPECT_EQ(m.stop_requested.load(), 0);
+
+    run_optimization(m, [] {});
+    EXPECT_EQ(capture.runs.size(), 3u);
+}
+
+// Stop right after the thread was started: whether the worker has entered the run yet or not,
+// the run ends early. A stop asked before the start belongs to an earlier run and is ignored.
+TEST(RunStop, AStopRightAfterTheThreadStartEndsTheRunEarly) {
+    t_optimization_manager m;
+    three_material_project(m);
+    t_input_capture capture;
+    capture.attach(m);
+    // Each engine run ends once its input is captured.
+    t_recording_handler handler;
+    t_worker_thread_slot slot;
+
+    m.request_stop();  // e.g. the end of the previous run in the window
+    ASSERT_TRUE(t_nesting_thread::start(m, handler, slot));
+    handler.take_until_done(120s);
+    slot.wait_until_empty(5ms);
+    EXPECT_EQ(capture.runs.size(), 3u) << "an earlier stop request must not end a new run";
+
+    capture.runs.clear();
+    ASSERT_TRUE(t_nesting_thread::start(m, handler, slot));
+    m.request_stop();
+    handler.take_until_done(120s);
+    slot.wait_until_empty(5ms);
+    EXPECT_LE(capture.runs.size(), 1u);
+    EXPECT_EQ(m.stopped.load(), 1);
 }
 
 }  // namespace

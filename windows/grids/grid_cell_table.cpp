@@ -15,6 +15,26 @@ wxColour int_to_colour(int32_t colour)
     return wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
+namespace {
+
+// Changes a cell's own attribute through a copy set in its place. The grid keeps the merged
+// attribute of the cell read last in a one-entry cache, and its SetCell...() setters change
+// the cached attribute when there is one: after a read of the same cell (its background, its
+// renderer) they would change that merged copy and leave the cell as it was.
+template <typename t_change>
+void change_cell_attr(wxGrid& grid, int row, int column, t_change change)
+{
+    wxGridTableBase* table = grid.GetTable();
+    wxGridCellAttr* own = table ? table->GetAttr(row, column, wxGridCellAttr::Cell) : nullptr;
+    wxGridCellAttr* attr = own ? own->Clone() : new wxGridCellAttr;
+    if (own)
+        own->DecRef();
+    change(*attr);
+    grid.SetAttr(row, column, attr);  // takes the reference; clears the cache
+}
+
+}  // namespace
+
 std::string t_grid_cell_table::cell(int row, int column) const
 {
     return grid_.GetCellValue(row, column).utf8_string();
@@ -32,7 +52,8 @@ int32_t t_grid_cell_table::background(int row, int column) const
 
 void t_grid_cell_table::set_background(int row, int column, int32_t colour)
 {
-    grid_.SetCellBackgroundColour(row, column, int_to_colour(colour));
+    change_cell_attr(grid_, row, column,
+                     [&](wxGridCellAttr& attr) { attr.SetBackgroundColour(int_to_colour(colour)); });
 }
 
 const t_part_shape* t_grid_cell_table::shape(int row) const
@@ -50,7 +71,9 @@ const t_part_shape* t_grid_cell_table::shape(int row) const
 void t_grid_cell_table::set_shape(int row, std::unique_ptr<t_part_shape> shape)
 {
     if (shape_column_ >= 0)
-        grid_.SetCellRenderer(row, shape_column_, new MyGridCellRenderer(std::move(shape)));
+        change_cell_attr(grid_, row, shape_column_, [&](wxGridCellAttr& attr) {
+            attr.SetRenderer(new MyGridCellRenderer(std::move(shape)));
+        });
 }
 
 void t_grid_cell_table::set_row_colour(int row, t_row_colour colour, int except_column)

@@ -43,6 +43,7 @@ t_main_tolq_window::t_main_tolq_window(const wxString& title, const wxPoint& pos
     : wxFrame(nullptr, wxID_ANY, title, position, size)
 {
     g_sheet_view.shown_nested_sheet = nullptr;
+    g_sheet_view.shown_rectangular_sheet = nullptr;
     build_layout();
     parts_save_button->Enable(parts_grid->modified);
     parts_grid->modified = false;
@@ -232,14 +233,4 @@ void t_main_tolq_window::on_size(wxSizeEvent& event)
 void t_main_tolq_window::on_two_panels_check(wxCommandEvent&)
 {
     set_two_panels(two_panels_check->GetValue());
-}
-
-void t_main_tolq_window::on_parts_grid_key(wxKeyEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_stock_grid_key(wxKeyEvent& event)
-{
-    event.Skip();
 }

@@ -21,10 +21,17 @@
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/scrolwin.h>
+#include <wx/tglbtn.h>
 
+#include <vector>
+
+#include "drawing/screen_shapes.h"
 #include "optimizer/nesting_thread.h"
+#include "windows/main/rect_layout_editor_seam.h"
 #include "windows/grids/parts_grid.h"
 #include "windows/grids/stock_grid.h"
+#include "settings/interface_settings.h"
+#include "windows/main/state/project_sections.h"
 
 // Fixed ids of the popup menu commands; the frame dispatches them by id alone.
 enum t_main_menu_id : int {
@@ -78,6 +85,12 @@ public:
     // Makes sheet n (numbered across both lists, true-shape first) the shown sheet and draws
     // it fitted into the canvas; an index beyond the sheets shows nothing.
     void draw_current_sheet(int sheet);
+    // Fits the shown sheet's drawing into the canvas (zoom and fit zoom, labels for that zoom,
+    // pan with the sheet's corner at the margin) and repaints; on showing a sheet and on
+    // every size change of the canvas.
+    void fit_shown_sheet();
+    // The shown sheet's labels written again for the current zoom (texts are sized in pixels).
+    void write_sheet_labels();
 
     // Parts files (toolbar_parts_events.cpp).
     // Saves the grid to the current parts file, or asks for a name when there is none.
@@ -93,12 +106,41 @@ public:
     void start();
     void on_nesting_progress(wxThreadEvent& event);
     void on_nesting_done(wxThreadEvent& event);
+    // The ten controls locked during a run, in the order they are disabled and enabled.
+    std::vector<wxWindow*> run_locked_controls() const;
     // The worker thread of the current run; its destructor empties the slot.
     t_worker_thread_slot worker_thread;
 
     // Stock auto-save (toolbar_stock_events.cpp): "stock.xml" when the stock list changed,
     // and always a time-stamped copy in the backup folder.
     void save_stock_auto();
+
+    // Grid editing (main_tolq_window_grid_edit.cpp). Each change of a row discards the results
+    // and sets the grid's `modified` flag.
+    // Hands the row's shape to the shape editor and writes what comes back: one part into the
+    // row and each further drawn part into the rows below (appended when missing).
+    void draw_part_shape(int row);
+    void draw_stock_shape(int row);
+    // Use it: "1" <-> empty, the row normal or grey; Mirroring: "1" <-> empty.
+    void toggle_part_use_it(int row);
+    void toggle_part_mirroring(int row);
+    void toggle_stock_use_it(int row);
+    // The clipboard's text pasted at the grid's cursor (Ctrl+V and the menus' Paste), then the
+    // grid validated and the results discarded; the parts also count as changed.
+    void paste_parts();
+    void paste_stock();
+    // The row under the mouse at the last right click in either grid (wxNOT_FOUND below the
+    // last row); the Delete row commands act on it.
+    int context_row = wxNOT_FOUND;
+
+    // The project commands (main_tolq_window_project.cpp): Load, Save (chosen sections),
+    // Save everything (with the interface settings) and the comment.
+    void load_project_dialog();
+    void save_project_with_options();
+    void save_project_as();
+    void edit_project_comment();
+    // The local time that default project names carry; tests fix it.
+    std::tm (*project_clock)() = local_time_now;
 
     wxButton* start_button = nullptr;
     wxButton* project_button = nullptr;
@@ -178,6 +220,8 @@ public:
     wxBoxSizer* view_options_sizer = nullptr;
     wxScrolled<wxPanel>* sheet_button_strip = nullptr;
     wxBoxSizer* sheet_buttons_sizer = nullptr;
+    // The pressed sheet button; meaningful only while sheet buttons exist.
+    wxToggleButton* current_sheet_button = nullptr;
     wxPanel* sheet_view_canvas = nullptr;
     wxStaticText* coordinates_label = nullptr;
     wxMenu* piece_menu = nullptr;  // the four canvas menus are owned
@@ -192,9 +236,25 @@ public:
     wxFileDialog* image_save_dialog = nullptr;
     wxFileDialog* dxf_save_dialog = nullptr;
 
+    // The canvas (main_tolq_window_canvas.cpp).
+    int last_mouse_x = 0;  // the last motion position; also the point of a cut-direction click
+    int last_mouse_y = 0;
+    int drag_x = 0;  // the mouse while a piece is dragged
+    int drag_y = 0;
+    std::unique_ptr<t_screen_shape> drag_shape;  // the outline of the dragged true-shape piece
+    t_device_rect drag_rect;  // the dragged rectangular part at the press
+    int context_cut = -1;     // the cut under the last right click
+    std::unique_ptr<t_rect_layout_editor_seam> rect_layout_editor = std::make_unique<t_rect_layout_editor_seam>();
+    // The canvas menu the last right click opened (null: none yet).
+    wxMenu* last_canvas_menu = nullptr;
+    // The outline of the dragged piece, drawn over the sheet by the paint handler.
+    void paint_drag_outline(wxDC& dc);
+
 protected:
     // Worker side: queues the event to this window through the toolkit's thread-safe queue.
     void queue_nesting_event(t_nesting_event_type type) override;
+    // Starts the run's worker thread on the manager; false when the system refused it.
+    virtual bool start_worker_thread();
 
 private:
     struct t_control_handler {
@@ -215,6 +275,9 @@ private:
     void build_results_toolbar(wxPanel* panel);
     void build_view_options_bar(wxPanel* panel);
     void on_sheet_view_paint(wxPaintEvent& event);
+    void on_sheet_button(wxCommandEvent& event);  // main_tolq_window_results_view.cpp
+    void enable_run_controls(bool on);            // main_tolq_window_run.cpp
+    void report_run_result(const t_run_result& result);
 
     void on_show(wxShowEvent& event);
     void on_size(wxSizeEvent& event);
@@ -223,6 +286,9 @@ private:
     void OnMainWindowClose(wxCloseEvent& event);
     // Column widths, sashes, the ten column flags and two_panels into the interface layout.
     void store_window_layout();
+    // Saves the grids' parts and stock with the chosen sections under a name the user picks;
+    // the interface settings are written when given.
+    void save_project_sections(const t_section_flags& chosen, const t_interface_settings* interface_settings);
     // Handlers whose features have not landed yet: commands do nothing, grid and canvas
     // events go on to the toolkit (main_tolq_window_pending.cpp).
     void on_start_button(wxCommandEvent& event);
@@ -289,10 +355,15 @@ private:
     void on_sheet_view_right_up(wxMouseEvent& event);
     void on_sheet_view_capture_lost(wxMouseCaptureLostEvent& event);
     void on_sheet_view_size(wxSizeEvent& event);
-    // Keys of the grids: the grids' own handling until the grid editing commands land.
+    // Keys of the grids: Down on the last row adds a row, Ctrl+C copies, Ctrl+V pastes; every
+    // key but Ctrl+C then goes on to the grid as usual.
     void on_parts_grid_key(wxKeyEvent& event);
     void on_stock_grid_key(wxKeyEvent& event);
 };
+
+// Lets the user choose the colour of the part in the row; the part's placed pieces in the
+// results take it too and the shown sheet is drawn again. The results stay.
+void edit_part_colour(t_main_tolq_window& window, int row);
 
 // The main window while it exists (the toolkit destroys it after its close).
 extern t_main_tolq_window* g_main_window;

@@ -11,6 +11,7 @@
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/progress_dialog_window.h"
 #include "windows/main/main_tolq_window.h"
 #include "windows/main/state/column_width_store.h"
 
@@ -46,7 +47,11 @@ void t_main_tolq_window::OnMainWindowClose(wxCloseEvent& event)
     // programmatic Close; the close box itself is inert then) must not destroy the window
     // under that loop: end the dialog and close again once its loop has returned.
     if (wxDialog* dialog = running_modal_dialog()) {
-        dialog->EndModal(wxID_CANCEL);
+        // The progress dialog's own close drops its timer before it ends the loop.
+        if (dialog == g_progress_dialog_window)
+            dialog->Close();
+        else
+            dialog->EndModal(wxID_CANCEL);
         const bool force = !event.CanVeto();
         CallAfter([this, force] { Close(force); });
         if (event.CanVeto())

@@ -1,10 +1,6 @@
 // Empty handlers of the main window, bound now so that each feature only fills its body.
 #include "windows/main/main_tolq_window.h"
 
-void t_main_tolq_window::on_start_button(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_project_button(wxCommandEvent&) {}
-
 void t_main_tolq_window::on_settings_button(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_interface_button(wxCommandEvent&) {}
@@ -37,12 +33,6 @@ void t_main_tolq_window::on_parts_color_column_check(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_parts_use_it_column_check(wxCommandEvent&) {}
 
-void t_main_tolq_window::on_parts_delete_row(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_parts_copy(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_parts_paste(wxCommandEvent&) {}
-
 void t_main_tolq_window::on_stock_shape_button(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_stock_clear_button(wxCommandEvent&) {}
@@ -58,12 +48,6 @@ void t_main_tolq_window::on_stock_sizes_column_check(wxCommandEvent&) {}
 void t_main_tolq_window::on_stock_priority_column_check(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_stock_use_it_column_check(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_stock_delete_row(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_stock_copy(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_stock_paste(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_accept_button(wxCommandEvent&) {}
 
@@ -102,65 +86,3 @@ void t_main_tolq_window::on_insert_piece(wxCommandEvent&) {}
 void t_main_tolq_window::on_delete_cut(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_change_cut_direction(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_parts_cell_left_click(wxGridEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_parts_cell_right_click(wxGridEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_parts_cell_changed(wxGridEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_stock_cell_changed(wxGridEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_stock_cell_left_click(wxGridEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_stock_cell_right_click(wxGridEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_motion(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_wheel(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_left_down(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_left_up(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_right_up(wxMouseEvent& event)
-{
-    event.Skip();
-}
-
-void t_main_tolq_window::on_sheet_view_capture_lost(wxMouseCaptureLostEvent&) {}
-
-void t_main_tolq_window::on_sheet_view_size(wxSizeEvent& event)
-{
-    event.Skip();
-}

@@ -9,6 +9,7 @@
 #include <wx/settings.h>
 
 #include "drawing/sheet_view.h"
+#include "drawing/wx/renderer.h"
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
 #include "settings/wx/font_conversion.h"
@@ -189,10 +190,17 @@ void t_main_tolq_window::build_view_options_bar(wxPanel* panel)
 
 void t_main_tolq_window::on_sheet_view_paint(wxPaintEvent&)
 {
-    // A blank sheet until the sheet drawing lands on the canvas.
     wxAutoBufferedPaintDC dc(sheet_view_canvas);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
+    if (!g_sheet_view.shown_nested_sheet && !g_sheet_view.shown_rectangular_sheet) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        return;
+    }
+    const wxSize client = sheet_view_canvas->GetClientSize();
+    const t_interface_settings* settings = interface_settings();
+    draw_drawing(dc, g_sheet_view.drawing, 0, 0, client.GetWidth(), client.GetHeight(), g_sheet_view.zoom, 1.0,
+                 g_sheet_view.pan_x, g_sheet_view.pan_y, settings && settings->mirror, true);
+    paint_drag_outline(dc);
 }
 
 void t_main_tolq_window::update_results_button()

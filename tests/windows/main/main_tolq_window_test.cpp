@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include <wx/testing.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -15,6 +16,7 @@
 #include "ui_texts/ui_texts.h"
 
 #include <wx/settings.h>
+#include "windows/dialogs/progress_dialog_window.h"
 #include "windows/main/main_tolq_window.h"
 #include "drawing/wx/renderer.h"
 #include "drawing/sheet_view.h"
@@ -331,6 +333,8 @@ TEST_F(main_window, every_command_has_a_handler)
     }
     wxCommandEvent unknown(wxEVT_MENU, 1005);
     EXPECT_FALSE(window_->GetEventHandler()->ProcessEvent(unknown));
+    // Start runs the (empty) grids: its progress dialog shows until the end of the run closes it.
+    gui_test::g_real_modal_dialogs = [](wxDialog* dialog) { return dialog == g_progress_dialog_window; };
     for (wxButton* button :
          {window_->start_button, window_->project_button, window_->settings_button, window_->interface_button,
           window_->about_button, window_->updates_button, window_->parts_shape_button, window_->parts_clear_button,
@@ -341,8 +345,16 @@ TEST_F(main_window, every_command_has_a_handler)
           window_->statistics_button, window_->axes_button, window_->centering_button}) {
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());
         event.SetEventObject(button);
+        if (button == window_->project_button) {
+            // The selector opens; closed as Escape closes it.
+            wxTEST_DIALOG(EXPECT_TRUE(button->GetEventHandler()->ProcessEvent(event)), wxExpectAny(0));
+            continue;
+        }
         EXPECT_TRUE(button->GetEventHandler()->ProcessEvent(event)) << button->GetLabel();
     }
+    gui_test::g_real_modal_dialogs = nullptr;
+    window_->worker_thread.wait_until_empty(std::chrono::milliseconds(5));
+    wxYield();
     for (wxCheckBox* check :
          {window_->two_panels_check, window_->parts_shape_check, window_->parts_sizes_check,
           window_->parts_mirror_check, window_->parts_customer_check, window_->parts_color_check,

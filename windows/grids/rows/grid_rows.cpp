@@ -30,11 +30,6 @@ std::string trimmed_cell(const t_cell_table& table, int row, int column)
     return has(column) ? trim_trailing(table.cell(row, column)) : std::string();
 }
 
-bool is_filled(const t_cell_table& table, int row, int length, int width)
-{
-    return !trimmed_cell(table, row, length).empty() && !trimmed_cell(table, row, width).empty();
-}
-
 // "1" and any other text but "" and "0" mean yes.
 bool is_yes(const std::string& text)
 {
@@ -74,7 +69,7 @@ bool trim_row(t_cell_table& table, int row, int skip_a, int skip_b, int length, 
     for (int column = 0; column < table.column_count(); ++column)
         if (column != skip_a && column != skip_b)
             table.set_cell(row, column, trim_trailing(table.cell(row, column)));
-    return is_filled(table, row, length, width);
+    return is_filled_row(table, row, length, width);
 }
 
 void empty_row(t_cell_table& table, int row, int skip_a, int skip_b, int shape)
@@ -177,7 +172,7 @@ void parts_rows_to_list(const t_cell_table& table, const t_part_columns& c, t_pa
 {
     list.clear();
     for (int row = 0; row < table.row_count(); ++row) {
-        if (!is_filled(table, row, c.length, c.width))
+        if (!is_filled_row(table, row, c.length, c.width))
             continue;
         t_part_row part;
         read_shared_cells(table, row, c, part);
@@ -219,7 +214,7 @@ void mark_unplaced_parts_rows(t_cell_table& table, const t_part_columns& c, cons
                 place(part.row_index);
     int part = 0;
     for (int row = 0; row < table.row_count() && part < parts.count(); ++row) {
-        if (!is_filled(table, row, c.length, c.width))
+        if (!is_filled_row(table, row, c.length, c.width))
             continue;
         if (parts.items[static_cast<std::size_t>(part)].quantity > 0)
             table.set_row_colour(row, t_row_colour::red, c.color);
@@ -299,7 +294,9 @@ bool validate_stock_rows(t_cell_table& table, const t_stock_columns& c, int k)
             errno = 0;
             if (price.empty())
                 table.set_cell(row, c.price, "0");
-            else if (!parse_double_strict(price.c_str(), value) || errno == ERANGE || value < 0.0)
+            // strtod also reads "inf" and "nan": no price a cost could be computed from.
+            else if (!parse_double_strict(price.c_str(), value) || errno == ERANGE || !std::isfinite(value) ||
+                     value < 0.0)
                 return reject(table, row, c.price, list_name, ui_text_utf8(txt_price));
         }
         if (has(c.priority)) {
@@ -317,7 +314,7 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_s
 {
     list.clear();
     for (int row = 0; row < table.row_count(); ++row) {
-        if (!is_filled(table, row, c.length, c.width))
+        if (!is_filled_row(table, row, c.length, c.width))
             continue;
         t_stock_row stock;
         read_shared_cells(table, row, c, stock);
@@ -430,4 +427,9 @@ void load_stock_rows(t_cell_table& table, const t_stock_columns& c, const t_stoc
         table.append_rows(list.count() - table.row_count());
     for (int32_t i = 0; i < list.count(); ++i)
         write_stock_row(table, c, list.items[static_cast<std::size_t>(i)], i);
+}
+
+bool is_filled_row(const t_cell_table& table, int row, int length, int width)
+{
+    return !trimmed_cell(table, row, length).empty() && !trimmed_cell(table, row, width).empty();
 }

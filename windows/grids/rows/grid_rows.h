@@ -18,6 +18,9 @@
 // The text without trailing white space (leading white space stays).
 std::string trim_trailing(const std::string& text);
 
+// Whether the row's Length and Width are both non-empty after trailing white space is removed.
+bool is_filled_row(const t_cell_table& table, int row, int length, int width);
+
 // A Quantity or Priority text: a base-10 integer printed back exactly as the text (no sign,
 // no leading zeros or blanks, no decimal point) and at least `minimum`.
 bool is_plain_integer_at_least(const std::string& text, long minimum);

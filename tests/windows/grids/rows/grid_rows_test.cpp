@@ -10,6 +10,7 @@
 #include "core/message_sink.h"
 #include "settings/column_settings.h"
 #include "ui_texts/language.h"
+#include "tests/windows/grids/rows/memory_table.h"
 #include "windows/grids/rows/grid_rows.h"
 #include "tests/windows/grids/rows/memory_table.h"
 
@@ -238,6 +239,11 @@ TEST_F(grid_rows, stock_price_and_priority)
     EXPECT_FALSE(validate_stock_rows(stock_, sc_, 0));
     EXPECT_EQ(messages_.back().text, "Invalid number: STOCK| Price: -1");
     EXPECT_EQ(stock_.selected(), std::make_pair(0, sc_.price));
+    // strtod reads these, but no cost can be computed from them.
+    for (const char* price : {"inf", "nan", "1e999"}) {
+        stock_.set_cell(0, sc_.price, price);
+        EXPECT_FALSE(validate_stock_rows(stock_, sc_, 0)) << price;
+    }
 
     stock_.set_cell(0, sc_.price, "0");
     stock_.set_cell(0, sc_.priority, "2.5");

@@ -1,7 +1,6 @@
 #pragma once
-// A grid in memory for the tests of the grids' row logic and of what the main window builds on
-// it: texts, backgrounds, shapes, row colours, the one selected cell.
-#include <cstdint>
+// A grid in memory for the row logic's tests: texts, backgrounds, shapes, row colours and the
+// one selected cell.
 #include <memory>
 #include <string>
 #include <utility>

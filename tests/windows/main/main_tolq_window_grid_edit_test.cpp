@@ -1,0 +1,722 @@
+// Editing in the main window's grids, in-process on the real window: the edit check, the
+// truth and colour cells, copy and paste through the clipboard, the keys, the grids' menu
+// commands and the hand-off of a row's shape to a scripted shape editor.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include <wx/clipbrd.h>
+#include <wx/log.h>
+#include <wx/colordlg.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/testing.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "core/message_sink.h"
+#include "drawing/sheet_view.h"
+#include "optimizer/optimization_manager.h"
+#include "optimizer/sample_project.h"
+#include "settings/app_state.h"
+#include "tests/core/geometry_test_shapes.h"
+#include "tests/gui/gui_test_support.h"
+#include "ui_texts/language.h"
+#include "ui_texts/ui_texts.h"
+#include "windows/grids/grid_cell_table.h"
+#include "windows/main/main_tolq_window.h"
+#include "windows/main/shape_editor_seam.h"
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+// The colour dialog closes with OK and the given colour chosen, or cancelled. wxGTK reads the
+// colour back from its native widget after the modal hook answered, so the colour data goes
+// into the widget too (through the dialog's own protected copy function).
+class t_expect_colour : public wxExpectModalBase<wxColourDialog, t_expect_colour> {
+public:
+    explicit t_expect_colour(const wxColour& colour, int answer = wxID_OK) : colour_(colour), answer_(answer) {}
+
+protected:
+    struct t_access : wxColourDialog {
+        static constexpr auto data_to_widget = &t_access::ColourDataToDialog;
+    };
+    int OnInvoked(wxColourDialog* dialog) const override
+    {
+        dialog->GetColourData().SetColour(colour_);
+        (dialog->*t_access::data_to_widget)();
+        return answer_;
+    }
+
+private:
+    wxColour colour_;
+    int answer_;
+};
+
+// A message box answered with `answer`; its caption, text and buttons are kept for the test.
+struct t_seen_box {
+    wxString caption;
+    wxString message;
+    long style = 0;
+};
+
+class t_expect_box : public wxExpectModalBase<wxMessageDialog, t_expect_box> {
+public:
+    t_expect_box(int answer, t_seen_box& seen) : answer_(answer), seen_(&seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        seen_->caption = dialog->GetCaption();
+        seen_->message = dialog->GetMessage();
+        seen_->style = dialog->GetMessageDialogStyle();
+        return answer_;
+    }
+
+private:
+    int answer_;
+    t_seen_box* seen_;
+};
+
+// A shape editor that records what it was given and confirms (or cancels) a drawing of the
+// test's shapes.
+class t_fake_editor : public t_shape_editor {
+public:
+    t_contour_set& contours() override { return contours_; }
+    bool run_modal() override
+    {
+        ++runs;
+        contours_given = contours_.count();
+        if (!confirm)
+            return false;
+        contours_.clear();
+        for (const t_shape& shape : drawing)
+            contours_.append(shape);
+        contours_.update_bounding_box();
+        return true;
+    }
+
+    bool confirm = true;
+    std::vector<t_shape> drawing;
+    int runs = 0;
+    int contours_given = -1;
+
+private:
+    t_contour_set contours_;
+};
+
+class grid_edit : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_language("English");
+        create_start_up_layout(state_);
+        g_app_state = &state_;
+        // Every column the clicks reach is shown, and the data side is wide enough for them.
+        t_interface_layout& layout = *state_.layout;
+        layout.show_parts_shape_column = layout.show_parts_size_columns = layout.show_parts_mirror_column = true;
+        layout.show_parts_color_column = layout.show_parts_use_it_column = true;
+        layout.show_stock_shape_column = layout.show_stock_size_columns = layout.show_stock_use_it_column = true;
+        layout.BasicDataWidth = 1000;
+        g_optimization_manager = std::make_unique<t_optimization_manager>();
+        build_sample_project(*g_optimization_manager);
+        set_shape_editor(&editor_);
+        window_ = new t_main_tolq_window("Velmora", wxPoint(50, 50), wxSize(450, 340));
+        // Not maximised: the frame places its sashes only at the process's first maximisation.
+        window_->SetSize(wxSize(1500, 950));
+        window_->Show();
+        settle();
+        parts_ = window_->parts_grid;
+        stock_ = window_->stock_grid;
+        parts_->modified = false;
+        window_->parts_save_button->Enable(false);
+    }
+    void TearDown() override
+    {
+        set_shape_editor(nullptr);
+        window_->Destroy();
+        wxYield();
+        g_sheet_view.shown_rectangular_sheet = nullptr;
+        g_sheet_view.shown_nested_sheet = nullptr;
+        g_optimization_manager.reset();
+        g_app_state = nullptr;
+    }
+
+    // One rectangular result sheet with a placed part of part 0 and one of part 1, shown,
+    // from the fifth run, ready to be accepted.
+    void put_results()
+    {
+        t_rectangular_sheet_result sheet;
+        sheet.board.length = t_mixed_number::from_double(1000);
+        sheet.board.width = t_mixed_number::from_double(500);
+        sheet.quantity = 1;
+        for (const int part : {0, 1}) {
+            t_placed_part placed;
+            placed.length = placed.width = t_mixed_number::from_double(100);
+            placed.top = {t_mixed_number::from_double(200.0 * part), t_mixed_number::from_double(0)};
+            placed.bottom = {t_mixed_number::from_double(200.0 * part + 100), t_mixed_number::from_double(100)};
+            placed.row_index = part;
+            sheet.pieces.push_back(placed);
+        }
+        g_optimization_manager->rectangular_results.push_back(sheet);
+        g_optimization_manager->technical_parameters.true_shape.random_seed = 5;
+        g_sheet_view.shown_rectangular_sheet = &g_optimization_manager->rectangular_results[0];
+        g_sheet_view.zoom = 0.5;
+        g_sheet_view.accept_state = 1;
+    }
+
+    void expect_results_discarded()
+    {
+        EXPECT_TRUE(g_optimization_manager->rectangular_results.empty());
+        EXPECT_EQ(g_optimization_manager->technical_parameters.true_shape.random_seed, 0);
+        EXPECT_EQ(g_sheet_view.accept_state, 0);
+    }
+
+    void expect_results_kept()
+    {
+        EXPECT_EQ(g_optimization_manager->rectangular_results.size(), 1u);
+        EXPECT_EQ(g_optimization_manager->technical_parameters.true_shape.random_seed, 5);
+        EXPECT_EQ(g_sheet_view.accept_state, 1);
+    }
+
+    // What the grid does before it stores an edited text: asks its handler, which may veto.
+    bool edit_cell(wxGrid& grid, int row, int column, const wxString& text)
+    {
+        wxGridEvent event(grid.GetId(), wxEVT_GRID_CELL_CHANGING, &grid, row, column);
+        event.SetString(text);
+        grid.GetEventHandler()->ProcessEvent(event);
+        if (event.IsAllowed())
+            grid.SetCellValue(row, column, text);
+        return event.IsAllowed();
+    }
+
+    // A real click in the middle of the cell, long enough after the last one that the toolkit
+    // does not take the two for a double click.
+    void click_cell(wxGrid& grid, int row, int column)
+    {
+        wxMilliSleep(600);
+        grid.MakeCellVisible(row, column);
+        settle();
+        const wxRect rect = grid.CellToRect(row, column);
+        int x = 0;
+        int y = 0;
+        grid.CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
+        wxUIActionSimulator input;
+        const wxPoint at = grid.GetGridWindow()->ClientToScreen(wxPoint(x, y));
+        input.MouseMove(at);
+        settle();
+        input.MouseClick();
+        settle();
+    }
+
+    void type_into(wxGrid& grid, int row, int column, const char* text)
+    {
+        grid.SetGridCursor(row, column);
+        grid.SetFocus();
+        settle();
+        wxUIActionSimulator input;
+        input.Text(text);
+        input.Char(WXK_RETURN);
+        settle();
+    }
+
+    void press(wxGrid& grid, int key, int modifiers = wxMOD_NONE)
+    {
+        grid.SetFocus();
+        settle();
+        wxUIActionSimulator input;
+        input.Char(key, modifiers);
+        settle();
+    }
+
+    const t_part_columns& pc() const { return state_.column_settings.parts_columns; }
+    const t_stock_columns& sc() const { return state_.column_settings.stock_columns; }
+    const t_part_shape* shape_of(wxGrid& grid, int shape_column, int row)
+    {
+        return t_grid_cell_table(grid, shape_column, -1).shape(row);
+    }
+
+    t_app_state state_;
+    t_main_tolq_window* window_ = nullptr;
+    t_parts_grid* parts_ = nullptr;
+    t_stock_grid* stock_ = nullptr;
+    t_fake_editor editor_;
+    std::vector<t_message> messages_;
+    t_scoped_message_sink sink_{[this](const t_message& m) { messages_.push_back(m); }};
+};
+
+wxString clipboard_text()
+{
+    wxClipboardLocker clipboard;
+    wxTextDataObject data;
+    return !!clipboard && wxTheClipboard->GetData(data) ? data.GetText() : wxString("<no text>");
+}
+
+void set_clipboard_text(const wxString& text)
+{
+    wxClipboardLocker clipboard;
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+}
+
+enum class t_column { length, quantity, price, priority };
+
+struct t_edit_case {
+    const char* name;
+    bool stock;
+    t_column column;
+    const char* typed;
+    double precision;
+    const char* message;  // nullptr: taken
+};
+
+class edit_check : public grid_edit, public testing::WithParamInterface<t_edit_case> {};
+
+}  // namespace
+
+TEST_P(edit_check, refuses_with_the_message_and_keeps_the_old_text)
+{
+    const t_edit_case& c = GetParam();
+    g_optimization_manager->technical_parameters.rectangular.precision = c.precision;
+    wxGrid& grid = c.stock ? static_cast<wxGrid&>(*stock_) : *parts_;
+    const int column = c.column == t_column::length     ? (c.stock ? sc().length : pc().length)
+                       : c.column == t_column::quantity ? (c.stock ? sc().quantity : pc().quantity)
+                       : c.column == t_column::price    ? sc().price
+                                                        : sc().priority;
+    grid.SetCellValue(1, column, "7");
+    const bool taken = edit_cell(grid, 1, column, c.typed);
+    EXPECT_EQ(taken, c.message == nullptr);
+    if (c.message) {
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].text, c.message);
+        EXPECT_EQ(messages_[0].caption, "Message");
+        EXPECT_EQ(grid.GetCellValue(1, column), "7");
+    } else {
+        EXPECT_TRUE(messages_.empty());
+        EXPECT_EQ(grid.GetCellValue(1, column), c.typed) << "stored as typed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, edit_check,
+    testing::Values(t_edit_case{"quantity_text", false, t_column::quantity, "abc", 0.0, "Invalid number:abc"},
+                    t_edit_case{"quantity_trailing_blanks", false, t_column::quantity, "x  ", 0.0, "Invalid number:x"},
+                    t_edit_case{"quantity_with_sign", false, t_column::quantity, "+2", 0.0, nullptr},
+                    t_edit_case{"length_below_precision", false, t_column::length, "0.5", 1.0, "Invalid number:0.5"},
+                    t_edit_case{"length_zero_precision_zero", false, t_column::length, "0", 0.0, nullptr},
+                    t_edit_case{"stock_length_below_precision", true, t_column::length, "0.001", 0.01,
+                                "Invalid number:0.001"},
+                    t_edit_case{"stock_price_negative", true, t_column::price, "-1", 0.0, "Invalid number:-1"},
+                    t_edit_case{"stock_price", true, t_column::price, "2.5", 0.0, nullptr},
+                    t_edit_case{"stock_priority_negative", true, t_column::priority, "-1", 0.0, "Invalid number:-1"}),
+    [](const testing::TestParamInfo<t_edit_case>& info) { return info.param.name; });
+
+// The same check when the user types into the cell and presses Enter.
+TEST_F(grid_edit, typed_quantity_is_checked)
+{
+    const int quantity = pc().quantity;
+    parts_->SetCellValue(0, quantity, "3");
+    type_into(*parts_, 0, quantity, "abc");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Invalid number:abc");
+    EXPECT_EQ(parts_->GetCellValue(0, quantity), "3");
+    type_into(*parts_, 0, quantity, "+2");
+    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(parts_->GetCellValue(0, quantity), "+2");
+    EXPECT_TRUE(parts_->modified);
+}
+
+TEST_F(grid_edit, an_accepted_edit_discards_the_results)
+{
+    put_results();
+    EXPECT_TRUE(edit_cell(*parts_, 0, pc().material, "oak"));
+    expect_results_discarded();
+    EXPECT_TRUE(parts_->modified);
+    EXPECT_TRUE(window_->parts_save_button->IsEnabled());
+
+    put_results();
+    EXPECT_FALSE(edit_cell(*parts_, 0, pc().quantity, "0"));
+    expect_results_kept();
+
+    EXPECT_TRUE(edit_cell(*stock_, 0, sc().label, "board"));
+    expect_results_discarded();
+    EXPECT_TRUE(stock_->modified);
+}
+
+// A new size turns a drawn part into a rectangle; a size typed into an empty cell keeps it.
+TEST_F(grid_edit, size_edit_over_a_size_drops_the_shape)
+{
+    for (const int row : {0, 7}) {
+        t_grid_cell_table cells(*parts_, pc().shape, pc().color);
+        auto shape = std::make_unique<t_part_shape>();
+        shape->main_shape = rectangle_shape(0, 0, 100, 50);
+        cells.set_shape(row, std::move(shape));
+    }
+    parts_->SetCellValue(0, pc().length, "100");
+    parts_->SetCellValue(7, pc().length, "");
+    EXPECT_TRUE(edit_cell(*parts_, 0, pc().length, "120"));
+    EXPECT_EQ(shape_of(*parts_, pc().shape, 0), nullptr);
+    EXPECT_TRUE(edit_cell(*parts_, 7, pc().length, "120"));
+    EXPECT_NE(shape_of(*parts_, pc().shape, 7), nullptr);
+}
+
+TEST_F(grid_edit, use_it_click_greys_the_row_and_a_second_restores_it)
+{
+    const int use_it = pc().use_it;
+    ASSERT_EQ(parts_->GetCellValue(1, use_it), "1");
+    put_results();
+    click_cell(*parts_, 1, use_it);
+    EXPECT_EQ(parts_->GetCellValue(1, use_it), "");
+    EXPECT_EQ(parts_->GetCellTextColour(1, pc().length), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    expect_results_discarded();
+    EXPECT_TRUE(parts_->modified);
+    EXPECT_TRUE(window_->parts_save_button->IsEnabled());
+    std::system(("import -window root " + gui_test::screenshot_path("grid_edit_use_it.png") + " 2>/dev/null").c_str());
+
+    put_results();
+    click_cell(*parts_, 1, use_it);
+    EXPECT_EQ(parts_->GetCellValue(1, use_it), "1");
+    EXPECT_EQ(parts_->GetCellTextColour(1, pc().length), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    expect_results_discarded();
+}
+
+TEST_F(grid_edit, mirroring_and_stock_use_it_toggle_and_discard)
+{
+    const int mirroring = pc().mirroring;
+    parts_->SetCellValue(2, mirroring, "");
+    put_results();
+    click_cell(*parts_, 2, mirroring);
+    EXPECT_EQ(parts_->GetCellValue(2, mirroring), "1");
+    expect_results_discarded();
+    put_results();
+    click_cell(*parts_, 2, mirroring);
+    EXPECT_EQ(parts_->GetCellValue(2, mirroring), "");
+    expect_results_discarded();
+
+    put_results();
+    click_cell(*stock_, 0, sc().use_it);
+    EXPECT_EQ(stock_->GetCellValue(0, sc().use_it), "");
+    EXPECT_EQ(stock_->GetCellTextColour(0, sc().length), wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    expect_results_discarded();
+    EXPECT_TRUE(stock_->modified);
+}
+
+namespace {
+
+bool drawing_has_fill(const t_drawing& drawing, int32_t colour)
+{
+    for (const t_drawing_layer& layer : drawing.layers)
+        for (const t_drawing_rectangle& rectangle : layer.rectangles)
+            if (rectangle.fill_colour == colour)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+// An empty row above: the row number (2) is not the part's index (1).
+TEST_F(grid_edit, colour_recolours_the_pieces_of_the_rows_part_and_keeps_the_results)
+{
+    const int color = pc().color;
+    parts_->SetCellValue(1, pc().length, "");
+    put_results();
+    const wxColour chosen(10, 20, 30);
+    const int32_t packed = 10 + 20 * 256 + 30 * 65536;
+    wxTEST_DIALOG(edit_part_colour(*window_, 2), t_expect_colour(chosen));
+    EXPECT_EQ(parts_->GetCellBackgroundColour(2, color).GetAsString(wxC2S_HTML_SYNTAX), chosen.GetAsString(wxC2S_HTML_SYNTAX));
+    const t_rectangular_sheet_result& sheet = g_optimization_manager->rectangular_results.at(0);
+    EXPECT_EQ(sheet.pieces[0].color, 0xFFFFFF);
+    EXPECT_EQ(sheet.pieces[1].color, packed);
+    EXPECT_TRUE(drawing_has_fill(g_sheet_view.drawing, packed)) << "the shown sheet is drawn again";
+    expect_results_kept();
+    EXPECT_TRUE(parts_->modified);
+
+    parts_->modified = false;
+    const wxColour before = parts_->GetCellBackgroundColour(3, color);
+    wxTEST_DIALOG(edit_part_colour(*window_, 3), t_expect_colour(*wxRED, wxID_CANCEL));
+    EXPECT_EQ(parts_->GetCellBackgroundColour(3, color), before);
+    EXPECT_FALSE(parts_->modified);
+
+    // A click on the Color cell opens the same dialog, and Save follows the flag.
+    wxTEST_DIALOG(click_cell(*parts_, 0, color), t_expect_colour(chosen));
+    EXPECT_EQ(sheet.pieces[0].color, packed);
+    EXPECT_TRUE(window_->parts_save_button->IsEnabled());
+}
+
+namespace {
+
+struct t_copy_case {
+    const char* name;
+    bool fill_first;
+    const char* expected;
+};
+
+class copy_keys : public grid_edit, public testing::WithParamInterface<t_copy_case> {};
+
+}  // namespace
+
+TEST_P(copy_keys, ctrl_c_puts_the_selection_on_the_clipboard)
+{
+    parts_->SetCellValue(0, 1, GetParam().fill_first ? "A" : "");
+    parts_->SetCellValue(0, 3, "B");
+    parts_->SetCellValue(2, 2, "C");
+    parts_->SetGridCursor(4, 4);
+    parts_->ClearSelection();
+    parts_->SelectBlock(0, 1, 0, 1, true);
+    if (GetParam().fill_first)
+        parts_->SelectBlock(0, 3, 0, 3, true);
+    parts_->SelectBlock(2, 2, 2, 2, true);
+    // The grid's own copy stays out: it would warn about several blocks.
+    auto* log = new wxLogBuffer;
+    wxLog* previous = wxLog::SetActiveTarget(log);
+    press(*parts_, 'C', wxMOD_CONTROL);
+    wxLog::SetActiveTarget(previous);
+    EXPECT_EQ(log->GetBuffer(), "");
+    delete log;
+    EXPECT_EQ(clipboard_text(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, copy_keys,
+                         testing::Values(t_copy_case{"three_cells", true, "A\tB\nC"},
+                                         t_copy_case{"empty_first_cell", false, "C"}),
+                         [](const testing::TestParamInfo<t_copy_case>& info) { return info.param.name; });
+
+TEST_F(grid_edit, ctrl_v_pastes_at_the_cursor_validates_and_sets_modified)
+{
+    const int last = parts_->GetNumberRows() - 1;
+    set_clipboard_text("5 \t6\n7\t8\n9\t10");
+    parts_->SetGridCursor(last, pc().length);
+    put_results();
+    press(*parts_, 'V', wxMOD_CONTROL);
+    expect_results_discarded();
+    ASSERT_EQ(parts_->GetNumberRows(), last + 3);
+    EXPECT_EQ(parts_->GetCellValue(last, pc().length), "5") << "validated: trailing blank gone";
+    EXPECT_EQ(parts_->GetCellValue(last + 2, pc().width), "10");
+    EXPECT_EQ(parts_->GetCellValue(last + 1, pc().quantity), "1") << "validated: empty quantity";
+    EXPECT_EQ(parts_->GetCellValue(last + 1, pc().use_it), "1");
+    EXPECT_EQ(parts_->GetCellValue(last + 2, pc().use_it), "1");
+    EXPECT_TRUE(parts_->modified);
+    EXPECT_TRUE(window_->parts_save_button->IsEnabled());
+    EXPECT_TRUE(messages_.empty());
+
+    // The stock grid pastes and validates too, and changes no flag.
+    set_clipboard_text("abc\t6");
+    stock_->SetGridCursor(0, sc().length);
+    put_results();
+    press(*stock_, 'V', wxMOD_CONTROL);
+    expect_results_discarded();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Invalid number: STOCK| Length: abc");
+    EXPECT_FALSE(stock_->modified);
+}
+
+TEST_F(grid_edit, down_on_the_last_row_adds_a_row_in_use)
+{
+    for (wxGrid* grid : std::initializer_list<wxGrid*>{parts_, stock_}) {
+        const int use_it = grid == parts_ ? pc().use_it : sc().use_it;
+        const int rows = grid->GetNumberRows();
+        grid->SetGridCursor(rows - 3, 4);
+        press(*grid, WXK_DOWN);
+        EXPECT_EQ(grid->GetNumberRows(), rows) << "not on the last row";
+        grid->SetGridCursor(rows - 1, 4);
+        press(*grid, WXK_DOWN);
+        ASSERT_EQ(grid->GetNumberRows(), rows + 1);
+        EXPECT_EQ(grid->GetCellValue(rows, use_it), "1");
+        EXPECT_EQ(grid->GetGridCursorRow(), rows) << "the grid moves into the new row";
+    }
+}
+
+TEST_F(grid_edit, menu_commands_copy_paste_and_delete_rows)
+{
+    const auto run = [this](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        window_->GetEventHandler()->ProcessEvent(event);
+    };
+    // Paste from the menu: validated, the parts count as changed and the results go.
+    set_clipboard_text("11\t12");
+    parts_->SetGridCursor(8, pc().length);
+    put_results();
+    run(k_menu_parts_paste);
+    expect_results_discarded();
+    EXPECT_EQ(parts_->GetCellValue(8, pc().quantity), "1");
+    EXPECT_TRUE(parts_->modified);
+    parts_->ClearSelection();
+    parts_->SelectBlock(8, pc().length, 8, pc().width, false);
+    run(k_menu_parts_copy);
+    EXPECT_EQ(clipboard_text(), "11\t12");
+
+    // Delete row: nothing for an unfilled row or no row, the row for a filled one.
+    const int rows = parts_->GetNumberRows();
+    put_results();
+    parts_->modified = false;
+    for (const int row : {9, wxNOT_FOUND, rows + 5}) {
+        window_->context_row = row;
+        run(k_menu_parts_delete_row);
+        EXPECT_EQ(parts_->GetNumberRows(), rows) << row;
+    }
+    expect_results_kept();
+    window_->context_row = 0;
+    const wxString second_length = parts_->GetCellValue(1, pc().length);
+    run(k_menu_parts_delete_row);
+    EXPECT_EQ(parts_->GetNumberRows(), rows - 1);
+    EXPECT_EQ(parts_->GetCellValue(0, pc().length), second_length);
+    EXPECT_TRUE(parts_->modified);
+    EXPECT_TRUE(window_->parts_save_button->IsEnabled());
+    expect_results_discarded();
+
+    const int stock_rows = stock_->GetNumberRows();
+    put_results();
+    window_->context_row = 0;
+    run(k_menu_stock_delete_row);
+    EXPECT_EQ(stock_->GetNumberRows(), stock_rows - 1);
+    EXPECT_TRUE(stock_->modified);
+    expect_results_discarded();
+    set_clipboard_text("300\t200");
+    stock_->SetGridCursor(10, sc().length);
+    put_results();
+    stock_->modified = false;
+    run(k_menu_stock_paste);
+    expect_results_discarded();
+    EXPECT_FALSE(stock_->modified);
+    EXPECT_EQ(stock_->GetCellValue(10, sc().price), "0") << "validated";
+    stock_->ClearSelection();
+    stock_->SelectBlock(10, sc().length, 10, sc().length, false);
+    run(k_menu_stock_copy);
+    EXPECT_EQ(clipboard_text(), "300");
+}
+
+// A right click remembers the row under the mouse (none below the last row) and opens the
+// grid's menu, closed here with Escape.
+TEST_F(grid_edit, right_click_remembers_the_row_for_delete_row)
+{
+    const auto right_click = [this](wxGrid& grid, int row) {
+        wxMilliSleep(600);
+        grid.MakeCellVisible(row, 1);
+        settle();
+        const wxRect rect = grid.CellToRect(row, 1);
+        int x = 0;
+        int y = 0;
+        grid.CalcScrolledPosition(rect.x + 5, rect.y + rect.height / 2, &x, &y);
+        wxUIActionSimulator input;
+        input.MouseMove(grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)));
+        settle();
+        // The menu runs its own loop; the key reaches it once it is up.
+        window_->CallAfter([row] {
+            wxMilliSleep(300);
+            if (row == 3)
+                std::system(("import -window root " + gui_test::screenshot_path("grid_edit_parts_menu.png") +
+                             " 2>/dev/null").c_str());
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        input.MouseClick(wxMOUSE_BTN_RIGHT);
+        settle();
+    };
+    right_click(*parts_, 3);
+    EXPECT_EQ(window_->context_row, 3);
+    right_click(*stock_, 1);
+    EXPECT_EQ(window_->context_row, 1);
+    const int rows = stock_->GetNumberRows();
+    wxCommandEvent event(wxEVT_MENU, k_menu_stock_delete_row);
+    window_->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(stock_->GetNumberRows(), rows - 1);
+}
+
+// ---- the shape editor ----
+
+TEST_F(grid_edit, two_outlines_ask_and_yes_writes_the_row_and_the_next)
+{
+    editor_.drawing = {rectangle_shape(0, 0, 100, 50.5), rectangle_shape(200, 0, 30, 40)};
+    put_results();
+    t_seen_box box;
+    parts_->SetCellValue(5, pc().material, "oak");
+    wxTEST_DIALOG(window_->draw_part_shape(5), t_expect_box(wxID_YES, box));
+    EXPECT_EQ(box.caption, "Info");
+    EXPECT_EQ(box.message, wxString::FromUTF8(txt_more_than_one_shape_detected));
+    EXPECT_EQ(box.style & (wxYES_NO | wxCANCEL), wxYES_NO);
+    EXPECT_EQ(parts_->GetCellValue(5, pc().length), "100");
+    EXPECT_EQ(parts_->GetCellValue(5, pc().width), "50.5");
+    EXPECT_EQ(parts_->GetCellValue(5, pc().material), "oak");
+    EXPECT_EQ(parts_->GetCellValue(6, pc().length), "30");
+    EXPECT_EQ(parts_->GetCellValue(6, pc().width), "40");
+    EXPECT_EQ(parts_->GetCellValue(6, pc().quantity), "1");
+    ASSERT_NE(shape_of(*parts_, pc().shape, 6), nullptr);
+    expect_results_discarded();
+    EXPECT_TRUE(parts_->modified);
+
+    // No: nothing changes and the results stay.
+    put_results();
+    parts_->modified = false;
+    wxTEST_DIALOG(window_->draw_part_shape(8), t_expect_box(wxID_NO, box));
+    EXPECT_EQ(parts_->GetCellValue(8, pc().length), "");
+    expect_results_kept();
+    EXPECT_FALSE(parts_->modified);
+}
+
+// The last row: the second part goes into a new row in use.
+TEST_F(grid_edit, drawn_parts_beyond_the_last_row_append_rows)
+{
+    editor_.drawing = {rectangle_shape(0, 0, 10, 10), rectangle_shape(20, 0, 10, 10)};
+    const int last = stock_->GetNumberRows() - 1;
+    t_seen_box box;
+    wxTEST_DIALOG(window_->draw_stock_shape(last), t_expect_box(wxID_YES, box));
+    ASSERT_EQ(stock_->GetNumberRows(), last + 2);
+    EXPECT_EQ(stock_->GetCellValue(last + 1, sc().length), "10");
+    EXPECT_EQ(stock_->GetCellValue(last + 1, sc().use_it), "1");
+    EXPECT_TRUE(stock_->modified);
+}
+
+// No question for one outline with holes; a click on the Shape cell hands the row's shape in.
+TEST_F(grid_edit, one_outline_with_two_holes_asks_nothing)
+{
+    editor_.drawing = {rectangle_shape(0, 0, 100, 50), rectangle_shape(10, 10, 10, 10), circle_shape(60, 25, 5)};
+    const wxString next_length = parts_->GetCellValue(4, pc().length);
+    window_->draw_part_shape(3);
+    EXPECT_EQ(editor_.runs, 1);
+    const t_part_shape* shape = shape_of(*parts_, pc().shape, 3);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->hole_count(), 2u);
+    EXPECT_EQ(parts_->GetCellValue(3, pc().length), "100");
+    EXPECT_EQ(parts_->GetCellValue(4, pc().length), next_length) << "the next row keeps its part";
+
+    editor_.drawing.clear();
+    editor_.confirm = false;
+    click_cell(*parts_, 3, pc().shape);
+    EXPECT_EQ(editor_.runs, 2);
+    EXPECT_EQ(editor_.contours_given, 3) << "the outline and its two holes";
+    click_cell(*parts_, 10, pc().shape);
+    EXPECT_EQ(editor_.contours_given, 0) << "a rectangle gives an empty drawing";
+    std::system(("import -window root " + gui_test::screenshot_path("grid_edit_drawn_shape.png") + " 2>/dev/null").c_str());
+}
+
+TEST_F(grid_edit, cancel_keeps_the_results_and_an_empty_drawing_discards_them)
+{
+    const wxString length = parts_->GetCellValue(2, pc().length);
+    put_results();
+    editor_.confirm = false;
+    window_->draw_part_shape(2);
+    expect_results_kept();
+    EXPECT_FALSE(parts_->modified);
+
+    editor_.confirm = true;  // an empty drawing
+    window_->draw_part_shape(2);
+    EXPECT_EQ(parts_->GetCellValue(2, pc().length), length);
+    expect_results_discarded();
+    EXPECT_TRUE(parts_->modified);
+}
+
+// Until the shape editor exists a Shape click opens nothing and changes nothing.
+TEST_F(grid_edit, without_an_editor_a_shape_click_changes_nothing)
+{
+    set_shape_editor(nullptr);
+    put_results();
+    click_cell(*parts_, 1, pc().shape);
+    expect_results_kept();
+    EXPECT_FALSE(parts_->modified);
+}

@@ -1,0 +1,438 @@
+// The run in the real main window: Start with its progress dialog, the controls locked while a
+// run works, Stop, the end-of-run handler with its messages, the seeds of repeated runs, the
+// sheet buttons and the drawn sheets.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/log.h>
+#include <wx/testing.h>
+
+#include "core/message_sink.h"
+#include "drawing/sheet_view.h"
+#include "optimizer/optimization_manager.h"
+#include "optimizer/sample_project.h"
+#include "project/project_file.h"
+#include "settings/app_state.h"
+#include "tests/gui/gui_test_support.h"
+#include "tests/windows/main/main_window_test_support.h"
+#include "ui_texts/language.h"
+#include "ui_texts/ui_texts.h"
+#include "windows/dialogs/progress_dialog_window.h"
+#include "windows/main/main_tolq_window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace main_window_test;
+
+// What the toolkit's error log received.
+class t_log_capture : public wxLog {
+public:
+    std::vector<std::pair<wxLogLevel, wxString>> records;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        records.emplace_back(level, message);
+    }
+};
+
+// A window whose system refuses the worker thread.
+class t_refusing_window : public t_main_tolq_window {
+public:
+    using t_main_tolq_window::t_main_tolq_window;
+
+protected:
+    bool start_worker_thread() override { return false; }
+};
+
+class run_window : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_up_records(state_);
+        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), k_window_size);
+    }
+    void TearDown() override
+    {
+        gui_test::g_real_modal_dialogs = nullptr;
+        // A run still going ends first: its events must reach a living window.
+        g_optimization_manager->request_stop();
+        EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 60s));
+        settle();
+        window_->Destroy();
+        wxYield();
+        EXPECT_EQ(g_progress_dialog_window, nullptr) << "destroyed with its parent";
+        tear_down_records();
+    }
+
+    void load(const std::string& path)
+    {
+        t_optimization_manager& m = *g_optimization_manager;
+        t_bar_result_list bars;
+        ASSERT_EQ(load_project(path, m.parts, true, m.stock, true, m.technical_parameters, true,
+                               m.rectangular_results, false, bars, m.true_shape_results, false, nullptr, false),
+                  1)
+            << path;
+    }
+    void show()
+    {
+        window_->Show();
+        settle();
+    }
+    // Start with the progress dialog shown for real; `while_shown` runs inside its modal loop.
+    // Returns when the loop has ended (by the end of the run or by Stop).
+    void start_run(std::function<void()> while_shown = {})
+    {
+        gui_test::g_real_modal_dialogs = [](wxDialog* dialog) { return dialog == g_progress_dialog_window; };
+        if (while_shown)
+            window_->CallAfter(while_shown);
+        window_->start();
+    }
+    bool controls_enabled(bool on) const
+    {
+        for (wxWindow* control : window_->run_locked_controls())
+            if (control->IsEnabled() != on)
+                return false;
+        return true;
+    }
+    std::vector<wxToggleButton*> sheet_buttons() const
+    {
+        std::vector<wxToggleButton*> buttons;
+        for (size_t i = 0; i < window_->sheet_buttons_sizer->GetItemCount(); ++i)
+            buttons.push_back(static_cast<wxToggleButton*>(window_->sheet_buttons_sizer->GetItem(i)->GetWindow()));
+        return buttons;
+    }
+    void send_done()
+    {
+        wxThreadEvent done(g_nesting_done_wx_event);
+        window_->GetEventHandler()->ProcessEvent(done);
+    }
+
+    t_app_state state_;
+    t_main_tolq_window* window_ = nullptr;
+};
+
+// Any pixel of the canvas that is not white, in a screenshot of the whole screen.
+bool canvas_has_drawing(const std::string& screenshot_name, const wxRect& canvas)
+{
+    wxImage image;
+    if (!image.LoadFile(gui_test::screenshot_path(screenshot_name), wxBITMAP_TYPE_PNG))
+        return false;
+    const wxRect inside = canvas.Intersect(wxRect(image.GetSize())).Deflate(4);
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
+            if (!gui_test::is_white(image, x, y))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(run_window, sample_project_is_drawn_and_every_sheet_button_shows_its_sheet)
+{
+    load(std::string(VELMORA_EXAMPLES_DIR) + "/sample_project.xml");
+    show();
+    start_run();
+    EXPECT_FALSE(g_progress_dialog_window->IsShown());
+    EXPECT_TRUE(controls_enabled(true));
+    const t_optimization_manager& m = *g_optimization_manager;
+    const size_t true_shape = m.true_shape_results.size();
+    const size_t sheets = true_shape + m.rectangular_results.size();
+    ASSERT_GT(sheets, 0u);
+    const std::vector<wxToggleButton*> buttons = sheet_buttons();
+    ASSERT_EQ(buttons.size(), sheets);
+    EXPECT_EQ(g_sheet_view.accept_state, 1);
+    EXPECT_TRUE(window_->accept_button->IsEnabled());
+    EXPECT_TRUE(window_->statistics_button->IsEnabled());
+    EXPECT_TRUE(buttons[0]->GetValue());
+    // The grids' rows reach the results: every piece names its part and has its colour.
+    for (const t_nested_sheet& sheet : m.true_shape_results)
+        for (const t_nested_piece& piece : sheet.pieces) {
+            ASSERT_GE(piece.index, 0);
+            ASSERT_LT(piece.index, m.parts.count());
+            EXPECT_EQ(piece.color, static_cast<int32_t>(m.parts.items[static_cast<size_t>(piece.index)].color));
+        }
+
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        click(buttons[i]);
+        EXPECT_EQ(window_->current_sheet_button, buttons[i]);
+        for (size_t j = 0; j < buttons.size(); ++j)
+            EXPECT_EQ(buttons[j]->GetValue(), j == i) << "button " << j << " after clicking " << i;
+        if (i < true_shape) {
+            EXPECT_EQ(g_sheet_view.shown_nested_sheet, &m.true_shape_results[i]);
+            EXPECT_EQ(g_sheet_view.shown_rectangular_sheet, nullptr);
+        } else {
+            EXPECT_EQ(g_sheet_view.shown_rectangular_sheet, &m.rectangular_results[i - true_shape]);
+            EXPECT_EQ(g_sheet_view.shown_nested_sheet, nullptr);
+        }
+        const std::string name = "run_sample_sheet_" + std::to_string(i + 1) + ".png";
+        screenshot(name);
+        EXPECT_TRUE(canvas_has_drawing(name, window_->sheet_view_canvas->GetScreenRect())) << name;
+    }
+}
+
+TEST_F(run_window, long_run_locks_the_controls_until_its_end_and_stop_closes_the_dialog_at_once)
+{
+    load(std::string(VELMORA_TEST_DATA_DIR) + "/app/long_project.xml");
+    show();
+    bool checked = false;
+    start_run([&] {
+        t_progress_dialog_window* dialog = g_progress_dialog_window;
+        ASSERT_NE(dialog, nullptr);
+        // Progress reaches the gauge through the timer.
+        EXPECT_TRUE(wait_until([&] { return dialog->IsShown() && dialog->gauge->GetValue() > 0; }, 30s));
+        EXPECT_TRUE(dialog->IsModal());
+        EXPECT_EQ(dialog->GetTitle(), "Optimizing ... please wait.");
+        EXPECT_EQ(dialog->stop_button->GetLabel(), "Stop");
+        EXPECT_EQ(dialog->GetParent(), window_);
+        EXPECT_FALSE(dialog->HasFlag(wxCLOSE_BOX)) << "no close box";
+        EXPECT_EQ(dialog->GetSize().GetWidth(), 550);
+        const std::vector<wxWindow*> expected = {
+            window_->start_button,       window_->settings_button,    window_->interface_button,
+            window_->project_button,     window_->parts_clear_button, window_->parts_open_button,
+            window_->parts_grid,         window_->stock_clear_button, window_->stock_import_button,
+            window_->stock_grid};
+        EXPECT_EQ(window_->run_locked_controls(), expected);
+        EXPECT_TRUE(controls_enabled(false));
+        EXPECT_TRUE(window_->about_button->IsEnabled()) << "not a run-locked control";
+        wxMilliSleep(300);
+        wxYield();
+        screenshot("run_progress_dialog.png");
+        click(dialog->stop_button);
+        if (!wait_until([&] { return !dialog->IsModal(); }, 5s)) {
+            ADD_FAILURE() << "the click did not reach Stop";
+            dialog->EndModal(wxID_CANCEL);
+        }
+        checked = true;
+    });
+    EXPECT_TRUE(checked);
+    // The dialog is gone at once; the worker is still ending its run.
+    EXPECT_FALSE(g_progress_dialog_window->IsShown());
+    EXPECT_TRUE(controls_enabled(false)) << "locked until the end-of-run event";
+    // A stopped run reports what it reached: parts left over give the code-9 box.
+    bool unlocked = false;
+    wxTEST_DIALOG(unlocked = wait_until([&] { return controls_enabled(true); }, 60s),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
+    EXPECT_TRUE(unlocked) << "the end-of-run event unlocks them";
+    EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 10s));
+    EXPECT_EQ(g_optimization_manager->stopped.load(), 1);
+    EXPECT_EQ(g_progress_dialog_window->timer, nullptr) << "the end-of-run close drops the timer";
+}
+
+// Stop pressed at once, before the worker has reported anything: the run still ends early.
+TEST_F(run_window, stop_right_after_start_ends_the_run)
+{
+    load(std::string(VELMORA_TEST_DATA_DIR) + "/app/long_project.xml");
+    show();
+    start_run([&] { g_progress_dialog_window->EndModal(wxID_CANCEL); });
+    bool unlocked = false;
+    wxTEST_DIALOG(unlocked = wait_until([&] { return controls_enabled(true); }, 60s),
+                  wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
+    EXPECT_TRUE(unlocked);
+    EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 10s));
+}
+
+TEST_F(run_window, repeated_starts_take_the_next_seeds_and_a_discard_restarts_them)
+{
+    build_sample_project(*g_optimization_manager);
+    show();
+    int32_t& seed = g_optimization_manager->technical_parameters.true_shape.random_seed;
+    seed = 41;
+    start_run();
+    EXPECT_EQ(seed, 42);
+    start_run();
+    EXPECT_EQ(seed, 43);
+    window_->discard_results();
+    EXPECT_EQ(seed, 0);
+    start_run();
+    EXPECT_EQ(seed, 1);
+}
+
+TEST_F(run_window, an_invalid_grid_leaves_results_buttons_and_seed_as_they_were)
+{
+    build_sample_project(*g_optimization_manager);
+    show();
+    start_run();
+    const t_optimization_manager& m = *g_optimization_manager;
+    const size_t buttons = sheet_buttons().size();
+    ASSERT_GT(buttons, 0u);
+    const int32_t seed = m.technical_parameters.true_shape.random_seed;
+    const size_t true_shape = m.true_shape_results.size();
+    const size_t rectangular = m.rectangular_results.size();
+    const void* shown = g_sheet_view.shown_nested_sheet ? static_cast<const void*>(g_sheet_view.shown_nested_sheet)
+                                                        : g_sheet_view.shown_rectangular_sheet;
+    struct t_bad_cell {
+        wxGrid* grid;
+        int column;
+    };
+    for (const t_bad_cell& bad : {t_bad_cell{window_->parts_grid, state_.column_settings.parts_columns.length},
+                                  t_bad_cell{window_->stock_grid, state_.column_settings.stock_columns.width}}) {
+        const wxString kept = bad.grid->GetCellValue(0, bad.column);
+        bad.grid->SetCellValue(0, bad.column, "abc");
+        std::vector<t_message> messages;
+        {
+            const t_scoped_message_sink sink([&](const t_message& message) { messages.push_back(message); });
+            window_->start();
+        }
+        EXPECT_EQ(messages.size(), 1u) << "the grid's own message";
+        EXPECT_EQ(sheet_buttons().size(), buttons);
+        EXPECT_EQ(m.technical_parameters.true_shape.random_seed, seed);
+        EXPECT_EQ(m.true_shape_results.size(), true_shape);
+        EXPECT_EQ(m.rectangular_results.size(), rectangular);
+        EXPECT_TRUE(g_sheet_view.shown_nested_sheet == shown || g_sheet_view.shown_rectangular_sheet == shown);
+        EXPECT_FALSE(window_->worker_thread.is_occupied());
+        bad.grid->SetCellValue(0, bad.column, kept);
+    }
+}
+
+namespace {
+
+// A message box expected with this text and the caption "Info"; `while_shown` runs before it
+// is answered with OK.
+class t_expect_info_box : public wxExpectModalBase<wxMessageDialog, t_expect_info_box> {
+public:
+    t_expect_info_box(const wxString& text, std::function<void()> while_shown = {})
+        : text_(text), while_shown_(std::move(while_shown))
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage(), text_);
+        EXPECT_EQ(dialog->GetCaption(), "Info");
+        EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxICON_INFORMATION);
+        if (while_shown_)
+            while_shown_();
+        return wxID_OK;
+    }
+
+private:
+    wxString text_;
+    std::function<void()> while_shown_;
+};
+
+}  // namespace
+
+TEST_F(run_window, code_8_names_the_value_in_an_info_box)
+{
+    show();
+    t_run_result& result = g_optimization_manager->last_run_result;
+    result.code = k_run_scale_failed;
+    result.values[0] = t_mixed_number::from_double(12.125);
+    wxTEST_DIALOG(send_done(), t_expect_info_box("The number is too big or it has too many digits after the "
+                                                 "decimal separator!: 12.125"));
+}
+
+TEST_F(run_window, code_9_marks_the_unplaced_parts_only_after_the_box)
+{
+    build_sample_project(*g_optimization_manager);
+    show();
+    const int column = state_.column_settings.parts_columns.length;
+    const wxColour red(255, 0, 0);
+    ASSERT_NE(window_->parts_grid->GetCellTextColour(0, column), red);
+    g_optimization_manager->last_run_result.code = k_run_not_all_placed;
+    bool asked = false;
+    wxTEST_DIALOG(send_done(), t_expect_info_box(wxString::FromUTF8(txt_not_all_pieces_optimized), [&] {
+                      asked = true;
+                      EXPECT_NE(window_->parts_grid->GetCellTextColour(0, column), red) << "not yet";
+                  }));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(window_->parts_grid->GetCellTextColour(0, column), red) << "no result places the part";
+}
+
+TEST_F(run_window, code_10_names_both_values)
+{
+    build_sample_project(*g_optimization_manager);
+    show();
+    t_run_result& result = g_optimization_manager->last_run_result;
+    result.code = k_run_mixed_units;
+    result.indices[0] = 0;
+    result.reals[0] = 12.5;
+    result.indices[1] = k_index_rectangular_cutter_thickness;
+    result.values[0] = t_mixed_number::from_double(0.5);
+    result.values[0].whole = 0;
+    result.values[0].numerator = 1;
+    result.values[0].denominator = 2;
+    wxTEST_DIALOG(send_done(), t_expect_info_box("You cannot mix fractional values with real values! "
+                                                 "PIECES row # 1=12.500000 Cut thickness=0 1/2 "));
+}
+
+// Code 0 shows no box: the suite's hook fails any dialog nobody expected.
+TEST_F(run_window, bars_alone_leave_no_sheet_buttons_and_nothing_to_accept)
+{
+    show();
+    g_optimization_manager->linear_results.emplace_back();
+    g_optimization_manager->last_run_result.code = k_run_ok;
+    g_sheet_view.accept_state = 1;
+    send_done();
+    EXPECT_EQ(window_->sheet_buttons_sizer->GetItemCount(), 0u);
+    EXPECT_EQ(g_sheet_view.accept_state, 0);
+    EXPECT_FALSE(window_->accept_button->IsEnabled());
+    EXPECT_FALSE(window_->statistics_button->IsEnabled());
+    EXPECT_FALSE(window_->save_image_button->IsEnabled());
+    EXPECT_EQ(g_sheet_view.shown_nested_sheet, nullptr);
+    EXPECT_EQ(g_sheet_view.shown_rectangular_sheet, nullptr);
+    EXPECT_TRUE(controls_enabled(true));
+}
+
+TEST_F(run_window, a_refused_thread_is_logged_and_leaves_the_window_usable)
+{
+    window_->Destroy();
+    wxYield();
+    window_ = new t_refusing_window("Velmora", wxPoint(0, 0), k_window_size);
+    build_sample_project(*g_optimization_manager);
+    show();
+    auto* capture = new t_log_capture;
+    wxLog* previous = wxLog::SetActiveTarget(capture);
+    window_->start();  // no dialog: the suite's hook would fail the test
+    wxLog::SetActiveTarget(previous);
+    ASSERT_EQ(capture->records.size(), 1u);
+    EXPECT_EQ(capture->records[0].first, wxLOG_Error);
+    EXPECT_EQ(capture->records[0].second, "Can't create the analyzer!");
+    delete capture;
+    EXPECT_TRUE(controls_enabled(true));
+    EXPECT_FALSE(window_->worker_thread.is_occupied());
+    EXPECT_TRUE(g_progress_dialog_window == nullptr || !g_progress_dialog_window->IsShown());
+    EXPECT_EQ(g_optimization_manager->technical_parameters.true_shape.random_seed, 1);
+}
+
+// Start pressed while the previous run's thread is still ending asks it to stop and starts
+// nothing: no dialog, the lists and the seed stay.
+TEST_F(run_window, start_while_the_worker_still_ends_only_asks_it_to_stop)
+{
+    build_sample_project(*g_optimization_manager);
+    show();
+    t_optimization_manager& m = *g_optimization_manager;
+    m.technical_parameters.true_shape.random_seed = 7;
+    m.clear_stop_request();
+    // Stands for a thread that has posted its end-of-run event and not yet ended.
+    window_->worker_thread.thread = reinterpret_cast<t_nesting_thread*>(&window_->worker_thread);
+    window_->start();
+    window_->worker_thread.thread = nullptr;
+    EXPECT_EQ(m.stop_requested.load(), 1);
+    EXPECT_EQ(m.technical_parameters.true_shape.random_seed, 7);
+    EXPECT_TRUE(g_progress_dialog_window == nullptr || !g_progress_dialog_window->IsShown());
+    EXPECT_TRUE(controls_enabled(true));
+}
+
+// In the two-panel mode the end of a run turns to the results page and draws sheet 0.
+TEST_F(run_window, two_panels_turn_to_the_results_page)
+{
+    state_.layout->two_panels = true;
+    build_sample_project(*g_optimization_manager);
+    show();
+    ASSERT_EQ(window_->notebook->GetPageCount(), 2u);
+    EXPECT_EQ(window_->notebook->GetSelection(), 0);
+    start_run();
+    ASSERT_FALSE(g_optimization_manager->true_shape_results.empty());
+    EXPECT_EQ(window_->notebook->GetSelection(), 1);
+    EXPECT_EQ(g_sheet_view.shown_nested_sheet, &g_optimization_manager->true_shape_results[0]);
+    EXPECT_FALSE(g_sheet_view.drawing.layers.empty());
+    settle();
+    screenshot("run_two_panels_results.png");
+}

@@ -1,0 +1,66 @@
+// The sheet buttons' numbering across both result lists, their labels and tooltips, and the
+// progress gauge's steps.
+#include <gtest/gtest.h>
+
+#include "ui_texts/language.h"
+#include "windows/main/state/progress_gauge.h"
+#include "windows/main/state/sheet_buttons.h"
+
+namespace {
+
+struct t_choice_case {
+    int sheet;
+    t_sheet_kind kind;
+    std::size_t index;
+};
+
+// Three true-shape sheets, then two rectangular ones.
+TEST(sheet_buttons, numbers_true_shape_sheets_first)
+{
+    const t_choice_case cases[] = {
+        {0, t_sheet_kind::true_shape, 0}, {2, t_sheet_kind::true_shape, 2}, {3, t_sheet_kind::rectangular, 0},
+        {4, t_sheet_kind::rectangular, 1}, {5, t_sheet_kind::none, 0},      {99, t_sheet_kind::none, 0},
+        {-1, t_sheet_kind::none, 0},
+    };
+    for (const t_choice_case& c : cases) {
+        const t_sheet_choice choice = choose_sheet(c.sheet, 3, 2);
+        EXPECT_EQ(choice.kind, c.kind) << c.sheet;
+        if (c.kind != t_sheet_kind::none) {
+            EXPECT_EQ(choice.index, c.index) << c.sheet;
+        }
+    }
+    EXPECT_EQ(choose_sheet(0, 0, 1).kind, t_sheet_kind::rectangular);
+    EXPECT_EQ(choose_sheet(0, 0, 0).kind, t_sheet_kind::none);
+}
+
+TEST(sheet_buttons, label_and_tooltip)
+{
+    set_language("English");
+    EXPECT_EQ(sheet_button_label(0, 2), "# 1 (2x)");
+    EXPECT_EQ(sheet_button_label(4, 4), "# 5 (4x)");
+    EXPECT_EQ(sheet_button_tooltip(2), "Quantity:2");
+}
+
+TEST(progress_gauge, moves_only_after_progress_and_wraps_after_100)
+{
+    int tick = 0;
+    bool arrived = false;
+    int shown = -1;
+    EXPECT_FALSE(progress_gauge_tick(tick, arrived, shown)) << "no progress, no step";
+    EXPECT_EQ(shown, -1);
+    EXPECT_EQ(tick, 0);
+    for (int expected = 0; expected <= 100; ++expected) {
+        arrived = true;
+        ASSERT_TRUE(progress_gauge_tick(tick, arrived, shown));
+        EXPECT_EQ(shown, expected);
+        EXPECT_FALSE(arrived);
+        // A second tick without new progress leaves the gauge where it is.
+        EXPECT_FALSE(progress_gauge_tick(tick, arrived, shown));
+        EXPECT_EQ(shown, expected);
+    }
+    arrived = true;
+    ASSERT_TRUE(progress_gauge_tick(tick, arrived, shown));
+    EXPECT_EQ(shown, 0) << "100 wraps to 0";
+}
+
+}  // namespace

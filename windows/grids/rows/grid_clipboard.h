@@ -1,0 +1,27 @@
+#pragma once
+// The clipboard text of grid cells: selected cells out as TAB- and line-separated text, and
+// such text back into the cells from a starting cell. Nothing is trimmed or validated here;
+// the callers validate the grid after a paste.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "windows/grids/rows/cell_table.h"
+
+// The texts of the selected cells, row by row from the top and left to right: a TAB between
+// the cells of one row (whatever lies between them), an LF before the first selected cell of
+// a row once the text is not empty. Rows without selected cells add nothing, so an empty
+// first row adds no line either. No selected cell gives the empty text.
+std::string selected_cells_text(const t_cell_table& table, const std::function<bool(int row, int column)>& is_selected);
+
+// One new last row; `marked_column` (-1: none) receives "1" in it, so that a new parts or
+// stock row is in use.
+void append_marked_row(t_cell_table& table, int marked_column);
+
+// Writes `text` from the cell (row, column) rightwards and downwards. Lines end at LF when the
+// text holds one, otherwise at CR (with LF ends a CR stays in its line); an empty line uses no
+// row. Each line fills the next row, appended (see append_marked_row) when the rows run out;
+// its TAB-separated pieces fill the cells from `column` on, an empty piece empties its cell, a
+// trailing TAB adds no cell and pieces beyond the last column are dropped. A row or column
+// below 0 (no cursor cell) pastes nothing.
+void paste_text_into_cells(t_cell_table& table, int row, int column, std::string_view text, int marked_column);

@@ -1,0 +1,25 @@
+#include "windows/main/state/sheet_buttons.h"
+
+#include "ui_texts/ui_texts.h"
+
+t_sheet_choice choose_sheet(int sheet, std::size_t true_shape_sheets, std::size_t rectangular_sheets)
+{
+    if (sheet < 0)
+        return {};
+    const auto n = static_cast<std::size_t>(sheet);
+    if (n < true_shape_sheets)
+        return {t_sheet_kind::true_shape, n};
+    if (n - true_shape_sheets < rectangular_sheets)
+        return {t_sheet_kind::rectangular, n - true_shape_sheets};
+    return {};
+}
+
+std::string sheet_button_label(int sheet, int quantity)
+{
+    return "# " + std::to_string(sheet + 1) + " (" + std::to_string(quantity) + "x)";
+}
+
+std::string sheet_button_tooltip(int quantity)
+{
+    return std::string(ui_text_utf8(txt_quantity)) + ":" + std::to_string(quantity);
+}
