@@ -370,7 +370,7 @@ TEST_F(velmora_close_process, sashes_check_boxes_and_two_panels_are_restored_at_
 }
 
 // A run started and stopped, then Alt+F4 and No to the parts question: the program ends at
-// once. Start joins with the run's own feature; until then only the close is checked.
+// once.
 TEST_F(velmora_close_process, start_stop_alt_f4_no_exits_within_3_seconds)
 {
     write_interface_file("<two_panels>0</two_panels>");
@@ -382,10 +382,17 @@ TEST_F(velmora_close_process, start_stop_alt_f4_no_exits_within_3_seconds)
     // Start is the first button of the top toolbar, at the top left of the frame's client area.
     std::system(("xdotool mousemove --window " + window + " 30 30 click 1").c_str());
     const std::string progress = wait_for_title("Optimizing \\.\\.\\. please wait\\.", 5);
-    if (!progress.empty()) {
-        std::system(("import -window root " + gui_test::screenshot_path("long_run_progress.png") + " 2>/dev/null").c_str());
-        send_keys(progress, "Return");  // Stop has the focus
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_FALSE(progress.empty()) << "Start shows the progress dialog";
+    std::system(("import -window root " + gui_test::screenshot_path("long_run_progress.png") + " 2>/dev/null").c_str());
+    // Stop fills the bottom of the dialog, below the gauge.
+    std::system(("xdotool mousemove --window " + progress + " 275 295 click 1").c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(wait_for_title("Optimizing \\.\\.\\. please wait\\.", 1).empty()) << "Stop closes the dialog";
+    // A run stopped early leaves parts unplaced: its end reports that in a box captioned Info.
+    if (const std::string report = wait_for_title("Info", 10); !report.empty()) {
+        std::system(("import -window root " + gui_test::screenshot_path("long_run_stopped.png") + " 2>/dev/null").c_str());
+        send_keys(report, "Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     send_keys(window, "alt+F4");
     const std::string question = wait_for_title("Info", 10);
@@ -393,6 +400,4 @@ TEST_F(velmora_close_process, start_stop_alt_f4_no_exits_within_3_seconds)
     std::system(("import -window root " + gui_test::screenshot_path("close_question.png") + " 2>/dev/null").c_str());
     send_keys(question, "alt+n");
     EXPECT_EQ(wait_for_exit(3), 0);
-    if (progress.empty())
-        GTEST_SKIP() << "Start opened no progress dialog: only Alt+F4 and No were checked";
 }
