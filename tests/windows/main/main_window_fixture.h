@@ -21,20 +21,12 @@
 #include "optimizer/optimization_manager.h"
 #include "optimizer/sample_project.h"
 #include "settings/app_state.h"
-#include "ui_texts/language.h"
+#include "tests/windows/main/main_window_test_support.h"
 #include "windows/main/main_tolq_window.h"
 
 namespace main_window_test {
 
 namespace fs = std::filesystem;
-
-inline void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
 
 inline std::string bytes_of(const fs::path& path)
 {
@@ -83,10 +75,7 @@ class window_fixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        set_language("English");
-        create_start_up_layout(state_);
-        g_app_state = &state_;
-        g_optimization_manager = std::make_unique<t_optimization_manager>();
+        set_up_records(state_);
         build_sample_project(*g_optimization_manager);
         folder_ = fs::temp_directory_path() /
                   ("velmora_window_" + std::to_string(getpid()) + "_" +
@@ -106,8 +95,7 @@ protected:
         if (alive_)
             alive_->Destroy();
         settle();
-        g_optimization_manager.reset();
-        g_app_state = nullptr;
+        tear_down_records();
         g_stock_file_path.clear();
         g_backup_dir.clear();
         g_current_file_path.clear();
