@@ -1,5 +1,5 @@
-// Closing the main window: stop a run, offer to save the parts, save the stock, store the
-// window arrangement, wait for the worker thread, and only then destroy the window.
+// Closing the main window: stop a run, offer to save the parts, wait for the worker thread,
+// save the parts and the stock, store the window arrangement, and only then destroy the window.
 #include <chrono>
 #include <thread>
 #include <vector>

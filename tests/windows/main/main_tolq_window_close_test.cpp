@@ -8,6 +8,7 @@
 
 #include "app/interactive_files.h"
 #include "project/record_files.h"
+#include "windows/dialogs/progress_dialog_window.h"
 #include "tests/windows/main/main_window_fixture.h"
 
 using namespace main_window_test;
@@ -187,11 +188,12 @@ TEST_F(main_window_close, a_close_right_after_the_start_still_ends_the_run)
     EXPECT_FALSE(alive_);
 }
 
-// A dialog that reports itself modal without running a loop: the suite's dialog hook cancels
-// every real modal loop at once, and the close only asks IsModal and calls EndModal.
-class t_fake_modal_dialog : public wxDialog {
+// Dialogs that report themselves modal without running a loop: the suite's dialog hook cancels
+// every real modal loop at once, and the close only asks IsModal and ends the loop.
+template <typename t_dialog>
+class t_fake_modal : public t_dialog {
 public:
-    t_fake_modal_dialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Optimizing ... please wait.") {}
+    using t_dialog::t_dialog;
     bool IsModal() const override { return modal; }
     void EndModal(int code) override
     {
@@ -202,21 +204,43 @@ public:
     int ended_with = 0;
 };
 
-// A close that arrives while the progress dialog runs its modal loop (a logout, a programmatic
-// Close) ends that dialog and closes again later, never destroying the window under the loop.
+// A close that arrives while a modal dialog runs its loop (the progress dialog during a run,
+// at a logout or a programmatic Close) ends that dialog and closes again later, never
+// destroying the window under the loop. The progress dialog is ended through its own close,
+// which drops its gauge timer.
 TEST_F(main_window_close, a_close_under_a_modal_dialog_ends_it_and_closes_afterwards)
 {
-    window_->parts_grid->modified = true;  // the question comes with the second close
-    auto* dialog = new t_fake_modal_dialog(window_);
-    g_optimization_manager->stopped = 0;
-    EXPECT_FALSE(window_->Close()) << "this close is put off";
-    EXPECT_EQ(dialog->ended_with, wxID_CANCEL);
-    EXPECT_TRUE(g_optimization_manager->is_stopped()) << "the run is asked to stop at once";
-    ASSERT_TRUE(alive_);
-    EXPECT_FALSE(window_->IsBeingDeleted());
-    wxTEST_DIALOG(settle(), parts_question(wxID_NO));
-    EXPECT_FALSE(alive_) << "closed once the dialog's loop had returned";
-    EXPECT_EQ(backups().size(), 1u);
+    for (const bool progress : {false, true}) {
+        SCOPED_TRACE(progress ? "progress dialog" : "another dialog");
+        if (!alive_) {
+            window_ = new t_main_tolq_window("Velmora", wxPoint(50, 50), wxSize(900, 600));
+            alive_ = window_;
+        }
+        window_->parts_grid->modified = true;  // the question comes with the second close
+        int* ended_with = nullptr;
+        if (progress) {
+            auto* dialog = new t_fake_modal<t_progress_dialog_window>("Optimizing ... please wait.", wxPoint(50, 50),
+                                                                      wxSize(550, 340));
+            g_progress_dialog_window = dialog;
+            dialog->timer = new wxTimer(dialog, k_progress_timer_id);
+            ended_with = &dialog->ended_with;
+        } else {
+            auto* dialog = new t_fake_modal<wxDialog>(window_, wxID_ANY, "Optimizing ... please wait.");
+            ended_with = &dialog->ended_with;
+        }
+        g_optimization_manager->stopped = 0;
+        EXPECT_FALSE(window_->Close()) << "this close is put off";
+        EXPECT_EQ(*ended_with, wxID_CANCEL);
+        if (progress) {
+            EXPECT_EQ(g_progress_dialog_window->timer, nullptr) << "the gauge timer is gone with the loop";
+        }
+        EXPECT_TRUE(g_optimization_manager->is_stopped()) << "the run is asked to stop at once";
+        ASSERT_TRUE(alive_);
+        EXPECT_FALSE(window_->IsBeingDeleted());
+        wxTEST_DIALOG(settle(), parts_question(wxID_NO));
+        EXPECT_FALSE(alive_) << "closed once the dialog's loop had returned";
+        EXPECT_EQ(g_progress_dialog_window, nullptr);
+    }
 }
 
 // Many runs closed while they work: every worker ends, every window goes, and nothing is left
