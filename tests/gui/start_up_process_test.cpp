@@ -380,8 +380,12 @@ TEST_F(velmora_close_process, start_stop_alt_f4_no_exits_within_3_seconds)
     ASSERT_TRUE(window_manager_running()) << "run the gui tests with openbox";
     ASSERT_TRUE(maximised(window));
     // Start is the first button of the top toolbar, at the top left of the frame's client area.
-    std::system(("xdotool mousemove --window " + window + " 30 30 click 1").c_str());
-    const std::string progress = wait_for_title("Optimizing \\.\\.\\. please wait\\.", 5);
+    // A slow (sanitised) start may still be laying the frame out at the first click: click again.
+    std::string progress;
+    for (int attempt = 0; attempt < 3 && progress.empty(); ++attempt) {
+        std::system(("xdotool mousemove --window " + window + " 30 30 click 1").c_str());
+        progress = wait_for_title("Optimizing \\.\\.\\. please wait\\.", 5);
+    }
     ASSERT_FALSE(progress.empty()) << "Start shows the progress dialog";
     std::system(("import -window root " + gui_test::screenshot_path("long_run_progress.png") + " 2>/dev/null").c_str());
     // Stop fills the bottom of the dialog, below the gauge.
