@@ -49,10 +49,16 @@ bool save_xml_document(const pugi::xml_document& document, std::string_view path
 
 bool replace_with_xml_document(const pugi::xml_document& document, std::string_view path)
 {
+    return replace_file_by_sibling(path,
+                                   [&document](const std::string& sibling) { return save_xml_document(document, sibling); });
+}
+
+bool replace_file_by_sibling(std::string_view path, const std::function<bool(const std::string&)>& write)
+{
     const std::string target(path);
     const std::string sibling = target + ".partial";
     std::error_code error;
-    if (!save_xml_document(document, sibling)) {
+    if (!write(sibling)) {
         std::filesystem::remove(sibling, error);
         return false;
     }

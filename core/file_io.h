@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and XML document writes shared by every reader and writer of the program.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ bool save_xml_document(const pugi::xml_document& document, std::string_view path
 // closed. A failed write (a full disk at exit) leaves the old file as it was and removes the
 // sibling. True when the file now holds the document.
 bool replace_with_xml_document(const pugi::xml_document& document, std::string_view path);
+
+// The same protocol for any writer: `write` fills the sibling file named by its argument and
+// reports whether that file is complete; only then is the sibling renamed over `path`. A failed
+// write or rename removes the sibling and leaves the file at `path` as it was.
+bool replace_file_by_sibling(std::string_view path, const std::function<bool(const std::string&)>& write);
 
 // Parses the whole file into `document` (replaced). The document keeps its own copy of the
 // text. False when the file cannot be read or is not well-formed XML.

@@ -25,8 +25,10 @@ for program in "$build"/velmora_*_tests "$build"/app/velmora_app_tests; do
 done
 
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$build" -L unit -j "$jobs" --output-on-failure
-# GTK keeps caches for the life of the process that LeakSanitizer would report as leaks.
-# A window manager runs beside them: maximising and focus need one. Screenshots land in
-# "$build"/gui-screenshots.
-ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1600x1000x24" \
+# LeakSanitizer stays on: GTK, GLib, the font libraries, cairo, pango and X11 keep caches for
+# the life of the process, and tests/gui/lsan.supp names only those (never wx), so a leak in a
+# window or event handler still fails the run. The programs the process tests start inherit
+# the same options. A window manager runs beside them: maximising and focus need one.
+# Screenshots land in "$build"/gui-screenshots.
+LSAN_OPTIONS="suppressions=$PWD/tests/gui/lsan.supp:print_suppressions=0" xvfb-run -a -s "-screen 0 1600x1000x24" \
   sh -c 'openbox >/dev/null 2>&1 & wm=$!; sleep 1; ctest --test-dir "$0" -L gui --output-on-failure; status=$?; kill $wm; exit $status' "$build"

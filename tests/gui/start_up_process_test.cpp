@@ -129,17 +129,31 @@ protected:
         return false;
     }
 
-    // Alt+F4 to the window; the exit status, or -1 when the program does not end in 10 s.
+    // Alt+F4 to the window, and No when the close asks to save unsaved parts (the sample project
+    // of a first start, a project argument); the exit status, or -1 when the program does not
+    // end in 10 s.
     int close_with_alt_f4(const std::string& window)
     {
         std::system(("xdotool windowactivate --sync " + window + " key --clearmodifiers alt+F4").c_str());
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        if (const int status = wait_for_exit(2); status != -1)
+            return status;
+        const std::string question = wait_for_title("Info", 5);
+        if (!question.empty())
+            std::system(("xdotool windowactivate --sync " + question + " key --clearmodifiers alt+n").c_str());
+        return wait_for_exit(10);
+    }
+
+    // The exit status once the program has ended, or -1 when it still runs after `seconds`.
+    int wait_for_exit(int seconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             if (waitpid(child_, &status, WNOHANG) == child_) {
                 child_ = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return -1;
     }
@@ -277,4 +291,117 @@ TEST_F(velmora_process, a_project_with_results_opens_with_its_summaries)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::system(("import -window root " + gui_test::screenshot_path("project_with_results.png") + " 2>/dev/null").c_str());
     EXPECT_EQ(close_with_alt_f4(window), 0);
+}
+
+namespace {
+
+// The close of the real program: the window arrangement stored at close and restored at the
+// next start, and a close answered No after a run.
+class velmora_close_process : public velmora_process {
+protected:
+    void write_interface_file(const std::string& layout)
+    {
+        fs::create_directories(settings_);
+        std::ofstream(settings_ / "interface.xml", std::ios::binary)
+            << "<?xml version=\"1.0\"?>\n<data><interface_settings><language>English</language>"
+               "</interface_settings><interface_layout>"
+            << layout << "</interface_layout><first_start>0</first_start></data>\n";
+    }
+
+    static void send_keys(const std::string& window, const std::string& keys)
+    {
+        std::system(("xdotool windowactivate --sync " + window + " key --clearmodifiers " + keys).c_str());
+    }
+
+    std::string stored_interface() const { return bytes_of(settings_ / "interface.xml"); }
+};
+
+bool holds(const std::string& text, const std::string& element, const std::string& value)
+{
+    return text.find("<" + element + ">" + value + "</" + element + ">") != std::string::npos;
+}
+
+}  // namespace
+
+// What the close stores is read from the controls, so a value the start-up did not restore
+// would come back changed. Check boxes start unticked in the toolkit: the flags stored as 1
+// show that the start restored them; the sash comes from the splitter itself.
+TEST_F(velmora_close_process, sashes_check_boxes_and_two_panels_are_restored_at_the_next_start)
+{
+    write_interface_file("<two_panels>0</two_panels><PartsPanelHeight>310</PartsPanelHeight>"
+                         "<BasicDataWidth>620</BasicDataWidth><show_parts_mirror_column>1</show_parts_mirror_column>"
+                         "<show_parts_use_it_column>1</show_parts_use_it_column>"
+                         "<show_parts_color_column>0</show_parts_color_column>"
+                         "<show_stock_priority_column>1</show_stock_priority_column>"
+                         "<show_stock_use_it_column>1</show_stock_use_it_column>");
+    start();
+    std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(window_manager_running()) << "run the gui tests with openbox";
+    ASSERT_TRUE(maximised(window));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the sashes are placed after the maximise
+    ASSERT_EQ(close_with_alt_f4(window), 0);
+    std::string stored = stored_interface();
+    EXPECT_TRUE(holds(stored, "BasicDataWidth", "620")) << stored;
+    EXPECT_TRUE(holds(stored, "PartsPanelHeight", "310"));
+    EXPECT_TRUE(holds(stored, "show_parts_mirror_column", "1"));
+    EXPECT_TRUE(holds(stored, "show_parts_use_it_column", "1"));
+    EXPECT_TRUE(holds(stored, "show_parts_color_column", "0"));
+    EXPECT_TRUE(holds(stored, "show_stock_priority_column", "1"));
+    EXPECT_TRUE(holds(stored, "show_stock_use_it_column", "1"));
+    EXPECT_TRUE(holds(stored, "two_panels", "0"));
+    const fs::path backup = home_ / ".config/corvane/velmora/backup";
+    EXPECT_EQ(std::distance(fs::directory_iterator(backup), fs::directory_iterator()), 1) << "one backup copy per close";
+
+    // The next start with the two-panel arrangement and another data sash.
+    write_interface_file("<two_panels>1</two_panels><PartsPanelHeight>260</PartsPanelHeight>"
+                         "<show_parts_mirror_column>1</show_parts_mirror_column>");
+    start();
+    window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(maximised(window));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::system(("import -window root " + gui_test::screenshot_path("restored_two_panels.png") + " 2>/dev/null").c_str());
+    ASSERT_EQ(close_with_alt_f4(window), 0);
+    stored = stored_interface();
+    EXPECT_TRUE(holds(stored, "two_panels", "1")) << stored;
+    EXPECT_TRUE(holds(stored, "PartsPanelHeight", "260"));
+    EXPECT_TRUE(holds(stored, "show_parts_mirror_column", "1"));
+}
+
+// A run started and stopped, then Alt+F4 and No to the parts question: the program ends at
+// once.
+TEST_F(velmora_close_process, start_stop_alt_f4_no_exits_within_3_seconds)
+{
+    write_interface_file("<two_panels>0</two_panels>");
+    start({VELMORA_TEST_DATA_DIR "/app/long_project.xml"});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(window_manager_running()) << "run the gui tests with openbox";
+    ASSERT_TRUE(maximised(window));
+    // Start is the first button of the top toolbar, at the top left of the frame's client area.
+    // A slow (sanitised) start may still be laying the frame out at the first click: click again.
+    std::string progress;
+    for (int attempt = 0; attempt < 3 && progress.empty(); ++attempt) {
+        std::system(("xdotool mousemove --window " + window + " 30 30 click 1").c_str());
+        progress = wait_for_title("Optimizing \\.\\.\\. please wait\\.", 5);
+    }
+    ASSERT_FALSE(progress.empty()) << "Start shows the progress dialog";
+    std::system(("import -window root " + gui_test::screenshot_path("long_run_progress.png") + " 2>/dev/null").c_str());
+    // Stop fills the bottom of the dialog, below the gauge.
+    std::system(("xdotool mousemove --window " + progress + " 275 295 click 1").c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(wait_for_title("Optimizing \\.\\.\\. please wait\\.", 1).empty()) << "Stop closes the dialog";
+    // A run stopped early leaves parts unplaced: its end reports that in a box captioned Info.
+    if (const std::string report = wait_for_title("Info", 10); !report.empty()) {
+        std::system(("import -window root " + gui_test::screenshot_path("long_run_stopped.png") + " 2>/dev/null").c_str());
+        send_keys(report, "Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    send_keys(window, "alt+F4");
+    const std::string question = wait_for_title("Info", 10);
+    ASSERT_FALSE(question.empty()) << "the long project's parts are unsaved: the close asks";
+    std::system(("import -window root " + gui_test::screenshot_path("close_question.png") + " 2>/dev/null").c_str());
+    send_keys(question, "alt+n");
+    EXPECT_EQ(wait_for_exit(3), 0);
 }

@@ -58,6 +58,7 @@ t_main_tolq_window::t_main_tolq_window(const wxString& title, const wxPoint& pos
     }
     Bind(wxEVT_SHOW, &t_main_tolq_window::on_show, this);
     Bind(wxEVT_SIZE, &t_main_tolq_window::on_size, this);
+    Bind(wxEVT_CLOSE_WINDOW, &t_main_tolq_window::OnMainWindowClose, this);
     Bind(g_nesting_progress_wx_event, &t_main_tolq_window::on_nesting_progress, this);
     Bind(g_nesting_done_wx_event, &t_main_tolq_window::on_nesting_done, this);
     // The popup menus' commands reach the frame by id, whichever menu sent them.

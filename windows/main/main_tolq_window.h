@@ -7,6 +7,8 @@
 // dialogs, the window texts, the two-panel switch, the show handler and the size handler's
 // sash placement. The commands of the toolbars, grids, canvas and menus are bound to empty
 // handlers until their features land; the canvas paints a blank sheet.
+#include <string>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
@@ -96,6 +98,9 @@ public:
     bool save_parts();
     // Writes the grid to g_current_file_path in the format of its extension (xml or csv).
     bool save_parts_file();
+    // Asks for a parts file name (proposing a stamped one) and saves there; a name with an
+    // extension other than xml or csv is refused before it becomes the current file.
+    bool save_parts_as();
 
     // The run (main_tolq_window_run.cpp): the Start command and the two worker-thread events.
     void start();
@@ -277,6 +282,10 @@ private:
     void on_show(wxShowEvent& event);
     void on_size(wxSizeEvent& event);
     void on_two_panels_check(wxCommandEvent& event);
+    // The close (main_tolq_window_close.cpp): vetoes it or destroys the window itself.
+    void OnMainWindowClose(wxCloseEvent& event);
+    // Column widths, sashes, the ten column flags and two_panels into the interface layout.
+    void store_window_layout();
     // Saves the grids' parts and stock with the chosen sections under a name the user picks;
     // the interface settings are written when given.
     void save_project_sections(const t_section_flags& chosen, const t_interface_settings* interface_settings);
@@ -358,3 +367,6 @@ void edit_part_colour(t_main_tolq_window& window, int row);
 
 // The main window while it exists (the toolkit destroys it after its close).
 extern t_main_tolq_window* g_main_window;
+
+// "Cannot save the file: <path>" in a box captioned "Error" (toolbar_stock_events.cpp).
+void show_cannot_save_the_file(const std::string& path);

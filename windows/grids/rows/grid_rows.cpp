@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/measure_parsing.h"
 #include "core/message_sink.h"
@@ -323,6 +325,71 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_s
         list.items.push_back(std::move(stock));
     }
     list.unchanged = 0;
+}
+
+namespace {
+
+// The texts and shapes of a table's rows, for checks that must leave the table itself as it
+// was. Backgrounds, colours and the selection are not kept: no stock check reads them.
+class t_row_copy : public t_cell_table {
+public:
+    explicit t_row_copy(const t_cell_table& source) : columns_(source.column_count())
+    {
+        append_rows(source.row_count());
+        for (int row = 0; row < source.row_count(); ++row) {
+            for (int column = 0; column < columns_; ++column)
+                cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = source.cell(row, column);
+            if (const t_part_shape* shape = source.shape(row))
+                shapes_[static_cast<std::size_t>(row)] = std::make_unique<t_part_shape>(*shape);
+        }
+    }
+
+    int row_count() const override { return static_cast<int>(cells_.size()); }
+    int column_count() const override { return columns_; }
+    std::string cell(int row, int column) const override
+    {
+        return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    }
+    void set_cell(int row, int column, const std::string& text) override
+    {
+        cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+    }
+    int32_t background(int, int) const override { return k_white; }
+    void set_background(int, int, int32_t) override {}
+    const t_part_shape* shape(int row) const override { return shapes_[static_cast<std::size_t>(row)].get(); }
+    void set_shape(int row, std::unique_ptr<t_part_shape> shape) override
+    {
+        shapes_[static_cast<std::size_t>(row)] = std::move(shape);
+    }
+    void set_row_colour(int, t_row_colour, int) override {}
+    void append_rows(int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            cells_.emplace_back(static_cast<std::size_t>(columns_));
+            shapes_.emplace_back();
+        }
+    }
+    void select_only(int, int) override {}
+
+private:
+    int columns_;
+    std::vector<std::vector<std::string>> cells_;
+    std::vector<std::unique_ptr<t_part_shape>> shapes_;
+};
+
+}  // namespace
+
+bool stock_rows_to_list_if_valid(const t_cell_table& table, const t_stock_columns& c, int k, t_stock_list& list)
+{
+    t_row_copy rows(table);
+    bool valid = false;
+    {
+        const t_scoped_message_sink silent([](const t_message&) {});
+        valid = validate_stock_rows(rows, c, k);
+    }
+    if (valid)
+        stock_rows_to_list(rows, c, list);
+    return valid;
 }
 
 void clear_stock_rows(t_cell_table& table, const t_stock_columns& c)

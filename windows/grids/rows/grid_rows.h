@@ -57,6 +57,12 @@ int add_part_row(t_cell_table& table, const t_part_columns& columns, const t_par
 bool validate_stock_rows(t_cell_table& table, const t_stock_columns& columns, int k);
 // Refills the list (ids 0, 1, ...); the list is marked changed.
 void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& columns, t_stock_list& list);
+// The checks of validate_stock_rows without a message and without touching the table (they run
+// on a copy of its rows): when every row passes, the list is refilled from the checked rows as
+// stock_rows_to_list would after the validation, and the result is true; otherwise the list is
+// left as it was. For saves that run unasked (the stock auto-save), where a box would interrupt.
+bool stock_rows_to_list_if_valid(const t_cell_table& table, const t_stock_columns& columns, int k,
+                                 t_stock_list& list);
 void clear_stock_rows(t_cell_table& table, const t_stock_columns& columns);
 void write_stock_row(t_cell_table& table, const t_stock_columns& columns, const t_stock_row& stock, int row);
 void load_stock_rows(t_cell_table& table, const t_stock_columns& columns, const t_stock_list& list);

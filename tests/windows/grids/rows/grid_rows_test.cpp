@@ -12,6 +12,7 @@
 #include "ui_texts/language.h"
 #include "tests/windows/grids/rows/memory_table.h"
 #include "windows/grids/rows/grid_rows.h"
+#include "tests/windows/grids/rows/memory_table.h"
 
 namespace {
 
@@ -302,4 +303,41 @@ TEST_F(grid_rows, stock_rows_round_trip)
     EXPECT_EQ(back.items[0].use_it, 0);
     EXPECT_EQ(back.items[0].label.to_utf8(), "S1");
     EXPECT_EQ(back.items[0].id, 0);
+}
+
+// The unasked check of the stock auto-save: no message, the grid untouched either way, the
+// list refilled from the checked (normalised) rows only when every row passes.
+TEST_F(grid_rows, stock_rows_checked_silently_leave_the_table_as_it_was)
+{
+    stock_.set_cell(0, sc_.length, "2440 1/3 ");
+    stock_.set_cell(0, sc_.width, "1220");
+    stock_.set_shape(0, std::make_unique<t_part_shape>());
+    stock_.set_cell(2, sc_.length, "600");
+    stock_.set_cell(2, sc_.width, "300");
+    stock_.set_cell(2, sc_.quantity, "");
+    stock_.set_cell(3, sc_.width, "99");  // only a width: emptied on the copy, kept here
+    t_stock_list list;
+    t_stock_row old;
+    old.label = t_wide_string::from_utf8("before");
+    list.items.push_back(old);
+    list.unchanged = 1;
+
+    ASSERT_TRUE(stock_rows_to_list_if_valid(stock_, sc_, 1, list));
+    EXPECT_TRUE(messages_.empty());
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_DOUBLE_EQ(list.items[0].length.to_double(), 2440.5) << "1/3 rounded up to the quarter grid of k = 1";
+    EXPECT_EQ(list.items[1].quantity, 1) << "an empty quantity counts as 1";
+    EXPECT_EQ(list.unchanged, 0);
+    EXPECT_EQ(stock_.cell(0, sc_.length), "2440 1/3 ");
+    EXPECT_EQ(stock_.cell(2, sc_.quantity), "");
+    EXPECT_EQ(stock_.cell(3, sc_.width), "99");
+    EXPECT_NE(stock_.shape(0), nullptr);
+
+    stock_.set_cell(2, sc_.priority, "x");
+    list.unchanged = 1;
+    EXPECT_FALSE(stock_rows_to_list_if_valid(stock_, sc_, 1, list));
+    EXPECT_TRUE(messages_.empty()) << "no box for a save nobody asked for";
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.unchanged, 1);
+    EXPECT_EQ(stock_.selected(), std::make_pair(-1, -1)) << "no cell of the grid selected";
 }

@@ -1,0 +1,265 @@
+// Closing the main window in-process: the parts question, the stock auto-save and its backup
+// copy, the layout stored for the next start, a worker thread still running.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "app/interactive_files.h"
+#include "project/record_files.h"
+#include "windows/dialogs/progress_dialog_window.h"
+#include "tests/windows/main/main_window_fixture.h"
+
+using namespace main_window_test;
+
+namespace {
+
+class main_window_close : public window_fixture {};
+
+}  // namespace
+
+TEST_F(main_window_close, modified_parts_and_cancel_keep_the_window_and_write_nothing)
+{
+    window_->parts_grid->modified = true;
+    wxTEST_DIALOG(close(), parts_question(wxID_CANCEL));
+    ASSERT_TRUE(alive_) << "the window stays";
+    EXPECT_TRUE(window_->parts_grid->modified);
+    EXPECT_TRUE(backups().empty()) << "no stock auto-save";
+    EXPECT_FALSE(fs::exists(g_stock_file_path));
+    EXPECT_EQ(window_->parts_grid->GetCellValue(0, 1), "120") << "the parts stay";
+}
+
+TEST_F(main_window_close, no_change_asks_nothing_and_leaves_one_new_backup_copy)
+{
+    window_->parts_grid->modified = false;
+    g_optimization_manager->stock.unchanged = 0;
+    close();  // an unexpected box would fail the test
+    EXPECT_FALSE(alive_) << "the window is destroyed";
+    EXPECT_EQ(g_main_window, nullptr);
+    const std::vector<std::string> names = backups();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(stock_[1-9]\d{3}(_(0|[1-9]\d?)){5}\.xml)"))) << names[0];
+    t_stock_list saved;
+    ASSERT_TRUE(load_stock_file(saved, g_stock_file_path)) << "the changed stock list was written";
+    EXPECT_EQ(saved.count(), g_optimization_manager->stock.count());
+    EXPECT_TRUE(g_optimization_manager->true_shape_results.empty());
+}
+
+// Emptying the results at close must not cost the stored search seed: the exit writes it to
+// the technical settings, and the next start's first run goes on from it.
+TEST_F(main_window_close, the_search_seed_outlives_the_close)
+{
+    window_->parts_grid->modified = false;
+    g_optimization_manager->technical_parameters.true_shape.random_seed = 4242;
+    close();
+    ASSERT_FALSE(alive_);
+    EXPECT_EQ(g_optimization_manager->technical_parameters.true_shape.random_seed, 4242);
+}
+
+// Stock typed into the grid used to be lost at close; it is kept once every row passes.
+TEST_F(main_window_close, typed_stock_that_passes_its_checks_reaches_the_stock_file)
+{
+    window_->parts_grid->modified = false;
+    window_->stock_grid->SetCellValue(5, 1, "777");
+    window_->stock_grid->SetCellValue(5, 2, "333");
+    window_->stock_grid->modified = true;
+    close();
+    ASSERT_FALSE(alive_);
+    t_stock_list saved;
+    ASSERT_TRUE(load_stock_file(saved, g_stock_file_path));
+    ASSERT_GE(saved.count(), 1);
+    EXPECT_DOUBLE_EQ(saved.items.back().length.to_double(), 777.0);
+}
+
+TEST_F(main_window_close, a_failed_stock_file_is_reported_and_the_close_goes_on)
+{
+    window_->parts_grid->modified = false;
+    g_optimization_manager->stock.unchanged = 0;
+    g_stock_file_path = (folder_ / "missing" / "stock.xml").string();
+    wxTEST_DIALOG(close(), cannot_save(folder_ / "missing" / "stock.xml"));
+    EXPECT_FALSE(alive_);
+    EXPECT_EQ(backups().size(), 1u);
+}
+
+TEST_F(main_window_close, stores_widths_sashes_flags_and_two_panels)
+{
+    window_->parts_grid->modified = false;
+    const t_part_columns& pc = state_.column_settings.parts_columns;
+    window_->parts_grid->SetColSize(pc.length, 123);
+    window_->parts_grid->HideCol(pc.customer);
+    window_->parts_customer_check->SetValue(false);
+    window_->parts_mirror_check->SetValue(true);
+    window_->stock_priority_check->SetValue(true);
+    window_->stock_sizes_check->SetValue(false);
+    window_->outer_splitter->SetSashPosition(420);
+    window_->data_splitter->SetSashPosition(230);
+    window_->two_panels_check->SetValue(true);
+    const int parts_count = state_.layout->PartsColsWidth.count;
+    close();
+    ASSERT_FALSE(alive_);
+    const t_interface_layout& layout = *state_.layout;
+    EXPECT_EQ(layout.PartsColsWidth.count, parts_count);
+    EXPECT_EQ(layout.PartsColsWidth.entries[static_cast<std::size_t>(pc.length) + 1], 123);
+    EXPECT_EQ(layout.PartsColsWidth.entries[static_cast<std::size_t>(pc.customer) + 1], 0) << "hidden: width 0";
+    EXPECT_FALSE(layout.show_parts_customer_column) << "hidden: flag 0";
+    EXPECT_TRUE(layout.show_parts_mirror_column);
+    EXPECT_TRUE(layout.show_stock_priority_column);
+    EXPECT_FALSE(layout.show_stock_size_columns);
+    EXPECT_EQ(layout.BasicDataWidth, 420);
+    EXPECT_EQ(layout.PartsPanelHeight, 230);
+    EXPECT_TRUE(layout.two_panels);
+}
+
+TEST_F(main_window_close, yes_with_a_cancelled_file_dialog_keeps_the_window)
+{
+    window_->parts_grid->modified = true;
+    wxTEST_DIALOG(close(), parts_question(wxID_YES), wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    ASSERT_TRUE(alive_);
+    EXPECT_TRUE(window_->parts_grid->modified);
+    EXPECT_TRUE(backups().empty());
+}
+
+TEST_F(main_window_close, yes_with_a_failed_write_reports_it_and_keeps_the_window)
+{
+    window_->parts_grid->modified = true;
+    const fs::path target = folder_ / "missing" / "mine.xml";
+    wxTEST_DIALOG(close(), parts_question(wxID_YES), wxExpectModal<wxFileDialog>(target.string()),
+                  cannot_save(target));
+    ASSERT_TRUE(alive_);
+    EXPECT_TRUE(window_->parts_grid->modified) << "the parts stay marked unsaved";
+    EXPECT_TRUE(backups().empty());
+}
+
+TEST_F(main_window_close, yes_with_a_written_file_closes)
+{
+    window_->parts_grid->modified = true;
+    const fs::path target = folder_ / "mine";
+    wxTEST_DIALOG(close(), parts_question(wxID_YES), wxExpectModal<wxFileDialog>(target.string()));
+    EXPECT_FALSE(alive_);
+    EXPECT_NE(bytes_of(folder_ / "mine.xml").find("<parts>"), std::string::npos);
+    EXPECT_EQ(backups().size(), 1u);
+}
+
+// A run still going when the window closes: the close stops it, waits for the worker, drops the
+// events it queued, and only then destroys the window.
+TEST_F(main_window_close, a_running_worker_is_stopped_and_waited_for)
+{
+    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml", 2));
+    window_->parts_grid->modified = false;
+    ASSERT_TRUE(t_nesting_thread::start(*g_optimization_manager, *window_, window_->worker_thread));
+    // The run is under way once the manager marks it active.
+    const auto begun_by = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (g_optimization_manager->is_stopped() && std::chrono::steady_clock::now() < begun_by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(g_optimization_manager->is_stopped()) << "the run never began";
+
+    int handled_after_close = 0;
+    const auto count = [&handled_after_close](wxThreadEvent& event) {
+        ++handled_after_close;
+        event.Skip();
+    };
+    window_->Bind(g_nesting_progress_wx_event, count);
+    window_->Bind(g_nesting_done_wx_event, count);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let progress events queue up
+    const auto closed_at = std::chrono::steady_clock::now();
+    window_->Close();
+    const auto waited = std::chrono::steady_clock::now() - closed_at;
+    EXPECT_FALSE(window_->worker_thread.is_occupied()) << "the worker has ended";
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    settle();
+    EXPECT_FALSE(alive_) << "the window is destroyed";
+    EXPECT_EQ(handled_after_close, 0);
+    EXPECT_TRUE(g_optimization_manager->true_shape_results.empty()) << "the run's results are discarded";
+}
+
+// The same close, the run started a moment before: the stop may come before the run marks
+// itself active, which resets the flag; the close asks again until the worker is gone.
+TEST_F(main_window_close, a_close_right_after_the_start_still_ends_the_run)
+{
+    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml", 2));
+    window_->parts_grid->modified = false;
+    ASSERT_TRUE(t_nesting_thread::start(*g_optimization_manager, *window_, window_->worker_thread));
+    const auto closed_at = std::chrono::steady_clock::now();
+    window_->Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - closed_at, std::chrono::seconds(2));
+    EXPECT_FALSE(window_->worker_thread.is_occupied());
+    settle();
+    EXPECT_FALSE(alive_);
+}
+
+// Dialogs that report themselves modal without running a loop: the suite's dialog hook cancels
+// every real modal loop at once, and the close only asks IsModal and ends the loop.
+template <typename t_dialog>
+class t_fake_modal : public t_dialog {
+public:
+    using t_dialog::t_dialog;
+    bool IsModal() const override { return modal; }
+    void EndModal(int code) override
+    {
+        modal = false;
+        ended_with = code;
+    }
+    bool modal = true;
+    int ended_with = 0;
+};
+
+// A close that arrives while a modal dialog runs its loop (the progress dialog during a run,
+// at a logout or a programmatic Close) ends that dialog and closes again later, never
+// destroying the window under the loop. The progress dialog is ended through its own close,
+// which drops its gauge timer.
+TEST_F(main_window_close, a_close_under_a_modal_dialog_ends_it_and_closes_afterwards)
+{
+    for (const bool progress : {false, true}) {
+        SCOPED_TRACE(progress ? "progress dialog" : "another dialog");
+        if (!alive_) {
+            window_ = new t_main_tolq_window("Velmora", wxPoint(50, 50), wxSize(900, 600));
+            alive_ = window_;
+        }
+        window_->parts_grid->modified = true;  // the question comes with the second close
+        int* ended_with = nullptr;
+        if (progress) {
+            auto* dialog = new t_fake_modal<t_progress_dialog_window>("Optimizing ... please wait.", wxPoint(50, 50),
+                                                                      wxSize(550, 340));
+            g_progress_dialog_window = dialog;
+            dialog->timer = new wxTimer(dialog, k_progress_timer_id);
+            ended_with = &dialog->ended_with;
+        } else {
+            auto* dialog = new t_fake_modal<wxDialog>(window_, wxID_ANY, "Optimizing ... please wait.");
+            ended_with = &dialog->ended_with;
+        }
+        g_optimization_manager->stopped = 0;
+        EXPECT_FALSE(window_->Close()) << "this close is put off";
+        EXPECT_EQ(*ended_with, wxID_CANCEL);
+        if (progress) {
+            EXPECT_EQ(g_progress_dialog_window->timer, nullptr) << "the gauge timer is gone with the loop";
+        }
+        EXPECT_TRUE(g_optimization_manager->is_stopped()) << "the run is asked to stop at once";
+        ASSERT_TRUE(alive_);
+        EXPECT_FALSE(window_->IsBeingDeleted());
+        wxTEST_DIALOG(settle(), parts_question(wxID_NO));
+        EXPECT_FALSE(alive_) << "closed once the dialog's loop had returned";
+        EXPECT_EQ(g_progress_dialog_window, nullptr);
+    }
+}
+
+// Many runs closed while they work: every worker ends, every window goes, and nothing is left
+// behind (under the sanitizers, with leak detection on, this is the leak and race check).
+TEST_F(main_window_close, fifty_runs_closed_while_running)
+{
+    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml", 2));
+    alive_->Destroy();
+    settle();
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        window_ = new t_main_tolq_window("Velmora", wxPoint(50, 50), wxSize(600, 400));
+        alive_ = window_;
+        window_->parts_grid->modified = false;
+        ASSERT_TRUE(t_nesting_thread::start(*g_optimization_manager, *window_, window_->worker_thread));
+        wxMilliSleep(static_cast<unsigned long>(round % 5) * 20);  // close at several points of the run
+        window_->Close();
+        EXPECT_FALSE(window_->worker_thread.is_occupied());
+        settle();
+        ASSERT_FALSE(alive_);
+    }
+}

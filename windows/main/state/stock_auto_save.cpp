@@ -1,0 +1,51 @@
+#include "windows/main/state/stock_auto_save.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/file_io.h"
+#include "project/record_files.h"
+#include "windows/grids/rows/grid_rows.h"
+
+std::string stock_backup_file_name(const std::tm& t)
+{
+    std::string name = "stock";
+    for (const int number : {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec})
+        name += "_" + std::to_string(number);
+    return name + ".xml";
+}
+
+bool take_stock_grid_into_list(const t_cell_table& grid, const t_stock_columns& columns, int k, bool grid_modified,
+                               t_stock_list& list)
+{
+    if (!grid_modified) {
+        stock_rows_to_list(grid, columns, list);
+        return true;
+    }
+    return stock_rows_to_list_if_valid(grid, columns, k, list);
+}
+
+bool replace_stock_file(t_stock_list& list, const std::string& path)
+{
+    const bool saved =
+        replace_file_by_sibling(path, [&list](const std::string& sibling) { return save_stock_file(list, sibling); });
+    list.unchanged = saved ? 1 : 0;
+    return saved;
+}
+
+std::vector<std::string> write_stock_files(t_stock_list& list, const std::string& stock_path,
+                                           const std::string& backup_dir, const std::tm& local_time)
+{
+    std::vector<std::string> failed;
+    if (!stock_path.empty() && list.unchanged == 0 && !replace_stock_file(list, stock_path))
+        failed.push_back(stock_path);
+    if (backup_dir.empty())
+        return failed;
+    const std::string backup_path =
+        (std::filesystem::path(backup_dir) / stock_backup_file_name(local_time)).string();
+    const auto unchanged = list.unchanged;
+    if (!replace_stock_file(list, backup_path))
+        failed.push_back(backup_path);
+    list.unchanged = unchanged;
+    return failed;
+}
