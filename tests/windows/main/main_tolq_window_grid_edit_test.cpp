@@ -22,6 +22,7 @@
 #include "settings/app_state.h"
 #include "tests/core/geometry_test_shapes.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/grids/grid_cell_table.h"
@@ -30,13 +31,8 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
+using main_window_test::type_into;
+using main_window_test::settle;
 
 // The colour dialog closes with OK and the given colour chosen, or cancelled. wxGTK reads the
 // colour back from its native widget after the modal hook answered, so the colour data goes
@@ -214,17 +210,6 @@ protected:
         input.MouseMove(at);
         settle();
         input.MouseClick();
-        settle();
-    }
-
-    void type_into(wxGrid& grid, int row, int column, const char* text)
-    {
-        grid.SetGridCursor(row, column);
-        grid.SetFocus();
-        settle();
-        wxUIActionSimulator input;
-        input.Text(text);
-        input.Char(WXK_RETURN);
         settle();
     }
 

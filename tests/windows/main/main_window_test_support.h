@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <wx/grid.h>
+#include <wx/testing.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -74,6 +76,32 @@ inline void click(wxWindow* control)
     input.MouseClick();
     settle();
 }
+
+// Typed into a cell as the user types it: the cursor there, the text, Enter.
+inline void type_into(wxGrid& grid, int row, int column, const char* text)
+{
+    grid.SetGridCursor(row, column);
+    grid.SetFocus();
+    settle();
+    wxUIActionSimulator input;
+    input.Text(text);
+    input.Char(WXK_RETURN);
+    settle();
+}
+
+// An expectation of a modal dialog that hands the dialog to the test's function, which looks
+// at it and answers it.
+template <class T>
+class t_expect_dialog : public wxExpectModalBase<T, t_expect_dialog<T>> {
+public:
+    explicit t_expect_dialog(std::function<int(T*)> act) : act_(std::move(act)) {}
+
+protected:
+    int OnInvoked(T* dialog) const override { return act_(dialog); }
+
+private:
+    std::function<int(T*)> act_;
+};
 
 // The whole screen into the build's screenshot folder.
 inline void screenshot(const std::string& name)

@@ -31,24 +31,14 @@
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/project_save_load_options_window.h"
 #include "windows/dialogs/project_selector_window.h"
+#include "tests/windows/main/main_window_test_support.h"
 #include "windows/main/main_tolq_window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// An expectation that hands the dialog to a test's function and returns what it returns.
-template <class T>
-class t_expect_dialog : public wxExpectModalBase<T, t_expect_dialog<T>> {
-public:
-    explicit t_expect_dialog(std::function<int(T*)> act) : act_(std::move(act)) {}
-
-protected:
-    int OnInvoked(T* dialog) const override { return act_(dialog); }
-
-private:
-    std::function<int(T*)> act_;
-};
+using main_window_test::t_expect_dialog;
+using main_window_test::settle;
 
 using t_expect_sections = t_expect_dialog<t_project_save_load_options_window>;
 using t_expect_selector = t_expect_dialog<t_project_selector_window>;
@@ -73,14 +63,6 @@ std::tm fixed_clock()
     std::tm time{};
     strptime("2024-03-05 14:07:09", "%Y-%m-%d %H:%M:%S", &time);
     return time;
-}
-
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
 }
 
 std::string read_text(const fs::path& path)

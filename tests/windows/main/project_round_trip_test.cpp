@@ -14,7 +14,6 @@
 
 #include <wx/filedlg.h>
 #include <wx/testing.h>
-#include <wx/uiaction.h>
 
 #include "app/batch_app.h"
 #include "drawing/sheet_view.h"
@@ -31,18 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace main_window_test;
-
-template <class T>
-class t_answer : public wxExpectModalBase<T, t_answer<T>> {
-public:
-    explicit t_answer(std::function<int(T*)> act) : act_(std::move(act)) {}
-
-protected:
-    int OnInvoked(T* dialog) const override { return act_(dialog); }
-
-private:
-    std::function<int(T*)> act_;
-};
 
 // What a result sheet looks like, enough to tell two layouts apart.
 struct t_placed {
@@ -121,16 +108,6 @@ protected:
         open_window();
     }
 
-    void type_into(wxGrid& grid, int row, int column, const char* text)
-    {
-        grid.SetGridCursor(row, column);
-        grid.SetFocus();
-        settle();
-        wxUIActionSimulator input;
-        input.Text(text);
-        input.Char(WXK_RETURN);
-        settle();
-    }
     // Start with the progress dialog shown for real, until the worker thread has ended.
     void run()
     {
@@ -209,7 +186,7 @@ TEST_F(project_round_trip, typed_rows_and_their_sheets_come_back_and_stay_fixed_
     EXPECT_EQ(buttons, g_optimization_manager->rectangular_results.size());
 
     const fs::path project = folder_ / "session.xml";
-    wxTEST_DIALOG(window_->save_project_as(), t_answer<wxFileDialog>([&](wxFileDialog* dialog) {
+    wxTEST_DIALOG(window_->save_project_as(), t_expect_dialog<wxFileDialog>([&](wxFileDialog* dialog) {
                       dialog->SetPath(wxString::FromUTF8(project.string()));
                       return wxID_OK;
                   }));
@@ -220,7 +197,7 @@ TEST_F(project_round_trip, typed_rows_and_their_sheets_come_back_and_stay_fixed_
     EXPECT_EQ(window_->sheet_buttons_sizer->GetItemCount(), 0u);
 
     wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(project.string()),
-                  t_answer<t_project_save_load_options_window>([](t_project_save_load_options_window* dialog) {
+                  t_expect_dialog<t_project_save_load_options_window>([](t_project_save_load_options_window* dialog) {
                       EXPECT_TRUE(dialog->results_check->GetValue()) << "the file holds results";
                       return wxID_OK;
                   }));
