@@ -3,10 +3,9 @@
 // the data side (parts above stock, each with its toolbar, column check boxes and grid) and
 // the results side, and the notebook that holds both halves in the two-panel mode.
 //
-// Built so far: the frame, the top toolbar, both sides with their controls, menus and
-// dialogs, the window texts, the two-panel switch, the show handler and the size handler's
-// sash placement. The commands of the toolbars, grids, canvas and menus are bound to empty
-// handlers until their features land; the canvas paints a blank sheet.
+// Its commands live in one file per concern beside this header (run, results view, canvas,
+// grid editing, project, parts and stock toolbars, close); the commands whose features have
+// not landed yet are bound to the empty handlers of main_tolq_window_pending.cpp.
 #include <string>
 
 #include <wx/button.h>
@@ -91,6 +90,10 @@ public:
     void fit_shown_sheet();
     // The shown sheet's labels written again for the current zoom (texts are sized in pixels).
     void write_sheet_labels();
+    // The shown sheet's drawing built again from its sheet, without texts; with
+    // `keep_bounds` the drawing keeps the bounds it was fitted by, so the view does not jump
+    // when a piece is moved to the sheet's edge.
+    void rebuild_sheet_drawing(bool keep_bounds = false);
 
     // Parts files (toolbar_parts_events.cpp).
     // Saves the grid to the current parts file, or asks for a name when there is none.

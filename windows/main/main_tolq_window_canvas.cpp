@@ -4,12 +4,8 @@
 //
 // The canvas takes mouse edits and zoom only while results are on hand (the manager idle and
 // at least one result sheet), so nothing here runs beside a worker thread writing results.
-#include <wx/dcclient.h>
 
 #include "drawing/canvas_math.h"
-#include "drawing/nested_labels.h"
-#include "drawing/rectangular_labels.h"
-#include "drawing/sheet_drawing.h"
 #include "drawing/sheet_view.h"
 #include "drawing/wx/renderer.h"
 #include "optimizer/optimization_manager.h"
@@ -96,16 +92,7 @@ void drop_nested_piece(t_main_tolq_window& window)
         refresh_boxes(piece);
         sheet.count_parts_in_holes(g_optimization_manager->technical_parameters.true_shape.precision);
     }
-    // The view keeps its frame: the bounds stay those of the sheet as it was fitted.
-    const t_drawing kept = view.drawing;
-    view.drawing.clear();
-    drawing_from_nested_sheet(sheet, view.drawing, settings());
-    view.drawing.width = kept.width;
-    view.drawing.height = kept.height;
-    view.drawing.min_x = kept.min_x;
-    view.drawing.min_y = kept.min_y;
-    view.drawing.max_x = kept.max_x;
-    view.drawing.max_y = kept.max_y;
+    window.rebuild_sheet_drawing(true);
     window.write_sheet_labels();
 }
 
@@ -122,8 +109,7 @@ void drop_rectangular_part(t_main_tolq_window& window)
         part.manually_rotated = 0;
         add_rectangular_sheet_to_material_summary(g_optimization_manager->rectangular_material_summaries,
                                                   *view.shown_rectangular_sheet);
-        view.drawing.clear();
-        drawing_from_rectangular_sheet(*view.shown_rectangular_sheet, view.drawing, settings());
+        window.rebuild_sheet_drawing();
         window.write_sheet_labels();
     } else {
         part.manually_rotated = 0;

@@ -2,15 +2,10 @@
 // cells, the right click's menu, the check of an edited cell, the grids' keys, the colour of
 // a part and the hand-off of a row's shape to the shape editor.
 #include <wx/colordlg.h>
-#include <wx/dcclient.h>
 #include <wx/msgdlg.h>
 
 #include "core/message_sink.h"
-#include "drawing/nested_labels.h"
-#include "drawing/rectangular_labels.h"
-#include "drawing/sheet_drawing.h"
 #include "drawing/sheet_view.h"
-#include "drawing/wx/renderer.h"
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
 #include "ui_texts/ui_texts.h"
@@ -49,12 +44,6 @@ double size_precision()
     return g_optimization_manager ? g_optimization_manager->technical_parameters.rectangular.precision : 0.0;
 }
 
-const t_interface_settings& interface_settings()
-{
-    static const t_interface_settings defaults;
-    return g_app_state ? g_app_state->interface_settings : defaults;
-}
-
 // What every change of a grid's rows does to the results and to the grid's flag.
 void rows_changed(t_main_tolq_window& window, bool& modified)
 {
@@ -88,22 +77,10 @@ bool take_cell_edit(t_main_tolq_window& window, wxGridEvent& event, wxGrid& grid
 // current zoom.
 void redraw_shown_sheet(t_main_tolq_window& window)
 {
-    t_sheet_view& view = g_sheet_view;
-    if (!view.shown_rectangular_sheet && !view.shown_nested_sheet)
+    if (!g_sheet_view.shown_rectangular_sheet && !g_sheet_view.shown_nested_sheet)
         return;
-    const t_interface_settings& settings = interface_settings();
-    view.drawing.clear();
-    wxClientDC dc(window.sheet_view_canvas);
-    t_dc_text_measurer measurer(dc);
-    if (view.shown_rectangular_sheet) {
-        drawing_from_rectangular_sheet(*view.shown_rectangular_sheet, view.drawing, settings);
-        add_rectangular_sheet_texts(measurer, *view.shown_rectangular_sheet, view.drawing, view.zoom, settings,
-                                    settings.font, 1.0);
-    } else {
-        drawing_from_nested_sheet(*view.shown_nested_sheet, view.drawing, settings);
-        add_nested_sheet_texts(measurer, *view.shown_nested_sheet, view.drawing, view.zoom, settings.font, settings,
-                               1.0);
-    }
+    window.rebuild_sheet_drawing();
+    window.write_sheet_labels();
     window.sheet_view_canvas->Refresh(false);
 }
 

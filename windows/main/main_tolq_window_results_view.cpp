@@ -125,16 +125,33 @@ void t_main_tolq_window::draw_current_sheet(int sheet)
         view_options_sizer->Layout();
     }
 
+    rebuild_sheet_drawing();
+    if (view.shown_rectangular_sheet || view.shown_nested_sheet)
+        fit_shown_sheet();
+    else
+        sheet_view_canvas->Refresh(false);
+}
+
+void t_main_tolq_window::rebuild_sheet_drawing(bool keep_bounds)
+{
+    t_sheet_view& view = g_sheet_view;
+    t_drawing fitted;  // its bounds only
+    fitted.width = view.drawing.width;
+    fitted.height = view.drawing.height;
+    fitted.min_x = view.drawing.min_x;
+    fitted.min_y = view.drawing.min_y;
+    fitted.max_x = view.drawing.max_x;
+    fitted.max_y = view.drawing.max_y;
     view.drawing.clear();
     const t_interface_settings& settings = view_settings();
     if (view.shown_rectangular_sheet)
         drawing_from_rectangular_sheet(*view.shown_rectangular_sheet, view.drawing, settings);
     else if (view.shown_nested_sheet)
         drawing_from_nested_sheet(*view.shown_nested_sheet, view.drawing, settings);
-    if (view.shown_rectangular_sheet || view.shown_nested_sheet)
-        fit_shown_sheet();
-    else
-        sheet_view_canvas->Refresh(false);
+    if (keep_bounds) {
+        fitted.layers = std::move(view.drawing.layers);
+        view.drawing = std::move(fitted);
+    }
 }
 
 void t_main_tolq_window::fit_shown_sheet()
