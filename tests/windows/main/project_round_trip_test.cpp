@@ -206,7 +206,7 @@ TEST_F(project_round_trip, typed_rows_and_their_sheets_come_back_and_stay_fixed_
     EXPECT_EQ(window_->sheet_buttons_sizer->GetItemCount(), buttons);
     ASSERT_NE(g_sheet_view.shown_rectangular_sheet, nullptr) << "the first sheet is drawn";
     EXPECT_FALSE(g_sheet_view.drawing.layers.empty());
-    screenshot("round_trip_loaded");
+    screenshot("round_trip_loaded.png");
 
     // Loaded results are shown, not edited: a press on a part picks nothing.
     EXPECT_TRUE(g_sheet_view.results_from_file);
