@@ -31,6 +31,10 @@ struct t_app_state {
 // Not owning: the application object owns the record.
 extern t_app_state* g_app_state;
 
+// The interface settings in force: those of g_app_state, or the defaults while it does not
+// exist (windows built by tests, or before start-up).
+const t_interface_settings& current_interface_settings();
+
 // Start-up's first step of the windowed program: a new layout with its start-up values
 // (no width list in use, stock priority and price shown), then set_default_columns and
 // set_default_layout. The interface settings file is read after this.

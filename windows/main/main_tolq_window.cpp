@@ -204,10 +204,7 @@ void t_main_tolq_window::on_show(wxShowEvent& event)
     update_results_button();
     // The sheet buttons join when the results view lands; the page choice is already made.
     if (notebook->GetPageCount() == 2)
-        notebook->SetSelection(results_exist(g_optimization_manager->true_shape_results.size(),
-                                             g_optimization_manager->rectangular_results.size())
-                                   ? 1
-                                   : 0);
+        notebook->SetSelection(results_exist(*g_optimization_manager) ? 1 : 0);
     g_sheet_view.accept_state = 0;
     update_results_button();
     enable_results_buttons();

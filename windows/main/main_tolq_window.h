@@ -81,6 +81,10 @@ public:
     void discard_results();
     // One toggle button per result sheet (true-shape sheets first), sheet 0 shown.
     void build_sheet_buttons();
+    // Results the window did not make itself (a project opened at start-up or loaded): in
+    // the two-panel mode the Results page with the sheet buttons when sheets exist, the Data
+    // page otherwise; in one panel the sheet buttons.
+    void show_result_sheets();
     // Makes sheet n (numbered across both lists, true-shape first) the shown sheet and draws
     // it fitted into the canvas; an index beyond the sheets shows nothing.
     void draw_current_sheet(int sheet);

@@ -16,12 +16,6 @@
 
 namespace {
 
-const t_interface_settings& settings()
-{
-    static const t_interface_settings defaults;
-    return g_app_state ? g_app_state->interface_settings : defaults;
-}
-
 bool sheet_shown()
 {
     return g_sheet_view.shown_nested_sheet || g_sheet_view.shown_rectangular_sheet;
@@ -30,15 +24,14 @@ bool sheet_shown()
 bool results_on_hand()
 {
     const t_optimization_manager* manager = g_optimization_manager.get();
-    return manager && manager->is_stopped() &&
-           results_exist(manager->true_shape_results.size(), manager->rectangular_results.size());
+    return manager && manager->is_stopped() && results_exist(*manager);
 }
 
 // Whether the user may move pieces of the shown sheet.
 bool editable()
 {
     const t_sheet_view& view = g_sheet_view;
-    return settings().move_pieces && !view.results_from_file &&
+    return current_interface_settings().move_pieces && !view.results_from_file &&
            !(view.shown_rectangular_sheet && view.shown_rectangular_sheet->applied) &&
            !(view.shown_nested_sheet && view.shown_nested_sheet->applied);
 }
@@ -53,7 +46,7 @@ bool rectangular_parts_editable()
 
 t_screen_transform canvas_transform(const wxWindow* canvas)
 {
-    return {g_sheet_view.zoom, g_sheet_view.pan_x, g_sheet_view.pan_y, settings().mirror,
+    return {g_sheet_view.zoom, g_sheet_view.pan_x, g_sheet_view.pan_y, current_interface_settings().mirror,
             canvas->GetClientSize().GetHeight()};
 }
 
@@ -158,12 +151,12 @@ void t_main_tolq_window::on_sheet_view_size(wxSizeEvent& event)
 void t_main_tolq_window::on_sheet_view_wheel(wxMouseEvent& event)
 {
     event.Skip();
-    if (settings().move_pieces || !results_on_hand())
+    if (current_interface_settings().move_pieces || !results_on_hand())
         return;
     t_sheet_view& view = g_sheet_view;
     const t_wheel_zoom step =
         wheel_zoom(view.zoom, view.fit_zoom, view.pan_x, view.pan_y, event.GetWheelRotation(), event.GetX(),
-                   event.GetY(), sheet_view_canvas->GetClientSize().GetHeight(), settings().mirror);
+                   event.GetY(), sheet_view_canvas->GetClientSize().GetHeight(), current_interface_settings().mirror);
     view.zoom = step.zoom;
     view.pan_x = step.pan_x;
     view.pan_y = step.pan_y;
@@ -181,7 +174,7 @@ void t_main_tolq_window::on_sheet_view_left_down(wxMouseEvent& event)
     view.press_y = event.GetY();
     view.press_pan_x = view.pan_x;
     view.press_pan_y = view.pan_y;
-    if (!settings().move_pieces) {
+    if (!current_interface_settings().move_pieces) {
         capture(sheet_view_canvas);  // panning starts
         return;
     }
@@ -195,12 +188,12 @@ void t_main_tolq_window::on_sheet_view_motion(wxMouseEvent& event)
     if (!results_on_hand())
         return;
     t_sheet_view& view = g_sheet_view;
-    const bool mirror = settings().mirror;
+    const bool mirror = current_interface_settings().mirror;
     if (view.selected_piece != -1) {
         drag_x = event.GetX();
         drag_y = event.GetY();
         sheet_view_canvas->Refresh(false);
-    } else if (!settings().move_pieces && sheet_view_canvas->HasCapture() && event.Dragging() && event.LeftIsDown()) {
+    } else if (!current_interface_settings().move_pieces && sheet_view_canvas->HasCapture() && event.Dragging() && event.LeftIsDown()) {
         const t_pan pan = pan_from_drag(view.press_pan_x, view.press_pan_y, view.press_x, view.press_y, event.GetX(),
                                         event.GetY(), mirror);
         view.pan_x = pan.x;
@@ -229,7 +222,7 @@ void t_main_tolq_window::on_sheet_view_left_up(wxMouseEvent& event)
     if (view.selected_piece == -1) {
         if (sheet_view_canvas->HasCapture()) {
             const t_pan pan = pan_from_drag(view.press_pan_x, view.press_pan_y, view.press_x, view.press_y,
-                                            event.GetX(), event.GetY(), settings().mirror);
+                                            event.GetX(), event.GetY(), current_interface_settings().mirror);
             view.press_pan_x = pan.x;
             view.press_pan_y = pan.y;
         }

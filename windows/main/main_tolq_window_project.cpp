@@ -1,6 +1,5 @@
 // The Project command: its selector and the four commands it leads to (Load, Save, Save
 // everything, the comment), with the sections dialog they share.
-#include <algorithm>
 #include <utility>
 
 #include <wx/filename.h>
@@ -9,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "app/batch_app.h"
+#include "app/batch_run.h"
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/rectangular_feeding.h"
@@ -38,11 +38,6 @@ t_project_save_load_options_window* sections_dialog(wxWindow* parent)
     return g_project_save_load_window;
 }
 
-bool has_sheets(const t_optimization_manager& manager)
-{
-    return results_exist(manager.true_shape_results.size(), manager.rectangular_results.size());
-}
-
 // A project that was read: the sections the user chose, held apart from the manager until
 // the whole file has been read.
 struct t_loaded_project {
@@ -53,15 +48,6 @@ struct t_loaded_project {
     t_bar_result_list linear_results;
     t_nested_sheet_list true_shape_results;
 };
-
-void cap_thread_counts(t_technical_parameters& parameters)
-{
-    int processors = wxThread::GetCPUCount();
-    if (processors <= 0)
-        processors = 2;
-    parameters.rectangular.num_threads = std::min(parameters.rectangular.num_threads, processors);
-    parameters.true_shape.num_threads = std::min(parameters.true_shape.num_threads, processors);
-}
 
 // The loaded sections replace the manager's and the window shows them: the old results go
 // first, then the new data is taken over and the grids, results and buttons follow it.
@@ -87,7 +73,9 @@ void show_loaded_project(t_main_tolq_window& window, t_loaded_project& loaded, c
     manager.linear_results.clear();
     manager.true_shape_results = std::move(loaded.true_shape_results);
 
-    cap_thread_counts(manager.technical_parameters);
+    // A project made on a bigger machine asks for no more parallel computations than this one has.
+    const int processors = wxThread::GetCPUCount();
+    cap_thread_counts(manager.technical_parameters, processors > 0 ? processors : 2);
     summarize_true_shape_results(manager);
     summarize_rectangular_results(manager);
     manager.stopped = 1;
@@ -119,14 +107,7 @@ void show_loaded_project(t_main_tolq_window& window, t_loaded_project& loaded, c
         window.parts_save_button->Enable(window.parts_grid->modified);
     }
     if (chosen.results) {
-        if (window.notebook->GetPageCount() == 2) {
-            const bool sheets = has_sheets(manager);
-            window.notebook->SetSelection(sheets ? 1 : 0);
-            if (sheets)
-                window.build_sheet_buttons();
-        } else {
-            window.build_sheet_buttons();
-        }
+        window.show_result_sheets();
         g_sheet_view.accept_state = 0;
         window.update_results_button();
         // Shown, but not editable on the canvas until the next run.
@@ -232,7 +213,7 @@ void t_main_tolq_window::save_project_with_options()
 {
     t_project_sections sections;
     sections.chosen = t_section_flags{true, true, true, true};
-    sections.available = t_section_flags{true, true, true, has_sheets(*g_optimization_manager)};
+    sections.available = t_section_flags{true, true, true, results_exist(*g_optimization_manager)};
     sections.comment_editable = true;
     t_project_save_load_options_window* dialog = sections_dialog(this);
     dialog->set_sections(sections);

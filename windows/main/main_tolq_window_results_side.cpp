@@ -217,9 +217,7 @@ void t_main_tolq_window::update_results_button()
 
 void t_main_tolq_window::enable_results_buttons()
 {
-    const bool on = g_optimization_manager &&
-                    results_exist(g_optimization_manager->true_shape_results.size(),
-                                  g_optimization_manager->rectangular_results.size());
+    const bool on = g_optimization_manager && results_exist(*g_optimization_manager);
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              save_image_button, print_sheets_button, statistics_button, export_button, preview_button,
              view_sizes_check, view_waste_check, view_label_check, view_customer_check, view_color_check,

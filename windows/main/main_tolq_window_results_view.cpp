@@ -14,16 +14,6 @@
 #include "windows/main/state/results_view_state.h"
 #include "windows/main/state/sheet_buttons.h"
 
-namespace {
-
-const t_interface_settings& view_settings()
-{
-    static const t_interface_settings defaults;
-    return g_app_state ? g_app_state->interface_settings : defaults;
-}
-
-}  // namespace
-
 void t_main_tolq_window::reset_results_view()
 {
     if (g_optimization_manager) {
@@ -49,12 +39,24 @@ void t_main_tolq_window::discard_results()
     update_results_button();
 }
 
+void t_main_tolq_window::show_result_sheets()
+{
+    const bool sheets = g_optimization_manager && results_exist(*g_optimization_manager);
+    if (notebook->GetPageCount() == 2) {
+        notebook->SetSelection(sheets ? 1 : 0);
+        if (sheets)
+            build_sheet_buttons();
+    } else {
+        build_sheet_buttons();
+    }
+}
+
 void t_main_tolq_window::build_sheet_buttons()
 {
     if (!g_optimization_manager)
         return;
     const t_optimization_manager& manager = *g_optimization_manager;
-    if (!results_exist(manager.true_shape_results.size(), manager.rectangular_results.size()))
+    if (!results_exist(manager))
         return;
     // Each button's window id is its sheet number; the handler finds the sheet by it.
     int sheet = 0;
@@ -143,7 +145,7 @@ void t_main_tolq_window::rebuild_sheet_drawing(bool keep_bounds)
     fitted.max_x = view.drawing.max_x;
     fitted.max_y = view.drawing.max_y;
     view.drawing.clear();
-    const t_interface_settings& settings = view_settings();
+    const t_interface_settings& settings = current_interface_settings();
     if (view.shown_rectangular_sheet)
         drawing_from_rectangular_sheet(*view.shown_rectangular_sheet, view.drawing, settings);
     else if (view.shown_nested_sheet)
@@ -158,7 +160,7 @@ void t_main_tolq_window::fit_shown_sheet()
 {
     t_sheet_view& view = g_sheet_view;
     const wxSize client = sheet_view_canvas->GetClientSize();
-    const double margin = view_settings().image_margin_2d;
+    const double margin = current_interface_settings().image_margin_2d;
     const t_sheet_fit fit = fit_sheet_view(client.GetWidth(), client.GetHeight(), margin, view.drawing);
     view.zoom = view.fit_zoom = fit.zoom;
     write_sheet_labels();
@@ -173,7 +175,7 @@ void t_main_tolq_window::write_sheet_labels()
     view.drawing.clear_texts();
     wxClientDC dc(sheet_view_canvas);
     t_dc_text_measurer measurer(dc);
-    const t_interface_settings& settings = view_settings();
+    const t_interface_settings& settings = current_interface_settings();
     if (view.shown_nested_sheet)
         add_nested_sheet_texts(measurer, *view.shown_nested_sheet, view.drawing, view.zoom, settings.font, settings,
                                1.0);

@@ -30,11 +30,6 @@ void number_rows(t_optimization_manager& manager)
         manager.stock.items[j].row_index = static_cast<int32_t>(j);
 }
 
-bool sheets_exist(const t_optimization_manager& manager)
-{
-    return results_exist(manager.true_shape_results.size(), manager.rectangular_results.size());
-}
-
 }  // namespace
 
 void t_main_tolq_window::queue_nesting_event(t_nesting_event_type type)
@@ -129,7 +124,7 @@ void t_main_tolq_window::on_nesting_done(wxThreadEvent&)
     if (!g_optimization_manager)
         return;
     t_optimization_manager& manager = *g_optimization_manager;
-    const bool sheets = sheets_exist(manager);
+    const bool sheets = results_exist(manager);
     if (sheets) {
         build_sheet_buttons();
         g_sheet_view.dragged_part = nullptr;

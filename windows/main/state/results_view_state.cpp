@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "optimizer/optimization_manager.h"
 #include "ui_texts/ui_texts.h"
 
 t_accept_button_look accept_button_look(int accept_state)
@@ -21,6 +22,11 @@ t_accept_button_look accept_button_look(int accept_state)
 bool results_exist(std::size_t true_shape_sheets, std::size_t rectangular_sheets)
 {
     return true_shape_sheets + rectangular_sheets > 0;
+}
+
+bool results_exist(const t_optimization_manager& manager)
+{
+    return results_exist(manager.true_shape_results.size(), manager.rectangular_results.size());
 }
 
 namespace {

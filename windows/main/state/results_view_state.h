@@ -7,6 +7,8 @@
 
 #include "settings/column_settings.h"
 
+struct t_optimization_manager;
+
 // What the Accept button shows for an accept state. States other than 0, 1 and 2 leave the
 // button as it is (`change` false).
 struct t_accept_button_look {
@@ -21,6 +23,8 @@ t_accept_button_look accept_button_look(int accept_state);
 // Result sheets exist (true-shape or rectangular); bar results of the linear engine alone do
 // not count, because the canvas cannot show them.
 bool results_exist(std::size_t true_shape_sheets, std::size_t rectangular_sheets);
+// The same for the manager's result lists.
+bool results_exist(const t_optimization_manager& manager);
 
 // Stored widths are raised to this before they are applied: a width of 0 (how the layout
 // stores a hidden column) given to the grid would hide the column even when its check box
