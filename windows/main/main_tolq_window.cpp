@@ -11,7 +11,6 @@
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
-#include "windows/main/state/results_view_state.h"
 
 t_main_tolq_window* g_main_window = nullptr;
 
@@ -202,9 +201,7 @@ void t_main_tolq_window::on_show(wxShowEvent& event)
     parts_caption->SetToolTip("");
     parts_file_label->SetLabel("");
     update_results_button();
-    // The sheet buttons join when the results view lands; the page choice is already made.
-    if (notebook->GetPageCount() == 2)
-        notebook->SetSelection(results_exist(*g_optimization_manager) ? 1 : 0);
+    show_result_sheets();
     g_sheet_view.accept_state = 0;
     update_results_button();
     enable_results_buttons();

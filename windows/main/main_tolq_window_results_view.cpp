@@ -58,6 +58,9 @@ void t_main_tolq_window::build_sheet_buttons()
     const t_optimization_manager& manager = *g_optimization_manager;
     if (!results_exist(manager))
         return;
+    // One button per sheet, whoever built buttons before (a window shown again keeps its own).
+    current_sheet_button = nullptr;
+    sheet_buttons_sizer->Clear(true);
     // Each button's window id is its sheet number; the handler finds the sheet by it.
     int sheet = 0;
     const auto add_button = [&](int quantity) {

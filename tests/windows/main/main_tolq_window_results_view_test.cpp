@@ -176,3 +176,23 @@ TEST_F(sheet_buttons, a_discard_removes_them_and_a_rebuild_starts_again)
     EXPECT_EQ(buttons()[0]->GetLabel(), "# 1 (3x)");
     EXPECT_EQ(g_sheet_view.shown_rectangular_sheet, &g_optimization_manager->rectangular_results[0]);
 }
+
+// A project opened at start-up holds results before the window is first shown: the show
+// builds their buttons (one per sheet, also when the buttons are built again) and shows
+// sheet 0; in the two-panel mode it turns to the Results page.
+TEST_F(sheet_buttons, showing_the_window_builds_the_buttons_of_results_it_already_has)
+{
+    ASSERT_EQ(buttons().size(), 5u) << "built by the show of SetUp";
+    EXPECT_EQ(g_sheet_view.shown_nested_sheet, &g_optimization_manager->true_shape_results[0]);
+    EXPECT_EQ(g_sheet_view.accept_state, 0) << "results not made by this window are not offered";
+    window_->build_sheet_buttons();
+    EXPECT_EQ(buttons().size(), 5u);
+
+    window_->Hide();
+    state_.layout->two_panels = true;
+    window_->Show();
+    settle();
+    EXPECT_EQ(window_->notebook->GetPageCount(), 2u);
+    EXPECT_EQ(window_->notebook->GetSelection(), 1);
+    EXPECT_EQ(buttons().size(), 5u);
+}
