@@ -97,7 +97,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_parameter_is_real, "عامل الحساب عدد صحيح.");
     write_ui_text(txt_parts_changed_save_them, "تم تغيير القطع. هل تريد حفظها؟");
     write_ui_text(txt_pieces, "القطع");
-    write_ui_text(txt_pieces_caps, "قائمة القطع");
+    write_ui_text(txt_pieces_caps, "القطع");
     write_ui_text(txt_polygon, "مضلع");
     write_ui_text(txt_polygon_not_closed, "الشكل غير مغلق حاول زيادة عامل مسافة ربط الـ DXF.");
     write_ui_text(txt_polygons_circles, "مضلعات، دوائر");
@@ -117,7 +117,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_regular_polygon, "مضلع منتظم");
     write_ui_text(txt_results, "النتائج");
     write_ui_text(txt_reused_waste, "البواقي المعاد استخدامها");
-    write_ui_text(txt_rotated, "مدار");
+    write_ui_text(txt_rotated, "مدوّر");
     write_ui_text(txt_rotation, "التدوير");
     write_ui_text(txt_rotation_angle, "زاوية التدوير");
     write_ui_text(txt_rotation_step, "خطوة التدوير");
