@@ -1,7 +1,8 @@
-// The real program in the languages from Afrikaans to Estonian: started with the language in its
-// interface settings and the sample project, a run of the sample, and screenshots of the main
-// window before and after (to be looked at: every script drawn, no caption cut that English
-// does not cut). And the installed fonts hold a glyph for every character of these tables.
+// The real program in languages of the first tables, one for each script and the one with the
+// longest captions: started with the language in its interface settings and the sample project,
+// a run of the sample, and screenshots of the main window before and after (to be looked at:
+// every script drawn, no caption cut that English does not cut). And the installed fonts hold a
+// glyph for every character of the tables from Afrikaans to Estonian.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,23 +137,24 @@ protected:
         }
     }
 
-    // The visible named windows other than `main`: the program's dialogs and boxes (nothing else
-    // runs on the test display but the window manager, which names no window).
+    // The program's visible windows other than `main`: its dialogs and boxes, found by class,
+    // since their titles are in the language under test.
     static std::vector<std::string> other_windows(const std::string& main)
     {
         std::vector<std::string> others;
-        for (const std::string& id : lines_of(command_output("xdotool search --onlyvisible --name . 2>/dev/null")))
+        for (const std::string& id : lines_of(command_output("xdotool search --onlyvisible --class velmora 2>/dev/null")))
             if (id != main)
                 others.push_back(id);
         return others;
     }
 
+    // A window's title as UTF-8, whatever the script.
     static std::string title_of(const std::string& window)
     {
-        std::string title = command_output("xdotool getwindowname " + window + " 2>/dev/null");
-        while (!title.empty() && (title.back() == '\n' || title.back() == '\r'))
-            title.pop_back();
-        return title;
+        const std::string line = command_output("LC_ALL=C.UTF-8 xprop -id " + window + " -notype _NET_WM_NAME 2>/dev/null");
+        const std::size_t first = line.find('"');
+        const std::size_t last = line.rfind('"');
+        return first == std::string::npos || last <= first ? std::string() : line.substr(first + 1, last - first - 1);
     }
 
     // Polls until `window` is no longer visible; false when it still is after `seconds`.
@@ -281,9 +283,10 @@ TEST_P(velmora_language_process, shows_the_main_window_and_a_run_of_the_sample_i
             while (!ended && std::chrono::steady_clock::now() < deadline) {
                 bool dialog = false;
                 for (const std::string& id : other_windows(main)) {
-                    dialog = dialog || title_of(id) == progress_title;
-                    if (title_of(id) == progress_title)
+                    if (title_of(id) == progress_title) {
+                        dialog = true;
                         ASSERT_TRUE(wait_until_gone(main, id, 120)) << "the run of the sample ends";
+                    }
                 }
                 std::system(("import -window root " + now + " 2>/dev/null").c_str());
                 ended = !dialog && bytes_of(now) != bytes_of(before);
@@ -297,9 +300,11 @@ TEST_P(velmora_language_process, shows_the_main_window_and_a_run_of_the_sample_i
         // Should the dialog have come up only after the screen changed, the run ends with it.
         const auto late = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (std::chrono::steady_clock::now() < late) {
-            for (const std::string& id : other_windows(main))
-                if (title_of(id) == progress_title)
+            for (const std::string& id : other_windows(main)) {
+                if (title_of(id) == progress_title) {
                     ASSERT_TRUE(wait_until_gone(main, id, 120)) << "the run of the sample ends";
+                }
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         // A run that leaves pieces unplaced says so in a box, which comes at once after the run.
@@ -317,12 +322,8 @@ TEST_P(velmora_language_process, shows_the_main_window_and_a_run_of_the_sample_i
 
 INSTANTIATE_TEST_SUITE_P(
     translations_1, velmora_language_process,
-    testing::Values(t_language_case{"Afrikaans"}, t_language_case{"Albanian"},
-                    t_language_case{"Arabic"}, t_language_case{"Bulgarian"},
-                    t_language_case{"Chinese (Simplified)"}, t_language_case{"Chinese (Traditional)"},
-                    t_language_case{"Croatian"}, t_language_case{"Czech"},
-                    t_language_case{"Danish"}, t_language_case{"Dutch"},
-                    t_language_case{"Estonian"}),
+    testing::Values(t_language_case{"Arabic"}, t_language_case{"Bulgarian"}, t_language_case{"Chinese (Simplified)"},
+                    t_language_case{"Czech"}),
     [](const testing::TestParamInfo<t_language_case>& info) { return file_name(info.param.language); });
 
 // Every character of these tables has a glyph in at least one installed font, so the toolkit

@@ -75,7 +75,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_measurement_unit, "Мерна единица");
     write_ui_text(txt_minimal_break_size, "Минимален размер на отчупване");
     write_ui_text(txt_minimal_useful_size, "Минимален полезен размер");
-    write_ui_text(txt_mirror, "Огледално");
+    write_ui_text(txt_mirror, "Огледало");
     write_ui_text(txt_mirroring, "Огледално обръщане");
     write_ui_text(txt_move_piece, "Преместете парче.");
     write_ui_text(txt_multiple_stages, "Няколко етапа");
@@ -109,7 +109,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_priority, "Приоритет");
     write_ui_text(txt_project, "Проект");
     write_ui_text(txt_properties, "Свойства");
-    write_ui_text(txt_quantity, "Количество");
+    write_ui_text(txt_quantity, "Брой");
     write_ui_text(txt_radius, "Радиус");
     write_ui_text(txt_range_for_waste, "Обхват за отпадъците");
     write_ui_text(txt_rectangle, "Правоъгълник");
@@ -153,7 +153,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_type_of_waste, "Вид отпадък");
     write_ui_text(txt_undo_accept, "Отмени приемането");
     write_ui_text(txt_updates, "Обновить");
-    write_ui_text(txt_use_it, "Използвай го");
+    write_ui_text(txt_use_it, "Ползвай");
     write_ui_text(txt_utilized_parts, "Използвани детайли");
     write_ui_text(txt_utilized_sheets, "Използвани листове");
     write_ui_text(txt_value, "Стойност");
