@@ -7,7 +7,7 @@
 void load_ui_texts_dutch()
 {
     write_ui_text(txt_about, "Over");
-    write_ui_text(txt_accept, "Accepteren");
+    write_ui_text(txt_accept, "Akkoord");
     write_ui_text(txt_all_discarded_scrap, "Al het afgevoerde afval");
     write_ui_text(txt_all_reused_waste, "Alle hergebruikte reststukken");
     write_ui_text(txt_allow_part_in_part, "Onderdeel in onderdeel toestaan");
@@ -99,7 +99,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_parameter_is_real, "Een optimalisatieparameter is een reëel getal.");
     write_ui_text(txt_parts_changed_save_them, "De onderdelen zijn gewijzigd. Wilt u ze opslaan?");
     write_ui_text(txt_pieces, "Onderdelen");
-    write_ui_text(txt_pieces_caps, "ONDERDELEN");
+    write_ui_text(txt_pieces_caps, "STUKKEN");
     write_ui_text(txt_polygon, "Veelhoek");
     write_ui_text(txt_polygon_not_closed, "De veelhoek is niet gesloten! Probeer de parameter DXF-verbindingsafstand te vergroten.");
     write_ui_text(txt_polygons_circles, "Veelhoeken, cirkels");
@@ -141,7 +141,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_starting_angle, "Starthoek graden");
     write_ui_text(txt_starting_corner, "Beginhoek");
     write_ui_text(txt_starting_direction, "Beginrichting");
-    write_ui_text(txt_statistics, "Statistieken");
+    write_ui_text(txt_statistics, "Statistiek");
     write_ui_text(txt_statistics_per_material, "Statistieken per soort materiaal");
     write_ui_text(txt_stock_caps, "VOORRAAD");
     write_ui_text(txt_stop, "Stop");
@@ -156,7 +156,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_two_panels, "2 panelen");
     write_ui_text(txt_type, "Soort");
     write_ui_text(txt_type_of_waste, "Soort afval");
-    write_ui_text(txt_undo_accept, "Accepteren ongedaan maken");
+    write_ui_text(txt_undo_accept, "Akkoord ongedaan maken");
     write_ui_text(txt_updates, "Bijwerken");
     write_ui_text(txt_use_it, "Gebruiken");
     write_ui_text(txt_utilization, "Benutting");

@@ -9,7 +9,7 @@
 // users of this table know, partly English texts and final full stops included.
 void load_ui_texts_estonian()
 {
-    write_ui_text(txt_about, "Teave programmist");
+    write_ui_text(txt_about, "Programmist");
     write_ui_text(txt_accept, "Nõustu");
     write_ui_text(txt_all_discarded_scrap, "Kõik äravisatud jäägid");
     write_ui_text(txt_all_reused_waste, "Kõik taaskasutatud jäägid");
@@ -126,7 +126,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_same_height_in_last_stage, "Tükki samal kõrgusel viimases staadiumis.");
     write_ui_text(txt_save, "Salvesta");
     write_ui_text(txt_save_all_images, "Salvesta kõik pildid");
-    write_ui_text(txt_save_as, "Salvesta nimega");
+    write_ui_text(txt_save_as, "Salvesta kui");
     write_ui_text(txt_save_everything, "Salvesta kõik");
     write_ui_text(txt_save_the_current_image, "Salvesta Current Image");
     write_ui_text(txt_save_the_parts_question, "Kas soovite detailid salvestada?");
