@@ -263,58 +263,56 @@ TEST_P(velmora_language_process, shows_the_main_window_and_a_run_of_the_sample_i
     ASSERT_FALSE(main.empty()) << "no maximised main window";
     settled_screenshot(stem + "_start.png");
 
-    {
-        // The title of the progress dialog, and the look of the screen before the run.
-        apply_language(language.c_str());
-        const std::string progress_title(ui_text_utf8(txt_optimizing_please_wait));
-        apply_language("English");
-        const std::string before = gui_test::screenshot_path(stem + "_before_run.png");
-        std::system(("import -window root " + before + " 2>/dev/null").c_str());
+    // The title of the progress dialog, and the look of the screen before the run.
+    apply_language(language.c_str());
+    const std::string progress_title(ui_text_utf8(txt_optimizing_please_wait));
+    apply_language("English");
+    const std::string before = gui_test::screenshot_path(stem + "_before_run.png");
+    std::system(("import -window root " + before + " 2>/dev/null").c_str());
 
-        // Start is the first button of the top toolbar. The sample's run may end before a poll
-        // sees its progress dialog: the run has ended once that dialog is gone, or the screen has
-        // changed and no dialog stands; a slow start may still be laying the frame out at the
-        // first click, so click again while nothing changes.
-        const std::string now = gui_test::screenshot_path(stem + "_during_run.png");
-        bool ended = false;
-        for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
-            std::system(("xdotool mousemove --window " + main + " 30 30 click 1").c_str());
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!ended && std::chrono::steady_clock::now() < deadline) {
-                bool dialog = false;
-                for (const std::string& id : other_windows(main)) {
-                    if (title_of(id) == progress_title) {
-                        dialog = true;
-                        ASSERT_TRUE(wait_until_gone(main, id, 120)) << "the run of the sample ends";
-                    }
-                }
-                std::system(("import -window root " + now + " 2>/dev/null").c_str());
-                ended = !dialog && bytes_of(now) != bytes_of(before);
-                if (!ended)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            }
-        }
-        fs::remove(before);
-        fs::remove(now);
-        ASSERT_TRUE(ended) << "Start ran the sample";
-        // Should the dialog have come up only after the screen changed, the run ends with it.
-        const auto late = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < late) {
+    // Start is the first button of the top toolbar. The sample's run may end before a poll
+    // sees its progress dialog: the run has ended once that dialog is gone, or the screen has
+    // changed and no dialog stands; a slow start may still be laying the frame out at the
+    // first click, so click again while nothing changes.
+    const std::string now = gui_test::screenshot_path(stem + "_during_run.png");
+    bool ended = false;
+    for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+        std::system(("xdotool mousemove --window " + main + " 30 30 click 1").c_str());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ended && std::chrono::steady_clock::now() < deadline) {
+            bool dialog = false;
             for (const std::string& id : other_windows(main)) {
                 if (title_of(id) == progress_title) {
+                    dialog = true;
                     ASSERT_TRUE(wait_until_gone(main, id, 120)) << "the run of the sample ends";
                 }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::system(("import -window root " + now + " 2>/dev/null").c_str());
+            ended = !dialog && bytes_of(now) != bytes_of(before);
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        // A run that leaves pieces unplaced says so in a box, which comes at once after the run.
-        if (const std::string report = wait_for_box(main, progress_title, 3); !report.empty()) {
-            settled_screenshot(stem + "_run_report.png");
-            keys(report, "Return");
-            ASSERT_TRUE(wait_until_gone(main, report, 10));
-        }
-        settled_screenshot(stem + "_results.png");
     }
+    fs::remove(before);
+    fs::remove(now);
+    ASSERT_TRUE(ended) << "Start ran the sample";
+    // Should the dialog have come up only after the screen changed, the run ends with it.
+    const auto late = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < late) {
+        for (const std::string& id : other_windows(main)) {
+            if (title_of(id) == progress_title) {
+                ASSERT_TRUE(wait_until_gone(main, id, 120)) << "the run of the sample ends";
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // A run that leaves pieces unplaced says so in a box, which comes at once after the run.
+    if (const std::string report = wait_for_box(main, progress_title, 3); !report.empty()) {
+        settled_screenshot(stem + "_run_report.png");
+        keys(report, "Return");
+        ASSERT_TRUE(wait_until_gone(main, report, 10));
+    }
+    settled_screenshot(stem + "_results.png");
     EXPECT_EQ(close(main), 0);
     // The language stays chosen for the next start.
     EXPECT_NE(bytes_of(settings_ / "interface.xml").find("<language>" + language + "</language>"), std::string::npos);
