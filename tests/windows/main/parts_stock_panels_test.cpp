@@ -550,3 +550,27 @@ TEST_F(panels, the_real_stock_clear_question)
     EXPECT_EQ(window_->stock_grid->GetCellValue(0, sc().length), "");
     EXPECT_TRUE(window_->stock_grid->modified);
 }
+
+// Delete row needs both sizes: a row with a Length but no Width (or only blanks) stays.
+TEST_F(panels, delete_row_leaves_a_row_without_width)
+{
+    for (const bool stock : {false, true}) {
+        wxGrid& grid = stock ? static_cast<wxGrid&>(*window_->stock_grid) : static_cast<wxGrid&>(*window_->parts_grid);
+        const int length = stock ? sc().length : pc().length;
+        const int width = stock ? sc().width : pc().width;
+        grid.SetCellValue(0, width, "   ");
+        grid.SetCellValue(0, length, "50");
+        const int rows = grid.GetNumberRows();
+        window_->parts_grid->modified = false;
+        window_->parts_save_button->Enable(false);
+        put_results();
+        window_->context_row = 0;
+        wxCommandEvent event(wxEVT_MENU, stock ? k_menu_stock_delete_row : k_menu_parts_delete_row);
+        window_->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(grid.GetNumberRows(), rows) << (stock ? "stock" : "parts");
+        EXPECT_EQ(grid.GetCellValue(0, length), "50");
+        expect_results_kept();
+        EXPECT_FALSE(window_->parts_save_button->IsEnabled());
+        g_optimization_manager->rectangular_results.clear();
+    }
+}
