@@ -3,6 +3,7 @@
 #include <wx/settings.h>
 
 #include "settings/wx/font_conversion.h"
+#include "windows/grids/rows/column_widths.h"
 #include "windows/grids/shape_cell_renderer.h"
 
 int32_t colour_to_int(const wxColour& colour)
@@ -130,7 +131,7 @@ void finish_grid_setup(wxGrid& grid, int use_it_column, const t_font_spec& grid_
         for (int row = 0; row < grid.GetNumberRows(); ++row)
             grid.SetCellValue(row, use_it_column, "1");
     grid.SetRowLabelSize(35);
-    grid.SetColMinimalAcceptableWidth(30);
+    grid.SetColMinimalAcceptableWidth(k_minimum_column_width);
     grid.SetRowMinimalAcceptableHeight(20);
     wxFont font = grid.GetFont();
     font_spec_to_wxfont(font, grid_font);

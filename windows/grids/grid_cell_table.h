@@ -37,9 +37,9 @@ int32_t colour_to_int(const wxColour& colour);
 wxColour int_to_colour(int32_t colour);
 
 // The setup steps both grids share, after their own attributes: no column moving or grid
-// resizing by mouse, Use it "1" in every row, row-label width 35, minimal column width 30 and
-// row height 20, the grid font (from the window's own font) as label and default cell font,
-// rows fitted to their contents.
+// resizing by mouse, Use it "1" in every row, row-label width 35, minimal column width
+// k_minimum_column_width and row height 20, the grid font (from the window's own font) as
+// label and default cell font, rows fitted to their contents.
 void finish_grid_setup(wxGrid& grid, int use_it_column, const t_font_spec& grid_font);
 // The attributes of a read-only boolean column (Mirroring, Use it) and of a text column
 // without a length limit (Label, Customer, Price).

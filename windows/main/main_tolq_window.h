@@ -31,6 +31,8 @@
 #include "windows/grids/stock_grid.h"
 #include "settings/interface_settings.h"
 #include "windows/main/state/project_sections.h"
+#include "windows/grids/rows/column_widths.h"
+#include "windows/main/state/column_boxes.h"
 
 // Fixed ids of the popup menu commands; the frame dispatches them by id alone.
 enum t_main_menu_id : int {
@@ -257,6 +259,26 @@ public:
     // The outline of the dragged piece, drawn over the sheet by the paint handler.
     void paint_drag_outline(wxDC& dc);
 
+    // The parts and stock panels' commands (toolbar_parts_events.cpp, toolbar_stock_events.cpp).
+    // Open: the save question, the file dialog, then an xml or csv parts file (any letter case)
+    // replaces the parts; a file that cannot be read is reported and changes nothing.
+    void open_parts();
+    // Clear: the save question, then an empty grid without a current file or results.
+    void clear_parts();
+    // Stock Clear: asks every time; Yes empties the grid only (the stock list stays).
+    void clear_stock();
+    // Stock Import: auto-save, the file dialog, the stock file read into the list and the grid,
+    // auto-save again.
+    void import_stock();
+    // A column check box: its layout flag, and its columns hidden (width 0, the width kept) or
+    // shown again with the width they had.
+    void show_columns(t_column_box box, bool shown);
+    // The grid cursor to row 0 of the leftmost shown column, scrolled into view.
+    static void put_grid_cursor_on_first_shown_column(wxGrid& grid);
+    // The widths of the columns each grid's check boxes hid.
+    t_hidden_column_widths parts_hidden_widths;
+    t_hidden_column_widths stock_hidden_widths;
+
 protected:
     // Worker side: queues the event to this window through the toolkit's thread-safe queue.
     void queue_nesting_event(t_nesting_event_type type) override;
@@ -377,3 +399,9 @@ extern t_main_tolq_window* g_main_window;
 
 // "Cannot save the file: <path>" in a box captioned "Error" (toolbar_stock_events.cpp).
 void show_cannot_save_the_file(const std::string& path);
+
+// "Cannot open file: <path>" in a box captioned "Error" (toolbar_parts_events.cpp).
+void show_cannot_open_file(wxWindow* parent, const std::string& path);
+// Prints the grid through the system's print dialog, with `title` (a catalogue text) as the
+// job's name. False only when printing failed; a cancelled dialog is no failure.
+bool print_grid(wxWindow* parent, wxGrid& grid, const char* title);

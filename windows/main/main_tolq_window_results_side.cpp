@@ -227,24 +227,30 @@ void t_main_tolq_window::enable_results_buttons()
 
 namespace {
 
-void apply_column_plan(wxGrid* grid, const t_grid_column_plan& plan)
+void apply_column_plan(wxGrid* grid, const t_grid_column_plan& plan, t_hidden_column_widths& hidden)
 {
     // The toolkit gives a column shown again its default width, so columns are shown before
     // the widths are applied and hidden after.
     const auto in_grid = [grid](int column) { return column >= 0 && column < grid->GetNumberCols(); };
     for (const t_column_visibility& v : plan.visibility)
-        if (v.shown && in_grid(v.column))
+        if (v.shown && in_grid(v.column)) {
+            hidden.show(v.column);  // the plan's width replaces a remembered one
             grid->ShowCol(v.column);
+        }
     if (plan.has_widths) {
         grid->SetRowLabelSize(plan.row_label_width);
-        // The grid ignores a width below its own minimum; such a width becomes that minimum.
+        // The plan raised every width to the grids' minimum, below which the grid ignores it.
         for (int c = 0; c < static_cast<int>(plan.widths.size()) && in_grid(c); ++c)
-            grid->SetColSize(c, std::max(plan.widths[static_cast<std::size_t>(c)],
-                                         grid->GetColMinimalAcceptableWidth()));
+            grid->SetColSize(c, plan.widths[static_cast<std::size_t>(c)]);
     }
+    // A hidden column keeps the width it was given, for its check box to restore; one that
+    // is hidden already keeps the width remembered when it was hidden.
     for (const t_column_visibility& v : plan.visibility)
-        if (!v.shown && in_grid(v.column))
+        if (!v.shown && in_grid(v.column) && grid->GetColSize(v.column) > 0) {
+            hidden.show(v.column);
+            hidden.hide(v.column, grid->GetColSize(v.column));
             grid->HideCol(v.column);
+        }
 }
 
 }  // namespace
@@ -255,8 +261,8 @@ void t_main_tolq_window::apply_column_widths()
         return;
     const t_interface_layout& layout = *g_app_state->layout;
     const t_column_settings& columns = g_app_state->column_settings;
-    apply_column_plan(parts_grid, parts_column_plan(layout, columns.parts_columns));
-    apply_column_plan(stock_grid, stock_column_plan(layout, columns.stock_columns));
+    apply_column_plan(parts_grid, parts_column_plan(layout, columns.parts_columns), parts_hidden_widths);
+    apply_column_plan(stock_grid, stock_column_plan(layout, columns.stock_columns), stock_hidden_widths);
     parts_shape_check->SetValue(layout.show_parts_shape_column);
     parts_sizes_check->SetValue(layout.show_parts_size_columns);
     parts_mirror_check->SetValue(layout.show_parts_mirror_column);

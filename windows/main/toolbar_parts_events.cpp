@@ -1,15 +1,21 @@
 // The commands of the parts panel: the parts toolbar, its column check boxes and the parts
 // grid's popup menu.
 #include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
 
 #include "app/batch_app.h"
 #include "core/number_text.h"
 #include "optimizer/optimization_manager.h"
 #include "project/parts_csv.h"
 #include "project/record_files.h"
+#include "settings/app_state.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/main/main_tolq_window.h"
+#include "windows/grids/grid_settings.h"
 #include "windows/main/state/parts_file_choice.h"
+#include "windows/statistics/printout_grid_window.h"
 
 bool t_main_tolq_window::save_parts()
 {
@@ -57,4 +63,181 @@ bool t_main_tolq_window::save_parts_file()
     }
     parts_grid->modified = false;
     return true;
+}
+
+namespace {
+
+// The save question of Open and Clear, asked only while the grid holds unsaved parts. Yes
+// saves and goes on whatever the save did (a cancelled file dialog included); false for
+// Cancel, which ends the command with nothing changed.
+bool settle_unsaved_parts(t_main_tolq_window& window)
+{
+    if (!window.parts_grid->modified)
+        return true;
+    const int answer = wxMessageBox(wxString::FromUTF8(txt_save_the_parts_question), wxString::FromUTF8(txt_info),
+                                    wxYES_NO | wxCANCEL, &window);
+    if (answer == wxCANCEL)
+        return false;
+    if (answer == wxYES)
+        window.save_parts();
+    return true;
+}
+
+void show_current_parts_file(t_main_tolq_window& window)
+{
+    const wxString path = wxString::FromUTF8(g_current_file_path);
+    window.parts_caption->SetToolTip(path);
+    window.parts_file_label->SetLabel(path);
+}
+
+}  // namespace
+
+void show_cannot_open_file(wxWindow* parent, const std::string& path)
+{
+    wxMessageBox("Cannot open file: " + wxString::FromUTF8(path), wxString::FromUTF8(txt_error), wxOK | wxICON_ERROR,
+                 parent);
+}
+
+bool print_grid(wxWindow* parent, wxGrid& grid, const char* title)
+{
+    wxPrintData print_data;
+    wxPrintDialogData dialog_data(print_data);
+    wxPrinter printer(&dialog_data);
+    t_printout_grid_window printout(grid, wxString::FromUTF8(title));
+    return printer.Print(parent, &printout, true) || wxPrinter::GetLastError() != wxPRINTER_ERROR;
+}
+
+void t_main_tolq_window::put_grid_cursor_on_first_shown_column(wxGrid& grid)
+{
+    std::vector<int> widths;
+    for (int c = 0; c < grid.GetNumberCols(); ++c)
+        widths.push_back(grid.GetColSize(c));
+    const int column = first_shown_column(widths);
+    if (column < 0 || grid.GetNumberRows() == 0)
+        return;
+    grid.SetGridCursor(0, column);
+    grid.MakeCellVisible(0, column);
+}
+
+void t_main_tolq_window::open_parts()
+{
+    if (!settle_unsaved_parts(*this))
+        return;
+    if (parts_open_dialog->ShowModal() != wxID_OK)
+        return;
+    const std::string path =
+        wxFileName(parts_open_dialog->GetDirectory(), parts_open_dialog->GetFilename()).GetFullPath().utf8_string();
+    const t_parts_file_format format = parts_file_format(path);
+    if (format == t_parts_file_format::none || !g_optimization_manager)
+        return;
+    // Read apart from the manager: a file that cannot be read leaves the grid, the current
+    // file, the unsaved flag and the results as they were, so a later Save cannot put other
+    // parts under that file's name.
+    t_parts_list read;
+    const bool ok =
+        format == t_parts_file_format::csv ? import_parts_text(read, path) : import_parts_file(read, path);
+    if (!ok) {
+        show_cannot_open_file(this, path);
+        return;
+    }
+    g_optimization_manager->parts = std::move(read);
+    g_current_file_path = path;
+    parts_grid->clear_parts_grid();
+    parts_grid->load_parts_grid(g_optimization_manager->parts);
+    show_current_parts_file(*this);
+    parts_grid->modified = false;
+    discard_results();
+    parts_save_button->Enable(false);
+}
+
+void t_main_tolq_window::clear_parts()
+{
+    if (!settle_unsaved_parts(*this))
+        return;
+    parts_grid->clear_parts_grid();
+    put_grid_cursor_on_first_shown_column(*parts_grid);
+    parts_grid->modified = false;
+    g_current_file_path.clear();
+    discard_results();
+    show_current_parts_file(*this);
+    parts_save_button->Enable(false);
+}
+
+void t_main_tolq_window::on_parts_open_button(wxCommandEvent&)
+{
+    open_parts();
+}
+
+void t_main_tolq_window::on_parts_clear_button(wxCommandEvent&)
+{
+    clear_parts();
+}
+
+void t_main_tolq_window::on_parts_save_button(wxCommandEvent&)
+{
+    save_parts();
+    parts_save_button->Enable(parts_grid->modified);
+}
+
+void t_main_tolq_window::on_parts_save_as_button(wxCommandEvent&)
+{
+    save_parts_as();
+    parts_save_button->Enable(parts_grid->modified);
+}
+
+void t_main_tolq_window::on_print_parts_button_clicked(wxCommandEvent&)
+{
+    if (!print_grid(this, *parts_grid, txt_pieces_caps))
+        wxLogError("There was a problem printing. Perhaps your current printer is not set correctly?");
+}
+
+void t_main_tolq_window::on_parts_shape_column_check(wxCommandEvent&)
+{
+    show_columns(t_column_box::parts_shape, parts_shape_check->GetValue());
+}
+
+void t_main_tolq_window::on_parts_sizes_column_check(wxCommandEvent&)
+{
+    show_columns(t_column_box::parts_sizes, parts_sizes_check->GetValue());
+}
+
+void t_main_tolq_window::on_parts_mirror_column_check(wxCommandEvent&)
+{
+    show_columns(t_column_box::parts_mirror, parts_mirror_check->GetValue());
+}
+
+void t_main_tolq_window::on_parts_customer_column_check(wxCommandEvent&)
+{
+    show_columns(t_column_box::parts_customer, parts_customer_check->GetValue());
+}
+
+void t_main_tolq_window::on_parts_color_column_check(wxCommandEvent&)
+{
+    show_columns(t_column_box::parts_color, parts_color_check->GetValue());
+}
+
+void t_main_tolq_window::on_parts_use_it_column_check(wxCommandEvent&)
+{
+    show_columns(t_column_box::parts_use_it, parts_use_it_check->GetValue());
+}
+
+void t_main_tolq_window::show_columns(t_column_box box, bool shown)
+{
+    if (g_app_state && g_app_state->layout)
+        column_box_flag(*g_app_state->layout, box) = shown;
+    const bool stock = is_stock_column_box(box);
+    wxGrid& grid = stock ? static_cast<wxGrid&>(*stock_grid) : static_cast<wxGrid&>(*parts_grid);
+    t_hidden_column_widths& hidden = stock ? stock_hidden_widths : parts_hidden_widths;
+    for (const int column : column_box_columns(grid_columns(), box)) {
+        if (column < 0 || column >= grid.GetNumberCols())
+            continue;
+        if (shown) {
+            if (hidden.is_hidden(column) || grid.GetColSize(column) == 0)
+                grid.SetColSize(column, hidden.show(column));
+        } else if (grid.GetColSize(column) > 0) {
+            hidden.hide(column, grid.GetColSize(column));
+            grid.HideCol(column);
+        }
+    }
+    grid.ForceRefresh();
 }

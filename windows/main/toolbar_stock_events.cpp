@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include "app/batch_app.h"
 #include "optimizer/optimization_manager.h"
+#include "project/record_files.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/grids/grid_settings.h"
 #include "windows/main/main_tolq_window.h"
@@ -34,4 +37,73 @@ void t_main_tolq_window::save_stock_auto()
     localtime_r(&now, &local_time);
     for (const std::string& path : write_stock_files(stock, g_stock_file_path, g_backup_dir, local_time))
         show_cannot_save_the_file(path);
+}
+
+void t_main_tolq_window::clear_stock()
+{
+    if (wxMessageBox(wxString::FromUTF8(txt_delete_the_data_question), wxString::FromUTF8(txt_info), wxYES_NO,
+                     this) != wxYES)
+        return;
+    stock_grid->clear_stock_grid();
+    put_grid_cursor_on_first_shown_column(*stock_grid);
+    discard_results();
+    // Only the grid is emptied: the stock list and "stock.xml" keep the stock until a run
+    // or an import takes the grid.
+    stock_grid->modified = true;
+}
+
+void t_main_tolq_window::import_stock()
+{
+    save_stock_auto();
+    if (stock_import_dialog->ShowModal() != wxID_OK || !g_optimization_manager)
+        return;
+    const std::string path =
+        wxFileName(stock_import_dialog->GetDirectory(), stock_import_dialog->GetFilename()).GetFullPath().utf8_string();
+    if (load_stock_file(g_optimization_manager->stock, path)) {
+        stock_grid->clear_stock_grid();
+        stock_grid->load_stock_grid(g_optimization_manager->stock);
+        discard_results();
+        stock_grid->modified = false;
+    } else {
+        // The stock list is unchanged; the grid keeps what it shows, typed rows included,
+        // rather than being reloaded from the list over them.
+        show_cannot_open_file(this, path);
+    }
+    save_stock_auto();
+}
+
+void t_main_tolq_window::on_stock_clear_button(wxCommandEvent&)
+{
+    clear_stock();
+}
+
+void t_main_tolq_window::on_stock_import_button(wxCommandEvent&)
+{
+    import_stock();
+}
+
+void t_main_tolq_window::on_print_stock_button_clicked(wxCommandEvent&)
+{
+    if (!print_grid(this, *stock_grid, txt_stock_caps))
+        wxLogError("There was a problem printing. Perhaps your current printer is not set correctly?");
+}
+
+void t_main_tolq_window::on_stock_shape_column_check(wxCommandEvent&)
+{
+    show_columns(t_column_box::stock_shape, stock_shape_check->GetValue());
+}
+
+void t_main_tolq_window::on_stock_sizes_column_check(wxCommandEvent&)
+{
+    show_columns(t_column_box::stock_sizes, stock_sizes_check->GetValue());
+}
+
+void t_main_tolq_window::on_stock_priority_column_check(wxCommandEvent&)
+{
+    show_columns(t_column_box::stock_priority, stock_priority_check->GetValue());
+}
+
+void t_main_tolq_window::on_stock_use_it_column_check(wxCommandEvent&)
+{
+    show_columns(t_column_box::stock_use_it, stock_use_it_check->GetValue());
 }

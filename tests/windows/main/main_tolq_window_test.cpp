@@ -350,6 +350,16 @@ TEST_F(main_window, every_command_has_a_handler)
             wxTEST_DIALOG(EXPECT_TRUE(button->GetEventHandler()->ProcessEvent(event)), wxExpectAny(0));
             continue;
         }
+        // The file, print and question dialogs of the panels open once each and are cancelled
+        // (the parts are saved, so Open asks nothing first).
+        window_->parts_grid->modified = false;
+        if (button == window_->parts_open_button || button == window_->parts_save_button ||
+            button == window_->parts_save_as_button || button == window_->parts_print_button ||
+            button == window_->stock_clear_button || button == window_->stock_print_button ||
+            button == window_->stock_import_button) {
+            wxTEST_DIALOG(EXPECT_TRUE(button->GetEventHandler()->ProcessEvent(event)), wxExpectAny(wxID_CANCEL));
+            continue;
+        }
         EXPECT_TRUE(button->GetEventHandler()->ProcessEvent(event)) << button->GetLabel();
     }
     gui_test::g_real_modal_dialogs = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "settings/column_settings.h"
+#include "windows/grids/rows/column_widths.h"
 
 struct t_optimization_manager;
 
@@ -26,10 +27,6 @@ bool results_exist(std::size_t true_shape_sheets, std::size_t rectangular_sheets
 // The same for the manager's result lists.
 bool results_exist(const t_optimization_manager& manager);
 
-// Stored widths are raised to this before they are applied: a width of 0 (how the layout
-// stores a hidden column) given to the grid would hide the column even when its check box
-// shows it, and a few pixels leave it unusable.
-inline constexpr int k_minimum_column_width = 25;
 
 struct t_column_visibility {
     int column = 0;
@@ -37,7 +34,8 @@ struct t_column_visibility {
 };
 
 // The widths of one grid from its width list (entry 0 the row labels, entry c + 1 column c,
-// for the count − 1 columns in use) and which columns the layout's flags show or hide.
+// for the count − 1 columns in use; each raised to k_minimum_column_width, since a stored 0
+// is how the layout records a hidden column) and which columns the layout's flags show or hide.
 struct t_grid_column_plan {
     int row_label_width = 0;
     bool has_widths = false;   // false when no width list is in use (count 0)

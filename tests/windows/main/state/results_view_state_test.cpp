@@ -71,13 +71,13 @@ TEST(column_plan, raises_narrow_widths_and_maps_each_entry_to_its_column)
 {
     t_interface_layout layout;
     layout.PartsColsWidth.count = 4;  // row labels and three columns
-    layout.PartsColsWidth.entries = {40, 0, 80, 24, 99};
+    layout.PartsColsWidth.entries = {40, 0, 80, k_minimum_column_width - 1, 99};
     layout.PartsColsWidth.entries.resize(23, 0);
     const t_grid_column_plan plan = parts_column_plan(layout, parts_map());
     ASSERT_TRUE(plan.has_widths);
     EXPECT_EQ(plan.row_label_width, 40);
     // Entry c + 1 is column c; the entry beyond the count is not applied.
-    EXPECT_EQ(plan.widths, (std::vector<int>{25, 80, 25}));
+    EXPECT_EQ(plan.widths, (std::vector<int>{k_minimum_column_width, 80, k_minimum_column_width}));
 }
 
 TEST(column_plan, no_width_list_in_use_applies_no_width)
