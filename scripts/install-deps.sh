@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base fonts-dejavu-core imagemagick openbox xdotool x11-utils
   locales
+  # Devanagari glyphs for the Hindi texts (DejaVu already covers Greek).
+  fonts-lohit-deva
 )
 
 missing=()
