@@ -10,6 +10,8 @@ packages=(
   python3-ezdxf
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base fonts-dejavu-core imagemagick openbox xdotool x11-utils
+  # Glyphs of the language tables' scripts beyond what DejaVu covers: Chinese (both forms) and Arabic.
+  fonts-wqy-microhei fonts-kacst-one
   locales
   # Devanagari glyphs for the Hindi texts (DejaVu already covers Greek).
   fonts-lohit-deva

@@ -2,6 +2,17 @@
 
 #include "core/platform/utf.h"
 #include "ui_texts/english_texts.h"
+#include "ui_texts/translations/afrikaans_texts.h"
+#include "ui_texts/translations/albanian_texts.h"
+#include "ui_texts/translations/arabic_texts.h"
+#include "ui_texts/translations/bulgarian_texts.h"
+#include "ui_texts/translations/chinese_simplified_texts.h"
+#include "ui_texts/translations/chinese_traditional_texts.h"
+#include "ui_texts/translations/croatian_texts.h"
+#include "ui_texts/translations/czech_texts.h"
+#include "ui_texts/translations/danish_texts.h"
+#include "ui_texts/translations/dutch_texts.h"
+#include "ui_texts/translations/estonian_texts.h"
 #include "ui_texts/translations/finnish_texts.h"
 #include "ui_texts/translations/french_texts.h"
 #include "ui_texts/translations/german_texts.h"
@@ -19,19 +30,19 @@ std::array<std::u16string, k_language_count> g_language_choices;
 // language its texts is a change of the loader on its own line. "Chinese" is the name older
 // settings files hold for the simplified texts.
 constexpr std::array<t_language_entry, k_language_loader_count> g_language_loaders = {{
-    {"Afrikaans", load_ui_texts_english, 0},
-    {"Albanian", load_ui_texts_english, 1},
-    {"Arabic", load_ui_texts_english, 2},
-    {"Bulgarian", load_ui_texts_english, 3},
-    {"Chinese", load_ui_texts_english, -1},
-    {"Chinese (Simplified)", load_ui_texts_english, 4},
-    {"Chinese (Traditional)", load_ui_texts_english, 5},
-    {"Croatian", load_ui_texts_english, 6},
-    {"Czech", load_ui_texts_english, 7},
-    {"Danish", load_ui_texts_english, 8},
-    {"Dutch", load_ui_texts_english, 9},
+    {"Afrikaans", load_ui_texts_afrikaans, 0},
+    {"Albanian", load_ui_texts_albanian, 1},
+    {"Arabic", load_ui_texts_arabic, 2},
+    {"Bulgarian", load_ui_texts_bulgarian, 3},
+    {"Chinese", load_ui_texts_chinese_simplified, -1},
+    {"Chinese (Simplified)", load_ui_texts_chinese_simplified, 4},
+    {"Chinese (Traditional)", load_ui_texts_chinese_traditional, 5},
+    {"Croatian", load_ui_texts_croatian, 6},
+    {"Czech", load_ui_texts_czech, 7},
+    {"Danish", load_ui_texts_danish, 8},
+    {"Dutch", load_ui_texts_dutch, 9},
     {"English", load_ui_texts_english, 10},
-    {"Estonian", load_ui_texts_english, 11},
+    {"Estonian", load_ui_texts_estonian, 11},
     {"Finnish", load_ui_texts_finnish, 12},
     {"French", load_ui_texts_french, 13},
     {"German", load_ui_texts_german, 14},

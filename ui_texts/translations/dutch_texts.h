@@ -1,0 +1,6 @@
+#pragma once
+// The Dutch texts of the user interface.
+
+// Writes the Dutch text of every slot the language has (see ui_texts.h); the slots it lacks
+// keep what they held, the English texts once those are loaded first.
+void load_ui_texts_dutch();
