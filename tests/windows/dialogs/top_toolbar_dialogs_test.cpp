@@ -397,15 +397,16 @@ TEST_F(interface_settings, the_grid_font_reaches_both_grids)
 {
     with_real_dialog<t_interface_settings_window>(
         window_->interface_button, &g_interface_settings_window, [&](t_interface_settings_window* dialog) {
-            dialog->grid_font = t_font_spec{"DejaVu Sans Mono", 15, true, false};
+            dialog->grid_font = t_font_spec{"DejaVu Sans Mono", 15, false, true};  // bold, upright
             press_ok(dialog);
         });
-    EXPECT_EQ(settings().font_grid, (t_font_spec{"DejaVu Sans Mono", 15, true, false}));
+    EXPECT_EQ(settings().font_grid, (t_font_spec{"DejaVu Sans Mono", 15, false, true}));
     for (wxGrid* grid : std::initializer_list<wxGrid*>{window_->parts_grid, window_->stock_grid}) {
         const wxFont font = grid->GetDefaultCellFont();
         EXPECT_EQ(font.GetFaceName(), "DejaVu Sans Mono");
         EXPECT_EQ(font.GetPointSize(), 15);
         EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD);
+        EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_NORMAL);
         EXPECT_EQ(grid->GetLabelFont().GetFaceName(), "DejaVu Sans Mono");
     }
     EXPECT_EQ(g_sheet_view.drawing.layers.size(), 0u) << "no sheet shown: the drawing stays empty";
