@@ -122,6 +122,31 @@ protected:
         return {};
     }
 
+    static bool mostly_light(const wxImage& image)
+    {
+        long light = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                light += gui_test::is_dark(image, x, y) ? 0 : 1;
+        return 2 * light > static_cast<long>(image.GetWidth()) * image.GetHeight();
+    }
+
+    // A picture of `window` once the program has painted it (a freshly mapped window is black
+    // for a moment), polled for up to 10 s.
+    static void screenshot_when_painted(const std::string& window, const std::string& name)
+    {
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+        const std::string path = gui_test::screenshot_path(name);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            std::system(("import -window " + window + " " + path + " 2>/dev/null").c_str());
+            wxImage image;
+            if (image.LoadFile(path, wxBITMAP_TYPE_PNG) && mostly_light(image))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+
     static void answer_language_chooser(const std::string& chooser)
     {
         std::system(("xdotool windowactivate --sync " + chooser + " key --clearmodifiers Escape").c_str());
@@ -190,7 +215,7 @@ TEST_F(velmora_process, first_start_makes_the_folders_and_exit_writes_both_setti
     const std::string chooser = wait_for_title("Language", 30);
     ASSERT_FALSE(chooser.empty()) << "the first start asks for the language";
     EXPECT_TRUE(command_output("xdotool search --onlyvisible --name '^Velmora$'").empty());
-    std::system(("import -window root " + gui_test::screenshot_path("first_start_language.png") + " 2>/dev/null").c_str());
+    screenshot_when_painted(chooser, "first_start_language.png");
     answer_language_chooser(chooser);
     const std::string window = wait_for_title("Velmora", 30);
     ASSERT_FALSE(window.empty()) << "no window named Velmora";

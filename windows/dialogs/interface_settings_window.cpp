@@ -129,7 +129,11 @@ void t_interface_settings_window::on_show(wxShowEvent& event)
     label_button(drawing_font_button, drawing_font);
     label_button(printing_font_button, printing_font);
     label_button(grid_font_button, grid_font);
+    // Fitted to the contents, but never narrower than created, so the title stays readable.
     Fit();
+    wxSize size = GetSize();
+    size.IncTo(wxSize(450, -1));
+    SetSize(size);
 }
 
 void t_interface_settings_window::choose_font(wxButton* button, t_font_spec& working_copy)

@@ -1,5 +1,6 @@
 #include "windows/dialogs/technical_settings_tolq_window.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <wx/panel.h>
@@ -27,6 +28,12 @@ wxString text_of(const std::string& utf8)
 wxTextCtrl* new_field(wxWindow* page, const char* start)
 {
     return new wxTextCtrl(page, wxID_ANY, start, wxDefaultPosition, wxSize(k_field_width, -1));
+}
+
+// A spin control at least as wide as the fields, wider where the toolkit's arrows need it.
+void widen_to_fit(wxSpinCtrl* spin)
+{
+    spin->SetMinSize(wxSize(std::max(k_field_width, spin->GetBestSize().GetWidth()), -1));
 }
 
 wxArrayString item_texts(const std::vector<const char*>& slots)
@@ -165,6 +172,7 @@ wxPanel* t_technical_settings_tolq_window::build_rectangular_page()
     multi_stage_box->Add(first_direction_radio, 0, wxEXPAND | wxALL, k_border);
     stages_spin = new wxSpinCtrl(box, wxID_ANY, "2", wxDefaultPosition, wxSize(k_field_width, -1),
                                  wxSP_ARROW_KEYS | wxALIGN_RIGHT, k_stages_min, k_stages_max, k_stages_min);
+    widen_to_fit(stages_spin);
     stages_label = add_row(box, multi_stage_box, txt_number_of_stages, stages_spin);
     same_height_check = new wxCheckBox(box, wxID_ANY, slot_text(txt_same_height_in_last_stage));
     labelled_.emplace_back(same_height_check, txt_same_height_in_last_stage);
@@ -206,6 +214,7 @@ wxPanel* t_technical_settings_tolq_window::build_others_page()
     const t_int_range threads = threads_range(processors_);
     threads_spin = new wxSpinCtrl(page, wxID_ANY, "1", wxDefaultPosition, wxSize(k_field_width, -1), wxSP_ARROW_KEYS,
                                   threads.min, threads.max, threads.min);
+    widen_to_fit(threads_spin);
     threads_label = new wxStaticText(page, wxID_ANY, k_parallel_computations_label);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(threads_label, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, k_border);

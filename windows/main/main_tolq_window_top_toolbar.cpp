@@ -69,6 +69,8 @@ void t_main_tolq_window::on_interface_button(wxCommandEvent&)
     interface_language_loader(settings.language.c_str());
     apply_ui_texts();
     update_results_button();
+    // The toolbar buttons take the width of their new labels.
+    top_toolbar_sizer->Layout();
 
     wxFont grid_font = parts_grid->GetDefaultCellFont();
     font_spec_to_wxfont(grid_font, settings.font_grid);

@@ -378,6 +378,8 @@ TEST_F(interface_settings, switching_the_language_relabels_the_main_window_at_on
 
     switch_to("German");
     EXPECT_EQ(window_->settings_button->GetLabel(), "Einstellungen#");
+    EXPECT_GE(window_->settings_button->GetSize().GetWidth(), window_->settings_button->GetBestSize().GetWidth())
+        << "the button takes the width of its new label";
     EXPECT_EQ(window_->about_button->GetLabel().utf8_string(), "Über#");
     EXPECT_EQ(window_->parts_caption->GetLabel(), "TEILE#");
     EXPECT_EQ(window_->updates_button->GetLabel(), "Updates") << "a slot German lacks shows English, not Chinese";
