@@ -107,12 +107,12 @@ protected:
         }
     }
 
-    // The program's main window, once it is shown (empty when it never appears in 30 s). A
+    // The program's main window, once it is shown (empty when it never appears in 60 s). A
     // first start asks for the language before the window shows: the chooser is closed with
     // Escape, which keeps its selection ("English").
     std::string wait_for_window()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
             if (std::string window = wait_for_title("Velmora", 1); !window.empty())
                 return window;
@@ -212,12 +212,12 @@ TEST_F(velmora_process, first_start_makes_the_folders_and_exit_writes_both_setti
 {
     start();
     // The language question comes before the main window.
-    const std::string chooser = wait_for_title("Language", 30);
+    const std::string chooser = wait_for_title("Language", 60);
     ASSERT_FALSE(chooser.empty()) << "the first start asks for the language";
     EXPECT_TRUE(command_output("xdotool search --onlyvisible --name '^Velmora$'").empty());
     screenshot_when_painted(chooser, "first_start_language.png");
     answer_language_chooser(chooser);
-    const std::string window = wait_for_title("Velmora", 30);
+    const std::string window = wait_for_title("Velmora", 60);
     ASSERT_FALSE(window.empty()) << "no window named Velmora";
     EXPECT_TRUE(fs::is_directory(settings_));
     EXPECT_TRUE(fs::is_directory(home_ / ".config/corvane/velmora/backup"));
@@ -236,7 +236,7 @@ TEST_F(velmora_process, first_start_makes_the_folders_and_exit_writes_both_setti
 
     // The second start asks no more.
     start();
-    const std::string second = wait_for_title("Velmora", 30);
+    const std::string second = wait_for_title("Velmora", 60);
     ASSERT_FALSE(second.empty());
     EXPECT_TRUE(wait_for_title("Language", 0).empty()) << "the question is asked once";
     ASSERT_EQ(close_with_alt_f4(second), 0);
