@@ -22,6 +22,7 @@
 #include "settings/wx/font_conversion.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/main/first_start.h"
 #include "windows/main/main_tolq_window.h"
 
 wxIcon* g_app_icon = nullptr;
@@ -141,12 +142,8 @@ void TOLQApp::start_interactive()
     frame->SetIcon(*g_app_icon);
     set_language("English");
     build_language_list();
-    if (state.first_start) {
-        // The language chooser joins with the dialogs; until then the first start keeps English.
-        state.interface_settings.language = "English";
-        state.first_start = false;
+    if (ask_first_start_language(frame, state))
         build_sample_project();
-    }
     set_language(state.interface_settings.language.c_str());
 
     g_stock_file_path = g_product_folders.stock_file;

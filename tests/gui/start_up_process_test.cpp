@@ -93,7 +93,7 @@ protected:
     static std::string wait_for_title(const std::string& title, int seconds)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
+        for (;;) {  // looks at least once, also with no time left
             std::string id =
                 command_output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1");
             id = id.substr(0, id.find('\n'));
@@ -101,13 +101,56 @@ protected:
                 id.pop_back();
             if (!id.empty())
                 return id;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return {};
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    // The program's main window, once it is shown (empty when it never appears in 60 s). A
+    // first start asks for the language before the window shows: the chooser is closed with
+    // Escape, which keeps its selection ("English").
+    std::string wait_for_window()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (std::string window = wait_for_title("Velmora", 1); !window.empty())
+                return window;
+            if (const std::string chooser = wait_for_title("Language", 0); !chooser.empty())
+                answer_language_chooser(chooser);
         }
         return {};
     }
 
-    // The program's main window, once it is shown (empty when it never appears in 20 s).
-    std::string wait_for_window() { return wait_for_title("Velmora", 20); }
+    static bool mostly_light(const wxImage& image)
+    {
+        long light = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                light += gui_test::is_dark(image, x, y) ? 0 : 1;
+        return 2 * light > static_cast<long>(image.GetWidth()) * image.GetHeight();
+    }
+
+    // A picture of `window` once the program has painted it (a freshly mapped window is black
+    // for a moment), polled for up to 10 s.
+    static void screenshot_when_painted(const std::string& window, const std::string& name)
+    {
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+        const std::string path = gui_test::screenshot_path(name);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            std::system(("import -window " + window + " " + path + " 2>/dev/null").c_str());
+            wxImage image;
+            if (image.LoadFile(path, wxBITMAP_TYPE_PNG) && mostly_light(image))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+
+    static void answer_language_chooser(const std::string& chooser)
+    {
+        std::system(("xdotool windowactivate --sync " + chooser + " key --clearmodifiers Escape").c_str());
+    }
 
     // A box captioned "Error", once it is shown (empty when none appears in 10 s).
     static std::string wait_for_error_box() { return wait_for_title("Error", 10); }
@@ -168,7 +211,13 @@ protected:
 TEST_F(velmora_process, first_start_makes_the_folders_and_exit_writes_both_settings_files)
 {
     start();
-    const std::string window = wait_for_window();
+    // The language question comes before the main window.
+    const std::string chooser = wait_for_title("Language", 60);
+    ASSERT_FALSE(chooser.empty()) << "the first start asks for the language";
+    EXPECT_TRUE(command_output("xdotool search --onlyvisible --name '^Velmora$'").empty());
+    screenshot_when_painted(chooser, "first_start_language.png");
+    answer_language_chooser(chooser);
+    const std::string window = wait_for_title("Velmora", 60);
     ASSERT_FALSE(window.empty()) << "no window named Velmora";
     EXPECT_TRUE(fs::is_directory(settings_));
     EXPECT_TRUE(fs::is_directory(home_ / ".config/corvane/velmora/backup"));
@@ -184,6 +233,13 @@ TEST_F(velmora_process, first_start_makes_the_folders_and_exit_writes_both_setti
     EXPECT_NE(interface_file.find("<language>English</language>"), std::string::npos);
     EXPECT_NE(bytes_of(settings_ / "technical.xml").find("<technical_parameters>"), std::string::npos);
     EXPECT_FALSE(fs::exists(settings_ / "interface.xml.partial"));
+
+    // The second start asks no more.
+    start();
+    const std::string second = wait_for_title("Velmora", 60);
+    ASSERT_FALSE(second.empty());
+    EXPECT_TRUE(wait_for_title("Language", 0).empty()) << "the question is asked once";
+    ASSERT_EQ(close_with_alt_f4(second), 0);
 }
 
 TEST_F(velmora_process, the_older_combined_file_fills_both_records_and_stays_untouched)

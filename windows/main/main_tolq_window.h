@@ -30,6 +30,7 @@
 #include "windows/grids/parts_grid.h"
 #include "windows/grids/stock_grid.h"
 #include "settings/interface_settings.h"
+#include "ui_texts/language.h"
 #include "windows/main/state/project_sections.h"
 #include "windows/grids/rows/column_widths.h"
 #include "windows/main/state/column_boxes.h"
@@ -150,6 +151,9 @@ public:
     void edit_project_comment();
     // The local time that default project names carry; tests fix it.
     std::tm (*project_clock)() = local_time_now;
+    // How the Interface command shows the chosen language: English first, then that
+    // language's texts; tests put a marker table in its place.
+    void (*interface_language_loader)(const char* name) = apply_language;
 
     wxButton* start_button = nullptr;
     wxButton* project_button = nullptr;

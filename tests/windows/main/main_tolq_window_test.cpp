@@ -350,6 +350,15 @@ TEST_F(main_window, every_command_has_a_handler)
             wxTEST_DIALOG(EXPECT_TRUE(button->GetEventHandler()->ProcessEvent(event)), wxExpectAny(0));
             continue;
         }
+        if (button == window_->settings_button || button == window_->interface_button ||
+            button == window_->about_button || button == window_->updates_button) {
+            // Each opens its dialog, cancelled here; the update check gets an address it
+            // refuses before any connection and says so in a box.
+            setenv("VELMORA_UPDATE_ADDRESS", "none", 1);
+            wxTEST_DIALOG(EXPECT_TRUE(button->GetEventHandler()->ProcessEvent(event)), wxExpectAny(wxID_CANCEL));
+            unsetenv("VELMORA_UPDATE_ADDRESS");
+            continue;
+        }
         // The file, print and question dialogs of the panels open once each and are cancelled
         // (the parts are saved, so Open asks nothing first).
         window_->parts_grid->modified = false;

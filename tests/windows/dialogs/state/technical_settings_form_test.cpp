@@ -1,0 +1,313 @@
+// The technical settings form: how the parameters fill it, what OK refuses and normalises,
+// and what reaches the parameters and "technical.xml".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/message_sink.h"
+#include "project/record_files.h"
+#include "ui_texts/language.h"
+#include "windows/dialogs/state/technical_settings_form.h"
+
+namespace {
+
+using field = t_technical_field;
+
+class technical_form : public testing::Test {
+protected:
+    static void SetUpTestSuite() { set_language("English"); }
+
+    // The form of the default parameters on an 8-processor machine, checked.
+    std::vector<field> check(t_technical_settings_form& form, int processors = 8)
+    {
+        return check_technical_settings_form(form, processors);
+    }
+
+    std::vector<t_message> messages_;
+    t_scoped_message_sink sink_{[this](const t_message& m) { messages_.push_back(m); }};
+};
+
+std::string* text_of(t_technical_settings_form& form, field f)
+{
+    switch (f) {
+    case field::rect_cut_thickness: return &form.rect_cut_thickness;
+    case field::min_break: return &form.min_break;
+    case field::max_cut_length: return &form.max_cut_length;
+    case field::min_useful_size: return &form.min_useful_size;
+    case field::height_tolerance: return &form.height_tolerance;
+    case field::ts_cut_thickness: return &form.ts_cut_thickness;
+    case field::ts_resolution: return &form.ts_resolution;
+    case field::ts_precision: return &form.ts_precision;
+    case field::threads: break;
+    }
+    return nullptr;
+}
+
+// ---- sizes accepted and normalised before the dialog closes ----
+
+struct t_size_case {
+    const char* name;
+    field target;
+    const char* typed;
+    int fraction_index;
+    const char* shown;
+};
+
+class technical_form_sizes : public technical_form, public testing::WithParamInterface<t_size_case> {};
+
+TEST_P(technical_form_sizes, are_rounded_up_to_the_chosen_fraction_and_written_back)
+{
+    const t_size_case& c = GetParam();
+    t_technical_settings_form form;
+    form.fraction_index = c.fraction_index;
+    *text_of(form, c.target) = c.typed;
+    EXPECT_TRUE(check(form).empty());
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(*text_of(form, c.target), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    all, technical_form_sizes,
+    testing::Values(t_size_case{"third_to_sixteenths", field::rect_cut_thickness, "1 1/3", 3, "1 3/8"},
+                    t_size_case{"decimal_stays", field::rect_cut_thickness, "0.3", 3, "0.3"},
+                    t_size_case{"third_to_halves", field::min_break, "1 1/3", 0, "1 1/2"},
+                    t_size_case{"empty_max_cut_length", field::max_cut_length, "", 3, "0"},
+                    t_size_case{"blank_max_cut_length", field::max_cut_length, "   ", 3, "0"},
+                    t_size_case{"empty_height_tolerance", field::height_tolerance, "", 3, "0"},
+                    t_size_case{"trailing_blanks", field::min_useful_size, "12 ", 3, "12"},
+                    t_size_case{"fraction_alone_to_eighths", field::min_useful_size, "5/16", 2, "0 3/8"},
+                    t_size_case{"fraction_carried_into_whole", field::height_tolerance, "31/32", 3, "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- refused fields: one message each, the field named ----
+
+struct t_refusal_case {
+    const char* name;
+    field target;
+    const char* typed;
+};
+
+class technical_form_refusals : public technical_form, public testing::WithParamInterface<t_refusal_case> {};
+
+TEST_P(technical_form_refusals, show_invalid_number_with_the_text_and_fail_that_field)
+{
+    const t_refusal_case& c = GetParam();
+    t_technical_settings_form form;
+    *text_of(form, c.target) = c.typed;
+    EXPECT_EQ(check(form), std::vector<field>{c.target});
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].caption, "Message");
+    EXPECT_EQ(messages_[0].text, std::string("Invalid number: ") + c.typed);
+    EXPECT_EQ(*text_of(form, c.target), c.typed) << "a refused text stays as typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    all, technical_form_refusals,
+    testing::Values(t_refusal_case{"negative_resolution", field::ts_resolution, "-1"},
+                    t_refusal_case{"resolution_with_a_letter", field::ts_resolution, "2x"},
+                    t_refusal_case{"zero_resolution", field::ts_resolution, "0"},
+                    t_refusal_case{"infinite_resolution", field::ts_resolution, "inf"},
+                    t_refusal_case{"resolution_not_a_number", field::ts_resolution, "nan"},
+                    t_refusal_case{"negative_cut_thickness", field::ts_cut_thickness, "-0.5"},
+                    t_refusal_case{"words_as_precision", field::ts_precision, "fine"},
+                    t_refusal_case{"negative_rect_cut_thickness", field::rect_cut_thickness, "-1"},
+                    t_refusal_case{"letters_in_a_size", field::min_break, "2x"},
+                    t_refusal_case{"zero_denominator", field::max_cut_length, "1/0"},
+                    t_refusal_case{"negative_fraction", field::height_tolerance, "-1/2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(technical_form, zero_cut_thickness_and_precision_are_accepted)
+{
+    t_technical_settings_form form;
+    form.ts_cut_thickness = "0";
+    form.ts_precision = "0";
+    form.rect_cut_thickness = "0";
+    EXPECT_TRUE(check(form).empty());
+}
+
+TEST_F(technical_form, two_bad_sizes_and_one_bad_decimal_give_three_messages_in_field_order)
+{
+    t_technical_settings_form form;
+    form.rect_cut_thickness = "-1";
+    form.min_useful_size = "abc";
+    form.ts_precision = "-2";
+    form.max_cut_length = "";  // normalised although other fields fail
+    EXPECT_EQ(check(form), (std::vector<field>{field::rect_cut_thickness, field::min_useful_size, field::ts_precision}));
+    ASSERT_EQ(messages_.size(), 3u);
+    EXPECT_EQ(messages_[0].text, "Invalid number: -1");
+    EXPECT_EQ(messages_[1].text, "Invalid number: abc");
+    EXPECT_EQ(messages_[2].text, "Invalid number: -2");
+    EXPECT_EQ(form.max_cut_length, "0");
+}
+
+TEST_F(technical_form, a_thread_count_outside_the_processors_is_refused)
+{
+    for (int threads : {0, -3, 9}) {
+        messages_.clear();
+        t_technical_settings_form form;
+        form.threads = threads;
+        EXPECT_EQ(check(form, 8), std::vector<field>{field::threads}) << threads;
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].text, "Invalid number: " + std::to_string(threads));
+    }
+    t_technical_settings_form form;
+    form.threads = 8;
+    EXPECT_TRUE(check(form, 8).empty());
+}
+
+struct t_range_case {
+    int processors;
+    int max;
+};
+
+TEST(technical_threads_range, runs_from_one_to_the_processor_count_and_two_when_unknown)
+{
+    for (const t_range_case c : {t_range_case{8, 8}, t_range_case{1, 1}, t_range_case{64, 64},
+                                 t_range_case{-1, 2}, t_range_case{0, 2}}) {
+        const t_int_range range = threads_range(c.processors);
+        EXPECT_EQ(range.min, 1) << c.processors;
+        EXPECT_EQ(range.max, c.max) << c.processors;
+    }
+}
+
+// ---- the parameters shown and written back ----
+
+TEST(technical_form_items, starting_corner_literals_and_fractions_are_fixed)
+{
+    EXPECT_STREQ(k_starting_corner_items[0], "bottom-left");
+    EXPECT_STREQ(k_starting_corner_items[1], "bottom_right");
+    EXPECT_STREQ(k_starting_corner_items[2], "top-right");
+    EXPECT_STREQ(k_starting_corner_items[3], "top-left");
+    const std::vector<std::string> fractions(k_fraction_items.begin(), k_fraction_items.end());
+    EXPECT_EQ(fractions, (std::vector<std::string>{"1/2", "1/4", "1/8", "1/16", "1/32"}));
+}
+
+TEST_F(technical_form, shows_the_parameters_and_brings_stored_values_into_the_controls_ranges)
+{
+    t_technical_parameters p;
+    p.true_shape.cutter_diameter = 0.25;
+    p.true_shape.resolution = 2.5;
+    p.true_shape.precision = 1e-6;
+    p.true_shape.starting_direction = 5;
+    p.true_shape.starting_corner = 2;
+    p.true_shape.num_threads = 64;
+    p.true_shape.optimization_level = 500;
+    p.rectangular.cutter_thickness = t_mixed_number(3, 8, 1.0);
+    p.rectangular.number_of_stages = 0;
+    p.rectangular.which_optimization_engine = 2;
+    p.round_to_fractional_index = 9;
+    p.dxf.linking_distance = 0.01;
+    const t_technical_settings_form form = technical_settings_form(p, 8);
+    EXPECT_EQ(form.ts_cut_thickness, "0.25");
+    EXPECT_EQ(form.ts_resolution, "2.5");
+    EXPECT_EQ(form.ts_precision, "1e-06");
+    EXPECT_EQ(form.starting_direction, 0) << "a direction of 2 or more shows Horizontal";
+    EXPECT_EQ(form.starting_corner, 2);
+    EXPECT_EQ(form.threads, 8);
+    EXPECT_EQ(form.level, k_level_max);
+    EXPECT_EQ(form.rect_cut_thickness, "1 3/8");
+    EXPECT_EQ(form.stages, k_stages_min);
+    EXPECT_EQ(form.optimization_type, 2);
+    EXPECT_EQ(form.fraction_index, 3);
+    EXPECT_EQ(form.linking_distance, "0.01");
+}
+
+TEST_F(technical_form, a_stored_starting_direction_of_5_is_saved_as_0)
+{
+    t_technical_parameters p;
+    p.true_shape.starting_direction = 5;
+    t_technical_settings_form form = technical_settings_form(p, 4);
+    ASSERT_TRUE(check(form, 4).empty());
+    apply_technical_settings_form(form, p);
+    EXPECT_EQ(p.true_shape.starting_direction, 0);
+}
+
+TEST_F(technical_form, an_empty_decimal_keeps_the_parameter_and_a_number_with_a_tail_gives_the_number)
+{
+    t_technical_parameters p;
+    p.true_shape.resolution = 3.0;
+    p.dxf.linking_distance = 0.5;
+    t_technical_settings_form form = technical_settings_form(p, 4);
+    form.ts_resolution = "";
+    form.linking_distance = "0.2mm";
+    ASSERT_TRUE(check(form, 4).empty()) << "the linking distance is never refused";
+    apply_technical_settings_form(form, p);
+    EXPECT_DOUBLE_EQ(p.true_shape.resolution, 3.0);
+    EXPECT_DOUBLE_EQ(p.dxf.linking_distance, 0.2);
+    form.linking_distance = "far";
+    apply_technical_settings_form(form, p);
+    EXPECT_DOUBLE_EQ(p.dxf.linking_distance, 0.2);
+}
+
+TEST_F(technical_form, the_shared_level_and_threads_and_the_minimal_break_reach_both_places)
+{
+    t_technical_parameters p;
+    t_technical_settings_form form = technical_settings_form(p, 8);
+    form.level = 37;
+    form.threads = 6;
+    form.min_break = "2 1/4";
+    ASSERT_TRUE(check(form).empty());
+    apply_technical_settings_form(form, p);
+    EXPECT_EQ(p.true_shape.optimization_level, 37);
+    EXPECT_EQ(p.rectangular.optimization_level, 37);
+    EXPECT_EQ(p.true_shape.num_threads, 6);
+    EXPECT_EQ(p.rectangular.num_threads, 6);
+    EXPECT_TRUE(p.rectangular.minimal_break_width.is_equal(t_mixed_number(1, 4, 2.0)));
+    EXPECT_TRUE(p.rectangular.minimal_break_length_2d.is_equal(t_mixed_number(1, 4, 2.0)));
+}
+
+// Every control changed from its default, applied, written to "technical.xml", read back and
+// shown again: the same form.
+TEST_F(technical_form, values_round_trip_through_the_technical_settings_file)
+{
+    t_technical_settings_form form;
+    form.ts_cut_thickness = "0.75";
+    form.ts_resolution = "0.5";
+    form.ts_precision = "0.001";
+    form.cuts_overlap = 1;
+    form.part_in_part = true;
+    form.starting_corner = 3;
+    form.starting_direction = 1;
+    form.rect_cut_thickness = "1 1/3";
+    form.min_break = "4";
+    form.fraction_index = 3;
+    form.max_cut_length = "2000";
+    form.min_useful_size = "50.5";
+    form.waste_type = 1;
+    form.optimization_type = 2;
+    form.first_direction = 1;
+    form.stages = 7;
+    form.same_height = true;
+    form.height_tolerance = "1/2";
+    form.single_piece_strips = true;
+    form.linking_distance = "0.05";
+    form.mix_layers = true;
+    form.level = 120;
+    form.threads = 3;
+    ASSERT_TRUE(check(form).empty());
+    t_technical_parameters p;
+    apply_technical_settings_form(form, p);
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("velmora_technical_form_" + std::to_string(getpid()) + ".xml");
+    ASSERT_TRUE(save_technical_parameters(p, file.string()));
+    t_technical_parameters read;
+    ASSERT_TRUE(load_technical_parameters(read, file.string()));
+    std::filesystem::remove(file);
+    const t_technical_settings_form shown = technical_settings_form(read, 8);
+    EXPECT_EQ(shown, form);
+    EXPECT_EQ(shown.rect_cut_thickness, "1 3/8");
+}
+
+TEST(technical_form_stages, the_multiple_stages_group_is_enabled_only_for_multiple_stages)
+{
+    EXPECT_FALSE(multi_stage_group_enabled(0));
+    EXPECT_FALSE(multi_stage_group_enabled(1));
+    EXPECT_TRUE(multi_stage_group_enabled(2));
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include "windows/dialogs/state/technical_settings_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/measure_parsing.h"
+#include "core/message_sink.h"
+#include "core/mixed_number.h"
+#include "ui_texts/ui_texts.h"
+
+namespace {
+
+std::string without_trailing_blanks(std::string_view text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return std::string(text.substr(0, end));
+}
+
+// A selection the control has an item for, else the first item.
+int selection_or_first(int value, int items)
+{
+    return value >= 0 && value < items ? value : 0;
+}
+
+void show_invalid_number(std::string_view typed)
+{
+    t_message message;
+    message.caption = "Message";
+    message.text = std::string(ui_text_utf8(txt_invalid_number)) + ": " + std::string(typed);
+    message.style = k_message_ok | k_message_centre;
+    show_message(message);
+}
+
+// The C runtime's reading of a decimal in the user's locale. `consumed` is false when no
+// number starts the text; `rest` says whether characters follow the number.
+struct t_decimal_read {
+    double value = 0.0;
+    bool consumed = false;
+    bool rest = false;
+};
+
+t_decimal_read read_decimal(const std::string& text)
+{
+    t_decimal_read read;
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    read.value = std::strtod(begin, &end);
+    read.consumed = end != begin;
+    read.rest = *end != '\0';
+    return read;
+}
+
+// A true-shape decimal field: empty passes; otherwise a finite number of at least 0
+// (above 0 with `positive`) with nothing after it.
+bool decimal_field_accepted(const std::string& field, bool positive)
+{
+    const std::string text = without_trailing_blanks(field);
+    if (text.empty())
+        return true;
+    const t_decimal_read read = read_decimal(text);
+    if (!read.consumed || read.rest || !std::isfinite(read.value))
+        return false;
+    return positive ? read.value > 0.0 : read.value >= 0.0;
+}
+
+void apply_decimal_field(const std::string& field, double& parameter)
+{
+    const t_decimal_read read = read_decimal(without_trailing_blanks(field));
+    if (read.consumed)
+        parameter = read.value;
+}
+
+void apply_size_field(const std::string& field, t_mixed_number& parameter)
+{
+    t_mixed_number value;
+    parse_mixed_number(value, field);
+    parameter = value;
+}
+
+}  // namespace
+
+t_int_range threads_range(int processors)
+{
+    return {1, processors >= 1 ? processors : 2};
+}
+
+std::string decimal_field_text(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+t_technical_settings_form technical_settings_form(const t_technical_parameters& parameters, int processors)
+{
+    const t_rectangular_parameters& rect = parameters.rectangular;
+    const t_true_shape_parameters& ts = parameters.true_shape;
+    t_technical_settings_form form;
+    form.ts_cut_thickness = decimal_field_text(ts.cutter_diameter);
+    form.ts_resolution = decimal_field_text(ts.resolution);
+    form.ts_precision = decimal_field_text(ts.precision);
+    form.cuts_overlap = selection_or_first(ts.cutter_type, 2);
+    form.part_in_part = ts.allow_part_in_part != 0;
+    form.starting_corner = selection_or_first(ts.starting_corner, static_cast<int>(k_starting_corner_items.size()));
+    form.starting_direction = selection_or_first(ts.starting_direction, 2);
+
+    form.rect_cut_thickness = mixed_number_to_text(rect.cutter_thickness);
+    form.min_break = mixed_number_to_text(rect.minimal_break_width);
+    form.fraction_index = parameters.round_to_fractional_index >= 0 &&
+                                  parameters.round_to_fractional_index < static_cast<int>(k_fraction_items.size())
+                              ? parameters.round_to_fractional_index
+                              : 3;
+    form.max_cut_length = mixed_number_to_text(rect.maximal_cut_length);
+    form.min_useful_size = mixed_number_to_text(rect.minimal_useful_size);
+    form.waste_type = selection_or_first(rect.waste_type, 2);
+    form.optimization_type = selection_or_first(rect.which_optimization_engine, 3);
+    form.first_direction = selection_or_first(rect.first_direction_multi_stages, 2);
+    form.stages = std::clamp(rect.number_of_stages, k_stages_min, k_stages_max);
+    form.same_height = rect.only_pieces_of_the_same_size_in_a_strip != 0;
+    form.height_tolerance = mixed_number_to_text(rect.size_tolerance);
+    form.single_piece_strips = rect.single_piece_strips != 0;
+
+    form.linking_distance = decimal_field_text(parameters.dxf.linking_distance);
+    form.mix_layers = parameters.dxf.allow_mix_layers != 0;
+
+    form.level = std::clamp(ts.optimization_level, k_level_min, k_level_max);
+    const t_int_range threads = threads_range(processors);
+    form.threads = std::clamp(ts.num_threads, threads.min, threads.max);
+    return form;
+}
+
+std::vector<t_technical_field> check_technical_settings_form(t_technical_settings_form& form, int processors)
+{
+    std::vector<t_technical_field> failed;
+    const std::pair<std::string*, t_technical_field> sizes[] = {
+        {&form.rect_cut_thickness, t_technical_field::rect_cut_thickness},
+        {&form.min_break, t_technical_field::min_break},
+        {&form.max_cut_length, t_technical_field::max_cut_length},
+        {&form.min_useful_size, t_technical_field::min_useful_size},
+        {&form.height_tolerance, t_technical_field::height_tolerance},
+    };
+    for (const auto& [text, field] : sizes) {
+        if (without_trailing_blanks(*text).empty())
+            *text = "0";
+        t_mixed_number value;
+        std::string normalised;
+        if (parse_nonnegative_measure_or_warn(*text, form.fraction_index, value, normalised) == k_measure_accepted)
+            *text = normalised;
+        else
+            failed.push_back(field);
+    }
+    const struct {
+        const std::string* text;
+        t_technical_field field;
+        bool positive;
+    } decimals[] = {
+        {&form.ts_cut_thickness, t_technical_field::ts_cut_thickness, false},
+        {&form.ts_resolution, t_technical_field::ts_resolution, true},
+        {&form.ts_precision, t_technical_field::ts_precision, false},
+    };
+    for (const auto& decimal : decimals)
+        if (!decimal_field_accepted(*decimal.text, decimal.positive)) {
+            show_invalid_number(*decimal.text);
+            failed.push_back(decimal.field);
+        }
+    const t_int_range threads = threads_range(processors);
+    if (form.threads < threads.min || form.threads > threads.max) {
+        show_invalid_number(std::to_string(form.threads));
+        failed.push_back(t_technical_field::threads);
+    }
+    return failed;
+}
+
+void apply_technical_settings_form(const t_technical_settings_form& form, t_technical_parameters& parameters)
+{
+    parameters.round_to_fractional_index = form.fraction_index;
+
+    t_rectangular_parameters& rect = parameters.rectangular;
+    apply_size_field(form.rect_cut_thickness, rect.cutter_thickness);
+    apply_size_field(form.min_break, rect.minimal_break_width);
+    apply_size_field(form.min_break, rect.minimal_break_length_2d);
+    apply_size_field(form.max_cut_length, rect.maximal_cut_length);
+    apply_size_field(form.min_useful_size, rect.minimal_useful_size);
+    apply_size_field(form.height_tolerance, rect.size_tolerance);
+    rect.first_direction_multi_stages = static_cast<int8_t>(form.first_direction);
+    rect.waste_type = static_cast<int8_t>(form.waste_type);
+    rect.which_optimization_engine = form.optimization_type;
+    rect.number_of_stages = form.stages;
+    rect.only_pieces_of_the_same_size_in_a_strip = form.same_height ? 1 : 0;
+    rect.single_piece_strips = form.single_piece_strips ? 1 : 0;
+    rect.optimization_level = form.level;
+    rect.num_threads = form.threads;
+
+    t_true_shape_parameters& ts = parameters.true_shape;
+    apply_decimal_field(form.ts_cut_thickness, ts.cutter_diameter);
+    apply_decimal_field(form.ts_precision, ts.precision);
+    apply_decimal_field(form.ts_resolution, ts.resolution);
+    ts.cutter_type = static_cast<int8_t>(form.cuts_overlap);
+    ts.starting_corner = static_cast<int8_t>(form.starting_corner);
+    ts.starting_direction = static_cast<int8_t>(form.starting_direction);
+    ts.optimization_level = form.level;
+    ts.num_threads = form.threads;
+    ts.allow_part_in_part = form.part_in_part ? 1 : 0;
+
+    parameters.dxf.allow_mix_layers = form.mix_layers ? 1 : 0;
+    apply_decimal_field(form.linking_distance, parameters.dxf.linking_distance);
+}
