@@ -139,11 +139,17 @@ private:
     std::vector<t_split_contour> split_;
     std::vector<size_t> inside_begin_;  // shapes inside shape s: inside_[inside_begin_[s] ..]
     std::vector<uint32_t> inside_;
-    std::vector<int32_t> around_;       // waiting shapes of its own layer a shape lies inside
+    std::vector<int32_t> around_;       // waiting shapes that enclose a shape (see encloses)
     std::vector<uint8_t> alive_;
     int64_t edge_visits_ = 0;
 
     bool is_circle(size_t s) const { return s >= contours_.size(); }
+    // Whether a container keeps what lies inside it waiting: one layer at a time, only a
+    // shape of its own layer does; with all layers, any shape does, so nesting follows
+    // containment alone and not the layers or the file order.
+    bool encloses(size_t container, size_t shape) const {
+        return all_layers_ || layer_[container] == layer_[shape];
+    }
     const t_dxf_circle& circle(size_t s) const { return circles_[s - contours_.size()]; }
 
     void describe_shapes() {
@@ -228,7 +234,7 @@ private:
                 if (!same_layer && !all_layers_) continue;
                 if (!inside(x, y)) continue;
                 inside_.push_back(static_cast<uint32_t>(x));
-                if (same_layer) ++around_[x];
+                if (encloses(y, x)) ++around_[x];
             }
             if (inside_.size() > static_cast<size_t>(k_max_pairs)) return false;
             // Holes are collected in list order: contours first, then circles.
@@ -241,7 +247,7 @@ private:
     void leave(size_t s) {
         for (size_t k = inside_begin_[s]; k < inside_begin_[s + 1]; ++k) {
             const size_t x = inside_[k];
-            if (layer_[x] == layer_[s]) --around_[x];
+            if (encloses(s, x)) --around_[x];
         }
     }
 

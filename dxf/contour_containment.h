@@ -8,12 +8,14 @@
 // at the top and bottom of their circles (core's split_arcs_at_extremes), so every piece is
 // monotone in y. Tolerance k_dxf_containment_tolerance throughout.
 //
-// Sorting works in passes: a shape inside no other shape of its layer that is still waiting
-// becomes a part; the waiting shapes directly inside it (inside no other waiting shape of
-// their own layer and no hole it already took) become its holes; shapes inside holes become
-// parts once the shapes around them are gone, later in the pass or in a following one. A
-// pass that makes no part (coincident contours that each lie inside the other) takes its
-// first waiting shape as a part.
+// Sorting works in passes: a shape inside no other waiting shape of its layer (of any layer
+// when all layers are mixed) becomes a part; the waiting shapes directly inside it (inside no
+// other such waiting shape and no hole it already took) become its holes; shapes inside holes
+// become parts once the shapes around them are gone, later in the pass or in a following one.
+// With all layers mixed this is even-odd nesting by containment alone: an outline, its holes,
+// a part inside a hole, and so on, whatever the layers and their order in the file. A pass
+// that makes no part (coincident contours that each lie inside the other) takes its first
+// waiting shape as a part.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,8 +58,8 @@ struct t_sorted_part {
 };
 
 // Sorts every contour and circle into parts, in the order they are found. `all_layers`: a
-// shape may become a hole of a shape on another layer (which shapes are waiting around it is
-// still judged on its own layer). False when the drawing has too many shapes lying in one
+// shape may become a hole of a shape on another layer, and shapes of every layer count as
+// waiting around it. False when the drawing has too many shapes lying in one
 // another's boxes to be sorted in reasonable time and memory; `parts` is then incomplete.
 bool sort_into_parts(const std::vector<t_dxf_polyline>& contours,
                      const std::vector<t_dxf_circle>& circles, bool all_layers,

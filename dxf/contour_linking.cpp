@@ -8,6 +8,10 @@
 
 namespace {
 
+// Below this fraction of the square of its size a closed chain encloses nothing: the area of
+// a chain run forth and back is rounding noise, some 1e-16 of that square.
+constexpr double k_flat_area_ratio = 1e-12;
+
 enum : uint32_t { k_line = 0, k_arc = 1, k_polyline = 2 };
 
 // A segment as (kind, index), packed so that numeric order is the scan order: lines, then
@@ -40,16 +44,67 @@ void set_arc_reversed(t_dxf_vertex& v, const t_dxf_arc& a) {
     v.end_angle = a.start_angle;
 }
 
+// The vertex at (x, y) starting the edge that `edge` starts: its arc data, or straight.
+t_dxf_vertex at_with_edge(double x, double y, const t_dxf_vertex& edge) {
+    t_dxf_vertex v = edge;
+    v.x = x;
+    v.y = y;
+    return v;
+}
+
+// The same edge run the other way: from the vertex that ends it back to the one that starts it.
+t_dxf_vertex reversed_edge(const t_dxf_vertex& edge) {
+    t_dxf_vertex v = edge;
+    if (v.is_arc) {
+        v.direction = static_cast<uint8_t>(1 - v.direction);
+        std::swap(v.start_angle, v.end_angle);
+    }
+    v.bulge = -v.bulge;
+    return v;
+}
+
+// The vertex keeps its place and starts a straight edge.
+void make_straight(t_dxf_vertex& v) { v = plain(v.x, v.y); }
+
+// Signed area of a closed chain, arc edges included (their circular segments, added for a
+// counter-clockwise arc and taken away for a clockwise one).
+double chain_area(const t_dxf_polyline& p) {
+    const size_t n = p.vertices.size();
+    double twice = 0.0, segments = 0.0;
+    for (size_t k = 0; k < n; ++k) {
+        const t_dxf_vertex& a = p.vertices[k];
+        const t_dxf_vertex& b = p.vertices[(k + 1) % n];
+        twice += a.x * b.y - b.x * a.y;
+        if (a.is_arc) {
+            const double t = a.sweep_angle * 3.141592653589793 / 180.0;
+            const double segment = 0.5 * a.radius * a.radius * (t - std::sin(t));
+            segments += a.direction == 1 ? -segment : segment;
+        }
+    }
+    return 0.5 * twice + segments;
+}
+
 // A closed chain makes an outline with three vertices, or two joined by an arc, that do not
-// all stand on one point.
+// all stand on one point and enclose an area: a chain that runs along a line and back (three
+// collinear pieces, an arc drawn twice) or goes round two lobes in opposite senses is no
+// outline. An area is none when it is lost in the rounding of the chain's size.
 bool closed_polyline_usable(const t_dxf_polyline& p) {
     if (p.count() < 2) return false;
     if (p.count() == 2 && !p.vertices[0].is_arc && !p.vertices[1].is_arc) return false;
     const t_dxf_vertex& first = p.vertices.front();
+    double lo_x = first.x, hi_x = first.x, lo_y = first.y, hi_y = first.y;
     for (const t_dxf_vertex& v : p.vertices) {
-        if (std::fabs(v.x - first.x) > 1e-9 || std::fabs(v.y - first.y) > 1e-9) return true;
+        lo_x = std::min(lo_x, v.x), hi_x = std::max(hi_x, v.x);
+        lo_y = std::min(lo_y, v.y), hi_y = std::max(hi_y, v.y);
+        if (v.is_arc) {
+            // The arc's circle bounds what it adds.
+            lo_x = std::min(lo_x, v.centre_x - v.radius), hi_x = std::max(hi_x, v.centre_x + v.radius);
+            lo_y = std::min(lo_y, v.centre_y - v.radius), hi_y = std::max(hi_y, v.centre_y + v.radius);
+        }
     }
-    return false;
+    const double extent = std::max(hi_x - lo_x, hi_y - lo_y);
+    if (!(extent > 1e-9)) return false;
+    return std::fabs(chain_area(p)) > k_flat_area_ratio * extent * extent;
 }
 
 // A cell of the index for one layer (all layers share cells when they may be linked).
@@ -310,6 +365,8 @@ private:
         default:
             contour.layer = polylines_[i].layer;
             contour.vertices = polylines_[i].vertices;
+            // The last vertex of an open chain starts no edge (yet).
+            make_straight(contour.vertices.back());
         }
         use(r);
     }
@@ -345,16 +402,28 @@ private:
             break;
         }
         default: {
+            // Every edge keeps its arc; an edge walked backwards runs its arc the other way.
+            // Edge k runs from p[k] to p[k + 1]; the contour's own end vertex stands for the
+            // polyline's matching end.
             const std::deque<t_dxf_vertex>& p = polylines_[i].vertices;
             const size_t n = p.size();
             if (pairing == 0) {
-                for (size_t k = 1; k < n; ++k) c.vertices.push_front(plain(p[k].x, p[k].y));
+                for (size_t k = 1; k < n; ++k) c.vertices.push_front(at_with_edge(p[k].x, p[k].y, reversed_edge(p[k - 1])));
             } else if (pairing == 1) {
-                for (size_t k = 0; k + 1 < n; ++k) c.insert_vertex_at(k, plain(p[k].x, p[k].y));
+                for (size_t k = 0; k + 1 < n; ++k) c.insert_vertex_at(k, p[k]);
             } else if (pairing == 2) {
-                for (size_t k = 1; k < n; ++k) c.vertices.push_back(plain(p[k].x, p[k].y));
+                if (n >= 2) {
+                    t_dxf_vertex& last = c.vertices.back();
+                    last = at_with_edge(last.x, last.y, p[0]);
+                }
+                for (size_t k = 1; k < n; ++k) c.vertices.push_back(k + 1 < n ? p[k] : plain(p[k].x, p[k].y));
             } else {
-                for (size_t k = n - 1; k-- > 0;) c.vertices.push_back(plain(p[k].x, p[k].y));
+                if (n >= 2) {
+                    t_dxf_vertex& last = c.vertices.back();
+                    last = at_with_edge(last.x, last.y, reversed_edge(p[n - 2]));
+                }
+                for (size_t k = n - 1; k-- > 0;)
+                    c.vertices.push_back(k > 0 ? at_with_edge(p[k].x, p[k].y, reversed_edge(p[k - 1])) : plain(p[k].x, p[k].y));
             }
         }
         }

@@ -8,10 +8,11 @@
 // polylines, list order within a kind). When nothing is in reach the contour closes if its
 // two ends are at most the linking distance apart.
 //
-// Segments attached to a contour keep their arcs only when they are ARCs: an open polyline
-// attached to a contour contributes straight edges, one that starts a contour keeps its arc
-// data. A contour is a t_dxf_polyline closed implicitly (flags 0), with the layer of the
-// segment it started from.
+// Every piece keeps its arcs wherever it joins: an ARC, or an open polyline's bulged edges,
+// run forward or, joined by their far end, backward. The last vertex of an open polyline starts
+// no edge of its own. A contour is a t_dxf_polyline closed implicitly (flags 0), with the layer
+// of the segment it started from. A closed chain that encloses no area (run along a line and
+// back, an arc drawn twice) is no outline and is counted with the short ones.
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct t_link_result {
     double open_gap = 0.0;       // with result 3: the gap of the last open contour
     int32_t open_contours = 0;   // chains discarded because their ends stayed apart
     int32_t short_contours = 0;  // closed chains (or closed polylines) too short to be an outline
+                                 // or enclosing no area
     // False when the linking gave up (far too many segment ends to look at): the contours are
     // incomplete and must not be used.
     bool complete = true;

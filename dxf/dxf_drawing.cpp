@@ -164,7 +164,34 @@ public:
     explicit t_sink(std::string& out) : out_(out) {}
 
     void text(std::string_view s) { out_.append(s); }
+    // Geometry: fifteen significant digits, the most a double holds for certain (an arc's
+    // bulge written with six decimals moves a corner of radius 1000 by 7.5e-4), and at least
+    // six decimals, so round numbers look as they always did ("1.000000", not the
+    // 0.9999999999999999 that tan(45°) gives).
     void number(double v) {
+        int decimals = 6;
+        if (v != 0.0 && std::isfinite(v)) {
+            const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+            decimals = std::clamp(14 - exponent, 6, 330);
+        }
+        char buffer[400];
+        const auto [end, error] =
+            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+        if (error != std::errc()) {
+            out_ += '\n';
+            return;
+        }
+        std::string_view digits(buffer, static_cast<size_t>(end - buffer));
+        // Trailing zeros past the sixth decimal say nothing.
+        const size_t point = digits.find('.');
+        while (point != std::string_view::npos && digits.size() > point + 7 && digits.back() == '0')
+            digits.remove_suffix(1);
+        if (digits == "-0.000000") digits.remove_prefix(1);
+        out_.append(digits);
+        out_ += '\n';
+    }
+    // The view: six decimals are plenty for where a viewer first looks.
+    void view_number(double v) {
         char buffer[400];
         const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
         out_.append(buffer, error == std::errc() ? end : buffer);
@@ -277,13 +304,13 @@ bool dxf_text(const t_dxf_drawing& d, std::string& out) {
     s.text(parts.header_after_units);
     const t_view view = view_of(d);
     s.text("17\n");
-    s.number(view.target_x);
+    s.view_number(view.target_x);
     s.text("27\n");
-    s.number(view.target_y);
+    s.view_number(view.target_y);
     s.text("37\n0.0\n40\n");
-    s.number(view.height);
+    s.view_number(view.height);
     s.text("41\n");
-    s.number(view.aspect);
+    s.view_number(view.aspect);
     s.text(parts.tables_and_blocks);
     s.text("0\nSECTION\n2\nENTITIES\n");
     write_entities(d, s);

@@ -26,6 +26,12 @@ void bulge_to_arc(t_dxf_vertex& vertex, const t_point& next) {
 
 namespace {
 
+// The arc's circle lies within the coordinates the import holds.
+bool arc_is_usable(const t_dxf_vertex& v) {
+    const double reach = std::fabs(v.centre_x) + std::fabs(v.centre_y) + v.radius;
+    return std::isfinite(v.sweep_angle) && v.radius > 0.0 && reach <= k_dxf_max_coordinate;
+}
+
 // Layer names handed out are valid UTF-8: invalid bytes become U+FFFD.
 std::string valid_utf8(const std::string& bytes) { return utf16_to_utf8(utf8_to_utf16(bytes)); }
 
@@ -84,15 +90,24 @@ void run_import(t_dxf_importer& importer, std::string_view bytes) {
     std::vector<t_imported_layer> layers;
     for (const std::string& name : parser.layer_names) index.add(name, layers);
 
-    for (t_dxf_polyline& polyline : parser.polylines) {
+    // Bulges become arc edges. The last vertex of an open polyline starts no edge, so its bulge
+    // means nothing. A polyline whose arcs reach beyond the coordinates the import holds (a
+    // bulge near infinity makes a circle of astronomic radius) is skipped.
+    std::erase_if(parser.polylines, [&](t_dxf_polyline& polyline) {
         const size_t n = polyline.vertices.size();
-        for (size_t k = 0; k < n; ++k) {
+        const size_t edges = (polyline.flags & 1) || n == 0 ? n : n - 1;
+        for (size_t k = 0; k < edges; ++k) {
             t_dxf_vertex& v = polyline.vertices[k];
             if (!(std::fabs(v.bulge) > importer.bulge_tolerance)) continue;
             const t_dxf_vertex& next = polyline.vertices[(k + 1) % n];
             bulge_to_arc(v, {next.x, next.y});
+            if (v.is_arc && !arc_is_usable(v)) {
+                ++importer.skipped_entities;
+                return true;
+            }
         }
-    }
+        return false;
+    });
 
     std::vector<t_dxf_polyline> contours;
     t_link_options options;

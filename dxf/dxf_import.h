@@ -44,8 +44,10 @@ struct t_dxf_importer {
 
     // What the last import dropped or found.
     int32_t open_contours = 0;     // chains whose ends stayed apart
-    int32_t short_contours = 0;    // closed chains too short to be an outline
-    int32_t skipped_entities = 0;  // see t_dxf_parser
+    int32_t short_contours = 0;    // closed chains too short to be an outline or without area
+    // Entities not read (see t_dxf_parser), and polylines whose arcs reach beyond
+    // k_dxf_max_coordinate: the caller tells the user how many were left out.
+    int32_t skipped_entities = 0;
     int32_t drawing_units = -1;    // $INSUNITS; -1 when the drawing states none
 };
 

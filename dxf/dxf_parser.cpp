@@ -14,6 +14,13 @@ bool finite(double v, T... rest) {
     return std::isfinite(v) && finite(rest...);
 }
 
+// Coordinates and radii: finite and within k_dxf_max_coordinate.
+bool usable(double v) { return std::fabs(v) <= k_dxf_max_coordinate; }
+template <class... T>
+bool usable(double v, T... rest) {
+    return usable(v) && usable(rest...);
+}
+
 // Into [0, 360).
 double reduce_angle(double degrees) {
     double a = std::fmod(degrees, 360.0);
@@ -80,6 +87,19 @@ int t_dxf_parser::extrusion_sign() {
     return n[2] > 0.0 ? 1 : -1;
 }
 
+void t_dxf_parser::skip() {
+    if (current_block_) ++current_block_->skipped;
+    else ++skipped_entities;
+}
+
+bool t_dxf_parser::in_paper_space() {
+    // Inside a definition the flag belongs to the block's own layout; where the block goes is
+    // decided by its INSERT.
+    if (current_block_ || !getAttributes().isInPaperSpace()) return false;
+    skip();
+    return true;
+}
+
 bool t_dxf_parser::take(int64_t n) {
     if (overflow) return false;
     item_count += n;
@@ -141,9 +161,10 @@ void t_dxf_parser::endBlock() {
 void t_dxf_parser::addLine(const DL_LineData& data) {
     if (!take(1)) return;
     end_pending();
+    if (in_paper_space()) return;
     const std::string layer = current_layer();
     // LINE coordinates are world coordinates whatever the extrusion says.
-    if (finite(data.x1, data.y1, data.x2, data.y2)) {
+    if (usable(data.x1, data.y1, data.x2, data.y2)) {
         t_dxf_line line{data.x1, data.y1, data.x2, data.y2, layer};
         if (current_block_) current_block_->lines.push_back(std::move(line));
         else lines.push_back(std::move(line));
@@ -156,10 +177,11 @@ void t_dxf_parser::addLine(const DL_LineData& data) {
 void t_dxf_parser::addArc(const DL_ArcData& data) {
     if (!take(1)) return;
     end_pending();
+    if (in_paper_space()) return;
     const std::string layer = current_layer();
     const int sign = extrusion_sign();
-    if (finite(data.cx, data.cy, data.radius, data.angle1, data.angle2) && data.radius > 0.0 &&
-        sign != 0) {
+    if (usable(data.cx, data.cy, data.radius) && usable(data.cx + data.radius, data.cy + data.radius) &&
+        finite(data.angle1, data.angle2) && data.radius > 0.0 && sign != 0) {
         t_dxf_arc arc;
         double cx = data.cx;
         double a1 = reduce_angle(data.angle1), a2 = reduce_angle(data.angle2);
@@ -197,9 +219,11 @@ void t_dxf_parser::addArc(const DL_ArcData& data) {
 void t_dxf_parser::addCircle(const DL_CircleData& data) {
     if (!take(1)) return;
     end_pending();
+    if (in_paper_space()) return;
     const std::string layer = current_layer();
     const int sign = extrusion_sign();
-    if (finite(data.cx, data.cy, data.radius) && data.radius > 0.0 && sign != 0) {
+    if (usable(data.cx, data.cy, data.radius) && usable(data.cx + data.radius, data.cy + data.radius) &&
+        data.radius > 0.0 && sign != 0) {
         t_dxf_circle circle;
         circle.radius = data.radius;
         circle.centre_x = sign < 0 ? -data.cx : data.cx;
@@ -222,6 +246,12 @@ void t_dxf_parser::addPolyline(const DL_PolylineData& data) {
     pending_->polyline.layer = layer;
     pending_->polyline.flags = data.flags;
     pending_->mirrored = sign < 0;
+    if (getAttributes().isInPaperSpace() && !current_block_) {
+        // Its vertices are dropped with it.
+        pending_->usable = false;
+        skip();
+        return;
+    }
     pending_->usable = sign != 0;
     if (sign == 0) skip();
     if (hooks_.on_polyline)
@@ -231,7 +261,7 @@ void t_dxf_parser::addPolyline(const DL_PolylineData& data) {
 void t_dxf_parser::addVertex(const DL_VertexData& data) {
     if (!take(1)) return;
     if (pending_ && pending_->usable) {
-        if (finite(data.x, data.y, data.bulge)) {
+        if (usable(data.x, data.y) && std::isfinite(data.bulge)) {
             t_dxf_vertex v;
             v.x = pending_->mirrored ? -data.x : data.x;
             v.y = data.y;
@@ -256,15 +286,20 @@ void t_dxf_parser::addSpline(const DL_SplineData& data) {
     const std::string layer = current_layer();
     pending_.emplace();
     pending_->polyline.layer = layer;
-    pending_->polyline.flags = 1;
+    pending_->polyline.flags = data.flags & 1;
     pending_->is_spline = true;
+    if (getAttributes().isInPaperSpace() && !current_block_) {
+        pending_->usable = false;
+        skip();
+        return;
+    }
     if (hooks_.on_polyline) hooks_.on_polyline(0, data.flags, wide(layer));
 }
 
 void t_dxf_parser::add_spline_point(double x, double y, double z, bool fit) {
     if (!take(1)) return;
     if (pending_ && pending_->usable) {
-        if (finite(x, y)) {
+        if (usable(x, y)) {
             t_dxf_vertex v;
             v.x = x;
             v.y = y;
@@ -284,6 +319,12 @@ void t_dxf_parser::addControlPoint(const DL_ControlPointData& data) {
 
 void t_dxf_parser::addFitPoint(const DL_FitPointData& data) { add_spline_point(data.x, data.y, data.z, true); }
 
+void t_dxf_parser::addEllipse(const DL_EllipseData&) {
+    // Ellipses are not read; other entity kinds leave a pending polyline pending.
+    if (!take(1)) return;
+    skip();
+}
+
 void t_dxf_parser::setVariableInt(const std::string& key, int value, int /*code*/) {
     if (key == "$INSUNITS") drawing_units = value;
 }
@@ -291,9 +332,10 @@ void t_dxf_parser::setVariableInt(const std::string& key, int value, int /*code*
 void t_dxf_parser::addInsert(const DL_InsertData& data) {
     if (!take(1)) return;
     end_pending();
+    if (in_paper_space()) return;
     const std::string layer = current_layer();
     const int sign = extrusion_sign();
-    if (finite(data.ipx, data.ipy, data.sx, data.sy, data.angle, data.colSp, data.rowSp) && sign != 0) {
+    if (usable(data.ipx, data.ipy) && finite(data.sx, data.sy, data.angle, data.colSp, data.rowSp) && sign != 0) {
         t_dxf_insert insert;
         insert.block_name = data.name;
         insert.x = data.ipx;
@@ -377,12 +419,13 @@ struct t_expander {
         const double det = t.determinant();
         const double scale = std::sqrt(std::fabs(det));
         const t_dxf_block& block = parser.blocks[index];
+        parser.skipped_entities += block.skipped;
 
         for (const t_dxf_circle& source : block.circles) {
             if (!take(1)) return;
             const t_point c = t.apply(source.centre_x, source.centre_y);
             const double r = source.radius * scale;
-            if (!similar || !finite(c.x, c.y, r) || !(r > 0.0)) {
+            if (!similar || !usable(c.x, c.y, r) || !usable(c.x + r, c.y + r) || !(r > 0.0)) {
                 ++parser.skipped_entities;
                 continue;
             }
@@ -396,7 +439,7 @@ struct t_expander {
         for (const t_dxf_line& source : block.lines) {
             if (!take(1)) return;
             const t_point p = t.apply(source.x1, source.y1), q = t.apply(source.x2, source.y2);
-            if (!finite(p.x, p.y, q.x, q.y)) {
+            if (!usable(p.x, p.y, q.x, q.y)) {
                 ++parser.skipped_entities;
                 continue;
             }
@@ -428,7 +471,8 @@ struct t_expander {
             arc.start_angle = start_angle;
             arc.end_angle = end_angle;
             arc.layer = layer;
-            if (!finite(arc.centre.x, arc.centre.y, arc.radius, s.x, s.y, e.x, e.y) || !(arc.radius > 0.0)) {
+            if (!usable(arc.centre.x, arc.centre.y, arc.radius, s.x, s.y, e.x, e.y) ||
+                !usable(arc.centre.x + arc.radius, arc.centre.y + arc.radius) || !(arc.radius > 0.0)) {
                 ++parser.skipped_entities;
                 continue;
             }
@@ -448,7 +492,7 @@ struct t_expander {
             bool ok = true;
             for (const t_dxf_vertex& v : source.vertices) {
                 const t_point p = t.apply(v.x, v.y);
-                ok = ok && finite(p.x, p.y);
+                ok = ok && usable(p.x, p.y);
                 t_dxf_vertex copy;
                 copy.x = p.x;
                 copy.y = p.y;

@@ -5,11 +5,19 @@
 // and the names of the LAYER table.
 //
 // A parser lives for one import; it never opens files and reports no errors of its own.
-// Entities it cannot use are counted in skipped_entities: a non-finite number, an extrusion
-// other than (0, 0, ±1) (the opposite direction mirrors x), an arc or circle without a
-// positive radius, arcs, circles and bulged polylines under an INSERT of unequal X and Y
-// scale, splines that are not taken, INSERTs nested deeper than k_dxf_max_insert_depth or
-// reaching their own block.
+// Entities it cannot use are counted in skipped_entities: a non-finite number or one beyond
+// k_dxf_max_coordinate, an extrusion other than (0, 0, ±1) (the opposite direction mirrors
+// x), an arc or circle without a positive radius, arcs, circles and bulged polylines under an
+// INSERT of unequal X and Y scale, splines that are not taken, ellipses, entities of paper
+// space, INSERTs nested deeper than k_dxf_max_insert_depth or reaching their own block. What is
+// skipped inside a block definition counts once for every placement of the block.
+//
+// Only model space is read: entities marked as paper space (group 67), such as title frames,
+// and the blocks they insert, are skipped.
+//
+// A SPLINE with flag value 1024 or more is taken as the polygon through its fit points (three
+// or more) or else its control points, closed when its closed bit (1) is set and otherwise an
+// open chain that the linking joins like any other.
 //
 // Everything it stores or copies counts towards k_dxf_max_items (records and vertices, block
 // definitions and every placed block instance included); past it the parser sets `overflow`
@@ -26,6 +34,10 @@
 #include "dxf/dxf_records.h"
 
 inline constexpr int64_t k_dxf_max_items = 2000000;
+// Largest coordinate or radius read, in drawing units. No drawing of parts comes near it, and
+// below it squares and products of coordinates (areas, offsets, distances) stay far from
+// overflowing a double.
+inline constexpr double k_dxf_max_coordinate = 1e15;
 inline constexpr int k_dxf_max_insert_depth = 32;
 
 // Notification hooks: each optional, called with the values dxflib reports. Texts are UTF-16
@@ -89,6 +101,7 @@ public:
     void addControlPoint(const DL_ControlPointData& data) override;
     void addFitPoint(const DL_FitPointData& data) override;
     void addInsert(const DL_InsertData& data) override;
+    void addEllipse(const DL_EllipseData& data) override;
     using DL_CreationAdapter::setVariableInt;
     void setVariableInt(const std::string& key, int value, int code) override;
 
@@ -105,7 +118,10 @@ private:
     bool take(int64_t n);
     void end_pending();
     void close_block();
-    void skip() { ++skipped_entities; }
+    // Counts a skipped entity: at once, or for every placement of the block being defined.
+    void skip();
+    // True for an entity of paper space outside a block definition (counted as skipped).
+    bool in_paper_space();
     // A spline's control point (fit false) or fit point, kept apart until the spline ends.
     void add_spline_point(double x, double y, double z, bool fit);
     void expand_insert(const t_dxf_insert& insert, const std::string& layer);

@@ -89,4 +89,5 @@ struct t_dxf_block {
     std::vector<t_dxf_circle> circles;
     std::vector<t_dxf_polyline> polylines;
     std::vector<t_dxf_insert> inserts;
+    int32_t skipped = 0;  // entities of the definition that are skipped, per placement
 };

@@ -143,13 +143,16 @@ TEST(Containment, ShapesInsideEachOtherStillEnd) {
 
 TEST(Containment, BiggerCircleIsNeverAHoleOfASmallerOne) {
     std::vector<t_sorted_part> parts;
-    // Small circle on layer A inside a big one on layer B: with all layers the small one is
-    // outer on its own layer but must not take the big one as its hole.
+    // Small circle on layer A inside a big one on layer B, the small one first: with all
+    // layers the big one is the part and the small one its hole, never the other way round.
     ASSERT_TRUE(sort_into_parts({}, {circle(0, 0, 1, "A"), circle(0, 0, 10, "B")}, true, parts));
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].index, 1u);
+    EXPECT_EQ(parts[0].hole_circles, (std::vector<size_t>{0}));
+    // One layer at a time, each is a part of its own layer.
+    ASSERT_TRUE(sort_into_parts({}, {circle(0, 0, 1, "A"), circle(0, 0, 10, "B")}, false, parts));
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(parts[0].index, 0u);
     EXPECT_TRUE(parts[0].hole_circles.empty());
-    EXPECT_EQ(parts[1].index, 1u);
     EXPECT_TRUE(parts[1].hole_circles.empty());
 }
 

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "dxf/contour_linking.h"
+#include "dxf/dxf_import.h"
 #include "dxf_test_support.h"
 
 namespace {
@@ -155,25 +156,52 @@ TEST(Linking, EarliestSegmentWinsATie) {
     EXPECT_EQ(out.result.open_contours, 1);  // the line left over
 }
 
-TEST(Linking, ClosedPolylinesAreTakenWholeAndOpenOnesLoseTheirArcsWhenAttached) {
-    t_dxf_polyline closed;
-    closed.flags = 1;
-    t_dxf_vertex a, b;
-    a.x = 0, b.x = 10;
-    a.is_arc = b.is_arc = 1;
-    closed.vertices = {a, b};
-    t_dxf_polyline open;
-    open.layer = closed.layer = "0";
-    t_dxf_vertex c, d;
-    c.x = 10, c.y = 20, c.is_arc = 1;
-    d.x = 0, d.y = 20;
-    open.vertices = {c, d};
-    const t_linked out =
-        link({make_line(0, 20, 5, 30), make_line(5, 30, 10, 20)}, {}, {closed, open}, 0.001);
-    ASSERT_EQ(out.contours.size(), 2u);
-    EXPECT_EQ(out.contours[0].count(), 2);
-    EXPECT_EQ(out.contours[0].vertices[0].is_arc, 1);
-    for (const t_dxf_vertex& v : out.contours[1].vertices) EXPECT_EQ(v.is_arc, 0);
+// A polyline of the given vertices with their arc data filled from the bulges, as the import
+// does before linking.
+t_dxf_polyline bulged(const std::vector<dxf_test::t_pv>& points, int flags) {
+    t_dxf_polyline p;
+    p.layer = "0";
+    p.flags = flags;
+    for (const auto& q : points) {
+        t_dxf_vertex v;
+        v.x = q.x, v.y = q.y, v.bulge = q.bulge;
+        p.vertices.push_back(v);
+    }
+    for (size_t k = 0; k < p.vertices.size(); ++k) {
+        const t_dxf_vertex& next = p.vertices[(k + 1) % p.vertices.size()];
+        if (p.vertices[k].bulge != 0) bulge_to_arc(p.vertices[k], {next.x, next.y});
+    }
+    return p;
+}
+
+TEST(Linking, ClosedPolylinesAreTakenWholeAndOpenOnesKeepTheirArcsWhenAttached) {
+    // A half disc above the chord (0, 20)-(10, 20), as a forward piece and as a backward one,
+    // joined to two lines below it: either way the outline runs counter-clockwise over it.
+    for (const t_dxf_polyline& open : {bulged({{10, 20, 1}, {0, 20}}, 0), bulged({{0, 20, -1}, {10, 20}}, 0)}) {
+        const t_dxf_polyline closed = bulged({{0, 0, 1}, {10, 0, 1}}, 1);
+        const t_linked out =
+            link({make_line(0, 20, 5, 10), make_line(5, 10, 10, 20)}, {}, {closed, open}, 0.001);
+        ASSERT_EQ(out.contours.size(), 2u);
+        EXPECT_EQ(out.contours[0].count(), 2);
+        EXPECT_EQ(out.contours[0].vertices[0].is_arc, 1);
+        const t_dxf_polyline& joined = out.contours[1];
+        ASSERT_EQ(joined.count(), 3);
+        int arcs = 0;
+        for (const t_dxf_vertex& v : joined.vertices) {
+            if (!v.is_arc) continue;
+            ++arcs;
+            EXPECT_EQ(v.x, 10);
+            EXPECT_EQ(v.y, 20);
+            EXPECT_NEAR(v.centre_x, 5, 1e-12);
+            EXPECT_NEAR(v.centre_y, 20, 1e-12);
+            EXPECT_NEAR(v.radius, 5, 1e-12);
+            EXPECT_NEAR(v.start_angle, 0, 1e-9);
+            EXPECT_NEAR(v.end_angle, 180, 1e-9);
+            EXPECT_NEAR(v.sweep_angle, 180, 1e-9);
+            EXPECT_EQ(v.direction, 0);
+        }
+        EXPECT_EQ(arcs, 1);
+    }
 }
 
 // The index must choose exactly as the scan over every segment does.

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Writer, Bulge,
                                            t_bulge_case{"half_cw", true, true, 180, 0, "-1.000000"},
                                            t_bulge_case{"straight", false, false, 0, 0, "0.000000"},
                                            t_bulge_case{"full_turn_written_straight", true, false, 30, 30, "0.000000"},
-                                           t_bulge_case{"quarter_across_zero", true, false, 315, 45, "0.414214"}),
+                                           t_bulge_case{"quarter_across_zero", true, false, 315, 45, "0.414213562373095"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Writer, AddVertexWithoutPolylineDoesNothing) {

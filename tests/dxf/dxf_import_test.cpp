@@ -90,14 +90,18 @@ TEST(Import, ClosedTwoVertexBulgedPolylineKeepsItsArcs) {
     EXPECT_NEAR(part.polygon->height, 10, 1e-9);  // the box holds both half circles
 }
 
-TEST(Import, OpenBulgedPolylineAttachedToALineTurnsStraight) {
-    const t_outcome o = import_text(drawing(line(0, 0, 10, 0) + lwpolyline({{10, 0, 1}, {0, 0}}, 0)));
-    EXPECT_EQ(o.importer.short_contours, 1);  // two vertices, no arc left: no outline
-    EXPECT_EQ(part_count(o), 0u);
-    const t_outcome alone = import_text(drawing(lwpolyline({{10, 0, 1}, {0, 0}, {10, 0}}, 0)));
-    const t_imported_part& part = only_part(alone);
-    ASSERT_TRUE(part.polygon);
-    EXPECT_EQ(part.polygon->edges[0].is_arc, 1);
+TEST(Import, OpenBulgedPolylineKeepsItsArcAttachedOrAlone) {
+    for (const std::string& entities : {line(0, 0, 10, 0) + lwpolyline({{10, 0, 1}, {0, 0}}, 0),
+                                        lwpolyline({{10, 0, 1}, {0, 0}, {10, 0}}, 0)}) {
+        const t_outcome o = import_text(drawing(entities));
+        const t_imported_part& part = only_part(o);
+        ASSERT_TRUE(part.polygon);
+        ASSERT_EQ(part.polygon->count(), 2);
+        const t_arc& arc = part.polygon->edges[part.polygon->edges[0].is_arc ? 0 : 1];
+        EXPECT_EQ(arc.is_arc, 1);
+        EXPECT_NEAR(arc.radius, 5, 1e-12);
+        EXPECT_NEAR(arc.sweep_angle, 180, 1e-12);
+    }
 }
 
 TEST(Import, CoincidentEndsOfABulgeStayStraight) {

@@ -69,11 +69,12 @@ TEST(Reader, SplinesBelowFlag1024AddNothing) {
 
 TEST(Reader, TakenSplineUsesFitPointsFromThreeElseControlPoints) {
     t_dxf_parser parser;
-    parse(drawing(spline(1032, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {2, 1}, {2, 2}}) +
+    parse(drawing(spline(1033, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {2, 1}, {2, 2}}) +
                   spline(1032, {{0, 0}, {4, 0}, {4, 4}}, {{9, 9}, {8, 8}})),
           parser);
     ASSERT_EQ(parser.polylines.size(), 2u);
     EXPECT_EQ(parser.polylines[0].flags, 1);
+    EXPECT_EQ(parser.polylines[1].flags, 0);  // without the closed bit the spline stays open
     ASSERT_EQ(parser.polylines[0].count(), 3);
     EXPECT_EQ(parser.polylines[0].vertices[0].x, 1);
     ASSERT_EQ(parser.polylines[1].count(), 3);
