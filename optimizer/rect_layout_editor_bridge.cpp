@@ -44,7 +44,11 @@ bool load_rect_layout_editor(t_rect_layout_editor& editor, t_rectangular_sheet_r
     if (run_active) return false;
     const double scale = session.scale;
     editor.set_mode(t_rect_layout_editor::k_mode_free);
-    editor.set_sheet(units(sheet.board.length, scale), units(sheet.board.width, scale), 0, 0, 0, 0);
+    // The board's trims go with it, so that no piece is moved or inserted into a trim. Results
+    // run y downwards from the board's top edge: the editor's edge y = 0 is the top trim.
+    const t_board_stock& board = sheet.board;
+    editor.set_sheet(units(board.length, scale), units(board.width, scale), units(board.trim_top, scale),
+                     units(board.trim_left, scale), units(board.trim_bottom, scale), units(board.trim_right, scale));
     editor.set_max_cut_length(units(parameters.maximal_cut_length, scale));
     editor.set_min_break_width(units(parameters.minimal_break_width, scale));
     editor.set_kerf(units(parameters.cutter_thickness, scale));

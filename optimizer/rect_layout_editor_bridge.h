@@ -25,7 +25,7 @@ struct t_rect_editor_session {
     std::function<int()> target_piece;
 };
 
-// Loads `sheet` into `editor` (mode 0, no trims, the rectangular cutting parameters) and
+// Loads `sheet` into `editor` (mode 0, the board's trims, the rectangular cutting parameters) and
 // installs the read-back to it. Does nothing and returns false while a run is active.
 bool load_rect_layout_editor(t_rect_layout_editor& editor, t_rectangular_sheet_result& sheet,
                              const t_rectangular_parameters& parameters, const t_rect_editor_session& session,
