@@ -148,8 +148,9 @@ void read_rect_layout_editor(const t_rect_layout_editor& editor, t_rectangular_s
         w.top.y = plain_value(r.y1, session.scale);
         w.bottom.x = plain_value(r.x2, session.scale);
         w.bottom.y = plain_value(r.y2, session.scale);
-        w.length = w.bottom.y.subtract(w.top.y);
-        w.width = w.bottom.x.subtract(w.top.x);
+        // As the run writes wastes: the length along x, the width along y.
+        w.length = w.bottom.x.subtract(w.top.x);
+        w.width = w.bottom.y.subtract(w.top.y);
         if (!session.decimal_mode)
             for (t_mixed_number* v : {&w.top.x, &w.top.y, &w.bottom.x, &w.bottom.y, &w.length, &w.width})
                 waste_fraction(*v, session.scale);

@@ -151,8 +151,9 @@ TEST(EditorBridge, NarrowWastesCountAsGarbage) {
     ASSERT_TRUE(load_rect_layout_editor(e, s, kerf_parameters(0), session, false));
     read_rect_layout_editor(e, s, session);
     EXPECT_NEAR(s.garbage_waste.to_double(), 1500.0, 1e-9);
-    EXPECT_NEAR(s.wastes[0].width.to_double(), 3.0, 1e-9);
-    EXPECT_NEAR(s.wastes[0].length.to_double(), 500.0, 1e-9);
+    // The run's convention: length along x, width along y.
+    EXPECT_NEAR(s.wastes[0].length.to_double(), 3.0, 1e-9);
+    EXPECT_NEAR(s.wastes[0].width.to_double(), 500.0, 1e-9);
 }
 
 // A move through the hook writes the moved part's corners into the dragged placed part only,

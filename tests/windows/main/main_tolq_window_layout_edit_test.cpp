@@ -69,8 +69,8 @@ t_waste_record waste(double x1, double y1, double x2, double y2)
     t_waste_record w;
     w.top = at(x1, y1);
     w.bottom = at(x2, y2);
-    w.width = num(x2 - x1);
-    w.length = num(y2 - y1);
+    w.length = num(x2 - x1);
+    w.width = num(y2 - y1);
     return w;
 }
 
@@ -208,8 +208,8 @@ TEST_F(layout_edit, delete_piece_frees_its_place_and_updates_the_totals)
     EXPECT_EQ(sheet.num_pieces(), 0);
     EXPECT_TRUE(sheet.cuts.empty()) << "no cut is left along which something lies";
     ASSERT_EQ(sheet.num_wastes(), 1);
-    EXPECT_DOUBLE_EQ(sheet.wastes[0].width.to_double(), 1000.0);
-    EXPECT_DOUBLE_EQ(sheet.wastes[0].length.to_double(), 500.0);
+    EXPECT_DOUBLE_EQ(sheet.wastes[0].length.to_double(), 1000.0);
+    EXPECT_DOUBLE_EQ(sheet.wastes[0].width.to_double(), 500.0);
     EXPECT_DOUBLE_EQ(sheet.area_covered.to_double(), 0.0);
     EXPECT_DOUBLE_EQ(sheet.solution_cost, 0.0);
     const t_material_summary_list& totals = g_optimization_manager->rectangular_material_summaries;
@@ -281,7 +281,7 @@ TEST_F(layout_edit, delete_cut_then_turn_cut)
     expect_valid(sheet);
     bool merged = false;
     for (const t_waste_record& w : sheet.wastes)
-        merged |= w.top.x.to_double() == 304 && w.bottom.x.to_double() == 1000 && w.length.to_double() == 500;
+        merged |= w.top.x.to_double() == 304 && w.bottom.x.to_double() == 1000 && w.width.to_double() == 500;
     EXPECT_TRUE(merged);
 
     // Turn the cut x = 300 where the cut y = 200 ends on it: y = 200 then runs across the
@@ -468,8 +468,7 @@ TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
                 const int32_t y = to_editor_units(waste.top.y.to_double() + 5, session.scale);
                 const int32_t length = to_editor_units(part.length.to_double(), session.scale);
                 const int32_t width = to_editor_units(part.width.to_double(), session.scale);
-                if (waste.width.to_double() > part.length.to_double() &&
-                    e.move_piece(p, x, y, x + length, y + width, part.rotated, 0)) {
+                if (e.move_piece(p, x, y, x + length, y + width, part.rotated, 0)) {
                     moved = p;
                     target = waste;
                     window_->draw_current_sheet(first_rectangular + static_cast<int>(s));
