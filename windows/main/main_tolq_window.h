@@ -26,7 +26,7 @@
 
 #include "drawing/screen_shapes.h"
 #include "optimizer/nesting_thread.h"
-#include "windows/main/rect_layout_editor_seam.h"
+#include "engines/rectangular/rect_layout_editor.h"
 #include "windows/grids/parts_grid.h"
 #include "windows/grids/stock_grid.h"
 #include "settings/interface_settings.h"
@@ -257,7 +257,19 @@ public:
     std::unique_ptr<t_screen_shape> drag_shape;  // the outline of the dragged true-shape piece
     t_device_rect drag_rect;  // the dragged rectangular part at the press
     int context_cut = -1;     // the cut under the last right click
-    std::unique_ptr<t_rect_layout_editor_seam> rect_layout_editor = std::make_unique<t_rect_layout_editor_seam>();
+    // The one layout editor of rectangular sheets; every edit loads the shown sheet first.
+    std::unique_ptr<t_rect_layout_editor> rect_layout_editor = std::make_unique<t_rect_layout_editor>();
+
+    // Editing the shown sheet (main_tolq_window_layout_edit.cpp).
+    // Loads the shown rectangular sheet into the editor with the read-back to it; false (and
+    // nothing loaded) when no rectangular sheet is shown or a run is active.
+    bool load_shown_sheet_into_editor();
+    // Inserts a piece for `row` at the last right click on the shown rectangular sheet: finds
+    // the editor scale for the sheet and the part, and, when the piece fits there, places it,
+    // adds its parts row and marks the parts changed. False when nothing was inserted.
+    bool insert_rectangular_piece(t_part_row row);
+    // The shown sheet drawn again at the current zoom and pan.
+    void redraw_shown_sheet();
     // The canvas menu the last right click opened (null: none yet).
     wxMenu* last_canvas_menu = nullptr;
     // The outline of the dragged piece, drawn over the sheet by the paint handler.

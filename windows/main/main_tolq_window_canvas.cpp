@@ -97,7 +97,8 @@ void drop_rectangular_part(t_main_tolq_window& window)
         rectangular_drop(part, window.drag_rect, window.last_mouse_x - view.press_x, window.last_mouse_y - view.press_y,
                          canvas_transform(window.sheet_view_canvas), view.editor_scale);
     const int piece = static_cast<int>(&part - view.shown_rectangular_sheet->pieces.data());
-    if (window.rect_layout_editor->move_piece(piece, rect.x1, rect.y1, rect.x2, rect.y2, rect.orientation, 0)) {
+    if (window.rect_layout_editor->move_piece(piece, rect.x1, rect.y1, rect.x2, rect.y2,
+                                              static_cast<uint8_t>(rect.orientation), 0)) {
         part.rotated = static_cast<uint8_t>(rect.orientation);
         part.manually_rotated = 0;
         add_rectangular_sheet_to_material_summary(g_optimization_manager->rectangular_material_summaries,
@@ -119,7 +120,7 @@ void pick_piece(t_main_tolq_window& window, const t_screen_transform& transform)
         view.selected_piece = first_placed_part_hit(sheet, view.press_x, view.press_y, transform);
         if (view.selected_piece < 0)
             return;
-        window.rect_layout_editor->load(sheet, view.editor_scale, view.editor_digits);
+        window.load_shown_sheet_into_editor();
         view.dragged_part = &sheet.pieces[static_cast<size_t>(view.selected_piece)];
         window.drag_rect = map_rect_to_screen(*view.dragged_part, transform);
     } else if (view.shown_nested_sheet) {
@@ -277,7 +278,7 @@ void t_main_tolq_window::on_sheet_view_right_up(wxMouseEvent& event)
         context_cut = first_cut_hit(sheet, x, y, transform);
         if (context_cut >= 0) {
             // A click on a cut is this handler's alone: the event goes no further.
-            rect_layout_editor->load(sheet, view.editor_scale, view.editor_digits);
+            load_shown_sheet_into_editor();
             const t_editor_point at = editor_point(x, y, transform, view.editor_scale);
             if (rect_layout_editor->can_delete_cut(context_cut)) {
                 last_canvas_menu = cut_menu;

@@ -33,12 +33,5 @@ void t_main_tolq_window::on_move_piece_check(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_centering_button(wxCommandEvent&) {}
 
-void t_main_tolq_window::on_delete_piece(wxCommandEvent&) {}
-
 void t_main_tolq_window::on_piece_properties(wxCommandEvent&) {}
 
-void t_main_tolq_window::on_insert_piece(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_delete_cut(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_change_cut_direction(wxCommandEvent&) {}

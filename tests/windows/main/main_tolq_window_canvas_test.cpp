@@ -66,28 +66,6 @@ t_nested_sheet demo_sheet()
     return sheet;
 }
 
-// The editor as a test sees it: records the move it was asked for and answers as told.
-class t_recording_editor : public t_rect_layout_editor_seam {
-public:
-    explicit t_recording_editor(bool accept) : accept_(accept) {}
-    void load(t_rectangular_sheet_result&, double, int) override { ++loads; }
-    bool move_piece(int piece, int x1, int y1, int x2, int y2, int orientation, int flag) override
-    {
-        moved_piece = piece;
-        rect = {x1, y1, x2, y2, orientation};
-        moved_flag = flag;
-        return accept_;
-    }
-
-    int loads = 0;
-    int moved_piece = -1;
-    int moved_flag = -1;
-    t_editor_rect rect;
-
-private:
-    bool accept_;
-};
-
 class canvas : public testing::Test {
 protected:
     void SetUp() override
@@ -368,6 +346,7 @@ TEST_F(canvas, a_rectangular_drop_refused_by_the_editor_leaves_the_sheet)
     ASSERT_EQ(g_sheet_view.dragged_part, &sheet.pieces[0]);
     mouse(wxEVT_RIGHT_UP, 100, 150);  // a quarter turn while dragging
     EXPECT_EQ(sheet.pieces[0].manually_rotated, 1);
+    // Turned, the part is 40 high: it fits neither its own place nor the offcut beside it.
     mouse(wxEVT_MOTION, 150, 150, true);
     mouse(wxEVT_LEFT_UP, 150, 150);
     EXPECT_EQ(g_sheet_view.dragged_part, nullptr);
@@ -375,31 +354,36 @@ TEST_F(canvas, a_rectangular_drop_refused_by_the_editor_leaves_the_sheet)
     EXPECT_EQ(sheet.pieces[0].manually_rotated, 0);
     EXPECT_EQ(sheet.pieces[0].rotated, 0);
     EXPECT_TRUE(sheet.equals(before, 1e-9));
-    // A right click on the cut: the editor allows no cut edit, so no menu.
+    // A right click on the cut at x = 52, along which nothing lies: the cut menu (Escape
+    // closes it; the menu runs its own loop).
+    window_->CallAfter([] {
+        wxMilliSleep(100);
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
     mouse(wxEVT_RIGHT_UP, 20 + 52 * 5, 100);
     EXPECT_EQ(window_->context_cut, 0);
-    EXPECT_EQ(window_->last_canvas_menu, nullptr);
+    EXPECT_EQ(window_->last_canvas_menu, window_->cut_menu);
 }
 
-TEST_F(canvas, a_rectangular_drop_asks_the_editor_for_the_new_rectangle)
+TEST_F(canvas, a_rectangular_drop_into_the_offcut_moves_the_part_to_its_corner)
 {
-    auto* editor = new t_recording_editor(true);
-    window_->rect_layout_editor.reset(editor);
     t_rectangular_sheet_result& sheet = show_rectangular(one_part_sheet());
+    // Press on the part (world 10..50 x 20..50) and drop its corner at world (60, 10), inside
+    // the offcut 55..100 x 0..60: the editor puts it into the offcut's nearest corner.
     mouse(wxEVT_LEFT_DOWN, 100, 150, true);
-    mouse(wxEVT_RIGHT_UP, 100, 150);
-    mouse(wxEVT_MOTION, 150, 175, true);  // 10 and 5 world units
-    mouse(wxEVT_LEFT_UP, 150, 175);
-    EXPECT_EQ(editor->loads, 1);
-    EXPECT_EQ(editor->moved_piece, 0);
-    EXPECT_EQ(editor->moved_flag, 0);
-    EXPECT_EQ(editor->rect.x1, 200);
-    EXPECT_EQ(editor->rect.y1, 250);
-    EXPECT_EQ(editor->rect.x2, 200 + 300);  // turned
-    EXPECT_EQ(editor->rect.y2, 250 + 400);
-    EXPECT_EQ(editor->rect.orientation, 1);
-    EXPECT_EQ(sheet.pieces[0].rotated, 1);
-    EXPECT_EQ(sheet.pieces[0].manually_rotated, 0);
+    mouse(wxEVT_MOTION, 350, 100, true);
+    mouse(wxEVT_LEFT_UP, 350, 100);
+    EXPECT_EQ(g_sheet_view.dragged_part, nullptr);
+    ASSERT_EQ(sheet.num_pieces(), 1);
+    EXPECT_DOUBLE_EQ(sheet.pieces[0].top.x.to_double(), 55.0);
+    EXPECT_DOUBLE_EQ(sheet.pieces[0].top.y.to_double(), 0.0);
+    EXPECT_DOUBLE_EQ(sheet.pieces[0].bottom.x.to_double(), 95.0);
+    EXPECT_DOUBLE_EQ(sheet.pieces[0].bottom.y.to_double(), 30.0);
+    EXPECT_EQ(sheet.pieces[0].rotated, 0);
+    // The part's old place became free and the offcut lost what the part covers.
+    double free_area = 0;
+    for (const t_waste_record& w : sheet.wastes) free_area += w.width.to_double() * w.length.to_double();
+    EXPECT_NEAR(free_area, 45.0 * 60.0, 1e-6);
 }
 
 TEST_F(canvas, a_right_click_on_a_piece_opens_the_piece_menu)

@@ -1,0 +1,562 @@
+// The canvas menu commands of the real main window on a rectangular sheet: Delete piece,
+// Insert piece (through its dialog), Delete cut and Change cut direction, each checked by the
+// independent layout validator, with screenshots of the canvas after each command.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <wx/testing.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "drawing/sheet_drawing.h"
+#include "drawing/sheet_view.h"
+#include "optimizer/optimization_manager.h"
+#include "drawing/canvas_math.h"
+#include "optimizer/rect_layout_editor_bridge.h"
+#include "optimizer/rectangular_feeding.h"
+#include "optimizer/run_driver.h"
+#include "project/project_file.h"
+#include "settings/app_state.h"
+#include "tests/gui/gui_test_support.h"
+#include "tests/support/rect_result_layouts.h"
+#include "ui_texts/language.h"
+#include "windows/dialogs/insert_piece_rectangular_window.h"
+#include "windows/main/main_tolq_window.h"
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+t_mixed_number num(double v) { return t_mixed_number::from_double(v); }
+t_mixed_point at(double x, double y) { return {num(x), num(y)}; }
+
+t_placed_part placed(double x1, double y1, double x2, double y2, int row)
+{
+    t_placed_part p;
+    p.top = at(x1, y1);
+    p.bottom = at(x2, y2);
+    p.length = num(x2 - x1);
+    p.width = num(y2 - y1);
+    p.row_index = row;
+    p.color = 0xA0C0FF;
+    return p;
+}
+
+t_cut_record cut(double x1, double y1, double x2, double y2)
+{
+    t_cut_record c;
+    c.top = at(x1, y1);
+    c.bottom = at(x2, y2);
+    c.thickness = num(4);
+    return c;
+}
+
+t_waste_record waste(double x1, double y1, double x2, double y2)
+{
+    t_waste_record w;
+    w.top = at(x1, y1);
+    w.bottom = at(x2, y2);
+    w.length = num(x2 - x1);
+    w.width = num(y2 - y1);
+    return w;
+}
+
+// Board 1000 x 500, kerf 4: a part 300 x 200 in the corner, its two cuts, a free area above it
+// and two offcuts on the right parted by a cut at x = 600 along which nothing lies.
+t_rectangular_sheet_result edit_sheet()
+{
+    t_rectangular_sheet_result s;
+    s.board.length = num(1000);
+    s.board.width = num(500);
+    s.board.sheet_price = 0.01;
+    s.board.material = t_wide_string::from_utf8("Board");
+    s.quantity = 3;
+    s.pieces = {placed(0, 0, 300, 200, 0)};
+    s.cuts = {cut(300, 0, 300, 500), cut(0, 200, 300, 200), cut(600, 0, 600, 500)};
+    s.wastes = {waste(0, 204, 300, 500), waste(304, 0, 600, 500), waste(604, 0, 1000, 500)};
+    s.area_covered = num(60000);
+    s.solution_cost = 600;
+    return s;
+}
+
+// Fills the insert-piece dialog and presses OK (the dialog's own check runs).
+class fill_insert_dialog : public wxExpectModalBase<t_insert_piece_rectangular_window, fill_insert_dialog> {
+public:
+    fill_insert_dialog(std::string length, std::string width) : length_(std::move(length)), width_(std::move(width)) {}
+
+protected:
+    int OnInvoked(t_insert_piece_rectangular_window* dialog) const override
+    {
+        // Every showing starts from empty fields, white and rotation allowed.
+        EXPECT_TRUE(dialog->length_field->GetValue().empty());
+        EXPECT_TRUE(dialog->rotation_check->GetValue());
+        EXPECT_EQ(dialog->colour_panel->GetBackgroundColour(), wxColour(255, 255, 255));
+        dialog->length_field->ChangeValue(wxString::FromUTF8(length_));
+        dialog->width_field->ChangeValue(wxString::FromUTF8(width_));
+        dialog->label_field->ChangeValue("inserted");
+        const t_insert_piece_check check = check_insert_piece_entry(dialog->entry(), dialog->fraction_index);
+        return check.ok() ? wxID_OK : wxID_CANCEL;
+    }
+
+private:
+    std::string length_;
+    std::string width_;
+};
+
+class layout_edit : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_language("English");
+        create_start_up_layout(state_);
+        g_app_state = &state_;
+        g_optimization_manager = std::make_unique<t_optimization_manager>();
+        g_optimization_manager->technical_parameters.rectangular.cutter_thickness = num(4);
+        state_.interface_settings.font = t_font_spec{"DejaVu Sans", 10, false, false};
+        state_.interface_settings.mirror = false;
+        state_.interface_settings.move_pieces = true;
+        state_.interface_settings.show_info_2d.show_color_pieces_2d = true;
+        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), wxSize(1500, 950));
+        window_->Show();
+        settle();
+    }
+    void TearDown() override
+    {
+        g_sheet_view = t_sheet_view{};
+        window_->Destroy();
+        wxYield();
+        g_optimization_manager.reset();
+        g_app_state = nullptr;
+    }
+
+    // Shows the sheet at zoom 0.5 with world (0, 0) at device (20, 20).
+    t_rectangular_sheet_result& show(t_rectangular_sheet_result sheet)
+    {
+        t_optimization_manager& m = *g_optimization_manager;
+        m.rectangular_results.push_back(std::move(sheet));
+        t_rectangular_sheet_result& shown = m.rectangular_results.back();
+        add_rectangular_sheet_to_material_summary(m.rectangular_material_summaries, shown);
+        g_sheet_view.shown_rectangular_sheet = &shown;
+        g_sheet_view.editor_scale = 1.0;
+        g_sheet_view.editor_digits = 0;
+        g_sheet_view.drawing.clear();
+        drawing_from_rectangular_sheet(shown, g_sheet_view.drawing, state_.interface_settings);
+        g_sheet_view.zoom = g_sheet_view.fit_zoom = 0.5;
+        g_sheet_view.pan_x = g_sheet_view.pan_y = 20;
+        window_->write_sheet_labels();
+        return shown;
+    }
+    static int device(double world) { return 20 + static_cast<int>(world * 0.5); }
+
+    void command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(window_);
+        window_->GetEventHandler()->ProcessEvent(event);
+    }
+    void screenshot(const std::string& name)
+    {
+        window_->sheet_view_canvas->Refresh();
+        window_->sheet_view_canvas->Update();
+        settle();
+        std::system(("import -window root " + gui_test::screenshot_path(name) + " 2>/dev/null").c_str());
+    }
+    void expect_valid(const t_rectangular_sheet_result& sheet)
+    {
+        t_part_row row;
+        row.length = num(300);
+        row.width = num(200);
+        row.quantity = 6;  // an inserted part may take the first row of an empty parts grid
+        t_part_row inserted = row;
+        const t_rv_report report = rect_results::validate({row, inserted, inserted}, {sheet}, 4, false);
+        for (const std::string& v : report.violations) ADD_FAILURE() << v;
+    }
+    void expect_view_kept()
+    {
+        EXPECT_DOUBLE_EQ(g_sheet_view.zoom, 0.5);
+        EXPECT_EQ(g_sheet_view.pan_x, 20);
+        EXPECT_EQ(g_sheet_view.pan_y, 20);
+    }
+
+    t_app_state state_;
+    t_main_tolq_window* window_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(layout_edit, delete_piece_frees_its_place_and_updates_the_totals)
+{
+    t_rectangular_sheet_result& sheet = show(edit_sheet());
+    screenshot("layout_edit_before.png");
+    g_sheet_view.context_piece = 0;
+    command(k_menu_delete_piece);
+    screenshot("layout_edit_piece_deleted.png");
+    EXPECT_EQ(g_sheet_view.context_piece, -1);
+    EXPECT_EQ(sheet.num_pieces(), 0);
+    EXPECT_TRUE(sheet.cuts.empty()) << "no cut is left along which something lies";
+    ASSERT_EQ(sheet.num_wastes(), 1);
+    EXPECT_DOUBLE_EQ(sheet.wastes[0].length.to_double(), 1000.0);
+    EXPECT_DOUBLE_EQ(sheet.wastes[0].width.to_double(), 500.0);
+    EXPECT_DOUBLE_EQ(sheet.area_covered.to_double(), 0.0);
+    EXPECT_DOUBLE_EQ(sheet.solution_cost, 0.0);
+    const t_material_summary_list& totals = g_optimization_manager->rectangular_material_summaries;
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_EQ(totals[0].pieces, 0);
+    expect_view_kept();
+}
+
+TEST_F(layout_edit, insert_piece_places_it_in_the_offcut_and_lists_it_as_a_part)
+{
+    t_rectangular_sheet_result& sheet = show(edit_sheet());
+    g_sheet_view.accept_state = 1;
+    const int rows_before = window_->parts_grid->GetNumberRows();
+    g_sheet_view.press_x = device(700);
+    g_sheet_view.press_y = device(100);
+    g_sheet_view.context_item = 2;
+    wxTEST_DIALOG(command(k_menu_insert_piece), fill_insert_dialog("300", "200"));
+    screenshot("layout_edit_piece_inserted.png");
+    EXPECT_EQ(g_sheet_view.context_item, -1);
+    ASSERT_EQ(sheet.num_pieces(), 2);
+    const t_placed_part& part = sheet.pieces[1];
+    EXPECT_DOUBLE_EQ(part.top.x.to_double(), 604.0);
+    EXPECT_DOUBLE_EQ(part.top.y.to_double(), 0.0);
+    EXPECT_DOUBLE_EQ(part.bottom.x.to_double(), 904.0);
+    EXPECT_DOUBLE_EQ(part.bottom.y.to_double(), 200.0);
+    EXPECT_EQ(part.label.to_utf8(), "inserted");
+    EXPECT_DOUBLE_EQ(sheet.area_covered.to_double(), 120000.0);
+    expect_valid(sheet);
+    // The part joins the parts grid: 300 x 200, as many as the sheet stands for.
+    EXPECT_TRUE(window_->parts_grid->modified);
+    ASSERT_GE(part.row_index, 0);
+    EXPECT_EQ(window_->parts_grid->GetCellValue(part.row_index, 0).empty() &&
+                  window_->parts_grid->GetCellValue(part.row_index, 1).empty(),
+              false);
+    t_parts_list listed;
+    window_->parts_grid->parts_grid_to_list(listed);
+    ASSERT_EQ(listed.count(), 1);
+    EXPECT_DOUBLE_EQ(listed.items[0].length.to_double(), 300.0);
+    EXPECT_DOUBLE_EQ(listed.items[0].width.to_double(), 200.0);
+    EXPECT_EQ(listed.items[0].quantity, 3);
+    EXPECT_EQ(window_->parts_grid->GetNumberRows(), rows_before);
+    EXPECT_EQ(g_sheet_view.accept_state, 0);
+    expect_view_kept();
+}
+
+TEST_F(layout_edit, a_piece_that_does_not_fit_changes_nothing)
+{
+    t_rectangular_sheet_result& sheet = show(edit_sheet());
+    const t_rectangular_sheet_result before = sheet;
+    g_sheet_view.accept_state = 1;
+    g_sheet_view.press_x = device(700);
+    g_sheet_view.press_y = device(100);
+    g_sheet_view.context_item = 2;
+    wxTEST_DIALOG(command(k_menu_insert_piece), fill_insert_dialog("500", "200"));
+    EXPECT_TRUE(sheet.equals(before, 1e-9));
+    EXPECT_EQ(sheet.num_wastes(), before.num_wastes());
+    EXPECT_FALSE(window_->parts_grid->modified);
+    EXPECT_EQ(g_sheet_view.accept_state, 1) << "a refused insertion accepts nothing away";
+}
+
+TEST_F(layout_edit, delete_cut_then_turn_cut)
+{
+    t_rectangular_sheet_result& sheet = show(edit_sheet());
+    window_->context_cut = 2;  // x = 600, between the two offcuts
+    command(k_menu_delete_cut);
+    screenshot("layout_edit_cut_deleted.png");
+    EXPECT_EQ(window_->context_cut, -1);
+    ASSERT_EQ(sheet.num_cuts(), 2);
+    expect_valid(sheet);
+    bool merged = false;
+    for (const t_waste_record& w : sheet.wastes)
+        merged |= w.top.x.to_double() == 304 && w.bottom.x.to_double() == 1000 && w.width.to_double() == 500;
+    EXPECT_TRUE(merged);
+
+    // Turn the cut x = 300 where the cut y = 200 ends on it: y = 200 then runs across the
+    // sheet, and of x = 300 only the part along the piece stays.
+    int turned = -1;
+    for (int i = 0; i < sheet.num_cuts(); ++i)
+        if (sheet.cuts[static_cast<size_t>(i)].top.x.to_double() == 300 &&
+            sheet.cuts[static_cast<size_t>(i)].bottom.x.to_double() == 300)
+            turned = i;
+    ASSERT_GE(turned, 0);
+    window_->context_cut = turned;
+    window_->last_mouse_x = device(300);
+    window_->last_mouse_y = device(190);
+    command(k_menu_change_cut_direction);
+    screenshot("layout_edit_cut_turned.png");
+    ASSERT_EQ(sheet.num_cuts(), 2);
+    expect_valid(sheet);
+    bool through = false, short_part = false;
+    for (const t_cut_record& c : sheet.cuts) {
+        through |= c.top.y.to_double() == 200 && c.top.x.to_double() == 0 && c.bottom.x.to_double() == 1000;
+        short_part |= c.top.x.to_double() == 300 && c.top.y.to_double() == 0 && c.bottom.y.to_double() == 200;
+    }
+    EXPECT_TRUE(through);
+    EXPECT_TRUE(short_part);
+    expect_view_kept();
+}
+
+namespace {
+
+// A layout whose sheet offers every edit: a cut that may be deleted, one that may be turned
+// (with the cut whose junction turns it), and a part that fits an offcut.
+struct t_demo_choice {
+    int delete_sheet = -1;  // a sheet with a cut that may be deleted, and that cut
+    int deletable_cut = -1;
+    int turn_sheet = -1;    // a sheet with a cut that may be turned
+};
+
+// The cut and the click point at which it can be turned; -1 when none.
+int turnable_cut(t_rect_layout_editor& e, t_editor_point& at)
+{
+    for (int i = 0; i < e.cut_count(); ++i) {
+        const t_rect_cut c = e.layout->cuts[static_cast<size_t>(i)];
+        for (const t_rect_cut& g : e.layout->cuts) {
+            if (cut_runs_along_x(g) == cut_runs_along_x(c))
+                continue;
+            // A point on the cut a little before the crossing of the cut that ends there.
+            at = cut_runs_along_x(c) ? t_editor_point{g.x1 - 3, c.y1} : t_editor_point{c.x1, g.y1 - 3};
+            if (e.can_change_cut_direction(i, at.x, at.y))
+                return i;
+        }
+    }
+    return -1;
+}
+
+t_demo_choice choose_demo_sheets(t_optimization_manager& m)
+{
+    t_demo_choice choice;
+    for (size_t s = 0; s < m.rectangular_results.size(); ++s) {
+        t_rectangular_sheet_result sheet = m.rectangular_results[s];  // probed on a copy
+        t_rect_layout_editor e;
+        if (!load_rect_layout_editor(e, sheet, m.technical_parameters.rectangular, {}, false))
+            continue;
+        for (int i = 0; i < e.cut_count() && choice.delete_sheet < 0; ++i)
+            if (e.can_delete_cut(i)) {
+                choice.delete_sheet = static_cast<int>(s);
+                choice.deletable_cut = i;
+            }
+        t_editor_point at{};
+        if (choice.turn_sheet < 0 && turnable_cut(e, at) >= 0)
+            choice.turn_sheet = static_cast<int>(s);
+    }
+    return choice;
+}
+
+}  // namespace
+
+// A working session on the demo project: a run, then on one of its sheets a cut deleted, a cut
+// turned, a part dragged into an offcut, a part deleted and one inserted, each through the
+// canvas and its commands; Save and Load bring the edited sheet back.
+TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
+{
+    namespace fs = std::filesystem;
+    t_optimization_manager& m = *g_optimization_manager;
+    t_bar_result_list bars;
+    const fs::path demo = fs::path(VELMORA_EXAMPLES_DIR) / "rectangular_demo.xml";
+    ASSERT_EQ(load_project(demo.string(), m.parts, true, m.stock, true, m.technical_parameters, true,
+                           m.rectangular_results, true, bars, m.true_shape_results, true, nullptr, false),
+              1);
+    for (int32_t r = 0; r < m.parts.count(); ++r)
+        m.parts.items[static_cast<size_t>(r)].row_index = r;
+    for (int32_t r = 0; r < m.stock.count(); ++r)
+        m.stock.items[static_cast<size_t>(r)].row_index = r;
+    m.technical_parameters.rectangular.optimization_level = 2;
+    m.technical_parameters.rectangular.which_optimization_engine = 0;
+    ASSERT_EQ(run_optimization(m, nullptr).code, 0);
+    window_->parts_grid->load_parts_grid(m.parts);
+    const t_demo_choice choice = choose_demo_sheets(m);
+    window_->build_sheet_buttons();
+    const int first_rectangular = static_cast<int>(m.true_shape_results.size());
+    const double kerf = m.technical_parameters.rectangular.cutter_thickness.to_double();
+    auto valid = [&](const t_rectangular_sheet_result& sheet, const char* step) {
+        const t_rv_report report = rect_results::validate(m.parts.items, {sheet}, kerf, false);
+        for (const std::string& v : report.violations)
+            ADD_FAILURE() << step << ": " << v;
+    };
+    for (const t_rectangular_sheet_result& sheet : m.rectangular_results)
+        valid(sheet, "as computed");
+    wxWindow* canvas = window_->sheet_view_canvas;
+    auto device_x = [&](double world) { return static_cast<int>(g_sheet_view.pan_x + world * g_sheet_view.zoom); };
+    auto device_y = [&](double world) { return static_cast<int>(g_sheet_view.pan_y + world * g_sheet_view.zoom); };
+    auto mouse = [&](wxEventType type, int x, int y, bool left_down) {
+        wxMouseEvent event(type);
+        event.SetEventObject(canvas);
+        event.SetPosition(wxPoint(x, y));
+        event.SetLeftDown(left_down);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    };
+    // A right click opens its menu in a loop of its own: Escape closes it, the command follows.
+    auto right_click = [&](int x, int y) {
+        window_->CallAfter([] {
+            wxMilliSleep(100);
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        mouse(wxEVT_RIGHT_UP, x, y, false);
+    };
+
+    // Delete a cut, where the run left one along which nothing lies.
+    if (choice.delete_sheet >= 0) {
+        window_->draw_current_sheet(first_rectangular + choice.delete_sheet);
+        t_rectangular_sheet_result& sheet = m.rectangular_results[static_cast<size_t>(choice.delete_sheet)];
+        screenshot("demo_edit_0_before_cut_delete.png");
+        const int cuts_before = sheet.num_cuts();
+        window_->context_cut = choice.deletable_cut;
+        command(k_menu_delete_cut);
+        EXPECT_LT(sheet.num_cuts(), cuts_before);
+        valid(sheet, "cut deleted");
+        screenshot("demo_edit_1_cut_deleted.png");
+    } else {
+        std::printf("[ NOTE     ] no sheet of the demo has a cut along which nothing lies\n");
+    }
+
+    // Turn a cut.
+    ASSERT_GE(choice.turn_sheet, 0) << "no sheet of the demo has a cut that can be turned";
+    window_->draw_current_sheet(first_rectangular + choice.turn_sheet);
+    t_rectangular_sheet_result& sheet = m.rectangular_results[static_cast<size_t>(choice.turn_sheet)];
+    ASSERT_EQ(g_sheet_view.shown_rectangular_sheet, &sheet);
+    const double scale = g_sheet_view.editor_scale;
+    screenshot("demo_edit_2_before_turn.png");
+    {
+        ASSERT_TRUE(window_->load_shown_sheet_into_editor());
+        t_editor_point p{};
+        const int index = turnable_cut(*window_->rect_layout_editor, p);
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(window_->load_shown_sheet_into_editor());
+        const std::vector<t_cut_record> before = sheet.cuts;
+        window_->context_cut = index;
+        window_->last_mouse_x = device_x(p.x / scale);
+        window_->last_mouse_y = device_y(p.y / scale);
+        command(k_menu_change_cut_direction);
+        valid(sheet, "cut turned");
+        bool changed = before.size() != sheet.cuts.size();
+        for (size_t i = 0; i < before.size() && !changed; ++i)
+            changed = !before[i].top.is_equal(sheet.cuts[i].top) || !before[i].bottom.is_equal(sheet.cuts[i].bottom);
+        EXPECT_TRUE(changed);
+        screenshot("demo_edit_3_cut_turned.png");
+    }
+
+    // Drag a part into an offcut that takes it, on the first sheet that has such a pair (the
+    // editor, on a copy, says which).
+    int moved = -1;
+    t_waste_record target;
+    for (size_t s = 0; s < m.rectangular_results.size() && moved < 0; ++s) {
+        const t_rectangular_sheet_result& candidate = m.rectangular_results[s];
+        for (int w = 0; w < candidate.num_wastes() && moved < 0; ++w)
+            for (int p = 0; p < candidate.num_pieces() && moved < 0; ++p) {
+                t_rectangular_sheet_result probe = candidate;
+                t_rect_layout_editor e;
+                t_rect_editor_session session;
+                session.scale = g_sheet_view.editor_scale;
+                ASSERT_TRUE(load_rect_layout_editor(e, probe, m.technical_parameters.rectangular, session, false));
+                const t_waste_record& waste = candidate.wastes[static_cast<size_t>(w)];
+                const t_placed_part& part = candidate.pieces[static_cast<size_t>(p)];
+                const int32_t x = to_editor_units(waste.top.x.to_double() + 5, session.scale);
+                const int32_t y = to_editor_units(waste.top.y.to_double() + 5, session.scale);
+                const int32_t length = to_editor_units(part.length.to_double(), session.scale);
+                const int32_t width = to_editor_units(part.width.to_double(), session.scale);
+                if (e.move_piece(p, x, y, x + length, y + width, part.rotated, 0)) {
+                    moved = p;
+                    target = waste;
+                    window_->draw_current_sheet(first_rectangular + static_cast<int>(s));
+                }
+            }
+    }
+    ASSERT_GE(moved, 0) << "no offcut takes a part";
+    t_rectangular_sheet_result& shown = *g_sheet_view.shown_rectangular_sheet;
+    {
+        const t_placed_part part = shown.pieces[static_cast<size_t>(moved)];
+        const double gx = part.top.x.to_double() + 2, gy = part.top.y.to_double() + 2;  // grip inside the part
+        // The corner lands well inside the offcut, whatever the pixels round to.
+        const double dx = target.top.x.to_double() + 5 - part.top.x.to_double();
+        const double dy = target.top.y.to_double() + 5 - part.top.y.to_double();
+        mouse(wxEVT_LEFT_DOWN, device_x(gx), device_y(gy), true);
+        ASSERT_EQ(g_sheet_view.dragged_part, &shown.pieces[static_cast<size_t>(moved)]);
+        mouse(wxEVT_MOTION, device_x(gx + dx), device_y(gy + dy), true);
+        mouse(wxEVT_LEFT_UP, device_x(gx + dx), device_y(gy + dy), false);
+        // The editor puts the part into the corner of the free area nearest the drop, which
+        // may have grown by the part's old place.
+        const t_placed_part& now = shown.pieces[static_cast<size_t>(moved)];
+        EXPECT_FALSE(now.top.is_equal(part.top));
+        EXPECT_LT(std::abs(now.top.x.to_double() - target.top.x.to_double()) +
+                      std::abs(now.top.y.to_double() - target.top.y.to_double()),
+                  std::abs(part.top.x.to_double() - target.top.x.to_double()) +
+                      std::abs(part.top.y.to_double() - target.top.y.to_double()) + 1e-6);
+        EXPECT_DOUBLE_EQ(now.length.to_double(), part.length.to_double());
+        valid(shown, "part dragged");
+        screenshot("demo_edit_4_part_dragged.png");
+    }
+
+    // Delete a part through its menu.
+    {
+        const int count = shown.num_pieces();
+        const t_placed_part& part = shown.pieces[0];
+        right_click(device_x((part.top.x.to_double() + part.bottom.x.to_double()) / 2),
+                    device_y((part.top.y.to_double() + part.bottom.y.to_double()) / 2));
+        EXPECT_EQ(window_->last_canvas_menu, window_->piece_menu);
+        EXPECT_EQ(g_sheet_view.context_piece, 0);
+        command(k_menu_delete_piece);
+        EXPECT_EQ(shown.num_pieces(), count - 1);
+        valid(shown, "part deleted");
+        screenshot("demo_edit_5_part_deleted.png");
+    }
+
+    // Insert a part into the largest offcut through its menu and the dialog.
+    {
+        int largest = 0;
+        for (int w = 1; w < shown.num_wastes(); ++w)
+            if (shown.wastes[static_cast<size_t>(w)].width.to_double() * shown.wastes[static_cast<size_t>(w)].length.to_double() >
+                shown.wastes[static_cast<size_t>(largest)].width.to_double() *
+                    shown.wastes[static_cast<size_t>(largest)].length.to_double())
+                largest = w;
+        const t_waste_record waste = shown.wastes[static_cast<size_t>(largest)];
+        const int count = shown.num_pieces();
+        right_click(device_x((waste.top.x.to_double() + waste.bottom.x.to_double()) / 2),
+                    device_y((waste.top.y.to_double() + waste.bottom.y.to_double()) / 2));
+        EXPECT_EQ(window_->last_canvas_menu, window_->free_area_menu);
+        wxTEST_DIALOG(command(k_menu_insert_piece), fill_insert_dialog("100", "100"));
+        ASSERT_EQ(shown.num_pieces(), count + 1);
+        t_parts_list with_inserted = m.parts;
+        t_part_row row;
+        row.length = num(100);
+        row.width = num(100);
+        row.quantity = shown.quantity;
+        with_inserted.items.push_back(row);
+        const t_rv_report report = rect_results::validate(with_inserted.items, {shown}, kerf, false);
+        for (const std::string& v : report.violations)
+            ADD_FAILURE() << "part inserted: " << v;
+        screenshot("demo_edit_6_part_inserted.png");
+    }
+
+    // Save and Load: the edited sheet comes back.
+    const fs::path saved = fs::temp_directory_path() / ("velmora_demo_edited_" + std::to_string(::getpid()) + ".xml");
+    ASSERT_TRUE(save_project(saved.string(), m.parts, true, m.stock, true, m.technical_parameters, true,
+                             &m.rectangular_results, nullptr, nullptr, true, nullptr, nullptr));
+    t_optimization_manager back;
+    t_bar_result_list back_bars;
+    ASSERT_EQ(load_project(saved.string(), back.parts, true, back.stock, true, back.technical_parameters, true,
+                           back.rectangular_results, true, back_bars, back.true_shape_results, true, nullptr, false),
+              1);
+    fs::remove(saved);
+    ASSERT_EQ(back.rectangular_results.size(), m.rectangular_results.size());
+    for (size_t s = 0; s < back.rectangular_results.size(); ++s) {
+        const t_rectangular_sheet_result& loaded = back.rectangular_results[s];
+        const t_rectangular_sheet_result& edited = m.rectangular_results[s];
+        EXPECT_TRUE(loaded.equals(edited, 1e-6)) << "sheet " << s;
+        EXPECT_EQ(loaded.num_wastes(), edited.num_wastes()) << "sheet " << s;
+        EXPECT_TRUE(loaded.area_covered.is_equal(edited.area_covered)) << "sheet " << s;
+    }
+}

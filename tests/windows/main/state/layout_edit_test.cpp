@@ -1,0 +1,193 @@
+// The records around the canvas edits (placed parts, covered areas, costs, the true-shape
+// totals) and the insert-piece dialog's checks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/message_sink.h"
+#include "core/polygon_operations.h"
+#include "ui_texts/language.h"
+#include "ui_texts/ui_texts.h"
+#include "windows/main/state/layout_edit.h"
+
+namespace {
+
+t_mixed_number num(double v) { return t_mixed_number::from_double(v); }
+
+t_placed_part part(double length, double width, const char* label) {
+    t_placed_part p;
+    p.length = num(length);
+    p.width = num(width);
+    p.label = t_wide_string::from_utf8(label);
+    return p;
+}
+
+TEST(LayoutEditRecords, DeletingAPartMovesTheLastIntoItsPlaceAndFollowsTheArea) {
+    t_rectangular_sheet_result sheet;
+    sheet.board.sheet_price = 0.5;
+    sheet.pieces = {part(100, 50, "a"), part(30, 20, "b"), part(10, 10, "c")};
+    sheet.area_covered = num(5000 + 600 + 100);
+    remove_placed_part(sheet, 0);
+    ASSERT_EQ(sheet.num_pieces(), 2);
+    EXPECT_EQ(sheet.pieces[0].label.to_utf8(), "c");
+    EXPECT_EQ(sheet.pieces[1].label.to_utf8(), "b");
+    EXPECT_NEAR(sheet.area_covered.to_double(), 700.0, 1e-9);
+    EXPECT_NEAR(sheet.solution_cost, 350.0, 1e-9);
+    remove_placed_part(sheet, 5);  // out of range: nothing
+    EXPECT_EQ(sheet.num_pieces(), 2);
+    remove_placed_part(sheet, 1);
+    remove_placed_part(sheet, 0);
+    EXPECT_EQ(sheet.num_pieces(), 0);
+    EXPECT_NEAR(sheet.area_covered.to_double(), 0.0, 1e-9);
+    EXPECT_NEAR(sheet.solution_cost, 0.0, 1e-9);
+}
+
+TEST(LayoutEditRecords, AnInsertedPartCarriesTheRowAndAddsItsArea) {
+    t_rectangular_sheet_result sheet;
+    sheet.board.sheet_price = 2.0;
+    t_part_row row;
+    row.length = t_mixed_number{1, 2, 12.0};  // 12 1/2
+    row.width = num(4);
+    row.color = 0x123456;
+    row.label = t_wide_string::from_utf8("new");
+    row.allow_rotation = 1;
+    append_inserted_part(sheet, row, 7);
+    add_inserted_area(sheet, row);
+    ASSERT_EQ(sheet.num_pieces(), 1);
+    EXPECT_EQ(sheet.pieces[0].row_index, 7);
+    EXPECT_EQ(sheet.pieces[0].color, 0x123456);
+    EXPECT_EQ(sheet.pieces[0].label.to_utf8(), "new");
+    EXPECT_TRUE(sheet.area_covered.is_equal(num(50)));
+    EXPECT_NEAR(sheet.solution_cost, 100.0, 1e-9);
+}
+
+t_shape square(double x, double y, double side) {
+    t_shape s;
+    s.polygon.emplace(4);
+    const double xs[] = {x, x + side, x + side, x}, ys[] = {y, y, y + side, y + side};
+    for (int i = 0; i < 4; ++i) {
+        s.polygon->vertices[static_cast<size_t>(i)].x = xs[i];
+        s.polygon->vertices[static_cast<size_t>(i)].y = ys[i];
+    }
+    return s;
+}
+
+// Deleting and inserting true-shape pieces: the covered area follows the pieces and the
+// material's totals hold exactly the sheet as it is afterwards.
+TEST(LayoutEditRecords, TrueShapeEditsKeepCoveredAreaAndTotals) {
+    t_nested_sheet sheet;
+    sheet.quantity = 2;
+    sheet.material = t_wide_string::from_utf8("steel");
+    sheet.main_shape = square(0, 0, 100);
+    t_nested_piece framed;
+    framed.main_shape = square(0, 0, 20);
+    t_hole hole;
+    hole.shape = square(5, 5, 10);
+    framed.holes.push_back(std::move(hole));
+    t_nested_piece plain;
+    plain.main_shape = square(50, 50, 10);
+    sheet.pieces.push_back(std::move(framed));
+    sheet.pieces.push_back(std::move(plain));
+    EXPECT_NEAR(nested_piece_area(sheet.pieces[0]), 300.0, 1e-9);
+    sheet.area_covered = 400.0 / 10000.0;
+    t_material_summary_list totals;
+    add_nested_sheet_to_material_summary(totals, sheet);
+
+    delete_nested_piece(sheet, 0, totals);
+    ASSERT_EQ(sheet.num_pieces(), 1);
+    EXPECT_NEAR(sheet.area_covered, 100.0 / 10000.0, 1e-12);
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_NEAR(totals[0].used.to_double(), 2 * 100.0, 1e-9);
+    EXPECT_NEAR(totals[0].stock_total.to_double(), 2 * 10000.0, 1e-9);
+    EXPECT_EQ(totals[0].pieces, 2);
+
+    t_nested_piece added;
+    added.main_shape = square(70, 70, 20);
+    insert_nested_piece(sheet, std::move(added), totals);
+    EXPECT_NEAR(sheet.area_covered, 500.0 / 10000.0, 1e-12);
+    EXPECT_NEAR(totals[0].used.to_double(), 2 * 500.0, 1e-9);
+    EXPECT_EQ(totals[0].pieces, 4);
+}
+
+class InsertPieceEntry : public testing::Test {
+protected:
+    void SetUp() override { set_language("English"); }
+    std::vector<t_message> messages;
+    t_scoped_message_sink sink{[this](const t_message& m) { messages.push_back(m); }};
+};
+
+struct t_entry_case {
+    std::string name;
+    std::string length, width;
+    bool length_ok, width_ok;
+    int focus;
+    std::string length_text;
+    size_t warnings;
+};
+
+class InsertPieceChecks : public InsertPieceEntry, public testing::WithParamInterface<t_entry_case> {};
+
+TEST_P(InsertPieceChecks, AcceptsPositiveSizesOnly) {
+    const t_entry_case& c = GetParam();
+    t_insert_piece_entry entry;
+    entry.length = c.length;
+    entry.width = c.width;
+    const t_insert_piece_check check = check_insert_piece_entry(entry, 3);
+    EXPECT_EQ(check.length_ok, c.length_ok);
+    EXPECT_EQ(check.width_ok, c.width_ok);
+    EXPECT_EQ(check.focus, c.focus);
+    if (c.length_ok) {
+        EXPECT_EQ(check.length_text, c.length_text);
+    }
+    ASSERT_EQ(messages.size(), c.warnings);
+    for (const t_message& m : messages) {
+        EXPECT_EQ(m.caption, "Message");
+        EXPECT_EQ(m.text.rfind(std::string(txt_invalid_number) + ": ", 0), 0u) << m.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, InsertPieceChecks,
+    testing::Values(t_entry_case{"empty_length", "", "200", false, true, 0, "", 1},
+                    t_entry_case{"both_empty", "  ", "", false, false, 0, "", 2},
+                    t_entry_case{"fraction_normalised", "12 1/2  ", "200", true, true, -1, "12 1/2", 0},
+                    t_entry_case{"improper_fraction", "25/2", "200", true, true, -1, "12 1/2", 0},
+                    t_entry_case{"zero", "0", "200", false, true, 0, "", 1},
+                    t_entry_case{"negative", "-5", "200", false, true, 0, "", 1},
+                    t_entry_case{"bad_width", "300", "abc", true, false, 1, "300", 1}),
+    [](const testing::TestParamInfo<t_entry_case>& info) { return info.param.name; });
+
+TEST_F(InsertPieceEntry, ReadsTheRowAndStepsRotationByAQuarter) {
+    t_insert_piece_entry entry;
+    entry.length = "300 ";
+    entry.width = "12 1/2";
+    entry.label = "  ";
+    entry.colour = 0x00FF80;
+    entry.allow_rotation = true;
+    t_part_row row;
+    ASSERT_TRUE(read_insert_piece_entry(entry, row));
+    EXPECT_TRUE(row.length.is_equal(num(300)));
+    EXPECT_TRUE(row.width.is_equal(num(12.5)));
+    EXPECT_TRUE(row.label.is_empty());
+    EXPECT_EQ(row.color, 0x00FF80u);
+    EXPECT_EQ(row.allow_rotation, 1);
+    EXPECT_DOUBLE_EQ(row.rotation_step, 90.0);
+
+    t_part_row fixed;
+    entry.allow_rotation = false;
+    entry.label = "door";
+    ASSERT_TRUE(read_insert_piece_entry(entry, fixed));
+    EXPECT_EQ(fixed.allow_rotation, 0);
+    EXPECT_DOUBLE_EQ(fixed.rotation_step, 0.0);
+    EXPECT_EQ(fixed.label.to_utf8(), "door");
+
+    t_part_row untouched;
+    untouched.quantity = 9;
+    entry.width = " ";
+    EXPECT_FALSE(read_insert_piece_entry(entry, untouched));
+    EXPECT_EQ(untouched.quantity, 9);
+    EXPECT_TRUE(untouched.length.is_equal(num(0)));
+}
+
+}  // namespace

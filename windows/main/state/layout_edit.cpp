@@ -1,0 +1,135 @@
+#include "windows/main/state/layout_edit.h"
+
+#include <cmath>
+
+#include "core/measure_parsing.h"
+#include "core/polygon_operations.h"
+
+namespace {
+
+constexpr double k_pi = 3.14159265358979323846;
+
+double shape_area(const t_shape& shape) {
+    if (shape.polygon) return std::fabs(polygon_area(*shape.polygon));
+    if (shape.circle) return k_pi * shape.circle->radius * shape.circle->radius;
+    return 0.0;
+}
+
+std::string_view trim_end(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+bool blank(std::string_view text) {
+    for (const char c : text)
+        if (c != ' ' && c != '\t') return false;
+    return true;
+}
+
+void follow_cost(t_rectangular_sheet_result& sheet) {
+    sheet.solution_cost = sheet.area_covered.to_double() * sheet.board.sheet_price;
+}
+
+// The net sheet area the covered area is a share of.
+double sheet_reference(const t_nested_sheet& sheet) {
+    if (sheet.sheet_reference_value > 0.0) return sheet.sheet_reference_value;
+    double area = shape_area(sheet.main_shape);
+    for (const t_hole& hole : sheet.holes) area -= shape_area(hole.shape);
+    return area;
+}
+
+}  // namespace
+
+void remove_placed_part(t_rectangular_sheet_result& sheet, int p) {
+    if (p < 0 || p >= sheet.num_pieces()) return;
+    const t_placed_part removed = sheet.pieces[static_cast<size_t>(p)];
+    sheet.pieces[static_cast<size_t>(p)] = sheet.pieces.back();
+    sheet.pieces.pop_back();
+    sheet.area_covered = sheet.area_covered.subtract(removed.length.multiply(removed.width));
+    follow_cost(sheet);
+}
+
+void append_inserted_part(t_rectangular_sheet_result& sheet, const t_part_row& row, int parts_row_index) {
+    t_placed_part part;
+    part.length = row.length;
+    part.width = row.width;
+    part.allow_rotation = row.allow_rotation;
+    part.label = row.label;
+    part.color = static_cast<int32_t>(row.color);
+    part.row_index = parts_row_index;
+    sheet.pieces.push_back(std::move(part));
+}
+
+void add_inserted_area(t_rectangular_sheet_result& sheet, const t_part_row& row) {
+    sheet.area_covered = sheet.area_covered.add(row.length.multiply(row.width));
+    follow_cost(sheet);
+}
+
+double nested_piece_area(const t_nested_piece& piece) {
+    double area = shape_area(piece.main_shape);
+    for (const t_hole& hole : piece.holes) area -= shape_area(hole.shape);
+    return area;
+}
+
+void remove_nested_sheet_from_material_summary(t_material_summary_list& list, const t_nested_sheet& sheet) {
+    // The outline's area as the adding side takes it: its stored area when it has one.
+    const t_shape& outline = sheet.main_shape;
+    double area = 0.0;
+    if (outline.polygon) area = outline.polygon->area > 0.0 ? outline.polygon->area : std::fabs(polygon_area(*outline.polygon));
+    else if (outline.circle)
+        area = outline.circle->area > 0.0 ? outline.circle->area : k_pi * outline.circle->radius * outline.circle->radius;
+    const double q = static_cast<double>(sheet.quantity);
+    for (t_material_summary& entry : list) {
+        if (entry.material != sheet.material) continue;
+        entry.used = t_mixed_number::from_double(entry.used.to_double() - q * sheet.area_covered * area);
+        entry.stock_total = t_mixed_number::from_double(entry.stock_total.to_double() - q * area);
+        entry.value -= q * sheet.solution_cost;
+        entry.pieces -= sheet.num_pieces() * sheet.quantity;
+        return;
+    }
+}
+
+void delete_nested_piece(t_nested_sheet& sheet, int p, t_material_summary_list& totals) {
+    if (p < 0 || p >= sheet.num_pieces()) return;
+    remove_nested_sheet_from_material_summary(totals, sheet);
+    const double reference = sheet_reference(sheet);
+    if (reference > 0.0)
+        sheet.area_covered = std::max(0.0, sheet.area_covered - nested_piece_area(sheet.pieces[static_cast<size_t>(p)]) / reference);
+    sheet.pieces[static_cast<size_t>(p)] = sheet.pieces.back();
+    sheet.pieces.pop_back();
+    add_nested_sheet_to_material_summary(totals, sheet);
+}
+
+void insert_nested_piece(t_nested_sheet& sheet, t_nested_piece piece, t_material_summary_list& totals) {
+    remove_nested_sheet_from_material_summary(totals, sheet);
+    const double reference = sheet_reference(sheet);
+    if (reference > 0.0) sheet.area_covered += nested_piece_area(piece) / reference;
+    sheet.pieces.push_back(std::move(piece));
+    add_nested_sheet_to_material_summary(totals, sheet);
+}
+
+t_insert_piece_check check_insert_piece_entry(const t_insert_piece_entry& entry, int fraction_index) {
+    t_insert_piece_check check;
+    t_mixed_number value;
+    // A blank field is tested as well: the parser rejects it with the same warning.
+    check.length_ok = parse_positive_measure_or_warn(trim_end(entry.length), fraction_index, value,
+                                                     check.length_text) == k_measure_accepted;
+    value = t_mixed_number{};
+    check.width_ok = parse_positive_measure_or_warn(trim_end(entry.width), fraction_index, value,
+                                                    check.width_text) == k_measure_accepted;
+    check.focus = !check.length_ok ? 0 : !check.width_ok ? 1 : -1;
+    return check;
+}
+
+bool read_insert_piece_entry(const t_insert_piece_entry& entry, t_part_row& row) {
+    const std::string_view length = trim_end(entry.length);
+    const std::string_view width = trim_end(entry.width);
+    if (length.empty() || width.empty()) return false;
+    parse_mixed_number(row.length, length);
+    parse_mixed_number(row.width, width);
+    row.label = blank(entry.label) ? t_wide_string{} : t_wide_string::from_utf8(entry.label);
+    row.color = entry.colour;
+    row.allow_rotation = entry.allow_rotation ? 1 : 0;
+    if (entry.allow_rotation) row.rotation_step = 90.0;
+    return true;
+}
