@@ -108,6 +108,16 @@ std::unique_ptr<t_part_shape> shape_copy(const std::optional<t_part_shape>& shap
     return std::make_unique<t_part_shape>(*shape);
 }
 
+// The grid keeps one rotation field and reads "may turn" back from a step of 90 alone. A part
+// that may turn but states no step (files that give "allow_rotation" without "rotation_step")
+// shows 90, so its first trip through the grid keeps the permission.
+double shown_rotation_step(const t_part_row& part)
+{
+    if (part.allow_rotation == 1 && std::fabs(part.rotation_step) <= k_size_tolerance)
+        return 90.0;
+    return part.rotation_step;
+}
+
 std::string size_text(const t_mixed_number& size)
 {
     return utf16_to_utf8(mixed_number_to_wide_text(size));
@@ -246,7 +256,7 @@ void write_part_row(t_cell_table& table, const t_part_columns& c, const t_part_r
     set_if(table, row, c.customer, part.customer.to_utf8());
     if (has(c.color))
         table.set_background(row, c.color, static_cast<int32_t>(part.color & 0xFFFFFF));
-    set_if(table, row, c.rotation, format_minimal_decimals(part.rotation_step));
+    set_if(table, row, c.rotation, format_minimal_decimals(shown_rotation_step(part)));
     set_if(table, row, c.mirroring, part.allow_mirror ? "1" : "");
     if (has(c.use_it)) {
         table.set_cell(row, c.use_it, part.use_it ? "1" : "");
