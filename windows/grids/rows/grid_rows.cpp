@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -158,7 +159,8 @@ bool is_plain_integer_at_least(const std::string& text, long minimum)
         return false;
     char printed[32];
     std::snprintf(printed, sizeof printed, "%ld", value);
-    return text == printed && value >= minimum;
+    // The rows hold 32-bit counts: a larger value would wrap when the row is read.
+    return text == printed && value >= minimum && value <= std::numeric_limits<int32_t>::max();
 }
 
 // ---- parts ----

@@ -22,7 +22,8 @@ std::string trim_trailing(const std::string& text);
 bool is_filled_row(const t_cell_table& table, int row, int length, int width);
 
 // A Quantity or Priority text: a base-10 integer printed back exactly as the text (no sign,
-// no leading zeros or blanks, no decimal point) and at least `minimum`.
+// no leading zeros or blanks, no decimal point), at least `minimum` and within the rows'
+// 32-bit range.
 bool is_plain_integer_at_least(const std::string& text, long minimum);
 
 // ---- parts ----

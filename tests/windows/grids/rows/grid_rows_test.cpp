@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(cases, quantity_validation,
                                          t_quantity_case{"leading_blank", " 3", false, " 3"},
                                          t_quantity_case{"zero", "0", false, "0"},
                                          t_quantity_case{"empty", "", true, "1"},
+                                         t_quantity_case{"beyond_32_bits", "4294967297", false, "4294967297"},
+                                         t_quantity_case{"beyond_int32", "2147483648", false, "2147483648"},
+                                         t_quantity_case{"largest_int32", "2147483647", true, "2147483647"},
                                          t_quantity_case{"trailing_blank", "12 ", true, "12"}),
                          [](const testing::TestParamInfo<t_quantity_case>& info) { return info.param.name; });
 
@@ -255,6 +258,12 @@ TEST_F(grid_rows, stock_price_and_priority)
     EXPECT_EQ(messages_.back().text, "Invalid number: STOCK| Priority: 2.5");
     stock_.set_cell(0, sc_.priority, "-1");
     EXPECT_FALSE(validate_stock_rows(stock_, sc_, 0));
+    // Beyond the rows' 32-bit range: stored, they would wrap to 1 or to a negative priority.
+    for (const char* priority : {"4294967297", "2147483648"}) {
+        stock_.set_cell(0, sc_.priority, priority);
+        EXPECT_FALSE(validate_stock_rows(stock_, sc_, 0)) << priority;
+        EXPECT_EQ(messages_.back().text, std::string("Invalid number: STOCK| Priority: ") + priority);
+    }
     stock_.set_cell(0, sc_.priority, "0");
     EXPECT_TRUE(validate_stock_rows(stock_, sc_, 0));
 
