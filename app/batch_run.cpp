@@ -231,8 +231,9 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
     outcome.status = t_batch_status::ok;
     if (!outcome.arguments.output_path.empty()) {
         const bool written = save_project(outcome.arguments.output_path, manager.parts, true, manager.stock, true,
-                                          manager.technical_parameters, true, &manager.rectangular_results, nullptr,
-                                          &manager.true_shape_results, true, nullptr, nullptr);
+                                          manager.technical_parameters, true, &manager.rectangular_results,
+                                          &manager.linear_results, &manager.true_shape_results, true, nullptr,
+                                          nullptr);
         if (!written) outcome.status = t_batch_status::output_unwritable;
     }
     return outcome;

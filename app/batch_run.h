@@ -9,8 +9,9 @@
 // the last of each kind counts. The run takes the input's parts, stock, technical parameters
 // and interface settings (the interface settings go into g_app_state and are never written
 // back), lowers the thread counts to the processor count, optimises on the calling thread and
-// writes the parts, stock, parameters and the rectangular and true-shape results (no bars, no
-// header, no interface settings) to the output project. It ends early, keeping what it found,
+// writes the parts, stock, parameters and the rectangular, linear and true-shape results (as
+// the window's project save writes them; no header, no interface settings) to the output
+// project, so a bar user gets the cutting plan too. It ends early, keeping what it found,
 // as soon as the stop file exists as a regular file.
 //
 // When the input cannot be read, the file named by the second argument (whatever its
@@ -75,7 +76,7 @@ bool batch_stop_file_seen();
 // and bars as often as their quantity says.
 struct t_batch_summary {
     int32_t sheets = 0;           // rectangular and true-shape result sheets
-    int32_t bars = 0;             // bars cut by the linear phase (not written to the output)
+    int32_t bars = 0;             // bars cut by the linear phase
     int64_t pieces_placed = 0;    // on sheets and bars
     int64_t pieces_demanded = 0;  // sum of the quantities of the part rows in use
     double utilisation = 0.0;     // placed area / net area of the sheets used, 0 to 1
