@@ -228,6 +228,11 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
     outcome.summary.seconds = steady_seconds() - start;
     outcome.stopped_by_stop_file = g_stop_file_seen.load();
 
+    if (outcome.run.code == k_run_too_large) {
+        // Nothing was optimised: an output would only repeat the input without results.
+        outcome.status = t_batch_status::run_too_large;
+        return outcome;
+    }
     outcome.status = t_batch_status::ok;
     if (!outcome.arguments.output_path.empty()) {
         const bool written = save_project(outcome.arguments.output_path, manager.parts, true, manager.stock, true,
@@ -248,6 +253,8 @@ int batch_exit_code(const t_batch_outcome& outcome)
         return 2;
     case t_batch_status::output_unwritable:
         return 3;
+    case t_batch_status::run_too_large:
+        return 4;
     case t_batch_status::not_run:
         break;
     }
@@ -265,6 +272,8 @@ const char* run_result_meaning(int32_t code)
         return "a material has no stock, or not all parts were placed";
     case k_run_mixed_units:
         return "the sizes mix decimal and fractional notation";
+    case k_run_too_large:
+        return "the run is larger than memory allows";
     default:
         return "unknown result";
     }
@@ -300,6 +309,8 @@ std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
     case t_batch_status::output_unwritable:
         lines = "velmora: cannot write the output project: " + outcome.arguments.output_path + "\n";
         break;
+    case t_batch_status::run_too_large:
+        return "velmora: " + too_large_run_text(outcome.run) + "\n";
     case t_batch_status::ok:
         break;
     }

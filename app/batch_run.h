@@ -21,7 +21,8 @@
 // is written.
 //
 // Failures reach the caller (batch_exit_code): 2 when the input cannot be read, 3 when the
-// output cannot be written, each with one line on standard error. A run that ends with result
+// output cannot be written, 4 when the run is larger than memory allows (refused before it
+// allocates; nothing is written), each with one line on standard error. A run that ends with result
 // code 8, 9 or 10 still writes its output and exits 0, with the code and its meaning on
 // standard error. Standard output gets one summary line per run (sheets, pieces placed,
 // utilisation, time).
@@ -90,6 +91,7 @@ enum class t_batch_status : uint8_t {
     ok,                 // the run took place; the output (when one was named) was written
     input_unreadable,   // the input project could not be read; no run
     output_unwritable,  // the run took place but the output project could not be written
+    run_too_large,      // the run was refused before it allocated (result code 11); no output
 };
 
 struct t_batch_outcome {
@@ -112,7 +114,7 @@ struct t_batch_outcome {
 t_batch_outcome run_batch_mode(std::span<const std::string> arguments);
 
 // The process exit status of an outcome: 0 ok, 2 input unreadable, 3 output unwritable,
-// 1 not run.
+// 4 run too large, 1 not run.
 int batch_exit_code(const t_batch_outcome& outcome);
 
 // The meaning of a run result code, as the standard-error line gives it ("" for 0).

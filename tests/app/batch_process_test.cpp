@@ -234,6 +234,21 @@ TEST_F(BatchProcessTest, BarExampleOutputHoldsEveryBarWithItsPieces) {
         << "the summary counts the bars the output holds: " << result.out;
 }
 
+// A quantity the grid accepts (2147483647) but no memory holds, from a file that came from
+// elsewhere: the run is refused before it allocates, with an error line and exit status 4, and
+// no output is written.
+TEST_F(BatchProcessTest, ARunLargerThanMemoryAllowsIsRefused) {
+    use_input(data_dir() / "too_large_project.xml");
+    const t_process_result result = run({"out.xml"});
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 4) << result.describe();
+    EXPECT_EQ(result.err,
+              "velmora: The run is too large: 2147483647 pieces, at most 10000000 at once. Lower the quantities.\n");
+    EXPECT_TRUE(result.out.empty()) << result.out;
+    EXPECT_EQ(dir_.entries(), std::vector<std::string>{"in.xml"}) << "nothing is written";
+    expect_input_unchanged();
+}
+
 // ---- the thread cap ----
 
 struct t_thread_case {
