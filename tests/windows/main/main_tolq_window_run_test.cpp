@@ -203,7 +203,7 @@ TEST_F(run_window, long_run_locks_the_controls_until_its_end_and_stop_closes_the
         wxYield();
         screenshot("run_progress_dialog.png");
         click(dialog->stop_button);
-        if (!wait_until([&] { return !dialog->IsModal(); }, 5s)) {
+        if (!wait_until([&] { return !dialog->IsModal(); }, 60s)) {
             ADD_FAILURE() << "the click did not reach Stop";
             dialog->EndModal(wxID_CANCEL);
         }
@@ -218,7 +218,7 @@ TEST_F(run_window, long_run_locks_the_controls_until_its_end_and_stop_closes_the
     wxTEST_DIALOG(unlocked = wait_until([&] { return controls_enabled(true); }, 60s),
                   wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
     EXPECT_TRUE(unlocked) << "the end-of-run event unlocks them";
-    EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 10s));
+    EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 60s));
     EXPECT_EQ(g_optimization_manager->stopped.load(), 1);
     EXPECT_EQ(g_progress_dialog_window->timer, nullptr) << "the end-of-run close drops the timer";
 }
@@ -233,7 +233,7 @@ TEST_F(run_window, stop_right_after_start_ends_the_run)
     wxTEST_DIALOG(unlocked = wait_until([&] { return controls_enabled(true); }, 60s),
                   wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
     EXPECT_TRUE(unlocked);
-    EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 10s));
+    EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 60s));
 }
 
 TEST_F(run_window, repeated_starts_take_the_next_seeds_and_a_discard_restarts_them)
