@@ -31,15 +31,6 @@ char lower_ascii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool is_separator(char c)
-{
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
-
 std::filesystem::path path_from_utf8(const std::string& text)
 {
     // Command-line arguments are UTF-8 bytes on the platforms we build for; the generic
@@ -65,22 +56,6 @@ std::string read_failure_reason(const t_project_read_result& read)
 
 }  // namespace
 
-std::string_view file_name_extension(std::string_view path)
-{
-    size_t name_start = 0;
-    for (size_t i = path.size(); i > 0; --i) {
-        if (is_separator(path[i - 1])) {
-            name_start = i;
-            break;
-        }
-    }
-    const std::string_view name = path.substr(name_start);
-    if (name == "." || name == "..") return {};
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return {};
-    return name.substr(dot + 1);
-}
-
 bool names_output_project(std::string_view argument)
 {
     const std::string_view extension = file_name_extension(argument);
@@ -102,19 +77,6 @@ t_batch_arguments sort_batch_arguments(std::span<const std::string> further_argu
             sorted.stop_file_path = argument;
     }
     return sorted;
-}
-
-int32_t processor_count()
-{
-    const unsigned count = std::thread::hardware_concurrency();
-    if (count == 0) return 2;
-    return count > static_cast<unsigned>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
-}
-
-void cap_thread_counts(t_technical_parameters& parameters, int32_t processors)
-{
-    if (parameters.rectangular.num_threads > processors) parameters.rectangular.num_threads = processors;
-    if (parameters.true_shape.num_threads > processors) parameters.true_shape.num_threads = processors;
 }
 
 bool write_batch_error_file(const std::string& path, std::string_view version)

@@ -34,16 +34,14 @@
 
 #include "optimizer/optimization_manager.h"
 #include "optimizer/run_result.h"
+#include "optimizer/thread_caps.h"
+#include "project/program_paths.h"
 #include "project/project_file.h"
 #include "project/technical_parameters.h"
 
 // The line the error file ends with.
 inline constexpr const char* k_batch_input_error = "ERROR: Cannot open input file!";
 
-// The extension of the last component of `path`: the text after its last dot, "" when there
-// is none. A dot that starts the name does not begin an extension (".xml" has none), and the
-// names "." and ".." have none. Separators are '/' (and '\\' on Windows).
-std::string_view file_name_extension(std::string_view path);
 // Whether `argument` names the output project: its extension is "xml" in any letter case.
 bool names_output_project(std::string_view argument);
 
@@ -54,12 +52,8 @@ struct t_batch_arguments {
 };
 t_batch_arguments sort_batch_arguments(std::span<const std::string> further_arguments);
 
-// The number of processors the run may use: std::thread::hardware_concurrency, 2 when the
-// system does not tell.
-int32_t processor_count();
-// Lowers the rectangular and true-shape num_threads to `processors` when they are larger;
-// the linear group and smaller values (also 0 or negative ones) stay as read.
-void cap_thread_counts(t_technical_parameters& parameters, int32_t processors);
+// processor_count and cap_thread_counts: optimizer/thread_caps.h; file_name_extension:
+// project/program_paths.h.
 
 // Replaces the file at `path` (UTF-8) by the two lines of an unreadable input: `version` and
 // k_batch_input_error, each ended by a newline. False when it cannot be created or written.

@@ -2,10 +2,10 @@
 // grid's popup menu.
 #include <wx/filename.h>
 
-#include "app/batch_app.h"
 #include "core/number_text.h"
 #include "optimizer/optimization_manager.h"
 #include "project/parts_csv.h"
+#include "project/program_paths.h"
 #include "project/record_files.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/main/main_tolq_window.h"

@@ -5,8 +5,8 @@
 
 #include <wx/msgdlg.h>
 
-#include "app/batch_app.h"
 #include "optimizer/optimization_manager.h"
+#include "project/program_paths.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/grids/grid_settings.h"
 #include "windows/main/main_tolq_window.h"
