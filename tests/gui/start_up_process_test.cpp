@@ -334,6 +334,26 @@ protected:
         }
         return shown;
     }
+
+    struct t_geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+        int centre_x() const { return x + width / 2; }
+        int centre_y() const { return y + height / 2; }
+    };
+    static t_geometry geometry(const std::string& window)
+    {
+        t_geometry g;
+        const std::string shell = command_output("xdotool getwindowgeometry --shell " + window + " 2>/dev/null");
+        const auto value = [&shell](const std::string& key) {
+            const size_t at = shell.find(key + "=");
+            return at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + key.size() + 1);
+        };
+        g.x = value("X");
+        g.y = value("Y");
+        g.width = value("WIDTH");
+        g.height = value("HEIGHT");
+        return g;
+    }
 };
 
 bool holds(const std::string& text, const std::string& element, const std::string& value)
@@ -402,6 +422,21 @@ TEST_F(velmora_close_process, start_stop_alt_f4_no_exits)
     ASSERT_TRUE(maximised(window));
     const std::string progress = click_start_until(window, "Optimizing \\.\\.\\. please wait\\.");
     ASSERT_FALSE(progress.empty()) << "Start shows the progress dialog";
+    // Centred over the main window (the window manager places it; poll until it has).
+    const t_geometry frame = geometry(window);
+    t_geometry dialog;
+    const auto centred = [&] {
+        dialog = geometry(progress);
+        return std::abs(dialog.centre_x() - frame.centre_x()) <= 40 && std::abs(dialog.centre_y() - frame.centre_y()) <= 40;
+    };
+    bool is_centred = centred();
+    for (int attempt = 0; attempt < 100 && !is_centred; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        is_centred = centred();
+    }
+    EXPECT_TRUE(is_centred) << "dialog at " << dialog.x << "," << dialog.y << " " << dialog.width << "x" << dialog.height
+                            << ", main window at " << frame.x << "," << frame.y << " " << frame.width << "x"
+                            << frame.height;
     std::system(("import -window root " + gui_test::screenshot_path("long_run_progress.png") + " 2>/dev/null").c_str());
     // Stop fills the bottom of the dialog, below the gauge.
     std::system(("xdotool mousemove --window " + progress + " 275 295 click 1").c_str());
@@ -418,4 +453,41 @@ TEST_F(velmora_close_process, start_stop_alt_f4_no_exits)
     std::system(("import -window root " + gui_test::screenshot_path("close_question.png") + " 2>/dev/null").c_str());
     send_keys(question, "alt+n");
     EXPECT_EQ(wait_for_exit(60), 0);
+}
+
+// The grids' check refuses the bar example's width 0 at Start: its box carries the caption
+// "Message" in its title bar (the toolkit leaves that caption out unless told).
+TEST_F(velmora_close_process, a_validation_box_shows_its_caption)
+{
+    write_interface_file("<two_panels>0</two_panels>");
+    start({std::string(VELMORA_EXAMPLES_DIR) + "/bar_project.xml"});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(window_manager_running()) << "run the gui tests with openbox";
+    ASSERT_TRUE(maximised(window));
+    const std::string box = click_start_until(window, "Message");
+    ASSERT_FALSE(box.empty()) << "no window titled Message";
+    std::system(("import -window root " + gui_test::screenshot_path("validation_box_caption.png") + " 2>/dev/null").c_str());
+    send_keys(box, "Return");
+    EXPECT_TRUE(wait_for_title_gone("Message", 30));
+    EXPECT_EQ(close_with_alt_f4(window), 0);
+}
+
+// A quantity that no memory holds (2147483647 parts of 100 x 50): Start reports the refused run
+// in a box captioned Info, nothing is allocated, and the program stays up and closes normally.
+TEST_F(velmora_close_process, a_run_larger_than_memory_allows_is_refused_and_the_program_stays_up)
+{
+    write_interface_file("<two_panels>0</two_panels>");
+    start({VELMORA_TEST_DATA_DIR "/app/too_large_project.xml"});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(window_manager_running()) << "run the gui tests with openbox";
+    ASSERT_TRUE(maximised(window));
+    const std::string report = click_start_until(window, "Info");
+    ASSERT_FALSE(report.empty()) << "no report of the refused run";
+    std::system(("import -window root " + gui_test::screenshot_path("run_too_large.png") + " 2>/dev/null").c_str());
+    send_keys(report, "Return");
+    EXPECT_TRUE(wait_for_title_gone("Info", 30));
+    EXPECT_EQ(waitpid(child_, nullptr, WNOHANG), 0) << "the program is still running";
+    EXPECT_EQ(close_with_alt_f4(window), 0);
 }

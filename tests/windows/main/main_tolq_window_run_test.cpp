@@ -3,6 +3,8 @@
 // sheet buttons and the drawn sheets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -191,6 +193,16 @@ TEST_F(run_window, long_run_locks_the_controls_until_its_end_and_stop_closes_the
         EXPECT_EQ(dialog->GetParent(), window_);
         EXPECT_FALSE(dialog->HasFlag(wxCLOSE_BOX)) << "no close box";
         EXPECT_EQ(dialog->GetSize().GetWidth(), 550);
+        // Centred over the main window, where the window manager finally puts it.
+        const auto centre_offset = [&] {
+            const wxRect frame = window_->GetScreenRect();
+            const wxRect shown = dialog->GetScreenRect();
+            const wxPoint a(frame.x + frame.width / 2, frame.y + frame.height / 2);
+            const wxPoint b(shown.x + shown.width / 2, shown.y + shown.height / 2);
+            return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+        };
+        EXPECT_TRUE(wait_until([&] { return centre_offset() <= 40; }, 30s))
+            << "the dialog's centre lies " << centre_offset() << " pixels from the window's";
         const std::vector<wxWindow*> expected = {
             window_->start_button,       window_->settings_button,    window_->interface_button,
             window_->project_button,     window_->parts_clear_button, window_->parts_open_button,
