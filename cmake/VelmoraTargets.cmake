@@ -86,7 +86,8 @@ function(velmora_benchmarks)
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(${target} PRIVATE
-      VELMORA_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/bench/data")
+      VELMORA_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/bench/data"
+      VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
     velmora_target_options(${target})
   endforeach()
 endfunction()

@@ -15,7 +15,8 @@
 //
 // Threads: one thread runs the engine. The manager's progress relay, called from inside the
 // run through hooks 1 and 3, sets `idle` and `stop_requested` to 1 to stop it; every loop of
-// the engine polls `idle`. Both are atomic bytes.
+// the engine polls `idle`. Both are atomic bytes. The pattern methods call no hook for long
+// stretches: their loops also poll `driver_stop`, the stop byte of whoever drives the run.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@
 
 #include "core/platform/crt_random.h"
 #include "engines/linear/bar_filler.h"
+#include "engines/linear/cutting_patterns.h"
 #include "engines/linear/linear_solution.h"
 #include "engines/true_shape/engine_callback.h"
 
@@ -54,6 +56,9 @@ struct t_linear_optimizer {
     uint8_t oz_rotation_allowed = 1;
     int32_t level = 1;  // 1 to 200
     std::atomic<uint8_t> idle{1};
+    // The driver's stop byte (the manager's `stopped`), written by other threads; null: none.
+    // Polled where no hook is called for long; a stop seen there sets `idle`.
+    const std::atomic<uint8_t>* driver_stop = nullptr;
     int32_t random_seed = 0;
     uint8_t heuristic_completed = 0;
     int32_t enumeration_count = 0;
@@ -79,6 +84,8 @@ struct t_linear_optimizer {
     t_linear_optimizer& operator=(const t_linear_optimizer&) = delete;
 
     bool is_idle() const { return idle.load() != 0; }
+    // What the pattern methods' long loops poll: `idle` and the driver's stop byte.
+    t_stop_poll stop_poll() { return {&idle, driver_stop}; }
     void seed_random() { random.seed(static_cast<uint32_t>(random_seed)); }
 };
 
