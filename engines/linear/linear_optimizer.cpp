@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engines/linear/lp_solver.h"
 #include "engines/linear/portfolio.h"
 #include "engines/linear/working_arrays.h"
 
@@ -124,6 +125,21 @@ void optimize_linear(t_linear_optimizer& e) {
     clear_linear_solution(e.best);
     e.cursor_index = -1;
     e.cursor_node = -1;
+    release_linear_run_memory(e);
+}
+
+void release_linear_run_memory(t_linear_optimizer& e) {
+    t_bar_filler& f = *e.bar_filler;
+    f.dp_reachable = {};
+    f.dp_last_piece = {};
+    f.dp_reached = {};
+    f.dp_table_length = -1;
+    f.dp_reached_count = 0;
+    f.pattern = {};
+    f.patterns = {};
+    f.pieces = {};
+    f.piece_count = 0;
+    release_pricing_buffers();
 }
 
 const t_linear_pattern* get_linear_pattern(t_linear_optimizer& e, int32_t p) {
@@ -162,14 +178,7 @@ void get_piece_position(t_linear_optimizer& e, int32_t p, int32_t j, double& sta
 }
 
 void clear_linear_optimizer(t_linear_optimizer& e) {
-    t_bar_filler& f = *e.bar_filler;
-    f.dp_reachable = {};
-    f.dp_last_piece = {};
-    f.dp_reached = {};
-    f.dp_table_length = -1;
-    f.dp_reached_count = 0;
-    f.pieces = {};
-    f.piece_count = 0;
+    release_linear_run_memory(e);
     e.pieces = {};
     e.piece_count = 0;
     e.bars = {};

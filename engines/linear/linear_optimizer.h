@@ -92,7 +92,8 @@ struct t_linear_optimizer {
 // Only while idle: n <= 0 releases the bars; otherwise n new records (length 0, group 0,
 // stock row 0, index 0, price 1.0) for the caller to fill.
 void set_bar_count(t_linear_optimizer& engine, int32_t n);
-// The run; results through hook 2 only.
+// The run; results through hook 2 only. On return the run's working memory is released
+// (release_linear_run_memory); the peak of the run is unchanged.
 void optimize_linear(t_linear_optimizer& engine);
 // Start and end of piece j of pattern p along its bar (scaled units); both 0 during a run,
 // after it (the patterns are gone) and for indices out of range.
@@ -103,6 +104,10 @@ void get_piece_position(t_linear_optimizer& engine, int32_t p, int32_t j, double
 const t_linear_pattern* get_linear_pattern(t_linear_optimizer& engine, int32_t p);
 // Releases the filler's arrays, the inputs, the group ends and the best solution.
 void clear_linear_optimizer(t_linear_optimizer& engine);
+// Releases what only a run needs: the filler's exact tables (up to about a gigabyte with finely
+// scaled bars), its candidates and patterns, and the pricing tables of the calling thread.
+// optimize_linear calls it on its way out, so an idle engine holds its inputs only.
+void release_linear_run_memory(t_linear_optimizer& engine);
 
 // Smallest of angle_1, 180 - angle_1, angle_2, 180 - angle_2 (a later one only when smaller
 // by more than the tolerance).

@@ -252,15 +252,44 @@ bool price_pattern_greedy(const std::vector<double>& duals, const std::vector<t_
     return value > bar.price + k_eps;
 }
 
+namespace {
+
+// The pricing's tables, kept per thread between calls: pricing runs once per bar kind and
+// generated column. Up to 2^27 entries each; released when a run ends.
+struct t_pricing_buffers {
+    std::vector<double> best;
+    std::vector<int32_t> pred;
+    std::vector<int32_t> reached;
+};
+
+t_pricing_buffers& pricing_buffers() {
+    thread_local t_pricing_buffers buffers;
+    return buffers;
+}
+
+}  // namespace
+
+void release_pricing_buffers() {
+    t_pricing_buffers& b = pricing_buffers();
+    b.best = {};
+    b.pred = {};
+    b.reached = {};
+}
+
+size_t pricing_buffer_bytes() {
+    const t_pricing_buffers& b = pricing_buffers();
+    return b.best.capacity() * sizeof(double) + b.pred.capacity() * sizeof(int32_t) +
+           b.reached.capacity() * sizeof(int32_t);
+}
+
 bool price_pattern_dp(const std::vector<double>& duals, const std::vector<t_piece_kind>& pieces,
                       const t_bar_kind& bar, t_cutting_pattern& pattern, double& value,
                       int32_t small, int32_t large, int32_t kerf, const t_stop_poll& stop) {
     const int64_t L = bar.length;
     if (L < 0 || L + 1 > (int64_t{1} << 27)) return false;
-    // Kept per thread between calls: pricing runs once per bar kind and generated column.
-    thread_local std::vector<double> best;
-    thread_local std::vector<int32_t> pred;
-    thread_local std::vector<int32_t> reached;
+    std::vector<double>& best = pricing_buffers().best;
+    std::vector<int32_t>& pred = pricing_buffers().pred;
+    std::vector<int32_t>& reached = pricing_buffers().reached;
     reached.clear();
     try {
         best.assign(static_cast<size_t>(L) + 1, -1.0);

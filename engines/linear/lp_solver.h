@@ -7,6 +7,7 @@
 // tolerances and ties, and the limit of 201 pivots per phase are fixed, because which optimal
 // vertex it returns (the repeats) and which duals it gives (hence which patterns column
 // generation builds) follow from them.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,10 @@ void build_initial_patterns(const std::vector<t_piece_kind>& pieces,
 // A pattern for bar kind b worth more than the bar at the given duals; false when none.
 bool price_pattern_greedy(const std::vector<double>& duals, const std::vector<t_piece_kind>& pieces,
                           const t_bar_kind& bar, t_cutting_pattern& pattern, double& value);
+// The pricing keeps its tables on the calling thread between calls; the engine releases them
+// when its run ends. pricing_buffer_bytes: what they hold on the calling thread now.
+void release_pricing_buffers();
+size_t pricing_buffer_bytes();
 bool price_pattern_dp(const std::vector<double>& duals, const std::vector<t_piece_kind>& pieces,
                       const t_bar_kind& bar, t_cutting_pattern& pattern, double& value,
                       int32_t small_waste_limit, int32_t large_waste_limit, int32_t kerf,

@@ -1,11 +1,13 @@
 // How a run of the bar engine ends: a stop from the driver's stop byte reaches the pattern
-// methods, which call no progress hook while they work.
+// methods, which call no progress hook while they work, and the run's working memory is gone
+// once the run has returned.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
 #include <vector>
 
+#include "engines/linear/lp_solver.h"
 #include "tests/engines/linear/linear_test_support.h"
 
 namespace {
@@ -87,4 +89,39 @@ TEST(LinearRunEnd, AnUnsetDriverByteChangesNothing) {
         for (size_t j = 0; j < ra.patterns[p].pieces.size(); ++j)
             EXPECT_EQ(ra.patterns[p].pieces[j].entry.piece_index, rb.patterns[p].pieces[j].entry.piece_index);
     }
+}
+
+// Finely scaled bars with waste limits: the exact filler's tables and the pricing tables are
+// large while the run works and released once it has returned; the inputs stay.
+TEST(LinearRunEnd, TheRunsTablesAreReleasedWhenItReturns) {
+    t_linear_optimizer e;
+    std::vector<t_piece_row> rows;
+    for (int32_t k = 0; k < 12; ++k) rows.push_back({11000 + 1733 * k, 3});
+    load_rows(e, rows, {{120000, 40}, {90000, 40}});
+    e.waste_less_equal_to = 50;
+    e.waste_greater_equal_to = 20000;
+    e.level = 10;
+    size_t largest_seen = 0;
+    struct t_watch {
+        t_linear_optimizer* e;
+        size_t* largest;
+    } watch{&e, &largest_seen};
+    e.hook_1 = e.hook_3 = {[](void* data) {
+                               auto& w = *static_cast<t_watch*>(data);
+                               const t_bar_filler& f = *w.e->bar_filler;
+                               const size_t held = f.dp_reachable.capacity() + f.dp_last_piece.capacity() +
+                                                   f.dp_reached.capacity() + pricing_buffer_bytes();
+                               if (held > *w.largest) *w.largest = held;
+                           },
+                           &watch};
+    const t_seen_run run = run_and_capture(e);
+    EXPECT_GT(run.pieces_cut, 0);
+    EXPECT_GT(largest_seen, 100000u) << "the run used its tables";
+    const t_bar_filler& f = *e.bar_filler;
+    EXPECT_EQ(f.dp_reachable.capacity(), 0u);
+    EXPECT_EQ(f.dp_last_piece.capacity(), 0u);
+    EXPECT_EQ(f.dp_reached.capacity(), 0u);
+    EXPECT_EQ(f.pieces.capacity(), 0u);
+    EXPECT_EQ(pricing_buffer_bytes(), 0u);
+    EXPECT_EQ(e.piece_count, 36) << "the inputs stay";
 }
