@@ -37,6 +37,12 @@ t_bar_array slice(const t_bar_array& a, int32_t first, int32_t last) {
     return t_bar_array(a.begin() + first, a.begin() + last + 1);
 }
 
+// Empties the vector and gives its memory back: assigning {} keeps the capacity.
+template <class t_item>
+void release_vector(std::vector<t_item>& items) {
+    std::vector<t_item>().swap(items);
+}
+
 }  // namespace
 
 void optimize_linear(t_linear_optimizer& e) {
@@ -130,14 +136,14 @@ void optimize_linear(t_linear_optimizer& e) {
 
 void release_linear_run_memory(t_linear_optimizer& e) {
     t_bar_filler& f = *e.bar_filler;
-    f.dp_reachable = {};
-    f.dp_last_piece = {};
-    f.dp_reached = {};
+    release_vector(f.dp_reachable);
+    release_vector(f.dp_last_piece);
+    release_vector(f.dp_reached);
     f.dp_table_length = -1;
     f.dp_reached_count = 0;
-    f.pattern = {};
-    f.patterns = {};
-    f.pieces = {};
+    release_vector(f.pattern);
+    release_vector(f.patterns);
+    release_vector(f.pieces);
     f.piece_count = 0;
     release_pricing_buffers();
 }
@@ -179,10 +185,10 @@ void get_piece_position(t_linear_optimizer& e, int32_t p, int32_t j, double& sta
 
 void clear_linear_optimizer(t_linear_optimizer& e) {
     release_linear_run_memory(e);
-    e.pieces = {};
+    release_vector(e.pieces);
     e.piece_count = 0;
-    e.bars = {};
+    release_vector(e.bars);
     e.bar_count = 0;
-    e.bar_group_ends = {};
+    release_vector(e.bar_group_ends);
     clear_linear_solution(e.best);
 }

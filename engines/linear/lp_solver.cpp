@@ -254,6 +254,12 @@ bool price_pattern_greedy(const std::vector<double>& duals, const std::vector<t_
 
 namespace {
 
+// Empties the vector and gives its memory back: assigning {} keeps the capacity.
+template <class t_item>
+void release_vector(std::vector<t_item>& items) {
+    std::vector<t_item>().swap(items);
+}
+
 // The pricing's tables, kept per thread between calls: pricing runs once per bar kind and
 // generated column. Up to 2^27 entries each; released when a run ends.
 struct t_pricing_buffers {
@@ -271,9 +277,9 @@ t_pricing_buffers& pricing_buffers() {
 
 void release_pricing_buffers() {
     t_pricing_buffers& b = pricing_buffers();
-    b.best = {};
-    b.pred = {};
-    b.reached = {};
+    release_vector(b.best);
+    release_vector(b.pred);
+    release_vector(b.reached);
 }
 
 size_t pricing_buffer_bytes() {
