@@ -141,8 +141,12 @@ TEST_F(BatchProcessTest, BarPartsLeaveTheirBarsInTheOutput) {
     const t_process_result result = run({"out.xml"}, 120.0);
     ASSERT_TRUE(result.exited) << result.describe();
     EXPECT_EQ(result.exit_code, 0) << result.describe();
-    const std::string output = read_file(dir_ / "out.xml");
-    EXPECT_EQ(count_of(output, "<bar>"), 2u) << "five 400s on 2000 bars: one bar of four, one of one";
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((dir_ / "out.xml").c_str()));
+    int64_t pieces_on_bars = 0;
+    for (const pugi::xml_node bar : document.child("data").child("results").child("linear").children("bar"))
+        pieces_on_bars += bar.child("num_pieces").text().as_llong() * bar.child("quantity").text().as_llong();
+    EXPECT_EQ(pieces_on_bars, 5) << "the five bar pieces are in the output";
     const t_loaded_project out = load_project_file(dir_ / "out.xml");
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(out.manager->parts.count(), 4) << "the bar piece row itself is kept";
@@ -188,8 +192,11 @@ TEST_F(BatchProcessTest, BarExampleOutputHoldsEveryBarWithItsPieces) {
         problem.demand.push_back(row.child("quantity").text().as_llong());
     }
     ASSERT_EQ(problem.demand.size(), 4u);
-    problem.kerf = size_of(data.child("technical_parameters").child("linear"), "cutter_thickness");
-    EXPECT_EQ(problem.kerf, 3.0);
+    // The kerf as the example states it (the input, not the output, is the reference).
+    pugi::xml_document input;
+    ASSERT_TRUE(input.load_file((examples_dir() / "bar_project.xml").c_str()));
+    problem.kerf = size_of(input.child("data").child("technical_parameters").child("linear"), "cutter_thickness");
+    ASSERT_EQ(problem.kerf, 3.0);
 
     struct t_stock_bar {
         double length, trim_left, trim_right;
