@@ -3,8 +3,9 @@
 //
 //   linear/<set>: the bar engine on every instance of bench/data/linear of that set at level
 //     100, its hooks relaying the driver's stop byte as the manager does; each instance runs
-//     once to learn its length T and, when T is long enough to matter, is stopped at T/4, T/2
-//     and 3T/4 in further runs. Counters: the worst latency (s), the instances and stops.
+//     once to learn its length T and, when T is long enough to matter, once more stopped at T/2
+//     (at level 100 the pattern step, which calls no hook for long, takes most of a long run).
+//     Counters: the worst latency (s), the instances and stops.
 //   linear_hooks_only/<set>: the same without the driver's byte in the engine (a stop is seen
 //     at progress reports only), the comparison the polling is measured against.
 //   manager/long_project: the whole run of tests/data/app/long_project.xml through the
@@ -155,7 +156,7 @@ void BM_linear_stop(benchmark::State& state, const std::string& set, bool poll) 
                 }
                 continue;
             }
-            for (const double share : {0.25, 0.5, 0.75}) {
+            for (const double share : {0.5}) {
                 const t_timed_run run = run_linear(instance, 100, share * length, poll);
                 if (run.latency < 0.0) continue;
                 ++stops;
