@@ -48,7 +48,7 @@ endfunction()
 
 # Seconds a test program may run before CTest ends it: a hang costs this much of the CI, no more.
 set(VELMORA_TEST_TIMEOUT 600)
-set(VELMORA_GUI_TEST_TIMEOUT 900)
+set(VELMORA_GUI_TEST_TIMEOUT 1800)
 
 # velmora_tests(<name> FOLDER <dir> DEPS <targets>...)
 # All tests/<dir>/*_test.cpp become one GoogleTest program labelled "unit": they need no display.

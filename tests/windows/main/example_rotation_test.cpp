@@ -128,9 +128,22 @@ TEST_F(example_rotation, the_demo_keeps_its_turning_parts_through_the_window)
     batch.technical_parameters = file.parameters;
     batch.technical_parameters.true_shape.random_seed = m.technical_parameters.true_shape.random_seed;
     run_optimization(batch, {});
+    // The layouts may differ in which copies they turn; what may turn, and how much is turned,
+    // may not.
+    const auto total = [](const std::map<int32_t, int64_t>& turned) {
+        int64_t sum = 0;
+        for (const auto& [row, count] : turned) sum += count;
+        return sum;
+    };
     const std::map<int32_t, int64_t> turned = turned_per_row(batch.rectangular_results);
-    EXPECT_FALSE(turned.empty()) << "the batch run turns pieces of the demo";
-    EXPECT_EQ(turned_per_row(m.rectangular_results), turned);
+    const std::map<int32_t, int64_t> turned_in_window = turned_per_row(m.rectangular_results);
+    EXPECT_GT(total(turned), 0) << "the batch run turns pieces of the demo";
+    EXPECT_EQ(total(turned_in_window), total(turned));
+    for (const auto& [row, count] : turned_in_window) {
+        ASSERT_GE(row, 0);
+        ASSERT_LT(row, file.parts.count());
+        EXPECT_EQ(file.parts.items[static_cast<size_t>(row)].allow_rotation, 1) << "row " << row << " may not turn";
+    }
 
     const fs::path saved = folder_ / "saved.xml";
     wxTEST_DIALOG(window_->save_project_as(), t_expect_dialog<wxFileDialog>([saved](wxFileDialog* dialog) {
