@@ -7,15 +7,6 @@
 #include "optimizer/optimization_manager.h"
 #include "ui_texts/language.h"
 
-std::string g_current_file_path;
-std::string g_stock_file_path;
-std::string g_batch_input_path;
-std::string g_technical_file_path;
-std::string g_interface_file_path;
-std::string g_settings_dir;
-std::string g_backup_dir;
-std::string g_stop_file_path;
-
 void construct_application(t_application& application)
 {
     application.batch_mode = 0;

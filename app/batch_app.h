@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "project/program_paths.h"
 #include "settings/app_state.h"
 #include "settings/project_info.h"
 
@@ -27,16 +28,8 @@
 // update check, project header, batch error file) sees "2023.2.1.0.beta".
 inline constexpr const char* k_version_suffix = ".beta";
 
-// The program's file paths, UTF-8, all empty before start-up. The two folders end with a
-// path separator once the windowed start-up has set them.
-extern std::string g_current_file_path;    // the current parts or project file (file commands only)
-extern std::string g_stock_file_path;      // "stock.xml" in the product folder (windowed start)
-extern std::string g_batch_input_path;     // the input project of a batch run
-extern std::string g_technical_file_path;  // "technical.xml" in the settings folder
-extern std::string g_interface_file_path;  // "interface.xml" in the settings folder
-extern std::string g_settings_dir;         // the settings folder
-extern std::string g_backup_dir;           // the backup folder of the stock auto-save
-extern std::string g_stop_file_path;       // the stop file of a batch run; empty for none
+// The program's file paths (g_current_file_path ... g_stop_file_path) live with the windows'
+// helpers below both layers, in project/program_paths.h.
 
 // The records the application object owns from its construction (or start-up) to exit.
 // The globals g_app_state and g_project_info point into them while they exist.

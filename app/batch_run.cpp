@@ -31,15 +31,6 @@ char lower_ascii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool is_separator(char c)
-{
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
-
 std::filesystem::path path_from_utf8(const std::string& text)
 {
     // Command-line arguments are UTF-8 bytes on the platforms we build for; the generic
@@ -65,22 +56,6 @@ std::string read_failure_reason(const t_project_read_result& read)
 
 }  // namespace
 
-std::string_view file_name_extension(std::string_view path)
-{
-    size_t name_start = 0;
-    for (size_t i = path.size(); i > 0; --i) {
-        if (is_separator(path[i - 1])) {
-            name_start = i;
-            break;
-        }
-    }
-    const std::string_view name = path.substr(name_start);
-    if (name == "." || name == "..") return {};
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return {};
-    return name.substr(dot + 1);
-}
-
 bool names_output_project(std::string_view argument)
 {
     const std::string_view extension = file_name_extension(argument);
@@ -102,19 +77,6 @@ t_batch_arguments sort_batch_arguments(std::span<const std::string> further_argu
             sorted.stop_file_path = argument;
     }
     return sorted;
-}
-
-int32_t processor_count()
-{
-    const unsigned count = std::thread::hardware_concurrency();
-    if (count == 0) return 2;
-    return count > static_cast<unsigned>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
-}
-
-void cap_thread_counts(t_technical_parameters& parameters, int32_t processors)
-{
-    if (parameters.rectangular.num_threads > processors) parameters.rectangular.num_threads = processors;
-    if (parameters.true_shape.num_threads > processors) parameters.true_shape.num_threads = processors;
 }
 
 bool write_batch_error_file(const std::string& path, std::string_view version)
@@ -228,11 +190,17 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
     outcome.summary.seconds = steady_seconds() - start;
     outcome.stopped_by_stop_file = g_stop_file_seen.load();
 
+    if (outcome.run.code == k_run_too_large) {
+        // Nothing was optimised: an output would only repeat the input without results.
+        outcome.status = t_batch_status::run_too_large;
+        return outcome;
+    }
     outcome.status = t_batch_status::ok;
     if (!outcome.arguments.output_path.empty()) {
         const bool written = save_project(outcome.arguments.output_path, manager.parts, true, manager.stock, true,
-                                          manager.technical_parameters, true, &manager.rectangular_results, nullptr,
-                                          &manager.true_shape_results, true, nullptr, nullptr);
+                                          manager.technical_parameters, true, &manager.rectangular_results,
+                                          &manager.linear_results, &manager.true_shape_results, true, nullptr,
+                                          nullptr);
         if (!written) outcome.status = t_batch_status::output_unwritable;
     }
     return outcome;
@@ -247,6 +215,8 @@ int batch_exit_code(const t_batch_outcome& outcome)
         return 2;
     case t_batch_status::output_unwritable:
         return 3;
+    case t_batch_status::run_too_large:
+        return 4;
     case t_batch_status::not_run:
         break;
     }
@@ -264,6 +234,8 @@ const char* run_result_meaning(int32_t code)
         return "a material has no stock, or not all parts were placed";
     case k_run_mixed_units:
         return "the sizes mix decimal and fractional notation";
+    case k_run_too_large:
+        return "the run is larger than memory allows";
     default:
         return "unknown result";
     }
@@ -299,6 +271,8 @@ std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
     case t_batch_status::output_unwritable:
         lines = "velmora: cannot write the output project: " + outcome.arguments.output_path + "\n";
         break;
+    case t_batch_status::run_too_large:
+        return "velmora: " + too_large_run_text(outcome.run) + "\n";
     case t_batch_status::ok:
         break;
     }

@@ -9,8 +9,9 @@
 // the last of each kind counts. The run takes the input's parts, stock, technical parameters
 // and interface settings (the interface settings go into g_app_state and are never written
 // back), lowers the thread counts to the processor count, optimises on the calling thread and
-// writes the parts, stock, parameters and the rectangular and true-shape results (no bars, no
-// header, no interface settings) to the output project. It ends early, keeping what it found,
+// writes the parts, stock, parameters and the rectangular, linear and true-shape results (as
+// the window's project save writes them; no header, no interface settings) to the output
+// project, so a bar user gets the cutting plan too. It ends early, keeping what it found,
 // as soon as the stop file exists as a regular file.
 //
 // When the input cannot be read, the file named by the second argument (whatever its
@@ -20,7 +21,8 @@
 // is written.
 //
 // Failures reach the caller (batch_exit_code): 2 when the input cannot be read, 3 when the
-// output cannot be written, each with one line on standard error. A run that ends with result
+// output cannot be written, 4 when the run is larger than memory allows (refused before it
+// allocates; nothing is written), each with one line on standard error. A run that ends with result
 // code 8, 9 or 10 still writes its output and exits 0, with the code and its meaning on
 // standard error. Standard output gets one summary line per run (sheets, pieces placed,
 // utilisation, time).
@@ -32,16 +34,14 @@
 
 #include "optimizer/optimization_manager.h"
 #include "optimizer/run_result.h"
+#include "optimizer/thread_caps.h"
+#include "project/program_paths.h"
 #include "project/project_file.h"
 #include "project/technical_parameters.h"
 
 // The line the error file ends with.
 inline constexpr const char* k_batch_input_error = "ERROR: Cannot open input file!";
 
-// The extension of the last component of `path`: the text after its last dot, "" when there
-// is none. A dot that starts the name does not begin an extension (".xml" has none), and the
-// names "." and ".." have none. Separators are '/' (and '\\' on Windows).
-std::string_view file_name_extension(std::string_view path);
 // Whether `argument` names the output project: its extension is "xml" in any letter case.
 bool names_output_project(std::string_view argument);
 
@@ -52,12 +52,8 @@ struct t_batch_arguments {
 };
 t_batch_arguments sort_batch_arguments(std::span<const std::string> further_arguments);
 
-// The number of processors the run may use: std::thread::hardware_concurrency, 2 when the
-// system does not tell.
-int32_t processor_count();
-// Lowers the rectangular and true-shape num_threads to `processors` when they are larger;
-// the linear group and smaller values (also 0 or negative ones) stay as read.
-void cap_thread_counts(t_technical_parameters& parameters, int32_t processors);
+// processor_count and cap_thread_counts: optimizer/thread_caps.h; file_name_extension:
+// project/program_paths.h.
 
 // Replaces the file at `path` (UTF-8) by the two lines of an unreadable input: `version` and
 // k_batch_input_error, each ended by a newline. False when it cannot be created or written.
@@ -75,7 +71,7 @@ bool batch_stop_file_seen();
 // and bars as often as their quantity says.
 struct t_batch_summary {
     int32_t sheets = 0;           // rectangular and true-shape result sheets
-    int32_t bars = 0;             // bars cut by the linear phase (not written to the output)
+    int32_t bars = 0;             // bars cut by the linear phase
     int64_t pieces_placed = 0;    // on sheets and bars
     int64_t pieces_demanded = 0;  // sum of the quantities of the part rows in use
     double utilisation = 0.0;     // placed area / net area of the sheets used, 0 to 1
@@ -89,6 +85,7 @@ enum class t_batch_status : uint8_t {
     ok,                 // the run took place; the output (when one was named) was written
     input_unreadable,   // the input project could not be read; no run
     output_unwritable,  // the run took place but the output project could not be written
+    run_too_large,      // the run was refused before it allocated (result code 11); no output
 };
 
 struct t_batch_outcome {
@@ -111,7 +108,7 @@ struct t_batch_outcome {
 t_batch_outcome run_batch_mode(std::span<const std::string> arguments);
 
 // The process exit status of an outcome: 0 ok, 2 input unreadable, 3 output unwritable,
-// 1 not run.
+// 4 run too large, 1 not run.
 int batch_exit_code(const t_batch_outcome& outcome);
 
 // The meaning of a run result code, as the standard-error line gives it ("" for 0).

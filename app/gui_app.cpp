@@ -22,6 +22,7 @@
 #include "settings/wx/font_conversion.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/message_box_captions.h"
 #include "windows/main/first_start.h"
 #include "windows/main/main_tolq_window.h"
 
@@ -110,6 +111,7 @@ bool TOLQApp::OnInit()
 
 void TOLQApp::start_interactive()
 {
+    install_message_box_captions();
     // Messages of headless code (grid validation, measure parsing) become modal boxes.
     set_message_sink([](const t_message& message) {
         const long centre = (message.style & k_message_centre) != 0 ? wxCENTRE : 0;
@@ -180,6 +182,7 @@ int TOLQApp::OnExit()
             show_error(cannot_save_technical_message(VELMORA_SUPPORT_ADDRESS));
         application_.app_state->layout.reset();
     }
+    remove_message_box_captions();
     exit_application_common(application_);
     delete g_app_icon;
     g_app_icon = nullptr;

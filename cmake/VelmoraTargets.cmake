@@ -46,6 +46,10 @@ function(velmora_library name)
   add_library(velmora::${name} ALIAS ${target})
 endfunction()
 
+# Seconds a test program may run before CTest ends it: a hang costs this much of the CI, no more.
+set(VELMORA_TEST_TIMEOUT 600)
+set(VELMORA_GUI_TEST_TIMEOUT 1800)
+
 # velmora_tests(<name> FOLDER <dir> DEPS <targets>...)
 # All tests/<dir>/*_test.cpp become one GoogleTest program labelled "unit": they need no display.
 function(velmora_tests name)
@@ -65,7 +69,9 @@ function(velmora_tests name)
   # One CTest entry per program: a process per test case costs more than the cases themselves
   # under the sanitizers. GoogleTest's own output names any failing case.
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  set_tests_properties(${target} PROPERTIES LABELS unit
+  # A program that hangs ends at its timeout instead of holding the whole CI; the bound is
+  # generous enough for the sanitised build on a loaded machine.
+  set_tests_properties(${target} PROPERTIES LABELS unit TIMEOUT ${VELMORA_TEST_TIMEOUT}
     ENVIRONMENT "VELMORA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
@@ -80,7 +86,8 @@ function(velmora_benchmarks)
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(${target} PRIVATE
-      VELMORA_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/bench/data")
+      VELMORA_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/bench/data"
+      VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
     velmora_target_options(${target})
   endforeach()
 endfunction()

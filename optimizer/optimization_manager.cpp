@@ -28,6 +28,7 @@ t_optimization_manager::t_optimization_manager()
     linear.hook_2 = {on_linear_results, this};
     linear.hook_3 = {relay_linear_progress, this};
     linear.hook_4 = {do_nothing, this};
+    linear.driver_stop = &stopped;
 }
 
 t_optimization_manager::~t_optimization_manager() {

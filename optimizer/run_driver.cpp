@@ -148,6 +148,12 @@ t_run_result run_optimization(t_optimization_manager& m, const t_progress_callba
         return mixed;
     }
 
+    if (const t_run_result size = check_run_size(m); size.code != k_run_ok) {
+        m.last_run_result = size;
+        end_run(m);
+        return size;
+    }
+
     double start = steady_seconds();
     const t_run_result rectangular = optimize_rectangular_parts(m, progress);
     m.rectangular_seconds = steady_seconds() - start;
@@ -169,6 +175,24 @@ t_run_result run_optimization(t_optimization_manager& m, const t_progress_callba
                                  : true_shape.code != k_run_ok ? true_shape
                                                                : linear;
     m.last_run_result = result;
+    return result;
+}
+
+t_run_result check_run_size(const t_optimization_manager& m) {
+    int64_t pieces = 0;
+    for (const t_part_row& row : m.parts.items)
+        if (row.use_it != 0 && row.quantity > 0) pieces += row.quantity;
+    int64_t stock = 0;
+    for (const t_stock_row& row : m.stock.items)
+        if (row.use_it != 0 && row.quantity > 0) stock += row.quantity;
+    t_run_result result;
+    if (pieces > k_max_run_items || stock > k_max_run_items) {
+        const bool by_pieces = pieces > k_max_run_items;
+        result.code = k_run_too_large;
+        result.indices[0] = by_pieces ? 0 : 1;
+        result.reals[0] = static_cast<double>(by_pieces ? pieces : stock);
+        result.reals[1] = static_cast<double>(k_max_run_items);
+    }
     return result;
 }
 

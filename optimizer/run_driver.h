@@ -1,7 +1,8 @@
 #pragma once
 // One whole optimisation run on the manager: it marks the run active (stopped = 0), discards
 // the previous results and the undo copies of accepted results, refuses input that mixes
-// decimal and fractional sizes (code 10, before any phase), runs the rectangular, linear and
+// decimal and fractional sizes (code 10, before any phase), refuses a run larger than memory
+// allows (code 11, check_run_size, before any phase allocates), runs the rectangular, linear and
 // true-shape phases (each timed; a stop skips the phases not yet begun) and returns their
 // combined outcome, which it also stores in last_run_result. stopped is 1 on every return.
 // A stop requested before the run marks itself active (request_stop, after the last
@@ -20,6 +21,11 @@
 t_run_result run_optimization(t_optimization_manager& manager, const t_progress_callback& progress);
 // The same on g_optimization_manager, which must exist.
 t_run_result run_optimization(const t_progress_callback& progress);
+
+// Code 11 when the part copies or the sheets and bars in use (use_it set, positive quantity;
+// every engine together) exceed k_max_run_items, else code 0. Counts in 64 bits, so no
+// quantity wraps; looks at nothing but the two lists.
+t_run_result check_run_size(const t_optimization_manager& manager);
 
 // Frees every result record and empties every summary (used stock and parts, wastes,
 // material totals) of all three engines. The parts, stock, parameters and undo copies stay.

@@ -1,5 +1,7 @@
 #include "optimizer/run_result.h"
 
+#include <cstdio>
+
 namespace {
 
 // Field-for-field equality of mixed numbers (not the 1e-6 value comparison): a copy must
@@ -15,6 +17,13 @@ bool operator==(const t_run_result& a, const t_run_result& b) {
     for (size_t i = 0; i < a.values.size(); ++i)
         if (!same_form(a.values[i], b.values[i])) return false;
     return true;
+}
+
+std::string too_large_run_text(const t_run_result& result) {
+    char text[200];
+    std::snprintf(text, sizeof text, "The run is too large: %.0f %s, at most %.0f at once. Lower the quantities.",
+                  result.reals[0], result.indices[0] == 0 ? "pieces" : "sheets and bars", result.reals[1]);
+    return text;
 }
 
 t_run_result copy_run_result(const t_run_result& source) { return source; }

@@ -11,12 +11,16 @@
 //  10  the input holds both a value with decimals and one written as a fraction; indices[0]
 //      names the first decimal value, indices[1] the first fraction, reals[0] is the decimal
 //      value (its whole part) and values[0] the fraction
+//  11  the run is larger than memory allows and was refused before any phase allocated:
+//      indices[0] is 0 for the copies of the parts in use, 1 for the sheets and bars in use;
+//      reals[0] is their count and reals[1] the bound (k_max_run_items)
 //
 // Index encoding of the units check (indices[] and the manager's first_decimal_index /
 // first_fraction_index): 0 .. n-1 part row, n .. n+k-1 stock row (index - n), a negative
 // number one technical parameter (see t_unit_check_index), -100 nothing found.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/mixed_number.h"
 
@@ -24,6 +28,12 @@ inline constexpr int32_t k_run_ok = 0;
 inline constexpr int32_t k_run_scale_failed = 8;
 inline constexpr int32_t k_run_not_all_placed = 9;
 inline constexpr int32_t k_run_mixed_units = 10;
+inline constexpr int32_t k_run_too_large = 11;
+
+// The most part copies, and the most sheets and bars, one run takes. The engines hold a record
+// per copy (and the phases count them in 32 bits); far beyond any real order, this bound keeps
+// a mistyped quantity (2147483647) from asking for tens of gigabytes.
+inline constexpr int64_t k_max_run_items = 10'000'000;
 
 // The technical parameters the units check tests, by their index.
 enum t_unit_check_index : int32_t {
@@ -48,6 +58,10 @@ struct t_run_result {
 
     friend bool operator==(const t_run_result& a, const t_run_result& b);
 };
+
+// The English text of a code-11 result, e.g. "The run is too large: 2147483647 pieces, at
+// most 10000000 at once. Lower the quantities." ("sheets and bars" for indices[0] == 1).
+std::string too_large_run_text(const t_run_result& result);
 
 // A copy of every field.
 t_run_result copy_run_result(const t_run_result& source);

@@ -42,8 +42,7 @@ struct t_project_read_result {
     explicit operator bool() const { return status == t_project_read_status::ok; }
 };
 
-// Writes the chosen sections to `path`, replacing the file. The result lists may be null
-// (a batch run passes no bars); "results" is written when `write_results` is set and some
+// Writes the chosen sections to `path`, replacing the file. The result lists may be null; "results" is written when `write_results` is set and some
 // given list is not empty. `interface_settings` and `project_info` are written when given.
 // True when the file was created and written completely; on false the file may be missing
 // or incomplete.

@@ -47,9 +47,10 @@ struct t_enumeration {
     t_pattern_list& list;
     std::vector<int32_t> last_use;
     t_cutting_pattern work;
+    const t_stop_poll& stop;
 
     void enumerate(int32_t d) {
-        if (list.size() > k_max_enumerated) return;
+        if (list.size() > k_max_enumerated || stop.asked()) return;
         const int32_t nk = static_cast<int32_t>(pieces.size());
         if (d == nk) {
             list.push_back(work);
@@ -93,10 +94,11 @@ struct t_cover_search {
     const std::vector<int32_t>& last_use;
     std::vector<int32_t> counts;
     std::vector<int64_t> produced;
+    const t_stop_poll& stop;
     double best_cost = 1.7e308;
 
     void search(size_t i, double cost) {
-        if (i > list.size()) return;
+        if (i > list.size() || stop.asked()) return;
         bool covered = true;
         for (size_t k = 0; k < pieces.size() && covered; ++k) covered = produced[k] >= pieces[k].count;
         if (covered) {
@@ -136,13 +138,14 @@ struct t_cut_search {
     std::vector<int32_t> counts;
     std::vector<int64_t> produced;
     std::vector<int64_t> bars_used;
+    const t_stop_poll& stop;
     double best_cost = 0.0;
     double best_cut = 0.0;
     double leaves = 0.0;
     double budget = 0.0;
 
     void search(size_t i, double cost, double cut) {
-        if (leaves >= budget) return;
+        if (leaves >= budget || stop.asked()) return;
         for (; i < list.size(); ++i) {
             const t_cutting_pattern& pattern = list[i];
             const size_t b = static_cast<size_t>(pattern.bar_kind);
@@ -199,8 +202,8 @@ std::vector<t_bar_kind> group_bar_kinds(const std::vector<t_linear_input_bar>& b
 
 bool generate_patterns_by_enumeration(const std::vector<t_piece_kind>& pieces,
                                       const std::vector<t_bar_kind>& bars, t_pattern_list& list,
-                                      int32_t level) {
-    t_enumeration e{pieces, bars, list, std::vector<int32_t>(pieces.size(), 0), {}};
+                                      int32_t level, const t_stop_poll& stop) {
+    t_enumeration e{pieces, bars, list, std::vector<int32_t>(pieces.size(), 0), {}, stop};
     for (size_t b = 0; b < bars.size() && list.size() < k_max_enumerated; ++b) {
         e.work = t_cutting_pattern{};
         e.work.bar_kind = static_cast<int32_t>(b);
@@ -221,16 +224,16 @@ bool generate_patterns_by_enumeration(const std::vector<t_piece_kind>& pieces,
         if (product > limit) return false;
     }
     t_cover_search cover{pieces, bars, list, e.last_use, std::vector<int32_t>(list.size(), 0),
-                         std::vector<int64_t>(pieces.size(), 0)};
+                         std::vector<int64_t>(pieces.size(), 0), stop};
     cover.search(0, 0.0);
     return true;
 }
 
 double search_max_cut_length(const std::vector<t_piece_kind>& pieces,
                              const std::vector<t_bar_kind>& bars, t_pattern_list& list,
-                             int32_t level) {
+                             int32_t level, const t_stop_poll& stop) {
     t_cut_search s{pieces, bars, list, std::vector<int32_t>(list.size(), 0),
-                   std::vector<int64_t>(pieces.size(), 0), std::vector<int64_t>(bars.size(), 0)};
+                   std::vector<int64_t>(pieces.size(), 0), std::vector<int64_t>(bars.size(), 0), stop};
     s.budget = static_cast<double>(level) * 10000.0;
     s.search(0, 0.0, 0.0);
     return s.leaves;

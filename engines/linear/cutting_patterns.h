@@ -8,11 +8,31 @@
 // demand, and the longest-cut search; the linear-programming master solve with its column
 // generation is in lp_solver.h. Pattern lists and their counters are plain arrays, and the
 // searches allocate nothing while they recurse.
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engines/linear/linear_solution.h"
+
+// Polled by the long loops of the pattern methods, which call no progress hook while they run:
+// the engine's idle byte and the stop byte of whoever drives the run (the manager's `stopped`).
+// A stop seen on the driver's byte is passed on to the engine's idle byte, so the rest of the
+// run stops too. A default poll never stops.
+struct t_stop_poll {
+    std::atomic<uint8_t>* idle = nullptr;
+    const std::atomic<uint8_t>* driver = nullptr;
+
+    bool asked() const
+    {
+        if (idle && idle->load(std::memory_order_relaxed) != 0) return true;
+        if (driver && driver->load(std::memory_order_relaxed) != 0) {
+            if (idle) idle->store(1);
+            return true;
+        }
+        return false;
+    }
+};
 
 struct t_piece_kind {
     int32_t length = 0;  // piece length plus kerf
@@ -52,12 +72,14 @@ std::vector<t_bar_kind> group_bar_kinds(const std::vector<t_linear_input_bar>& b
 
 // Every pattern of every bar kind (maximal in the last piece kind only) with the least-cost
 // cover as repeats. False when more than 1000 patterns exist or the cover search would be too
-// large (product of repeat ranges above level × 100000).
+// large (product of repeat ranges above level × 100000). A stop asked ends both searches at
+// once; the repeats then hold the best cover found so far (none may be set).
 bool generate_patterns_by_enumeration(const std::vector<t_piece_kind>& pieces,
                                       const std::vector<t_bar_kind>& bars, t_pattern_list& list,
-                                      int32_t level);
+                                      int32_t level, const t_stop_poll& stop = {});
 // Repeats that cut the most length (kerf included) within demand and stock, the cheaper of
-// equal lengths; at most level × 10000 leaves. Returns the number of leaves evaluated.
+// equal lengths; at most level × 10000 leaves (fewer when a stop is asked). Returns the number
+// of leaves evaluated.
 double search_max_cut_length(const std::vector<t_piece_kind>& pieces,
                              const std::vector<t_bar_kind>& bars, t_pattern_list& list,
-                             int32_t level);
+                             int32_t level, const t_stop_poll& stop = {});

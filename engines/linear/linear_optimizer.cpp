@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engines/linear/lp_solver.h"
 #include "engines/linear/portfolio.h"
 #include "engines/linear/working_arrays.h"
 
@@ -34,6 +35,12 @@ t_linear_solution fresh_solution(const t_linear_solution& counts_of) {
 t_bar_array slice(const t_bar_array& a, int32_t first, int32_t last) {
     if (a.empty() || first > last) return {};
     return t_bar_array(a.begin() + first, a.begin() + last + 1);
+}
+
+// Empties the vector and gives its memory back: assigning {} keeps the capacity.
+template <class t_item>
+void release_vector(std::vector<t_item>& items) {
+    std::vector<t_item>().swap(items);
 }
 
 }  // namespace
@@ -124,6 +131,21 @@ void optimize_linear(t_linear_optimizer& e) {
     clear_linear_solution(e.best);
     e.cursor_index = -1;
     e.cursor_node = -1;
+    release_linear_run_memory(e);
+}
+
+void release_linear_run_memory(t_linear_optimizer& e) {
+    t_bar_filler& f = *e.bar_filler;
+    release_vector(f.dp_reachable);
+    release_vector(f.dp_last_piece);
+    release_vector(f.dp_reached);
+    f.dp_table_length = -1;
+    f.dp_reached_count = 0;
+    release_vector(f.pattern);
+    release_vector(f.patterns);
+    release_vector(f.pieces);
+    f.piece_count = 0;
+    release_pricing_buffers();
 }
 
 const t_linear_pattern* get_linear_pattern(t_linear_optimizer& e, int32_t p) {
@@ -162,18 +184,11 @@ void get_piece_position(t_linear_optimizer& e, int32_t p, int32_t j, double& sta
 }
 
 void clear_linear_optimizer(t_linear_optimizer& e) {
-    t_bar_filler& f = *e.bar_filler;
-    f.dp_reachable = {};
-    f.dp_last_piece = {};
-    f.dp_reached = {};
-    f.dp_table_length = -1;
-    f.dp_reached_count = 0;
-    f.pieces = {};
-    f.piece_count = 0;
-    e.pieces = {};
+    release_linear_run_memory(e);
+    release_vector(e.pieces);
     e.piece_count = 0;
-    e.bars = {};
+    release_vector(e.bars);
     e.bar_count = 0;
-    e.bar_group_ends = {};
+    release_vector(e.bar_group_ends);
     clear_linear_solution(e.best);
 }

@@ -15,7 +15,8 @@
 //
 // Threads: one thread runs the engine. The manager's progress relay, called from inside the
 // run through hooks 1 and 3, sets `idle` and `stop_requested` to 1 to stop it; every loop of
-// the engine polls `idle`. Both are atomic bytes.
+// the engine polls `idle`. Both are atomic bytes. The pattern methods call no hook for long
+// stretches: their loops also poll `driver_stop`, the stop byte of whoever drives the run.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@
 
 #include "core/platform/crt_random.h"
 #include "engines/linear/bar_filler.h"
+#include "engines/linear/cutting_patterns.h"
 #include "engines/linear/linear_solution.h"
 #include "engines/true_shape/engine_callback.h"
 
@@ -54,6 +56,9 @@ struct t_linear_optimizer {
     uint8_t oz_rotation_allowed = 1;
     int32_t level = 1;  // 1 to 200
     std::atomic<uint8_t> idle{1};
+    // The driver's stop byte (the manager's `stopped`), written by other threads; null: none.
+    // Polled where no hook is called for long; a stop seen there sets `idle`.
+    const std::atomic<uint8_t>* driver_stop = nullptr;
     int32_t random_seed = 0;
     uint8_t heuristic_completed = 0;
     int32_t enumeration_count = 0;
@@ -79,13 +84,16 @@ struct t_linear_optimizer {
     t_linear_optimizer& operator=(const t_linear_optimizer&) = delete;
 
     bool is_idle() const { return idle.load() != 0; }
+    // What the pattern methods' long loops poll: `idle` and the driver's stop byte.
+    t_stop_poll stop_poll() { return {&idle, driver_stop}; }
     void seed_random() { random.seed(static_cast<uint32_t>(random_seed)); }
 };
 
 // Only while idle: n <= 0 releases the bars; otherwise n new records (length 0, group 0,
 // stock row 0, index 0, price 1.0) for the caller to fill.
 void set_bar_count(t_linear_optimizer& engine, int32_t n);
-// The run; results through hook 2 only.
+// The run; results through hook 2 only. On return the run's working memory is released
+// (release_linear_run_memory); the peak of the run is unchanged.
 void optimize_linear(t_linear_optimizer& engine);
 // Start and end of piece j of pattern p along its bar (scaled units); both 0 during a run,
 // after it (the patterns are gone) and for indices out of range.
@@ -96,6 +104,10 @@ void get_piece_position(t_linear_optimizer& engine, int32_t p, int32_t j, double
 const t_linear_pattern* get_linear_pattern(t_linear_optimizer& engine, int32_t p);
 // Releases the filler's arrays, the inputs, the group ends and the best solution.
 void clear_linear_optimizer(t_linear_optimizer& engine);
+// Releases what only a run needs: the filler's exact tables (up to about a gigabyte with finely
+// scaled bars), its candidates and patterns, and the pricing tables of the calling thread.
+// optimize_linear calls it on its way out, so an idle engine holds its inputs only.
+void release_linear_run_memory(t_linear_optimizer& engine);
 
 // Smallest of angle_1, 180 - angle_1, angle_2, 180 - angle_2 (a later one only when smaller
 // by more than the tolerance).

@@ -117,8 +117,8 @@ void pivot_tableau(t_lp_solver& s, int32_t r, int32_t c) {
     s.rhs[static_cast<size_t>(r)] /= p;
 }
 
-void run_phase(t_lp_solver& s, bool phase_one) {
-    for (int32_t pivots = 0; pivots < k_pivot_limit; ++pivots) {
+void run_phase(t_lp_solver& s, bool phase_one, const t_stop_poll& stop) {
+    for (int32_t pivots = 0; pivots < k_pivot_limit && !stop.asked(); ++pivots) {
         const int32_t c = choose_entering_column(s, phase_one);
         if (c < 0) return;
         const int32_t r = choose_leaving_row(s, c);
@@ -141,16 +141,17 @@ void drop_artificials(t_lp_solver& s, int32_t m) {
     s.phase_two.resize(static_cast<size_t>(kept));
 }
 
-bool run_two_phase_simplex(t_lp_solver& s, int32_t m) {
+bool run_two_phase_simplex(t_lp_solver& s, int32_t m, const t_stop_poll& stop) {
     const int32_t n = s.rows;
-    run_phase(s, true);
+    run_phase(s, true, stop);
     if (std::fabs(s.rhs[static_cast<size_t>(n) + 1]) > k_eps) return false;
     for (int32_t i = 0; i < n; ++i)
         if (s.basis[static_cast<size_t>(i)] >= m + n) return false;
     drop_artificials(s, m);
     s.rhs[static_cast<size_t>(n) + 1] = s.rhs[static_cast<size_t>(n)];
-    run_phase(s, false);
-    return true;
+    run_phase(s, false, stop);
+    // A stopped solve has no optimum to report.
+    return !stop.asked();
 }
 
 
@@ -158,11 +159,11 @@ bool run_two_phase_simplex(t_lp_solver& s, int32_t m) {
 
 bool solve_master(t_lp_solver& s, t_pattern_list& patterns, int32_t n,
                   const std::vector<double>& prices, const std::vector<double>& demands,
-                  std::vector<double>& duals) {
+                  std::vector<double>& duals, const t_stop_poll& stop) {
     const int32_t m = static_cast<int32_t>(patterns.size());
     if (n <= 0) return false;
     build_tableau(s, patterns, n, prices, demands);
-    const bool solved = run_two_phase_simplex(s, m);
+    const bool solved = run_two_phase_simplex(s, m, stop);
     if (solved) {
         duals.assign(static_cast<size_t>(n), 0.0);
         for (int32_t k = 0; k < n; ++k) duals[static_cast<size_t>(k)] = s.phase_two[static_cast<size_t>(m + k)];
@@ -251,15 +252,50 @@ bool price_pattern_greedy(const std::vector<double>& duals, const std::vector<t_
     return value > bar.price + k_eps;
 }
 
+namespace {
+
+// Empties the vector and gives its memory back: assigning {} keeps the capacity.
+template <class t_item>
+void release_vector(std::vector<t_item>& items) {
+    std::vector<t_item>().swap(items);
+}
+
+// The pricing's tables, kept per thread between calls: pricing runs once per bar kind and
+// generated column. Up to 2^27 entries each; released when a run ends.
+struct t_pricing_buffers {
+    std::vector<double> best;
+    std::vector<int32_t> pred;
+    std::vector<int32_t> reached;
+};
+
+t_pricing_buffers& pricing_buffers() {
+    thread_local t_pricing_buffers buffers;
+    return buffers;
+}
+
+}  // namespace
+
+void release_pricing_buffers() {
+    t_pricing_buffers& b = pricing_buffers();
+    release_vector(b.best);
+    release_vector(b.pred);
+    release_vector(b.reached);
+}
+
+size_t pricing_buffer_bytes() {
+    const t_pricing_buffers& b = pricing_buffers();
+    return b.best.capacity() * sizeof(double) + b.pred.capacity() * sizeof(int32_t) +
+           b.reached.capacity() * sizeof(int32_t);
+}
+
 bool price_pattern_dp(const std::vector<double>& duals, const std::vector<t_piece_kind>& pieces,
                       const t_bar_kind& bar, t_cutting_pattern& pattern, double& value,
-                      int32_t small, int32_t large, int32_t kerf) {
+                      int32_t small, int32_t large, int32_t kerf, const t_stop_poll& stop) {
     const int64_t L = bar.length;
     if (L < 0 || L + 1 > (int64_t{1} << 27)) return false;
-    // Kept per thread between calls: pricing runs once per bar kind and generated column.
-    thread_local std::vector<double> best;
-    thread_local std::vector<int32_t> pred;
-    thread_local std::vector<int32_t> reached;
+    std::vector<double>& best = pricing_buffers().best;
+    std::vector<int32_t>& pred = pricing_buffers().pred;
+    std::vector<int32_t>& reached = pricing_buffers().reached;
     reached.clear();
     try {
         best.assign(static_cast<size_t>(L) + 1, -1.0);
@@ -274,6 +310,7 @@ bool price_pattern_dp(const std::vector<double>& duals, const std::vector<t_piec
     int64_t end = -1;
     double best_value = -1.0;
     for (size_t k = 0; k < pieces.size(); ++k) {
+        if (stop.asked()) return false;
         const int64_t kl = pieces[k].length;
         if (duals[k] <= k_eps || kl <= 0) continue;
         for (size_t r = 0; r < reached.size(); ++r) {
@@ -315,13 +352,13 @@ bool price_pattern_dp(const std::vector<double>& duals, const std::vector<t_piec
 void generate_patterns_by_column_generation(const std::vector<t_piece_kind>& pieces,
                                             const std::vector<t_bar_kind>& bars,
                                             t_pattern_list& list, int32_t level, int32_t small,
-                                            int32_t large, int32_t kerf) {
+                                            int32_t large, int32_t kerf, const t_stop_poll& stop) {
     bool generation = true;
     if (list.size() > 1000 || small != 0 || large != 0) {
         list.clear();
         build_initial_patterns(pieces, bars, list, small, large);
     } else {
-        if (search_max_cut_length(pieces, bars, list, level) < static_cast<double>(level) * 10000.0)
+        if (search_max_cut_length(pieces, bars, list, level, stop) < static_cast<double>(level) * 10000.0)
             return;
         generation = false;
     }
@@ -334,10 +371,10 @@ void generate_patterns_by_column_generation(const std::vector<t_piece_kind>& pie
     std::vector<double> prices;
     std::vector<double> duals(pieces.size(), 0.0);
     size_t added = 0;
-    for (;;) {
+    while (!stop.asked()) {
         prices.resize(list.size());
         for (size_t j = 0; j < list.size(); ++j) prices[j] = bars[static_cast<size_t>(list[j].bar_kind)].price;
-        if (!solve_master(solver, list, n, prices, demands, duals)) break;
+        if (!solve_master(solver, list, n, prices, demands, duals, stop)) break;
         if (!generation) break;
         t_cutting_pattern fresh;
         double value = 0.0;
@@ -346,7 +383,7 @@ void generate_patterns_by_column_generation(const std::vector<t_piece_kind>& pie
             for (int32_t b = static_cast<int32_t>(bars.size()) - 1; b >= 0 && winner < 0; --b)
                 if (price_pattern_greedy(duals, pieces, bars[static_cast<size_t>(b)], fresh, value)) winner = b;
         for (int32_t b = static_cast<int32_t>(bars.size()) - 1; b >= 0 && winner < 0; --b)
-            if (price_pattern_dp(duals, pieces, bars[static_cast<size_t>(b)], fresh, value, small, large, kerf))
+            if (price_pattern_dp(duals, pieces, bars[static_cast<size_t>(b)], fresh, value, small, large, kerf, stop))
                 winner = b;
         if (winner < 0) break;
         fresh.bar_kind = winner;

@@ -151,13 +151,14 @@ void apply_patterns(t_linear_solution& S, const t_piece_array& P, const t_bar_ar
     if (kinds.pieces.empty()) return;
     const bool limited = small != 0 || large != 0;
     const t_residual residual = limited ? t_residual::best_bar : t_residual::first_fit;
+    const t_stop_poll stop = e.stop_poll();
     t_pattern_list list;
     bool used_up_before = false;
-    for (;;) {
+    while (!stop.asked()) {
         if (kinds.bars.empty()) return;
         list.clear();
-        if (limited || !generate_patterns_by_enumeration(kinds.pieces, kinds.bars, list, level))
-            generate_patterns_by_column_generation(kinds.pieces, kinds.bars, list, level, small, large, kerf);
+        if (limited || !generate_patterns_by_enumeration(kinds.pieces, kinds.bars, list, level, stop))
+            generate_patterns_by_column_generation(kinds.pieces, kinds.bars, list, level, small, large, kerf, stop);
         int32_t added = 0;
         for (t_cutting_pattern& pattern : list)
             added += apply_cutting_pattern(S, P, B, kinds, pattern, kerf, false);
@@ -173,7 +174,9 @@ void apply_patterns(t_linear_solution& S, const t_piece_array& P, const t_bar_ar
         if (kinds.pieces.empty()) return;
     }
     list.clear();
-    residual_step(S, P, B, kinds, kerf, e, residual);
+    // A stopped step still cuts every piece it can, by the quick first fit: the slower
+    // residual fill would stop at once and leave pieces uncut.
+    residual_step(S, P, B, kinds, kerf, e, stop.asked() ? t_residual::first_fit : residual);
 }
 
 void apply_pooled_patterns(t_linear_solution& S, const t_piece_array& P, const t_bar_array& B,
@@ -217,11 +220,11 @@ void apply_pooled_patterns(t_linear_solution& S, const t_piece_array& P, const t
             prices[j] = kinds.bars[static_cast<size_t>(list[j].bar_kind)].price;
         t_lp_solver solver;
         std::vector<double> duals(kinds.pieces.size(), 0.0);
-        solve_master(solver, list, n, prices, demands, duals);
+        solve_master(solver, list, n, prices, demands, duals, e.stop_poll());
     }
     int32_t added = 0;
     for (t_cutting_pattern& pattern : list)
         added += apply_cutting_pattern(S, P, B, kinds, pattern, kerf, true);
     if (added > 0) filter_kinds(kinds);
-    residual_step(S, P, B, kinds, kerf, e, t_residual::best_bar);
+    residual_step(S, P, B, kinds, kerf, e, e.stop_poll().asked() ? t_residual::first_fit : t_residual::best_bar);
 }

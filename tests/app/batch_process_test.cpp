@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "app/batch_run.h"
 #include "tests/app/batch_test_support.h"
+#include "tests/support/linear_checker.h"
 
 using namespace batch_test;
 using namespace std::chrono_literals;
@@ -124,7 +129,7 @@ TEST_F(BatchProcessTest, OutputHoldsTheInputsRowsParametersAndResultsOnly) {
     expect_input_unchanged();
 }
 
-TEST_F(BatchProcessTest, BarPartsLeaveNoLinearResultsInTheOutput) {
+TEST_F(BatchProcessTest, BarPartsLeaveTheirBarsInTheOutput) {
     std::string project = read_file(data_dir() / "small_project.xml");
     project = replace_once(project, "\t</parts>",
                            "\t\t<row><length>400</length><width>0</width><quantity>5</quantity><material>tube</material>"
@@ -136,12 +141,119 @@ TEST_F(BatchProcessTest, BarPartsLeaveNoLinearResultsInTheOutput) {
     const t_process_result result = run({"out.xml"}, 120.0);
     ASSERT_TRUE(result.exited) << result.describe();
     EXPECT_EQ(result.exit_code, 0) << result.describe();
-    const std::string output = read_file(dir_ / "out.xml");
-    EXPECT_EQ(output.find("<linear"), std::string::npos);
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((dir_ / "out.xml").c_str()));
+    int64_t pieces_on_bars = 0;
+    for (const pugi::xml_node bar : document.child("data").child("results").child("linear").children("bar"))
+        pieces_on_bars += bar.child("num_pieces").text().as_llong() * bar.child("quantity").text().as_llong();
+    EXPECT_EQ(pieces_on_bars, 5) << "the five bar pieces are in the output";
     const t_loaded_project out = load_project_file(dir_ / "out.xml");
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(out.manager->parts.count(), 4) << "the bar piece row itself is kept";
     EXPECT_EQ(pieces_on_sheets(out.manager->true_shape_results), 9);
+    EXPECT_TRUE(out.manager->linear_results.empty()) << "a project load never reads bars back";
+}
+
+namespace {
+
+// A size as the project file writes it: a decimal, or a whole number, a blank and a fraction.
+double size_value(const char* text) {
+    double whole = 0.0;
+    long numerator = 0;
+    long denominator = 0;
+    if (std::sscanf(text, "%lf %ld/%ld", &whole, &numerator, &denominator) == 3 && denominator != 0)
+        return whole + static_cast<double>(numerator) / static_cast<double>(denominator);
+    if (std::sscanf(text, "%ld/%ld", &numerator, &denominator) == 2 && denominator != 0)
+        return static_cast<double>(numerator) / static_cast<double>(denominator);
+    return std::strtod(text, nullptr);
+}
+
+double size_of(const pugi::xml_node& node, const char* key) { return size_value(node.child_value(key)); }
+
+}  // namespace
+
+// A bar user's cutting plan: the output of the bar example holds every bar the run cut, each
+// with its pieces. The bars are read here from the XML itself (the project reader never reads
+// them back) and pass the independent check: every demanded piece cut exactly once, inside
+// the bar's length less its trims, a kerf between neighbours; no stock bar used more often
+// than the stock holds it.
+TEST_F(BatchProcessTest, BarExampleOutputHoldsEveryBarWithItsPieces) {
+    use_input(examples_dir() / "bar_project.xml");
+    const t_process_result result = run({"out.xml"});
+    ASSERT_EQ(result.exit_code, 0) << result.describe();
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((dir_ / "out.xml").c_str()));
+    const pugi::xml_node data = document.child("data");
+
+    t_linear_check_problem problem;
+    std::map<std::string, int32_t> kind_of_label;
+    for (const pugi::xml_node row : data.child("parts").children("row")) {
+        kind_of_label[row.child_value("label")] = static_cast<int32_t>(problem.demand.size());
+        problem.demand.push_back(row.child("quantity").text().as_llong());
+    }
+    ASSERT_EQ(problem.demand.size(), 4u);
+    // The kerf as the example states it (the input, not the output, is the reference).
+    pugi::xml_document input;
+    ASSERT_TRUE(input.load_file((examples_dir() / "bar_project.xml").c_str()));
+    problem.kerf = size_of(input.child("data").child("technical_parameters").child("linear"), "cutter_thickness");
+    ASSERT_EQ(problem.kerf, 3.0);
+
+    struct t_stock_bar {
+        double length, trim_left, trim_right;
+        int64_t left;
+    };
+    std::map<std::string, t_stock_bar> stock;
+    for (const pugi::xml_node row : data.child("stock").children("row"))
+        stock[row.child_value("label")] = {size_of(row, "length"), size_of(row.child("trim"), "left_thick"),
+                                           size_of(row.child("trim"), "right_thick"),
+                                           row.child("quantity").text().as_llong()};
+
+    std::vector<t_checked_bar> bars;
+    int64_t bars_cut = 0;
+    for (const pugi::xml_node bar : data.child("results").child("linear").children("bar")) {
+        const auto from = stock.find(bar.child_value("label"));
+        ASSERT_NE(from, stock.end()) << "a bar of no stock row: " << bar.child_value("label");
+        t_stock_bar& source = from->second;
+        EXPECT_EQ(size_of(bar, "length"), source.length);
+        EXPECT_EQ(size_of(bar.child("trim"), "left_thick"), source.trim_left);
+        EXPECT_EQ(size_of(bar.child("trim"), "right_thick"), source.trim_right);
+        t_checked_bar checked;
+        checked.usable_length = source.length - source.trim_left - source.trim_right;
+        checked.quantity = bar.child("quantity").text().as_int();
+        source.left -= checked.quantity;
+        bars_cut += checked.quantity;
+        for (const pugi::xml_node piece : bar.child("pieces").children("piece")) {
+            const auto kind = kind_of_label.find(piece.child_value("label"));
+            ASSERT_NE(kind, kind_of_label.end()) << "a piece of no part row: " << piece.child_value("label");
+            checked.pieces.push_back({kind->second, size_of(piece, "start_x"), size_of(piece, "length"),
+                                      piece.child("a1").text().as_double(), piece.child("a2").text().as_double()});
+        }
+        EXPECT_EQ(bar.child("num_pieces").text().as_int(), static_cast<int>(checked.pieces.size()));
+        bars.push_back(std::move(checked));
+    }
+    ASSERT_FALSE(bars.empty()) << "the output holds no bar";
+    for (const auto& [label, source] : stock)
+        EXPECT_GE(source.left, 0) << "more bars of " << label << " than the stock holds";
+    const std::vector<std::string> faults = check_linear_bars(problem, bars);
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+    EXPECT_NE(result.out.find(", " + std::to_string(bars_cut) + " bars"), std::string::npos)
+        << "the summary counts the bars the output holds: " << result.out;
+}
+
+// A quantity the grid accepts (2147483647) but no memory holds, from a file that came from
+// elsewhere: the run is refused before it allocates, with an error line and exit status 4, and
+// no output is written.
+TEST_F(BatchProcessTest, ARunLargerThanMemoryAllowsIsRefused) {
+    use_input(data_dir() / "too_large_project.xml");
+    const t_process_result result = run({"out.xml"});
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 4) << result.describe();
+    EXPECT_EQ(result.err,
+              "velmora: The run is too large: 2147483647 pieces, at most 10000000 at once. Lower the quantities.\n");
+    EXPECT_TRUE(result.out.empty()) << result.out;
+    EXPECT_EQ(dir_.entries(), std::vector<std::string>{"in.xml"}) << "nothing is written";
+    expect_input_unchanged();
 }
 
 // ---- the thread cap ----

@@ -6,6 +6,10 @@
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/window.h>
 
 class wxDialog;
 
@@ -60,5 +64,56 @@ inline bool save_png(const wxBitmap& bitmap, const std::string& name)
         wxImage::AddHandler(new wxPNGHandler);
     return bitmap.ConvertToImage().SaveFile(screenshot_path(name), wxBITMAP_TYPE_PNG);
 }
+
+// Closes what the code under test opens with an event loop of its own (a popup menu, a modal
+// dialog): while the presser lives, a repeating timer presses Escape. A key sent before the
+// menu or dialog is up is simply sent again, so the loop cannot outlive the test however slow
+// the machine is. Keep the presser alive until the loop has ended (for a menu opened by a real
+// click: until the handler that opened it has returned, which the caller polls for).
+// `when_open` runs once, at the first tick after `menu_owner` reported an open menu (before
+// Escape is pressed): the moment for a screenshot of the menu.
+class t_escape_presser {
+public:
+    explicit t_escape_presser(wxWindow* menu_owner = nullptr, std::function<void()> when_open = {})
+        : owner_(menu_owner), when_open_(std::move(when_open))
+    {
+        if (owner_)
+            owner_->Bind(wxEVT_MENU_OPEN, &t_escape_presser::on_menu_open, this);
+        timer_.Bind(wxEVT_TIMER, &t_escape_presser::on_tick, this);
+        timer_.Start(200);
+    }
+    ~t_escape_presser()
+    {
+        timer_.Stop();
+        if (owner_)
+            owner_->Unbind(wxEVT_MENU_OPEN, &t_escape_presser::on_menu_open, this);
+    }
+    t_escape_presser(const t_escape_presser&) = delete;
+    t_escape_presser& operator=(const t_escape_presser&) = delete;
+
+    int menus_opened() const { return menus_opened_; }
+
+private:
+    void on_menu_open(wxMenuEvent& event)
+    {
+        ++menus_opened_;
+        event.Skip();
+    }
+    void on_tick(wxTimerEvent&)
+    {
+        if (when_open_ && menus_opened_ > 0) {
+            const std::function<void()> act = std::move(when_open_);
+            when_open_ = nullptr;
+            act();
+            return;
+        }
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    }
+
+    wxWindow* owner_;
+    std::function<void()> when_open_;
+    wxTimer timer_;
+    int menus_opened_ = 0;
+};
 
 }  // namespace gui_test

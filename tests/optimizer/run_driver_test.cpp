@@ -370,3 +370,66 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// ---- the size of a run ----
+
+struct t_size_case {
+    std::string name;
+    std::vector<int32_t> part_quantities;  // rows of 100 x 50 parts in use
+    std::vector<int32_t> stock_quantities;  // rows of 1000 x 500 sheets in use
+    int32_t unused_part_quantity;          // one more part row, not in use (0: none)
+    int32_t code;
+    int32_t by;       // indices[0] when refused
+    double counted;   // reals[0] when refused
+};
+
+void PrintTo(const t_size_case& c, std::ostream* out) { *out << c.name; }
+
+class RunSize : public ::testing::TestWithParam<t_size_case> {};
+
+// A run larger than memory allows is refused before any phase allocates: the result says what
+// was counted, nothing of a previous run survives, and no phase reports.
+TEST_P(RunSize, IsRefusedBeforeAnyPhaseBeyondTheBound) {
+    const t_size_case& c = GetParam();
+    t_optimization_manager m;
+    for (const int32_t quantity : c.part_quantities) add_part(m, rectangle_part("wood", 100, 50, quantity));
+    if (c.unused_part_quantity > 0) {
+        t_part_row unused = rectangle_part("wood", 100, 50, c.unused_part_quantity);
+        unused.use_it = 0;
+        add_part(m, unused);
+    }
+    for (const int32_t quantity : c.stock_quantities) add_stock(m, rectangle_sheet("wood", 1000, 500, quantity));
+    EXPECT_EQ(check_run_size(m).code, c.code);
+    if (c.code == k_run_ok) return;  // the run itself would be long: the check alone decides
+
+    fill_previous_run(m);
+    int reports = 0;
+    const t_run_result result = run_optimization(m, [&] { ++reports; });
+    EXPECT_EQ(result.code, k_run_too_large);
+    EXPECT_EQ(result.indices[0], c.by);
+    EXPECT_EQ(result.reals[0], c.counted);
+    EXPECT_EQ(result.reals[1], static_cast<double>(k_max_run_items));
+    EXPECT_EQ(m.last_run_result, result);
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(m.stopped.load(), 1);
+    EXPECT_TRUE(m.rectangular_results.empty());
+    EXPECT_TRUE(m.true_shape_results.empty());
+    EXPECT_TRUE(m.linear_results.empty());
+    EXPECT_NE(too_large_run_text(result).find(c.by == 0 ? " pieces," : " sheets and bars,"), std::string::npos)
+        << too_large_run_text(result);
+}
+
+constexpr int32_t k_int32_max = 2147483647;
+constexpr int32_t k_bound = static_cast<int32_t>(k_max_run_items);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunSize,
+    ::testing::Values(
+        t_size_case{"largest_quantity", {k_int32_max}, {1}, 0, k_run_too_large, 0, 2147483647.0},
+        // Two rows whose sum wraps a 32-bit count to a small negative number.
+        t_size_case{"sum_beyond_32_bits", {k_int32_max, k_int32_max}, {1}, 0, k_run_too_large, 0, 4294967294.0},
+        t_size_case{"one_beyond_the_bound", {k_bound, 1}, {1}, 0, k_run_too_large, 0, k_max_run_items + 1.0},
+        t_size_case{"sheets_beyond_the_bound", {4}, {k_bound, 1}, 0, k_run_too_large, 1, k_max_run_items + 1.0},
+        t_size_case{"exactly_the_bound", {k_bound}, {k_bound}, 0, k_run_ok, 0, 0.0},
+        t_size_case{"parts_not_in_use_do_not_count", {4}, {1}, k_int32_max, k_run_ok, 0, 0.0}),
+    [](const auto& info) { return info.param.name; });

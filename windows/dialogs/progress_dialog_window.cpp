@@ -58,6 +58,12 @@ void t_progress_dialog_window::on_show(wxShowEvent& event)
     progress_arrived = false;
     gauge->SetValue(0);
     timer->Start(100, wxTIMER_CONTINUOUS);
+    // A window manager places a new dialog where it likes and may ignore the position asked for
+    // before the dialog was mapped; centred again once it is up, it stays over the main window.
+    CallAfter([this] {
+        if (IsShown())
+            CentreOnParent(wxBOTH);
+    });
 }
 
 void t_progress_dialog_window::on_timer(wxTimerEvent&)

@@ -7,12 +7,12 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
-#include "app/batch_app.h"
-#include "app/batch_run.h"
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/rectangular_feeding.h"
 #include "optimizer/result_summaries.h"
+#include "optimizer/thread_caps.h"
+#include "project/program_paths.h"
 #include "project/project_file.h"
 #include "settings/app_state.h"
 #include "settings/wx/font_conversion.h"

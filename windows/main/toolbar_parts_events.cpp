@@ -5,10 +5,10 @@
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 
-#include "app/batch_app.h"
 #include "core/number_text.h"
 #include "optimizer/optimization_manager.h"
 #include "project/parts_csv.h"
+#include "project/program_paths.h"
 #include "project/record_files.h"
 #include "settings/app_state.h"
 #include "ui_texts/ui_texts.h"

@@ -7,8 +7,8 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "app/batch_app.h"
 #include "optimizer/optimization_manager.h"
+#include "project/program_paths.h"
 #include "project/record_files.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/grids/grid_settings.h"

@@ -389,12 +389,11 @@ TEST_F(canvas, a_rectangular_drop_into_the_offcut_moves_the_part_to_its_corner)
 TEST_F(canvas, a_right_click_on_a_piece_opens_the_piece_menu)
 {
     show_nested(demo_sheet());
-    // The menu runs its own loop until dismissed: Escape closes it.
-    window_->CallAfter([] {
-        wxMilliSleep(100);
-        wxUIActionSimulator().Char(WXK_ESCAPE);
-    });
-    mouse(wxEVT_RIGHT_UP, 650, 650);
+    // The menu runs its own loop until dismissed: Escape, pressed until the loop has ended.
+    {
+        const gui_test::t_escape_presser escape(window_);
+        mouse(wxEVT_RIGHT_UP, 650, 650);
+    }
     EXPECT_EQ(window_->last_canvas_menu, window_->piece_menu);
     EXPECT_EQ(g_sheet_view.context_piece, 1) << "the first piece hit, not the innermost";
     EXPECT_TRUE(window_->piece_properties_item->IsEnabled());

@@ -33,6 +33,7 @@ namespace {
 
 using main_window_test::type_into;
 using main_window_test::settle;
+using main_window_test::wait_until;
 
 // The colour dialog closes with OK and the given colour chosen, or cancelled. wxGTK reads the
 // colour back from its native widget after the modal hook answered, so the colour data goes
@@ -592,16 +593,17 @@ TEST_F(grid_edit, right_click_remembers_the_row_for_delete_row)
         wxUIActionSimulator input;
         input.MouseMove(grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)));
         settle();
-        // The menu runs its own loop; the key reaches it once it is up.
-        window_->CallAfter([row] {
-            wxMilliSleep(300);
+        // The menu runs its own loop inside the click's handler, which sets the row first: once
+        // the row shows here, that handler (and the menu's loop) has returned.
+        window_->context_row = -2;
+        const gui_test::t_escape_presser escape(window_, [row] {
             if (row == 3)
                 std::system(("import -window root " + gui_test::screenshot_path("grid_edit_parts_menu.png") +
                              " 2>/dev/null").c_str());
-            wxUIActionSimulator().Char(WXK_ESCAPE);
         });
         input.MouseClick(wxMOUSE_BTN_RIGHT);
-        settle();
+        EXPECT_TRUE(wait_until([&] { return window_->context_row != -2; }, std::chrono::seconds(60)))
+            << "the right click on row " << row << " never reached the grid";
     };
     right_click(*parts_, 3);
     EXPECT_EQ(window_->context_row, 3);

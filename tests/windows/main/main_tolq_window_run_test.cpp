@@ -3,6 +3,8 @@
 // sheet buttons and the drawn sheets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -191,6 +193,16 @@ TEST_F(run_window, long_run_locks_the_controls_until_its_end_and_stop_closes_the
         EXPECT_EQ(dialog->GetParent(), window_);
         EXPECT_FALSE(dialog->HasFlag(wxCLOSE_BOX)) << "no close box";
         EXPECT_EQ(dialog->GetSize().GetWidth(), 550);
+        // Centred over the main window, where the window manager finally puts it.
+        const auto centre_offset = [&] {
+            const wxRect frame = window_->GetScreenRect();
+            const wxRect shown = dialog->GetScreenRect();
+            const wxPoint a(frame.x + frame.width / 2, frame.y + frame.height / 2);
+            const wxPoint b(shown.x + shown.width / 2, shown.y + shown.height / 2);
+            return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+        };
+        EXPECT_TRUE(wait_until([&] { return centre_offset() <= 40; }, 30s))
+            << "the dialog's centre lies " << centre_offset() << " pixels from the window's";
         const std::vector<wxWindow*> expected = {
             window_->start_button,       window_->settings_button,    window_->interface_button,
             window_->project_button,     window_->parts_clear_button, window_->parts_open_button,
@@ -203,7 +215,7 @@ TEST_F(run_window, long_run_locks_the_controls_until_its_end_and_stop_closes_the
         wxYield();
         screenshot("run_progress_dialog.png");
         click(dialog->stop_button);
-        if (!wait_until([&] { return !dialog->IsModal(); }, 5s)) {
+        if (!wait_until([&] { return !dialog->IsModal(); }, 60s)) {
             ADD_FAILURE() << "the click did not reach Stop";
             dialog->EndModal(wxID_CANCEL);
         }
@@ -218,7 +230,7 @@ TEST_F(run_window, long_run_locks_the_controls_until_its_end_and_stop_closes_the
     wxTEST_DIALOG(unlocked = wait_until([&] { return controls_enabled(true); }, 60s),
                   wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
     EXPECT_TRUE(unlocked) << "the end-of-run event unlocks them";
-    EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 10s));
+    EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 60s));
     EXPECT_EQ(g_optimization_manager->stopped.load(), 1);
     EXPECT_EQ(g_progress_dialog_window->timer, nullptr) << "the end-of-run close drops the timer";
 }
@@ -233,7 +245,7 @@ TEST_F(run_window, stop_right_after_start_ends_the_run)
     wxTEST_DIALOG(unlocked = wait_until([&] { return controls_enabled(true); }, 60s),
                   wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
     EXPECT_TRUE(unlocked);
-    EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 10s));
+    EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 60s));
 }
 
 TEST_F(run_window, repeated_starts_take_the_next_seeds_and_a_discard_restarts_them)

@@ -17,7 +17,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
-#include "app/batch_app.h"
+#include "project/program_paths.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/sample_project.h"
 #include "settings/app_state.h"

@@ -20,7 +20,7 @@
 
 #include <pugixml.hpp>
 
-#include "app/batch_app.h"
+#include "project/program_paths.h"
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/sample_project.h"

@@ -15,7 +15,7 @@
 #include <wx/filedlg.h>
 #include <wx/testing.h>
 
-#include "app/batch_app.h"
+#include "project/program_paths.h"
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"

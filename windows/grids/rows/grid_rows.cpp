@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,16 @@ std::unique_ptr<t_part_shape> shape_copy(const std::optional<t_part_shape>& shap
     return std::make_unique<t_part_shape>(*shape);
 }
 
+// The grid keeps one rotation field and reads "may turn" back from a step of 90 alone. A part
+// that may turn but states no step (files that give "allow_rotation" without "rotation_step")
+// shows 90, so its first trip through the grid keeps the permission.
+double shown_rotation_step(const t_part_row& part)
+{
+    if (part.allow_rotation == 1 && std::fabs(part.rotation_step) <= k_size_tolerance)
+        return 90.0;
+    return part.rotation_step;
+}
+
 std::string size_text(const t_mixed_number& size)
 {
     return utf16_to_utf8(mixed_number_to_wide_text(size));
@@ -148,7 +159,8 @@ bool is_plain_integer_at_least(const std::string& text, long minimum)
         return false;
     char printed[32];
     std::snprintf(printed, sizeof printed, "%ld", value);
-    return text == printed && value >= minimum;
+    // The rows hold 32-bit counts: a larger value would wrap when the row is read.
+    return text == printed && value >= minimum && value <= std::numeric_limits<int32_t>::max();
 }
 
 // ---- parts ----
@@ -246,7 +258,7 @@ void write_part_row(t_cell_table& table, const t_part_columns& c, const t_part_r
     set_if(table, row, c.customer, part.customer.to_utf8());
     if (has(c.color))
         table.set_background(row, c.color, static_cast<int32_t>(part.color & 0xFFFFFF));
-    set_if(table, row, c.rotation, format_minimal_decimals(part.rotation_step));
+    set_if(table, row, c.rotation, format_minimal_decimals(shown_rotation_step(part)));
     set_if(table, row, c.mirroring, part.allow_mirror ? "1" : "");
     if (has(c.use_it)) {
         table.set_cell(row, c.use_it, part.use_it ? "1" : "");

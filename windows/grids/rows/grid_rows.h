@@ -22,7 +22,8 @@ std::string trim_trailing(const std::string& text);
 bool is_filled_row(const t_cell_table& table, int row, int length, int width);
 
 // A Quantity or Priority text: a base-10 integer printed back exactly as the text (no sign,
-// no leading zeros or blanks, no decimal point) and at least `minimum`.
+// no leading zeros or blanks, no decimal point), at least `minimum` and within the rows'
+// 32-bit range.
 bool is_plain_integer_at_least(const std::string& text, long minimum);
 
 // ---- parts ----
@@ -44,6 +45,8 @@ void mark_unplaced_parts_rows(t_cell_table& table, const t_part_columns& columns
                               const t_nested_sheet_list& nested, const t_rectangular_sheet_list& rectangular);
 // Every cell empty and normal, no shape, Use it "1", Color white; the row count stays.
 void clear_parts_rows(t_cell_table& table, const t_part_columns& columns);
+// A part that may turn and has a rotation step of 0 shows the step 90, the value the grid reads
+// back as the permission to turn.
 void write_part_row(t_cell_table& table, const t_part_columns& columns, const t_part_row& part, int row);
 // Writes part i into row i, appending rows when the list is longer; rows below stay.
 void load_parts_rows(t_cell_table& table, const t_part_columns& columns, const t_parts_list& list);

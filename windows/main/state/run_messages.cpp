@@ -92,6 +92,10 @@ t_run_message run_result_message(const t_run_result& result, int parts_count, in
         message.text = mixed_units_message(result.indices[0], result.reals[0], result.indices[1], result.values[0],
                                            parts_count, stock_count);
         break;
+    case k_run_too_large:
+        message.shown = true;
+        message.text = t_wide_string::from_utf8(too_large_run_text(result));
+        break;
     default:
         break;
     }

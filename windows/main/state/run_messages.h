@@ -7,7 +7,7 @@
 #include "optimizer/run_result.h"
 
 struct t_run_message {
-    bool shown = false;          // codes 8, 9 and 10 only; every other code shows nothing
+    bool shown = false;          // codes 8, 9, 10 and 11 only; every other code shows nothing
     t_wide_string text;
     bool mark_unplaced = false;  // code 9: mark the parts rows once the box is closed
 };

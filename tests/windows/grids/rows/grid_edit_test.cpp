@@ -55,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         t_edit_case{"quantity_leading_blank", t_grid::parts, k_parts.quantity, " 3", 0.0, true},
         t_edit_case{"quantity_zero", t_grid::parts, k_parts.quantity, "0", 0.0, false},
         t_edit_case{"quantity_decimal", t_grid::parts, k_parts.quantity, "1.5", 0.0, false},
+        t_edit_case{"quantity_beyond_32_bits", t_grid::parts, k_parts.quantity, "4294967297", 0.0, false},
+        t_edit_case{"quantity_beyond_int32", t_grid::parts, k_parts.quantity, "2147483648", 0.0, false},
+        t_edit_case{"quantity_largest_int32", t_grid::parts, k_parts.quantity, "2147483647", 0.0, true},
         t_edit_case{"quantity_cleared", t_grid::parts, k_parts.quantity, "", 0.0, true},
         t_edit_case{"quantity_blank", t_grid::parts, k_parts.quantity, "  ", 0.0, true},
         t_edit_case{"length_zero_with_precision_zero", t_grid::parts, k_parts.length, "0", 0.0, true},
@@ -78,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         t_edit_case{"priority_zero", t_grid::stock, k_stock.priority, "0", 0.0, true},
         t_edit_case{"priority_negative", t_grid::stock, k_stock.priority, "-1", 0.0, false},
         t_edit_case{"priority_decimal", t_grid::stock, k_stock.priority, "2.5", 0.0, false},
+        t_edit_case{"priority_beyond_32_bits", t_grid::stock, k_stock.priority, "4294967297", 0.0, false},
         t_edit_case{"stock_label_any_text", t_grid::stock, k_stock.label, "-1", 0.0, true}),
     [](const testing::TestParamInfo<t_edit_case>& info) { return info.param.name; });
 

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/message_sink.h"
+#include "project/project_file.h"
+#include "project/row_xml.h"
 #include "settings/column_settings.h"
 #include "ui_texts/language.h"
 #include "tests/windows/grids/rows/memory_table.h"
@@ -91,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(cases, quantity_validation,
                                          t_quantity_case{"leading_blank", " 3", false, " 3"},
                                          t_quantity_case{"zero", "0", false, "0"},
                                          t_quantity_case{"empty", "", true, "1"},
+                                         t_quantity_case{"beyond_32_bits", "4294967297", false, "4294967297"},
+                                         t_quantity_case{"beyond_int32", "2147483648", false, "2147483648"},
+                                         t_quantity_case{"largest_int32", "2147483647", true, "2147483647"},
                                          t_quantity_case{"trailing_blank", "12 ", true, "12"}),
                          [](const testing::TestParamInfo<t_quantity_case>& info) { return info.param.name; });
 
@@ -251,6 +258,12 @@ TEST_F(grid_rows, stock_price_and_priority)
     EXPECT_EQ(messages_.back().text, "Invalid number: STOCK| Priority: 2.5");
     stock_.set_cell(0, sc_.priority, "-1");
     EXPECT_FALSE(validate_stock_rows(stock_, sc_, 0));
+    // Beyond the rows' 32-bit range: stored, they would wrap to 1 or to a negative priority.
+    for (const char* priority : {"4294967297", "2147483648"}) {
+        stock_.set_cell(0, sc_.priority, priority);
+        EXPECT_FALSE(validate_stock_rows(stock_, sc_, 0)) << priority;
+        EXPECT_EQ(messages_.back().text, std::string("Invalid number: STOCK| Priority: ") + priority);
+    }
     stock_.set_cell(0, sc_.priority, "0");
     EXPECT_TRUE(validate_stock_rows(stock_, sc_, 0));
 
@@ -340,4 +353,94 @@ TEST_F(grid_rows, stock_rows_checked_silently_leave_the_table_as_it_was)
     EXPECT_EQ(list.count(), 2);
     EXPECT_EQ(list.unchanged, 1);
     EXPECT_EQ(stock_.selected(), std::make_pair(-1, -1)) << "no cell of the grid selected";
+}
+
+// The grid has one rotation field and reads "may turn" back from a step of 90; what a part may
+// do must survive writing it into a row and reading the row back.
+struct t_rotation_case {
+    const char* name;
+    double step;
+    uint8_t allow_rotation;
+    const char* shown;
+    uint8_t allow_back;
+};
+
+class rotation_through_the_grid : public grid_rows, public testing::WithParamInterface<t_rotation_case> {};
+
+TEST_P(rotation_through_the_grid, keeps_the_permission_to_turn)
+{
+    const t_rotation_case& c = GetParam();
+    t_part_row part;
+    part.length = t_mixed_number::from_double(720);
+    part.width = t_mixed_number::from_double(560);
+    part.rotation_step = c.step;
+    part.allow_rotation = c.allow_rotation;
+    write_part_row(parts_, pc_, part, 0);
+    EXPECT_EQ(parts_.cell(0, pc_.rotation), c.shown);
+    t_parts_list back;
+    parts_rows_to_list(parts_, pc_, back);
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_EQ(back.items[0].allow_rotation, c.allow_back);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, rotation_through_the_grid,
+                         testing::Values(t_rotation_case{"may_turn_without_a_step", 0, 1, "90", 1},
+                                         t_rotation_case{"may_not_turn", 0, 0, "0", 0},
+                                         t_rotation_case{"step_90", 90, 1, "90", 1},
+                                         t_rotation_case{"step_45", 45, 0, "45", 0},
+                                         t_rotation_case{"not_stated", 0, 255, "0", 0}),
+                         [](const testing::TestParamInfo<t_rotation_case>& info) { return info.param.name; });
+
+namespace {
+
+std::string parts_xml(const t_parts_list& list)
+{
+    pugi::xml_document document;
+    write_parts_xml(list, document.append_child("parts"));
+    std::ostringstream text;
+    document.save(text);
+    return text.str();
+}
+
+}  // namespace
+
+// Every shipped project, loaded into the grid and read back, gives the parts list of the file:
+// the same written XML (ids aside: the grid numbers its rows) and the same permission to turn,
+// so Start in the window optimises what the batch run of the file optimises.
+TEST_F(grid_rows, every_example_survives_a_trip_through_the_grid)
+{
+    int examples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VELMORA_EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++examples;
+        t_parts_list file;
+        t_stock_list stock;
+        t_technical_parameters parameters;
+        t_rectangular_sheet_list rectangular;
+        t_bar_result_list linear;
+        t_nested_sheet_list nested;
+        ASSERT_EQ(load_project(entry.path().string(), file, true, stock, false, parameters, false, rectangular, false,
+                               linear, nested, false, nullptr, false),
+                  1);
+        ASSERT_GT(file.count(), 0);
+        ASSERT_LE(file.count(), parts_.row_count());
+
+        clear_parts_rows(parts_, pc_);
+        load_parts_rows(parts_, pc_, file);
+        t_parts_list back;
+        parts_rows_to_list(parts_, pc_, back);
+
+        ASSERT_EQ(back.count(), file.count());
+        for (int i = 0; i < file.count(); ++i) {
+            const t_part_row& part = file.items[static_cast<std::size_t>(i)];
+            EXPECT_EQ(back.items[static_cast<std::size_t>(i)].allow_rotation, part.allow_rotation) << "part " << i;
+            EXPECT_TRUE(part.allow_rotation != 1 || part.rotation_step == 90.0)
+                << "part " << i << " may turn, so the file gives it the step 90";
+            file.items[static_cast<std::size_t>(i)].id = i;
+        }
+        EXPECT_EQ(parts_xml(back), parts_xml(file));
+    }
+    EXPECT_GE(examples, 4);
 }

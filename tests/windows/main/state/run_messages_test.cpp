@@ -108,9 +108,24 @@ TEST_F(run_message, code_10_takes_the_positions_of_the_result)
     EXPECT_EQ(message.text.to_utf8(), k_first + "PIECES row # 3=12.500000 STOCK row # 1=2440 1/2 ");
 }
 
+// A run refused for its size says what was counted and the bound; no row turns red.
+TEST_F(run_message, code_11_says_how_large_the_refused_run_is)
+{
+    t_run_result result;
+    result.code = k_run_too_large;
+    result.indices[0] = 1;
+    result.reals[0] = 2147483648.0;
+    result.reals[1] = static_cast<double>(k_max_run_items);
+    const t_run_message message = run_result_message(result, 1, 1);
+    EXPECT_TRUE(message.shown);
+    EXPECT_FALSE(message.mark_unplaced);
+    EXPECT_EQ(message.text.to_utf8(),
+              "The run is too large: 2147483648 sheets and bars, at most 10000000 at once. Lower the quantities.");
+}
+
 TEST_F(run_message, other_codes_show_nothing)
 {
-    for (const int code : {0, 1, 7, 11, -1}) {
+    for (const int code : {0, 1, 7, 12, -1}) {
         t_run_result result;
         result.code = code;
         EXPECT_FALSE(run_result_message(result, 1, 1).shown) << code;

@@ -1,0 +1,17 @@
+#include "optimizer/thread_caps.h"
+
+#include <cstdint>
+#include <thread>
+
+int32_t processor_count()
+{
+    const unsigned count = std::thread::hardware_concurrency();
+    if (count == 0) return 2;
+    return count > static_cast<unsigned>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
+}
+
+void cap_thread_counts(t_technical_parameters& parameters, int32_t processors)
+{
+    if (parameters.rectangular.num_threads > processors) parameters.rectangular.num_threads = processors;
+    if (parameters.true_shape.num_threads > processors) parameters.true_shape.num_threads = processors;
+}
