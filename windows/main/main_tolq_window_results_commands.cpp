@@ -4,6 +4,7 @@
 #include <string>
 
 #include <wx/dcclient.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
@@ -38,6 +39,13 @@ t_interface_settings& writable_interface_settings()
 bool sheet_shown()
 {
     return g_sheet_view.shown_nested_sheet || g_sheet_view.shown_rectangular_sheet;
+}
+
+// The path the user chose, from the folder and the name: under the toolkit's dialog test hooks
+// GetPath() does not follow a path set on the dialog; in real use both give the same path.
+std::string chosen_path(const wxFileDialog& dialog)
+{
+    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().utf8_string();
 }
 
 void show_error(const std::string& text)
@@ -184,7 +192,7 @@ void t_main_tolq_window::on_export_button(wxCommandEvent&)
     dxf_save_dialog->SetFilename(wxString::FromUTF8("DXF_" + format_timestamp(project_clock())));
     if (dxf_save_dialog->ShowModal() != wxID_OK)
         return;
-    const std::string path = dxf_save_dialog->GetPath().utf8_string();
+    const std::string path = chosen_path(*dxf_save_dialog);
     if (options.export_all_diagrams) {
         // The writer names its files from the chosen path without its extension.
         std::filesystem::path stem(path);
@@ -236,7 +244,7 @@ void t_main_tolq_window::on_save_image_button(wxCommandEvent&)
     settings.image_size_to_file = static_cast<int32_t>(g_image_size_window->get_height());
     settings.save_all_images = g_choose_image_window->all_images();
 
-    const std::string path = image_save_dialog->GetPath().utf8_string();
+    const std::string path = chosen_path(*image_save_dialog);
     const t_optimization_manager& manager = *g_optimization_manager;
     t_image_export_result result;
     {
