@@ -54,15 +54,18 @@ t_export_dxf_options_window::t_export_dxf_options_window(wxWindow* parent, const
     sheet_layer_text = new wxTextCtrl(in_layers, wxID_ANY, "0", wxDefaultPosition, wxSize(100, -1));
 
     for (wxCheckBox* check : {sheet_check, quantity_check, sheet_label_check, part_label_check, customer_check, sizes_check})
-        export_box->Add(check, 0, wxTOP, 10);
+        export_box->Add(check, 0, wxTOP | wxLEFT | wxRIGHT, 10);
+    // Room below the last row: the toolkit draws the box's frame over the last pixels it gives.
+    export_box->AddSpacer(10);
     const std::pair<wxStaticText*, wxTextCtrl*> layer_rows[] = {
         {text_layer_caption, text_layer_text}, {parts_layer_caption, parts_layer_text}, {sheet_layer_caption, sheet_layer_text}};
     for (const auto& [caption, field] : layer_rows) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
         row->Add(field, 0, wxLEFT, 10);
-        layer_box->Add(row, 0, wxTOP, 10);
+        layer_box->Add(row, 0, wxTOP | wxLEFT | wxRIGHT, 10);
     }
+    layer_box->AddSpacer(10);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(export_all_check, 0, wxLEFT | wxRIGHT | wxTOP, 10);
     column->Add(one_file_check, 0, wxLEFT | wxRIGHT | wxTOP, 10);
@@ -148,8 +151,14 @@ void t_export_dxf_options_window::update_labels()
     sheet_layer_caption->SetLabel(text(txt_sheet));
     layer_box->GetStaticBox()->SetLabel(text(txt_layer_name));
     export_box->GetStaticBox()->SetLabel(text(txt_export));
+    fit_to_labels();
+}
+
+void t_export_dxf_options_window::fit_to_labels()
+{
+    // The boxes' borders are known only once the toolkit has realised them: fit again then.
+    GetSizer()->SetSizeHints(this);
     Layout();
-    Fit();
 }
 
 bool t_export_dxf_options_window::validate()
@@ -164,8 +173,10 @@ bool t_export_dxf_options_window::validate()
 
 void t_export_dxf_options_window::on_show(wxShowEvent& event)
 {
-    if (event.IsShown())
+    if (event.IsShown()) {
         update_labels();
+        CallAfter(&t_export_dxf_options_window::fit_to_labels);
+    }
     event.Skip();
 }
 

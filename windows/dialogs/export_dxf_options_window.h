@@ -48,6 +48,7 @@ public:
     wxStaticBoxSizer* export_box = nullptr;
 
 private:
+    void fit_to_labels();
     void on_show(wxShowEvent& event);
     void on_export_all_diagrams(wxCommandEvent& event);
     void on_ok(wxCommandEvent& event);
