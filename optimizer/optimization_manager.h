@@ -23,6 +23,7 @@
 #include "engines/rectangular/rectangular_optimizer.h"
 #include "engines/true_shape/true_shape_optimizer.h"
 #include "optimizer/material_summary.h"
+#include "optimizer/named_lists.h"
 #include "optimizer/rectangular_named_totals.h"
 #include "optimizer/run_result.h"
 #include "project/linear_result.h"
@@ -99,6 +100,14 @@ struct t_optimization_manager {
     t_material_summary_list true_shape_material_summaries;
     // Edge-band lengths used by the rectangular results, rebuilt after the rectangular phase.
     t_named_total_array named_totals;
+    // Amounts per edge-band name and the copies accepting results takes (results_inventory.h);
+    // a new run discards the copies with the parts and stock backups.
+    t_named_quantity_list named_quantities;
+    std::unique_ptr<t_named_quantity_list> named_quantities_backup;
+    t_named_amount_list named_amounts;
+    std::unique_ptr<t_named_amount_list> named_amounts_backup;
+    t_named_count_list named_counts;
+    std::unique_ptr<t_named_count_list> named_counts_backup;
     // Outcome of the last run; the main window reads it after the end-of-run event.
     t_run_result last_run_result;
 

@@ -127,6 +127,9 @@ t_run_result run_optimization(t_optimization_manager& m, const t_progress_callba
     // A new run makes an accepted result final.
     m.parts_backup.reset();
     m.stock_backup.reset();
+    m.named_quantities_backup.reset();
+    m.named_amounts_backup.reset();
+    m.named_counts_backup.reset();
     clear_results(m);
     m.rectangular_seconds = 0.0;
     m.linear_seconds = 0.0;

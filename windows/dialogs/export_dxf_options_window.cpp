@@ -1,0 +1,197 @@
+#include "windows/dialogs/export_dxf_options_window.h"
+
+#include <wx/msgdlg.h>
+#include <wx/statbox.h>
+
+#include "ui_texts/ui_texts.h"
+#include "windows/main/state/dialog_checks.h"
+
+t_export_dxf_options_window* g_export_dxf_options_window = nullptr;
+
+namespace {
+
+wxString text(const char* slot) { return wxString::FromUTF8(slot); }
+
+wxString wx_of(const t_wide_string& value) { return wxString::FromUTF8(value.to_utf8()); }
+
+t_wide_string layer_of(const wxTextCtrl* field)
+{
+    return dxf_layer_name_of(t_wide_string::from_utf8(field->GetValue().utf8_string()));
+}
+
+}  // namespace
+
+t_export_dxf_options_window::t_export_dxf_options_window(wxWindow* parent, const wxString& title,
+                                                         const wxPoint& position, const wxSize& size)
+    : wxDialog(parent, wxID_ANY, title, position, size, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
+{
+    if (auto* frame = dynamic_cast<wxTopLevelWindow*>(parent); frame != nullptr && !frame->GetIcons().IsEmpty())
+        SetIcons(frame->GetIcons());
+    export_all_check = new wxCheckBox(this, wxID_ANY, "Export all diagrams");
+    one_file_check = new wxCheckBox(this, wxID_ANY, text(txt_export_all_to_single_file));
+    export_box = new wxStaticBoxSizer(wxVERTICAL, this, "Export");
+    wxWindow* const in_export = export_box->GetStaticBox();
+    sheet_check = new wxCheckBox(in_export, wxID_ANY, "Sheet");
+    quantity_check = new wxCheckBox(in_export, wxID_ANY, "Quantity");
+    sheet_label_check = new wxCheckBox(in_export, wxID_ANY, "Label (Sheet)");
+    sizes_check = new wxCheckBox(in_export, wxID_ANY, "Sizes");
+    part_label_check = new wxCheckBox(in_export, wxID_ANY, "Label (Part)");
+    customer_check = new wxCheckBox(in_export, wxID_ANY, "Customer");
+    unit_caption = new wxStaticText(this, wxID_ANY, "Measurement unit");
+    wxArrayString units;
+    for (const char* name : k_dxf_unit_names)
+        units.Add(name);
+    unit_combo = new wxComboBox(this, wxID_ANY, "Millimeters", wxDefaultPosition, wxDefaultSize, units, wxCB_READONLY);
+    font_caption = new wxStaticText(this, wxID_ANY, "Font");
+    font_height_text = new wxTextCtrl(this, wxID_ANY, "20");
+    layer_box = new wxStaticBoxSizer(wxVERTICAL, this, "Layer Name");
+    wxWindow* const in_layers = layer_box->GetStaticBox();
+    text_layer_caption = new wxStaticText(in_layers, wxID_ANY, "Text");
+    parts_layer_caption = new wxStaticText(in_layers, wxID_ANY, "Pieces");
+    sheet_layer_caption = new wxStaticText(in_layers, wxID_ANY, "Sheet");
+    text_layer_text = new wxTextCtrl(in_layers, wxID_ANY, "0", wxDefaultPosition, wxSize(100, -1));
+    parts_layer_text = new wxTextCtrl(in_layers, wxID_ANY, "0", wxDefaultPosition, wxSize(100, -1));
+    sheet_layer_text = new wxTextCtrl(in_layers, wxID_ANY, "0", wxDefaultPosition, wxSize(100, -1));
+
+    for (wxCheckBox* check : {sheet_check, quantity_check, sheet_label_check, part_label_check, customer_check, sizes_check})
+        export_box->Add(check, 0, wxTOP | wxLEFT | wxRIGHT, 10);
+    // Room below the last row: the toolkit draws the box's frame over the last pixels it gives.
+    export_box->AddSpacer(10);
+    const std::pair<wxStaticText*, wxTextCtrl*> layer_rows[] = {
+        {text_layer_caption, text_layer_text}, {parts_layer_caption, parts_layer_text}, {sheet_layer_caption, sheet_layer_text}};
+    for (const auto& [caption, field] : layer_rows) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
+        row->Add(field, 0, wxLEFT, 10);
+        layer_box->Add(row, 0, wxTOP | wxLEFT | wxRIGHT, 10);
+    }
+    layer_box->AddSpacer(10);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(export_all_check, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    column->Add(one_file_check, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    column->Add(export_box, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    column->Add(unit_caption, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    column->Add(unit_combo, 0, wxLEFT | wxRIGHT, 10);
+    column->Add(font_caption, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    column->Add(font_height_text, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
+    column->Add(layer_box, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(column, 1, wxEXPAND);
+    outer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
+    SetSizerAndFit(outer);
+
+    Bind(wxEVT_SHOW, &t_export_dxf_options_window::on_show, this);
+    export_all_check->Bind(wxEVT_CHECKBOX, &t_export_dxf_options_window::on_export_all_diagrams, this);
+    Bind(wxEVT_BUTTON, &t_export_dxf_options_window::on_ok, this, wxID_OK);
+}
+
+t_export_dxf_options_window::~t_export_dxf_options_window()
+{
+    if (g_export_dxf_options_window == this)
+        g_export_dxf_options_window = nullptr;
+}
+
+void t_export_dxf_options_window::set_options(const t_dxf_export_options& options)
+{
+    export_all_check->SetValue(options.export_all_diagrams);
+    one_file_check->SetValue(options.export_all_diagrams_in_one_file);
+    sheet_check->SetValue(options.export_sheet);
+    quantity_check->SetValue(options.export_sheet_quantity);
+    sheet_label_check->SetValue(options.export_sheet_label);
+    part_label_check->SetValue(options.export_parts_label);
+    customer_check->SetValue(options.export_customer_name);
+    sizes_check->SetValue(options.export_sheet_size);
+    const int unit = options.measurement_unit;
+    if (unit >= 0 && unit < static_cast<int>(unit_combo->GetCount()))
+        unit_combo->SetSelection(unit);
+    font_height_text->ChangeValue(dxf_font_height_text(options.font_height));
+    text_layer_text->ChangeValue(wx_of(options.text_layer_name));
+    parts_layer_text->ChangeValue(wx_of(options.parts_layer_name));
+    sheet_layer_text->ChangeValue(wx_of(options.sheet_layer_name));
+    if (!options.export_all_diagrams) {
+        one_file_check->SetValue(false);
+        one_file_check->Disable();
+    } else {
+        one_file_check->Enable();
+    }
+}
+
+void t_export_dxf_options_window::get_options(t_dxf_export_options& options) const
+{
+    options.export_all_diagrams = export_all_check->GetValue();
+    options.export_all_diagrams_in_one_file = one_file_check->GetValue();
+    options.export_sheet = sheet_check->GetValue();
+    options.export_sheet_quantity = quantity_check->GetValue();
+    options.export_sheet_label = sheet_label_check->GetValue();
+    options.export_parts_label = part_label_check->GetValue();
+    options.export_customer_name = customer_check->GetValue();
+    options.export_sheet_size = sizes_check->GetValue();
+    options.export_parts_size = sizes_check->GetValue();
+    options.measurement_unit = dxf_unit_code(unit_combo->GetValue().utf8_string());
+    options.font_height = dxf_font_height_of(font_height_text->GetValue().utf8_string());
+    options.text_layer_name = layer_of(text_layer_text);
+    options.parts_layer_name = layer_of(parts_layer_text);
+    options.sheet_layer_name = layer_of(sheet_layer_text);
+}
+
+void t_export_dxf_options_window::update_labels()
+{
+    SetTitle("DXF " + text(txt_options));
+    export_all_check->SetLabel(text(txt_export_all_diagrams));
+    one_file_check->SetLabel(text(txt_export_all_to_single_file));
+    sheet_check->SetLabel(text(txt_sheet));
+    quantity_check->SetLabel(text(txt_quantity));
+    sheet_label_check->SetLabel(text(txt_labels) + " (" + text(txt_sheet) + ")");
+    sizes_check->SetLabel(text(txt_sizes) + " (" + text(txt_rectangular) + ")");
+    part_label_check->SetLabel(text(txt_labels) + " (" + text(txt_pieces_caps) + ")");
+    customer_check->SetLabel(text(txt_customer) + " (" + text(txt_rectangular) + ")");
+    unit_caption->SetLabel(text(txt_measurement_unit));
+    text_layer_caption->SetLabel(text(txt_text));
+    parts_layer_caption->SetLabel(text(txt_pieces));
+    sheet_layer_caption->SetLabel(text(txt_sheet));
+    layer_box->GetStaticBox()->SetLabel(text(txt_layer_name));
+    export_box->GetStaticBox()->SetLabel(text(txt_export));
+    fit_to_labels();
+}
+
+void t_export_dxf_options_window::fit_to_labels()
+{
+    // The boxes' borders are known only once the toolkit has realised them: fit again then.
+    GetSizer()->SetSizeHints(this);
+    Layout();
+}
+
+bool t_export_dxf_options_window::validate()
+{
+    const t_typed_check check = check_dxf_font_height(font_height_text->GetValue().utf8_string());
+    if (check.accepted)
+        return true;
+    wxMessageBox(wxString::FromUTF8(check.message), "Message", wxOK | wxCENTRE, this);
+    font_height_text->SetFocus();
+    return false;
+}
+
+void t_export_dxf_options_window::on_show(wxShowEvent& event)
+{
+    if (event.IsShown()) {
+        update_labels();
+        CallAfter(&t_export_dxf_options_window::fit_to_labels);
+    }
+    event.Skip();
+}
+
+void t_export_dxf_options_window::on_export_all_diagrams(wxCommandEvent&)
+{
+    if (export_all_check->GetValue()) {
+        one_file_check->Enable();
+    } else {
+        one_file_check->SetValue(false);
+        one_file_check->Disable();
+    }
+}
+
+void t_export_dxf_options_window::on_ok(wxCommandEvent&)
+{
+    if (validate() && IsModal())
+        EndModal(wxID_OK);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The properties of one placed true-shape piece in a Type/Value grid: X, Y and the rotation
+// angle can be edited, the other rows are read-only (windows/main/state/piece_properties.h).
+#include <wx/dialog.h>
+#include <wx/grid.h>
+
+#include "project/nested_sheet.h"
+
+class t_piece_properties_window : public wxDialog {
+public:
+    t_piece_properties_window(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size);
+    ~t_piece_properties_window() override;
+
+    // The piece into the grid's eight rows.
+    void show_piece(const t_nested_piece& piece);
+    // X, Y and the angle as typed (a text that is no number gives 0).
+    void read_values(double& x, double& y, double& angle) const;
+    void update_labels();
+    // Checks X, Y and the angle: true when they may be taken; otherwise the message was shown.
+    bool validate();
+
+    wxGrid* grid = nullptr;
+
+private:
+    void on_show(wxShowEvent& event);
+    void on_ok(wxCommandEvent& event);
+};
+
+// Created on first use (a child of the main window) and kept.
+extern t_piece_properties_window* g_piece_properties_window;
+
+// The one dialog filled from the piece / read back.
+void show_piece_properties(const t_nested_piece& piece);
+void read_piece_properties(double& x, double& y, double& angle);

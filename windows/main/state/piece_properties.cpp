@@ -1,0 +1,79 @@
+#include "windows/main/state/piece_properties.h"
+
+#include <cstdio>
+
+#include "ui_texts/ui_texts.h"
+
+namespace {
+
+std::string number(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+struct t_box {
+    double min_x = 0.0;
+    double min_y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+};
+
+t_box box_of(const t_nested_piece& piece)
+{
+    if (piece.main_shape.polygon) {
+        const t_polygon& p = *piece.main_shape.polygon;
+        return {p.min_x, p.min_y, p.width, p.height};
+    }
+    if (piece.main_shape.circle) {
+        const t_circle& c = *piece.main_shape.circle;
+        return {c.min_x, c.min_y, c.width, c.height};
+    }
+    return {};
+}
+
+}  // namespace
+
+std::array<std::string, k_piece_property_rows> piece_property_texts(const t_nested_piece& piece)
+{
+    const t_box box = box_of(piece);
+    const bool circle = !piece.main_shape.polygon && piece.main_shape.circle;
+    char mirror[16];
+    std::snprintf(mirror, sizeof mirror, "%d", static_cast<int>(static_cast<signed char>(piece.mirrored)));
+    return {std::string(ui_text_utf8(circle ? txt_circle : txt_polygon)),
+            number(box.min_x),
+            number(box.min_y),
+            number(box.width),
+            number(box.height),
+            number(piece.rotation_step),
+            number(piece.rotated_angle),
+            mirror};
+}
+
+t_point piece_box_corner(const t_nested_piece& piece)
+{
+    const t_box box = box_of(piece);
+    return {box.min_x, box.min_y};
+}
+
+void apply_piece_properties(t_nested_piece& piece, double x, double y, double angle)
+{
+    const double old_angle = piece.rotated_angle;
+    piece.rotated_angle = angle;
+    const t_point corner = piece_box_corner(piece);
+    piece.translate(x - corner.x, y - corner.y);
+    t_point centre{};
+    if (piece.main_shape.polygon) {
+        const t_polygon& p = *piece.main_shape.polygon;
+        centre = {p.min_x + p.width / 2.0, p.min_y + p.height / 2.0};
+    } else if (piece.main_shape.circle) {
+        centre = {piece.main_shape.circle->centre_x, piece.main_shape.circle->centre_y};
+    }
+    piece.rotate(centre, angle - old_angle);
+    // The turn leaves the stored boxes behind; the labels, the next fit and the next showing of
+    // these properties read them.
+    piece.main_shape.update_bounding_box();
+    for (t_hole& hole : piece.holes)
+        hole.shape.update_bounding_box();
+}
