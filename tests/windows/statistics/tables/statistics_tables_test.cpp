@@ -307,6 +307,11 @@ TEST_F(StatisticsCsv, ExportReplacesTheFileOnlyWhenWritable)
     ASSERT_TRUE(export_statistics_csv(tables, options, {}, path.string()));
     EXPECT_EQ(read_all(path), statistics_csv_text(tables, options, {}));
 
+    // A folder that does not exist cannot take the file, whatever the user's rights.
+    EXPECT_FALSE(export_statistics_csv(tables, options, {}, (folder / "missing" / "Statistics.csv").string()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    EXPECT_EQ(read_all(path), statistics_csv_text(tables, options, {}));
+
     const auto locked = folder / "locked";
     std::filesystem::create_directories(locked);
     ::chmod(locked.c_str(), 0500);
