@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "optimizer/run_driver.h"
+#include "project/project_file.h"
 #include "ui_texts/language.h"
 #include "windows/statistics/tables/statistics_tables.h"
 
@@ -324,6 +326,39 @@ TEST_F(StatisticsCsv, ExportReplacesTheFileOnlyWhenWritable)
     ::chmod(locked.c_str(), 0700);
     EXPECT_TRUE(std::filesystem::is_empty(locked));
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+// ---- a real run ----
+
+namespace {
+
+TEST(StatisticsOfARun, UtilizedPartsCountThePiecesPlaced)
+{
+    set_language("English");
+    t_optimization_manager manager;
+    t_bar_result_list bars;
+    const auto path = std::filesystem::path(VELMORA_EXAMPLES_DIR) / "rectangular_demo.xml";
+    ASSERT_EQ(load_project(path.string(), manager.parts, true, manager.stock, true, manager.technical_parameters,
+                           true, manager.rectangular_results, true, bars, manager.true_shape_results, true, nullptr,
+                           false),
+              1);
+    ASSERT_EQ(run_optimization(manager, nullptr).code, 0);
+    const auto tables = build_statistics_tables(manager);
+    const auto& parts = tables[static_cast<std::size_t>(t_statistics_table::utilized_parts)];
+    ASSERT_FALSE(parts.cells.empty());
+    long long quantities = 0;
+    for (const auto& row : parts.cells)
+        quantities += std::stoll(row[3]);
+    // Every piece placed on a sheet, each sheet counted as often as it is cut.
+    ASSERT_TRUE(manager.true_shape_results.empty());
+    long long placed = 0;
+    for (const t_rectangular_sheet_result& sheet : manager.rectangular_results)
+        placed += static_cast<long long>(sheet.pieces.size()) * sheet.quantity;
+    EXPECT_EQ(quantities, placed);
+    const auto& other = tables[static_cast<std::size_t>(t_statistics_table::other_statistics)];
+    EXPECT_EQ(other.cells[6][0], std::to_string(quantities));
 }
 
 }  // namespace
