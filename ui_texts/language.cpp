@@ -27,6 +27,7 @@
 #include "ui_texts/translations/swedish_texts.h"
 #include "ui_texts/translations/turkish_texts.h"
 #include "ui_texts/translations/ukrainian_texts.h"
+#include "ui_texts/translations/vietnamese_texts.h"
 
 #include <string>
 
@@ -72,7 +73,7 @@ constexpr std::array<t_language_entry, k_language_loader_count> g_language_loade
     {"Thai", load_ui_texts_english, 32},
     {"Turkish", load_ui_texts_turkish, 33},
     {"Ukrainian", load_ui_texts_ukrainian, 34},
-    {"Vietnamese", load_ui_texts_english, 35},
+    {"Vietnamese", load_ui_texts_vietnamese, 35},
     {"Hindi", load_ui_texts_hindi, -1},
 }};
 
