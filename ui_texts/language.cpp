@@ -25,6 +25,7 @@
 #include "ui_texts/translations/slovenian_texts.h"
 #include "ui_texts/translations/spanish_texts.h"
 #include "ui_texts/translations/swedish_texts.h"
+#include "ui_texts/translations/thai_texts.h"
 #include "ui_texts/translations/turkish_texts.h"
 #include "ui_texts/translations/ukrainian_texts.h"
 #include "ui_texts/translations/vietnamese_texts.h"
@@ -70,7 +71,7 @@ constexpr std::array<t_language_entry, k_language_loader_count> g_language_loade
     {"Slovenian", load_ui_texts_slovenian, 29},
     {"Spanish", load_ui_texts_spanish, 30},
     {"Swedish", load_ui_texts_swedish, 31},
-    {"Thai", load_ui_texts_english, 32},
+    {"Thai", load_ui_texts_thai, 32},
     {"Turkish", load_ui_texts_turkish, 33},
     {"Ukrainian", load_ui_texts_ukrainian, 34},
     {"Vietnamese", load_ui_texts_vietnamese, 35},

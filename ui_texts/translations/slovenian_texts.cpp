@@ -125,7 +125,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_rotation_step, "Korak zasuka");
     write_ui_text(txt_round_fractional_values_to, "Ulomke je treba zaokrožiti na");
     write_ui_text(txt_row, "vrstica");
-    write_ui_text(txt_running_time, "Čas izvajanja");
+    write_ui_text(txt_running_time, "Trajanje izračuna");
     write_ui_text(txt_same_height_in_last_stage, "Kosi enake višine v zadnji stopnji");
     write_ui_text(txt_save, "Shrani");
     write_ui_text(txt_save_all_images, "Shrani vse slike");
