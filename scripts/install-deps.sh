@@ -15,6 +15,8 @@ packages=(
   locales
   # Devanagari glyphs for the Hindi texts (DejaVu already covers Greek).
   fonts-lohit-deva
+  # Thai glyphs (DejaVu covers the Vietnamese letters, Cyrillic and the Latin accents).
+  fonts-tlwg-garuda-ttf
 )
 
 missing=()

@@ -21,6 +21,14 @@
 #include "ui_texts/translations/hungarian_texts.h"
 #include "ui_texts/translations/indonesian_texts.h"
 #include "ui_texts/translations/italian_texts.h"
+#include "ui_texts/translations/slovak_texts.h"
+#include "ui_texts/translations/slovenian_texts.h"
+#include "ui_texts/translations/spanish_texts.h"
+#include "ui_texts/translations/swedish_texts.h"
+#include "ui_texts/translations/thai_texts.h"
+#include "ui_texts/translations/turkish_texts.h"
+#include "ui_texts/translations/ukrainian_texts.h"
+#include "ui_texts/translations/vietnamese_texts.h"
 
 #include <string>
 
@@ -59,14 +67,14 @@ constexpr std::array<t_language_entry, k_language_loader_count> g_language_loade
     {"Portuguese", load_ui_texts_english, 25},
     {"Romana", load_ui_texts_english, 26},
     {"Russian", load_ui_texts_english, 27},
-    {"Slovak", load_ui_texts_english, 28},
-    {"Slovenian", load_ui_texts_english, 29},
-    {"Spanish", load_ui_texts_english, 30},
-    {"Swedish", load_ui_texts_english, 31},
-    {"Thai", load_ui_texts_english, 32},
-    {"Turkish", load_ui_texts_english, 33},
-    {"Ukrainian", load_ui_texts_english, 34},
-    {"Vietnamese", load_ui_texts_english, 35},
+    {"Slovak", load_ui_texts_slovak, 28},
+    {"Slovenian", load_ui_texts_slovenian, 29},
+    {"Spanish", load_ui_texts_spanish, 30},
+    {"Swedish", load_ui_texts_swedish, 31},
+    {"Thai", load_ui_texts_thai, 32},
+    {"Turkish", load_ui_texts_turkish, 33},
+    {"Ukrainian", load_ui_texts_ukrainian, 34},
+    {"Vietnamese", load_ui_texts_vietnamese, 35},
     {"Hindi", load_ui_texts_hindi, -1},
 }};
 

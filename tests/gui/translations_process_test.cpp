@@ -324,6 +324,13 @@ INSTANTIATE_TEST_SUITE_P(
                     t_language_case{"Czech"}),
     [](const testing::TestParamInfo<t_language_case>& info) { return file_name(info.param.language); });
 
+// Thai (a script of stacked marks without word spaces), Ukrainian (Cyrillic) and Vietnamese (Latin
+// with two marks on one letter).
+INSTANTIATE_TEST_SUITE_P(
+    translations_4, velmora_language_process,
+    testing::Values(t_language_case{"Thai"}, t_language_case{"Ukrainian"}, t_language_case{"Vietnamese"}),
+    [](const testing::TestParamInfo<t_language_case>& info) { return file_name(info.param.language); });
+
 // Every character of these tables has a glyph in at least one installed font, so the toolkit
 // never draws a box for it. Invisible format characters (the zero-width space) need none.
 TEST(translation_fonts, cover_every_character_of_the_tables)
@@ -344,7 +351,9 @@ TEST(translation_fonts, cover_every_character_of_the_tables)
         return std::any_of(covered.begin(), covered.end(), [c](const auto& r) { return c >= r.first && c <= r.second; });
     };
     for (const char* language : {"Afrikaans", "Albanian", "Arabic", "Bulgarian", "Chinese (Simplified)",
-                                 "Chinese (Traditional)", "Croatian", "Czech", "Danish", "Dutch", "Estonian"}) {
+                                 "Chinese (Traditional)", "Croatian", "Czech", "Danish", "Dutch", "Estonian",
+                                 "Slovak", "Slovenian", "Spanish", "Swedish", "Thai", "Turkish", "Ukrainian",
+                                 "Vietnamese"}) {
         apply_language(language);
         std::set<char32_t> missing;
         for (const t_slot_row& row : k_slot_rows)
