@@ -13,6 +13,8 @@ packages=(
   # Glyphs of the language tables' scripts beyond what DejaVu covers: Chinese (both forms) and Arabic.
   fonts-wqy-microhei fonts-kacst-one
   locales
+  # Devanagari glyphs for the Hindi texts (DejaVu already covers Greek).
+  fonts-lohit-deva
 )
 
 missing=()

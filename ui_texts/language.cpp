@@ -13,6 +13,14 @@
 #include "ui_texts/translations/danish_texts.h"
 #include "ui_texts/translations/dutch_texts.h"
 #include "ui_texts/translations/estonian_texts.h"
+#include "ui_texts/translations/finnish_texts.h"
+#include "ui_texts/translations/french_texts.h"
+#include "ui_texts/translations/german_texts.h"
+#include "ui_texts/translations/greek_texts.h"
+#include "ui_texts/translations/hindi_texts.h"
+#include "ui_texts/translations/hungarian_texts.h"
+#include "ui_texts/translations/indonesian_texts.h"
+#include "ui_texts/translations/italian_texts.h"
 
 #include <string>
 
@@ -35,13 +43,13 @@ constexpr std::array<t_language_entry, k_language_loader_count> g_language_loade
     {"Dutch", load_ui_texts_dutch, 9},
     {"English", load_ui_texts_english, 10},
     {"Estonian", load_ui_texts_estonian, 11},
-    {"Finnish", load_ui_texts_english, 12},
-    {"French", load_ui_texts_english, 13},
-    {"German", load_ui_texts_english, 14},
-    {"Greek", load_ui_texts_english, 15},
-    {"Hungarian", load_ui_texts_english, 16},
-    {"Indonesian", load_ui_texts_english, 17},
-    {"Italian", load_ui_texts_english, 18},
+    {"Finnish", load_ui_texts_finnish, 12},
+    {"French", load_ui_texts_french, 13},
+    {"German", load_ui_texts_german, 14},
+    {"Greek", load_ui_texts_greek, 15},
+    {"Hungarian", load_ui_texts_hungarian, 16},
+    {"Indonesian", load_ui_texts_indonesian, 17},
+    {"Italian", load_ui_texts_italian, 18},
     {"Korean", load_ui_texts_english, 19},
     {"Latvian", load_ui_texts_english, 20},
     {"Lithuanian", load_ui_texts_english, 21},
@@ -59,7 +67,7 @@ constexpr std::array<t_language_entry, k_language_loader_count> g_language_loade
     {"Turkish", load_ui_texts_english, 33},
     {"Ukrainian", load_ui_texts_english, 34},
     {"Vietnamese", load_ui_texts_english, 35},
-    {"Hindi", load_ui_texts_english, -1},
+    {"Hindi", load_ui_texts_hindi, -1},
 }};
 
 namespace {
