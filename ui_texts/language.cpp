@@ -25,7 +25,10 @@
 #include "ui_texts/translations/latvian_texts.h"
 #include "ui_texts/translations/lithuanian_texts.h"
 #include "ui_texts/translations/malaysian_texts.h"
+#include "ui_texts/translations/norwegian_texts.h"
 #include "ui_texts/translations/polish_texts.h"
+#include "ui_texts/translations/portuguese_texts.h"
+#include "ui_texts/translations/romanian_texts.h"
 #include "ui_texts/translations/russian_texts.h"
 
 #include <string>
@@ -60,10 +63,10 @@ constexpr std::array<t_language_entry, k_language_loader_count> g_language_loade
     {"Latvian", load_ui_texts_latvian, 20},
     {"Lithuanian", load_ui_texts_lithuanian, 21},
     {"Malaysian", load_ui_texts_malaysian, 22},
-    {"Norwegian", load_ui_texts_english, 23},
+    {"Norwegian", load_ui_texts_norwegian, 23},
     {"Polish", load_ui_texts_polish, 24},
-    {"Portuguese", load_ui_texts_english, 25},
-    {"Romana", load_ui_texts_english, 26},
+    {"Portuguese", load_ui_texts_portuguese, 25},
+    {"Romana", load_ui_texts_romanian, 26},
     {"Russian", load_ui_texts_russian, 27},
     {"Slovak", load_ui_texts_english, 28},
     {"Slovenian", load_ui_texts_english, 29},
