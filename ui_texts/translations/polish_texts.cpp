@@ -20,7 +20,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_cannot_connect_to_internet, "Nie można połączyć się z Internetem! Proszę odwiedzić naszą stronę w przeglądarce.");
     write_ui_text(txt_cannot_mix_fractional_and_real, "Nie można łączyć ułamków z liczbami dziesiętnymi!");
     write_ui_text(txt_cannot_save_the_file, "Nie można zapisać pliku");
-    write_ui_text(txt_center, "Środek");
+    write_ui_text(txt_center, "Centrum");
     write_ui_text(txt_change_cut_direction, "Zmień kierunek cięcia");
     write_ui_text(txt_circle, "Okrąg");
     write_ui_text(txt_clear, "Wyczyść");
