@@ -324,6 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
                     t_language_case{"Czech"}),
     [](const testing::TestParamInfo<t_language_case>& info) { return file_name(info.param.language); });
 
+INSTANTIATE_TEST_SUITE_P(
+    translations_3, velmora_language_process,
+    testing::Values(t_language_case{"Korean"}, t_language_case{"Polish"}, t_language_case{"Russian"}),
+    [](const testing::TestParamInfo<t_language_case>& info) { return file_name(info.param.language); });
+
 // Every character of these tables has a glyph in at least one installed font, so the toolkit
 // never draws a box for it. Invisible format characters (the zero-width space) need none.
 TEST(translation_fonts, cover_every_character_of_the_tables)
@@ -344,7 +349,9 @@ TEST(translation_fonts, cover_every_character_of_the_tables)
         return std::any_of(covered.begin(), covered.end(), [c](const auto& r) { return c >= r.first && c <= r.second; });
     };
     for (const char* language : {"Afrikaans", "Albanian", "Arabic", "Bulgarian", "Chinese (Simplified)",
-                                 "Chinese (Traditional)", "Croatian", "Czech", "Danish", "Dutch", "Estonian"}) {
+                                 "Chinese (Traditional)", "Croatian", "Czech", "Danish", "Dutch", "Estonian",
+                                 "Korean", "Latvian", "Lithuanian", "Malaysian", "Norwegian", "Polish",
+                                 "Portuguese", "Romana", "Russian"}) {
         apply_language(language);
         std::set<char32_t> missing;
         for (const t_slot_row& row : k_slot_rows)
