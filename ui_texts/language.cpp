@@ -21,6 +21,15 @@
 #include "ui_texts/translations/hungarian_texts.h"
 #include "ui_texts/translations/indonesian_texts.h"
 #include "ui_texts/translations/italian_texts.h"
+#include "ui_texts/translations/korean_texts.h"
+#include "ui_texts/translations/latvian_texts.h"
+#include "ui_texts/translations/lithuanian_texts.h"
+#include "ui_texts/translations/malaysian_texts.h"
+#include "ui_texts/translations/norwegian_texts.h"
+#include "ui_texts/translations/polish_texts.h"
+#include "ui_texts/translations/portuguese_texts.h"
+#include "ui_texts/translations/romanian_texts.h"
+#include "ui_texts/translations/russian_texts.h"
 #include "ui_texts/translations/slovak_texts.h"
 #include "ui_texts/translations/slovenian_texts.h"
 #include "ui_texts/translations/spanish_texts.h"
@@ -58,15 +67,15 @@ constexpr std::array<t_language_entry, k_language_loader_count> g_language_loade
     {"Hungarian", load_ui_texts_hungarian, 16},
     {"Indonesian", load_ui_texts_indonesian, 17},
     {"Italian", load_ui_texts_italian, 18},
-    {"Korean", load_ui_texts_english, 19},
-    {"Latvian", load_ui_texts_english, 20},
-    {"Lithuanian", load_ui_texts_english, 21},
-    {"Malaysian", load_ui_texts_english, 22},
-    {"Norwegian", load_ui_texts_english, 23},
-    {"Polish", load_ui_texts_english, 24},
-    {"Portuguese", load_ui_texts_english, 25},
-    {"Romana", load_ui_texts_english, 26},
-    {"Russian", load_ui_texts_english, 27},
+    {"Korean", load_ui_texts_korean, 19},
+    {"Latvian", load_ui_texts_latvian, 20},
+    {"Lithuanian", load_ui_texts_lithuanian, 21},
+    {"Malaysian", load_ui_texts_malaysian, 22},
+    {"Norwegian", load_ui_texts_norwegian, 23},
+    {"Polish", load_ui_texts_polish, 24},
+    {"Portuguese", load_ui_texts_portuguese, 25},
+    {"Romana", load_ui_texts_romanian, 26},
+    {"Russian", load_ui_texts_russian, 27},
     {"Slovak", load_ui_texts_slovak, 28},
     {"Slovenian", load_ui_texts_slovenian, 29},
     {"Spanish", load_ui_texts_spanish, 30},

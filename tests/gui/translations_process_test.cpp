@@ -324,6 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
                     t_language_case{"Czech"}),
     [](const testing::TestParamInfo<t_language_case>& info) { return file_name(info.param.language); });
 
+INSTANTIATE_TEST_SUITE_P(
+    translations_3, velmora_language_process,
+    testing::Values(t_language_case{"Korean"}, t_language_case{"Polish"}, t_language_case{"Russian"}),
+    [](const testing::TestParamInfo<t_language_case>& info) { return file_name(info.param.language); });
+
 // Thai (a script of stacked marks without word spaces), Ukrainian (Cyrillic) and Vietnamese (Latin
 // with two marks on one letter).
 INSTANTIATE_TEST_SUITE_P(
@@ -350,11 +355,10 @@ TEST(translation_fonts, cover_every_character_of_the_tables)
     const auto has_glyph = [&](char32_t c) {
         return std::any_of(covered.begin(), covered.end(), [c](const auto& r) { return c >= r.first && c <= r.second; });
     };
-    for (const char* language : {"Afrikaans", "Albanian", "Arabic", "Bulgarian", "Chinese (Simplified)",
-                                 "Chinese (Traditional)", "Croatian", "Czech", "Danish", "Dutch", "Estonian",
-                                 "Slovak", "Slovenian", "Spanish", "Swedish", "Thai", "Turkish", "Ukrainian",
-                                 "Vietnamese"}) {
-        apply_language(language);
+    // Every name the language selection knows, Hindi included.
+    for (const t_language_entry& entry : g_language_loaders) {
+        const std::string language(entry.name);
+        apply_language(language.c_str());
         std::set<char32_t> missing;
         for (const t_slot_row& row : k_slot_rows)
             for (char32_t c : code_points(slot_text(row)))

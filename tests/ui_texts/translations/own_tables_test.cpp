@@ -15,17 +15,6 @@
 
 namespace {
 
-// Tables built on another branch; until they are merged these names still run the English
-// loader. Empty this list when they land: every name then has its own table.
-const std::vector<std::string_view> k_tables_not_yet_merged = {
-    "Korean", "Latvian", "Lithuanian", "Malaysian", "Norwegian", "Polish", "Portuguese", "Romana", "Russian",
-};
-
-bool awaits_its_table(std::string_view name)
-{
-    return std::ranges::find(k_tables_not_yet_merged, name) != k_tables_not_yet_merged.end();
-}
-
 std::vector<std::string_view> every_selectable_name()
 {
     std::vector<std::string_view> names;
@@ -56,7 +45,7 @@ TEST(language_own_tables, only_english_runs_the_english_loader)
         ASSERT_NE(entry, nullptr) << name;
         if (name == "English")
             EXPECT_EQ(entry->loader, &load_ui_texts_english);
-        else if (!awaits_its_table(name))
+        else
             EXPECT_NE(entry->loader, &load_ui_texts_english) << name << " falls back to the English texts";
     }
 }
@@ -65,8 +54,6 @@ TEST(language_own_tables, no_two_names_share_a_table)
 {
     std::map<t_ui_texts_loader, std::string_view> owner;
     for (std::string_view name : every_selectable_name()) {
-        if (awaits_its_table(name))
-            continue;
         const t_ui_texts_loader loader = find_language_entry(std::string(name).c_str())->loader;
         const auto [it, added] = owner.emplace(loader, name);
         EXPECT_TRUE(added) << name << " runs the table of " << it->second;
@@ -77,8 +64,6 @@ TEST(language_own_tables, each_language_shows_a_catalogue_of_its_own)
 {
     std::map<std::vector<std::string>, std::string_view> shown_by;
     for (std::string_view name : every_selectable_name()) {
-        if (awaits_its_table(name))
-            continue;
         apply_language(std::string(name).c_str());
         const auto [it, added] = shown_by.emplace(shown_texts(), name);
         EXPECT_TRUE(added) << name << " shows the same texts as " << it->second;
