@@ -167,10 +167,6 @@ protected:
         return false;
     }
 
-    // The program's main window, once it is shown (empty when it never appears in 60 s: the
-    // sanitised program starts slowly on a loaded machine).
-    std::string wait_for_window() { return wait_for_title("Velmora", 60); }
-
     // A box captioned "Error", once it is shown (empty when none appears in 30 s).
     static std::string wait_for_error_box() { return wait_for_title("Error", 30); }
 

@@ -221,6 +221,7 @@ void t_main_tolq_window::on_size(wxSizeEvent& event)
         data_splitter->SetSashPosition(layout()->PartsPanelHeight, true);
         if (!layout()->two_panels)
             outer_splitter->SetSashPosition(layout()->BasicDataWidth, true);
+        sashes_applied = true;
     });
 }
 

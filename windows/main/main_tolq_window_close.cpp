@@ -115,8 +115,10 @@ void t_main_tolq_window::store_window_layout()
     t_interface_layout& layout = *g_app_state->layout;
     store_grid_widths(*parts_grid, layout.PartsColsWidth);
     store_grid_widths(*stock_grid, layout.StockColsWidth);
-    layout.BasicDataWidth = outer_splitter->GetSashPosition();
-    layout.PartsPanelHeight = data_splitter->GetSashPosition();
+    if (sashes_applied) {
+        layout.BasicDataWidth = outer_splitter->GetSashPosition();
+        layout.PartsPanelHeight = data_splitter->GetSashPosition();
+    }
     layout.show_stock_shape_column = stock_shape_check->GetValue();
     layout.show_stock_size_columns = stock_sizes_check->GetValue();
     layout.show_stock_priority_column = stock_priority_check->GetValue();
