@@ -214,6 +214,7 @@ void t_main_tolq_window::on_size(wxSizeEvent& event)
     if (!IsMaximized() || g_sash_placed || !layout())
         return;
     g_sash_placed = true;
+    sash_placement_pending = true;
     // The splitters take their new size in the default handling of this event: a sash set
     // now would be clamped to the old, small size.
     CallAfter([this] {
@@ -221,7 +222,7 @@ void t_main_tolq_window::on_size(wxSizeEvent& event)
         data_splitter->SetSashPosition(layout()->PartsPanelHeight, true);
         if (!layout()->two_panels)
             outer_splitter->SetSashPosition(layout()->BasicDataWidth, true);
-        sashes_applied = true;
+        sash_placement_pending = false;
     });
 }
 

@@ -330,10 +330,10 @@ private:
     // The close (main_tolq_window_close.cpp): vetoes it or destroys the window itself.
     void OnMainWindowClose(wxCloseEvent& event);
     // Column widths, sashes, the ten column flags and two_panels into the interface layout.
-    // The sashes only once the stored positions are on the splitters: a close before that (an
-    // exit right after the start) keeps the stored positions, not the splitters' interim ones.
+    // The sashes are left as stored while their placement after the maximise is still queued:
+    // a close then (an exit right after the start) would store the splitters' interim positions.
     void store_window_layout();
-    bool sashes_applied = false;
+    bool sash_placement_pending = false;
     // Saves the grids' parts and stock with the chosen sections under a name the user picks;
     // the interface settings are written when given.
     void save_project_sections(const t_section_flags& chosen, const t_interface_settings* interface_settings);

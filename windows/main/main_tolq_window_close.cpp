@@ -115,7 +115,7 @@ void t_main_tolq_window::store_window_layout()
     t_interface_layout& layout = *g_app_state->layout;
     store_grid_widths(*parts_grid, layout.PartsColsWidth);
     store_grid_widths(*stock_grid, layout.StockColsWidth);
-    if (sashes_applied) {
+    if (!sash_placement_pending) {
         layout.BasicDataWidth = outer_splitter->GetSashPosition();
         layout.PartsPanelHeight = data_splitter->GetSashPosition();
     }
