@@ -20,24 +20,24 @@ wxString slot_text(const char* slot)
 
 // The button's own font showing the copy's face, weight and style at the toolkit's normal
 // size: the buttons keep their height whatever size the copy asks for.
-void show_face(wxButton* button, const t_font_spec& spec)
+void show_face(wxButton* button, const t_font_spec& font_record)
 {
     wxFont font = *wxNORMAL_FONT;
     font.SetStyle(wxFONTSTYLE_NORMAL);
     font.SetWeight(wxFONTWEIGHT_NORMAL);
     font.SetUnderlined(false);
-    font.SetFaceName(wxString::FromUTF8(spec.name));
-    if (spec.bold)
+    font.SetFaceName(wxString::FromUTF8(font_record.name));
+    if (font_record.bold)
         font.SetWeight(wxFONTWEIGHT_BOLD);
-    if (spec.italic)
+    if (font_record.italic)
         font.SetStyle(wxFONTSTYLE_ITALIC);
     if (font.IsOk())
         button->SetFont(font);
 }
 
-void label_button(wxButton* button, const t_font_spec& spec)
+void label_button(wxButton* button, const t_font_spec& font_record)
 {
-    button->SetLabel(wxString::FromUTF8(font_button_label(button->GetFont().GetFaceName().utf8_string(), spec.size)));
+    button->SetLabel(wxString::FromUTF8(font_button_label(button->GetFont().GetFaceName().utf8_string(), font_record.size)));
 }
 
 }  // namespace
@@ -55,11 +55,11 @@ t_interface_settings_window::t_interface_settings_window(wxWindow* parent, const
                                     wxCB_READONLY, wxDefaultValidator, "comboBox");
 
     const t_interface_settings& defaults = current_interface_settings();
-    auto make_button = [this](const t_font_spec& spec, void (t_interface_settings_window::*handler)(wxCommandEvent&)) {
+    auto make_button = [this](const t_font_spec& font_record, void (t_interface_settings_window::*handler)(wxCommandEvent&)) {
         auto* button = new wxButton(this, wxID_ANY, k_default_font_face, wxDefaultPosition, wxDefaultSize, 0,
                                     wxDefaultValidator, "button");
         wxFont font = button->GetFont();
-        font_spec_to_wxfont(font, spec);
+        font_spec_to_wxfont(font, font_record);
         if (font.IsOk())
             button->SetFont(font);
         button->SetLabel(wxString::FromUTF8(font_button_label(button->GetFont().GetFaceName().utf8_string(),
