@@ -75,6 +75,18 @@ struct t_free_rect {
     int32_t link = -1;
 };
 
+// `r` moved to the corners (x1, y1)-(x2, y2), its size following; every other field kept.
+inline t_free_rect with_corners(t_free_rect r, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    r.x1 = x1;
+    r.y1 = y1;
+    r.x2 = x2;
+    r.y2 = y2;
+    r.width = x2 - x1;
+    r.height = y2 - y1;
+    return r;
+}
+
 // One sheet layout. Arrays are vectors whose size is the count.
 struct t_rect_layout {
     int32_t sheet_length = 0;

@@ -16,16 +16,6 @@ void normalise_corners(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
     }
 }
 
-t_free_rect with_corners(t_free_rect r, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    r.width = x2 - x1;
-    r.height = y2 - y1;
-    return r;
-}
-
 double largest_area(const t_rect_layout& layout) {
     double largest = 0.0;
     for (const t_free_rect& r : layout.free_rects)

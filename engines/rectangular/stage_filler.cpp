@@ -11,17 +11,6 @@ using std::size_t;
 
 using rect_strategy::slot;
 
-t_free_rect make_rect(const t_free_rect& from, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    t_free_rect r = from;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    r.width = x2 - x1;
-    r.height = y2 - y1;
-    return r;
-}
-
 struct t_selection {
     int32_t rect = -1;
     double area = 0.0;
@@ -121,7 +110,7 @@ struct t_stage_filler {
         c.extent_x = c.extent_y = 0;
         std::fill(c.placed.begin(), c.placed.end(), static_cast<int8_t>(-1));
         t_free_rect whole;
-        whole = make_rect(whole, 0, 0, L, W);
+        whole = with_corners(whole, 0, 0, L, W);
         whole.work_value = 0;
         whole.flag = 0;
         whole.cut_a = whole.cut_b = whole.value_a = whole.value_b = whole.link = -1;
@@ -275,11 +264,11 @@ struct t_stage_filler {
                      int32_t bottom_level) {
         const int32_t kerf = K();
         if (tx > 0) {
-            add_rect(make_rect(q, q.x1, q.y1, tx - kerf, q.y1 + ty + by));
+            add_rect(with_corners(q, q.x1, q.y1, tx - kerf, q.y1 + ty + by));
             add_cut(tx - kerf, q.y1, tx - kerf, q.y1 + ty + by, kerf, left_level);
         }
         if (ty > 0) {
-            add_rect(make_rect(q, q.x1 + tx, q.y1, q.x1 + tx + bx, ty - kerf));
+            add_rect(with_corners(q, q.x1 + tx, q.y1, q.x1 + tx + bx, ty - kerf));
             add_cut(q.x1 + tx, ty - kerf, q.x1 + tx + bx, ty - kerf, kerf, bottom_level);
         }
     }
@@ -297,7 +286,7 @@ struct t_stage_filler {
                 last_cut = x < q.x2 ? add_cut(x, q.y1 + ty, x, q.y1 + ty + by, kerf, 1) : -1;
                 place_piece(position + i, q.x1 + tx + i * (px + kerf), q.y1 + ty, px, py);
             }
-            t_free_rect f = make_rect(q, q.x1, q.y1 + ty + by + kerf, q.x2, q.y2);
+            t_free_rect f = with_corners(q, q.x1, q.y1 + ty + by + kerf, q.x2, q.y2);
             f.work_value = 0;
             f.flag = 0;
             kept = add_conditional_rect(f);
@@ -309,7 +298,7 @@ struct t_stage_filler {
                 if (rest < kerf) cut.thickness = rest;
             }
             trim_strips(q, tx, ty, bx, by, 1, 2);
-            q = make_rect(q, q.x1 + tx + bx + kerf, q.y1, q.x2, q.y1 + ty + by);
+            q = with_corners(q, q.x1 + tx + bx + kerf, q.y1, q.x2, q.y1 + ty + by);
             q.work_value = 0;
             q.flag = 1;
         } else if (fresh) {
@@ -319,7 +308,7 @@ struct t_stage_filler {
                 last_cut = y < q.y2 ? add_cut(q.x1 + tx, y, q.x1 + tx + px, y, kerf, 1) : -1;
                 place_piece(position + i, q.x1 + tx, q.y1 + ty + i * (py + kerf), px, py);
             }
-            t_free_rect f = make_rect(q, q.x1 + tx + bx + kerf, q.y1, q.x2, q.y2);
+            t_free_rect f = with_corners(q, q.x1 + tx + bx + kerf, q.y1, q.x2, q.y2);
             f.work_value = 0;
             f.flag = 0;
             kept = add_conditional_rect(f);
@@ -331,7 +320,7 @@ struct t_stage_filler {
                 if (rest < kerf) cut.thickness = rest;
             }
             trim_strips(q, tx, ty, bx, by, 2, 3);
-            q = make_rect(q, q.x1, q.y1 + ty + by + kerf, q.x1 + tx + bx, q.y2);
+            q = with_corners(q, q.x1, q.y1 + ty + by + kerf, q.x1 + tx + bx, q.y2);
             q.work_value = 0;
             q.flag = 1;
         } else if (par == 1) {
@@ -339,7 +328,7 @@ struct t_stage_filler {
             const int32_t above = y < q.y2 ? add_cut(q.x1 + tx, y, q.x2, y, kerf, q.work_value + 1) : -1;
             place_piece(position, q.x1 + tx, q.y1 + ty, px, py);
             const int32_t piece_x2 = q.x1 + tx + px, piece_y2 = q.y1 + ty + py;
-            t_free_rect g = make_rect(q, piece_x2 + kerf, q.y1, q.x2, piece_y2);
+            t_free_rect g = with_corners(q, piece_x2 + kerf, q.y1, q.x2, piece_y2);
             g.work_value = q.work_value + 1;
             g.flag = 1;
             kept = add_conditional_rect(g);
@@ -351,14 +340,14 @@ struct t_stage_filler {
                 if (rest < kerf) cut.thickness = rest;
             }
             trim_strips(q, tx, ty, bx, by, 2, 1);
-            q = make_rect(q, q.x1, q.y1 + ty + by + kerf, q.x2, q.y2);
+            q = with_corners(q, q.x1, q.y1 + ty + by + kerf, q.x2, q.y2);
             q.flag = 1;
         } else {
             const int32_t x = q.x1 + tx + px;
             const int32_t right = x < q.x2 ? add_cut(x, q.y1 + ty, x, q.y2, kerf, q.work_value + 1) : -1;
             place_piece(position, q.x1 + tx, q.y1 + ty, px, py);
             const int32_t piece_x2 = q.x1 + tx + px;
-            t_free_rect g = make_rect(q, q.x1, q.y1 + ty + by + kerf, piece_x2, q.y2);
+            t_free_rect g = with_corners(q, q.x1, q.y1 + ty + by + kerf, piece_x2, q.y2);
             g.work_value = q.work_value + 1;
             g.flag = 1;
             kept = add_conditional_rect(g);
@@ -370,7 +359,7 @@ struct t_stage_filler {
                 if (rest < kerf) cut.thickness = rest;
             }
             trim_strips(q, tx, ty, bx, by, 1, 2);
-            q = make_rect(q, q.x1 + tx + bx + kerf, q.y1, q.x2, q.y2);
+            q = with_corners(q, q.x1 + tx + bx + kerf, q.y1, q.x2, q.y2);
             q.flag = 1;
         }
         store_with_exchange(qi, q, kept);
@@ -392,19 +381,19 @@ struct t_stage_filler {
                 }
             }
             if (tx > 0) {
-                add_rect(make_rect(q, q.x1, q.y1, tx - kerf, sy + by));
+                add_rect(with_corners(q, q.x1, q.y1, tx - kerf, sy + by));
                 add_cut(tx - kerf, q.y1, tx - kerf, sy + by, kerf, 1);
             }
             if (ty > 0) {
-                add_rect(make_rect(q, sx, q.y1, sx + bx, ty - kerf));
+                add_rect(with_corners(q, sx, q.y1, sx + bx, ty - kerf));
                 add_cut(sx, ty - kerf, sx + bx, ty - kerf, kerf, 2);
             }
-            t_free_rect f = make_rect(q, q.x1, sy + by + kerf, q.x2, q.y2);
+            t_free_rect f = with_corners(q, q.x1, sy + by + kerf, q.x2, q.y2);
             f.work_value = level;
             f.flag = 1;
             add_conditional_rect(f);
             const int32_t old_x1 = q.x1, old_y1 = q.y1;
-            q = make_rect(q, sx + bx + kerf, q.y1, q.x2, sy + by);
+            q = with_corners(q, sx + bx + kerf, q.y1, q.x2, sy + by);
             q.work_value = level + 1;
             q.flag = 1;
             if (f.height > -kerf) add_cut(old_x1, sy + by, q.x2, sy + by, thickness_by(kerf, f.height), level);
@@ -420,19 +409,19 @@ struct t_stage_filler {
                 }
             }
             if (tx > 0) {
-                add_rect(make_rect(q, q.x1, sy, tx - kerf, sy + by));
+                add_rect(with_corners(q, q.x1, sy, tx - kerf, sy + by));
                 add_cut(tx - kerf, sy, tx - kerf, sy + by, kerf, 2);
             }
             if (ty > 0) {
-                add_rect(make_rect(q, q.x1, q.y1, sx + bx, ty - kerf));
+                add_rect(with_corners(q, q.x1, q.y1, sx + bx, ty - kerf));
                 add_cut(q.x1, ty - kerf, sx + bx, ty - kerf, kerf, 1);
             }
-            t_free_rect f = make_rect(q, sx + bx + kerf, q.y1, q.x2, q.y2);
+            t_free_rect f = with_corners(q, sx + bx + kerf, q.y1, q.x2, q.y2);
             f.work_value = level;
             f.flag = 1;
             add_conditional_rect(f);
             const int32_t old_y1 = q.y1;
-            q = make_rect(q, q.x1, sy + by + kerf, sx + bx, q.y2);
+            q = with_corners(q, q.x1, sy + by + kerf, sx + bx, q.y2);
             q.work_value = level + 1;
             q.flag = 1;
             if (f.width > -kerf) add_cut(f.x1 - kerf, old_y1, f.x1 - kerf, q.y2, thickness_by(kerf, f.width), level);
