@@ -55,7 +55,9 @@ t_manual_polygon_window::t_manual_polygon_window(wxWindow* parent, const wxStrin
     table->DisableDragColSize();
     table->DisableDragColMove();
     table->SetRowLabelSize(35);
-    table->SetColMinimalAcceptableWidth(30);
+    // The narrowest width the show applies to a stored width; the grid ignores a width below
+    // this, so it may not be larger.
+    table->SetColMinimalAcceptableWidth(k_vertex_table_min_width);
     table->SetRowMinimalAcceptableHeight(20);
     table->AutoSizeRows();
     table->Bind(wxEVT_KEY_DOWN, &t_manual_polygon_window::on_grid_key_down, this);

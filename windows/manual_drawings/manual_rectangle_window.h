@@ -2,7 +2,8 @@
 // The rectangle dialog of the shape editor: X and Y (the corner with the smallest
 // coordinates), Length (extent along x) and Width (extent along y). The caller writes the
 // values with set_values before every showing and reads them back with read_rectangle_values
-// after wxID_OK. OK refuses an empty field and a text that is no number.
+// after wxID_OK. OK refuses an empty field, a text that is no number and a Length or Width
+// not greater than zero.
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>

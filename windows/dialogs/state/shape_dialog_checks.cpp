@@ -117,7 +117,7 @@ t_shape_dialog_check check_circle_fields(const std::array<std::string_view, k_ci
 
 t_shape_dialog_check check_rectangle_fields(const std::array<std::string_view, k_rectangle_fields>& texts)
 {
-    static constexpr t_rule rules[] = {t_rule::number, t_rule::number, t_rule::number, t_rule::number};
+    static constexpr t_rule rules[] = {t_rule::number, t_rule::number, t_rule::positive, t_rule::positive};
     return check_fields(texts, rules);
 }
 

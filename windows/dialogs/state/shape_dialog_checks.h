@@ -69,8 +69,8 @@ std::string_view trim_trailing_blanks(std::string_view text);
 // and a size that must be positive is tested right after it was read; (3) the dialog's own
 // comparisons.
 //   circle: Radius > 0.
-//   rectangle: numbers only (a zero or negative size is the caller's far corner before the
-//     near one, which set_rectangle accepts).
+//   rectangle: Length > 0 and Width > 0, as in the other dialogs: a rectangle without
+//     extent is no outline, and one with a negative extent would run backwards.
 //   regular polygon: the count a whole number from 3 to k_regular_polygon_max_vertices,
 //     Radius > 0, the start angle a number.
 //   L and J: Length, Width and both interior sizes > 0; then Length (Interior) < Length and

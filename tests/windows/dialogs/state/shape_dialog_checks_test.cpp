@@ -76,9 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         t_check_case{"comma_in_c", "C", t_dialog::circle, {"0", "0", "12,5"}, 2, "Invalid number: 12,5"},
         t_check_case{"comma_in_german", "de_DE.UTF-8", t_dialog::circle, {"0", "0", "12,5"}, -1, ""},
         t_check_case{"point_in_german", "de_DE.UTF-8", t_dialog::circle, {"0", "0", "12.5"}, 2, "Invalid number: 12.5"},
-        // rectangle: numbers only, any sign
+        // rectangle: a corner anywhere, sizes above zero
         t_check_case{"rectangle_defaults", "C", t_dialog::rectangle, {"0", "0", "10", "20"}, -1, ""},
-        t_check_case{"rectangle_sizes_of_any_sign", "C", t_dialog::rectangle, {"-1", "2", "-5", "0"}, -1, ""},
+        t_check_case{"rectangle_negative_corner", "C", t_dialog::rectangle, {"-1", "-2", "5", "0.5"}, -1, ""},
+        t_check_case{"rectangle_negative_length", "C", t_dialog::rectangle, {"0", "0", "-5", "1"}, 2,
+                     "The value must be greater than zero: -5"},
+        t_check_case{"rectangle_zero_width", "C", t_dialog::rectangle, {"0", "0", "5", "0"}, 3,
+                     "The value must be greater than zero: 0"},
         t_check_case{"rectangle_all_empty", "C", t_dialog::rectangle, {"", "", "", ""}, 0, "Invalid number: "},
         t_check_case{"rectangle_bad_width", "C", t_dialog::rectangle, {"0", "0", "10", "1e"}, 3, "Invalid number: 1e"},
         // regular polygon

@@ -1,0 +1,303 @@
+// The vertex-table dialog for real: its buttons and columns, Open of a number-pair file (in
+// the "C" and a decimal-comma locale), a polygon with an arc into the table and back, the tick
+// cells under a real click, the down arrow on the last row, Append, Insert, Delete and Clear,
+// OK's check and the column widths kept in the layout.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+#include <wx/frame.h>
+
+#include "core/message_sink.h"
+#include "settings/app_state.h"
+#include "tests/windows/dialogs/state/numeric_locale_guard.h"
+#include "tests/windows/main/main_window_test_support.h"
+#include "ui_texts/language.h"
+#include "windows/manual_drawings/manual_polygon_window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using main_window_test::settle;
+using main_window_test::wait_until;
+
+class vertex_table_dialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_language("English");
+        create_start_up_layout(state_);
+        g_app_state = &state_;
+        folder_ = std::filesystem::temp_directory_path() / ("velmora_vertex_table_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        owner_ = new wxFrame(nullptr, wxID_ANY, "Manual Draw", wxPoint(0, 0), wxSize(900, 700));
+        owner_->Show();
+        settle();
+        g_manual_polygon_window = new t_manual_polygon_window(owner_, "Manual Polygon", wxPoint(50, 50), wxSize(650, 340));
+        dialog_ = g_manual_polygon_window;
+    }
+    void TearDown() override
+    {
+        gui_test::g_real_modal_dialogs = nullptr;
+        owner_->Destroy();
+        settle();
+        EXPECT_EQ(g_manual_polygon_window, nullptr) << "the dialog dies with its parent";
+        std::filesystem::remove_all(folder_);
+        g_app_state = nullptr;
+    }
+
+    std::string file(const std::string& name, const std::string& content)
+    {
+        const std::filesystem::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+
+    int run_modal(const std::function<void()>& script)
+    {
+        wxDialog* dialog = dialog_;
+        gui_test::g_real_modal_dialogs = [dialog](wxDialog* shown) { return shown == dialog; };
+        owner_->CallAfter([dialog, script] {
+            const bool up = wait_until([dialog] { return dialog->IsShown() && dialog->IsModal(); }, 30s);
+            EXPECT_TRUE(up) << "the dialog did not come up";
+            if (up) {
+                settle();
+                script();
+            }
+            if (dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+        });
+        dialog_->CentreOnParent();
+        const int result = dialog_->ShowModal();
+        gui_test::g_real_modal_dialogs = nullptr;
+        return result;
+    }
+
+    // A button pressed as its click sends it.
+    void press(wxWindow* button)
+    {
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+        settle();
+    }
+    void press_ok() { press(dialog_->FindWindow(wxID_OK)); }
+
+    wxGrid& table() { return *dialog_->table; }
+    std::vector<std::string> column(int c)
+    {
+        std::vector<std::string> texts;
+        for (int r = 0; r < table().GetNumberRows(); ++r)
+            texts.push_back(table().GetCellValue(r, c).utf8_string());
+        return texts;
+    }
+
+    // A real click in the middle of a cell.
+    void click_cell(int row, int col)
+    {
+        table().MakeCellVisible(row, col);
+        settle();
+        const wxRect rect = table().CellToRect(row, col);
+        int x = 0, y = 0;
+        table().CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
+        const wxPoint screen = table().GetGridWindow()->ClientToScreen(wxPoint(x, y));
+        wxUIActionSimulator input;
+        input.MouseMove(screen);
+        settle();
+        input.MouseClick();
+        settle();
+    }
+
+    t_app_state state_;
+    std::filesystem::path folder_;
+    wxFrame* owner_ = nullptr;
+    t_manual_polygon_window* dialog_ = nullptr;
+    std::vector<t_message> messages_;
+    t_scoped_message_sink sink_{[this](const t_message& m) { messages_.push_back(m); }};
+};
+
+TEST_F(vertex_table_dialog, shows_its_buttons_columns_and_stored_widths)
+{
+    state_.layout->ManualPolygonColsWidth.entries[3] = 10;  // Is arc
+    state_.layout->ManualPolygonColsWidth.entries[0] = 44;  // row labels
+    run_modal([&] {
+        EXPECT_EQ(dialog_->GetTitle(), "Manual Polygon");
+        std::vector<std::string> buttons;
+        for (const wxButton* b : {dialog_->append_button, dialog_->insert_button, dialog_->delete_button,
+                                  dialog_->clear_button, dialog_->open_button})
+            buttons.push_back(b->GetLabel().utf8_string());
+        EXPECT_EQ(buttons, (std::vector<std::string>{"Append", "Insert", "Delete", "Clear", "Open"}));
+        std::vector<std::string> columns;
+        for (int c = 0; c < table().GetNumberCols(); ++c)
+            columns.push_back(table().GetColLabelValue(c).utf8_string());
+        EXPECT_EQ(columns, (std::vector<std::string>{"X", "Y", "Is arc", "Clockwise?", "Center X", "Center Y"}));
+        EXPECT_EQ(table().GetNumberRows(), 1);
+        EXPECT_EQ(table().GetRowLabelSize(), 44);
+        EXPECT_EQ(table().GetColSize(2), 25) << "a stored 10 is raised to 25";
+        EXPECT_EQ(table().GetColSize(0), 65);
+        EXPECT_TRUE(wait_until([&] { return table().HasFocus() || table().GetGridWindow()->HasFocus(); }, 20s));
+    });
+    EXPECT_EQ(state_.layout->ManualPolygonColsWidth.entries[3], 25) << "and the layout holds 25";
+    table().SetColSize(1, 90);
+    table().SetRowLabelSize(50);
+    store_polygon_table_column_widths(*state_.layout);
+    EXPECT_EQ(state_.layout->ManualPolygonColsWidth.entries[2], 90);
+    EXPECT_EQ(state_.layout->ManualPolygonColsWidth.entries[0], 50);
+}
+
+TEST_F(vertex_table_dialog, open_reads_number_pairs_into_x_and_y)
+{
+    dialog_->load_polygon_vertices_from(file("three.txt", "0 0\n100 0\n100 50\n"));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"0", "100", "100"}));
+    EXPECT_EQ(column(1), (std::vector<std::string>{"0", "0", "50"}));
+    EXPECT_EQ(column(2), (std::vector<std::string>{"", "", ""}));
+
+    dialog_->load_polygon_vertices_from(file("rounded.txt", "1234.5678 10\n0 0\n"));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"1234.57", "0"}));
+    t_polygon polygon;
+    ASSERT_TRUE(vertex_table_to_polygon(polygon));
+    EXPECT_DOUBLE_EQ(polygon.vertices[0].x, 1234.57) << "the polygon uses what the table shows";
+
+    dialog_->load_polygon_vertices_from(file("comma.txt", "0,0\n1 1\n"));
+    EXPECT_EQ(table().GetNumberRows(), 1) << "no pair: one empty row";
+    EXPECT_EQ(column(0), (std::vector<std::string>{""}));
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(vertex_table_dialog, open_follows_a_decimal_comma_locale)
+{
+    const t_thread_numeric_locale german("de_DE.UTF-8");
+    if (!german.active())
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    dialog_->load_polygon_vertices_from(file("german.txt", "0,5 1,25\n10 0\n10 10\n"));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"0,5", "10", "10"}));
+    EXPECT_EQ(column(1), (std::vector<std::string>{"1,25", "0", "10"}));
+    t_polygon polygon;
+    ASSERT_TRUE(vertex_table_to_polygon(polygon));
+    EXPECT_DOUBLE_EQ(polygon.vertices[0].x, 0.5);
+    EXPECT_DOUBLE_EQ(polygon.vertices[0].y, 1.25);
+}
+
+TEST_F(vertex_table_dialog, a_file_that_cannot_be_opened_is_reported_and_the_rows_stay)
+{
+    dialog_->load_polygon_vertices_from(file("three.txt", "0 0\n100 0\n100 50\n"));
+    const std::string missing = (folder_ / "missing.txt").string();
+    dialog_->load_polygon_vertices_from(missing);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Cannot open file: " + missing);
+    EXPECT_EQ(messages_[0].caption, "Error");
+    EXPECT_EQ(table().GetNumberRows(), 3);
+}
+
+TEST_F(vertex_table_dialog, a_polygon_with_an_arc_goes_into_the_table_and_back)
+{
+    t_polygon square;
+    square.set_rectangle(100.0, 100.0, 0.0, 0.0);
+    square.edges[3].is_arc = 1;
+    square.edges[3].direction = 1;
+    square.edges[3].centre = {-50.0, 50.0};
+    ASSERT_TRUE(polygon_to_vertex_table(&square));
+    EXPECT_EQ(column(2), (std::vector<std::string>{"0", "0", "0", "1"}));
+    EXPECT_EQ(column(3), (std::vector<std::string>{"", "", "", "1"}));
+    EXPECT_EQ(column(4), (std::vector<std::string>{"", "", "", "-50"}));
+    t_polygon back;
+    ASSERT_TRUE(vertex_table_to_polygon(back));
+    ASSERT_EQ(back.count(), 4);
+    const t_arc& arc = back.edges[3];
+    EXPECT_EQ(arc.is_arc, 1);
+    EXPECT_DOUBLE_EQ(arc.end.x, 0.0) << "the last row's arc runs to the first vertex";
+    EXPECT_DOUBLE_EQ(arc.end.y, 0.0);
+    EXPECT_NEAR(arc.sweep_angle, 90.0, 1e-9);
+    EXPECT_NEAR(arc.radius, std::hypot(50.0, 50.0), 1e-9);
+
+    ASSERT_TRUE(polygon_to_vertex_table(nullptr));
+    EXPECT_EQ(table().GetNumberRows(), 1);
+    EXPECT_EQ(column(0), (std::vector<std::string>{""}));
+    EXPECT_FALSE(vertex_table_to_polygon(back)) << "one empty row makes no polygon";
+}
+
+TEST_F(vertex_table_dialog, clicks_tick_and_clear_the_flag_cells_and_the_down_arrow_adds_a_row)
+{
+    ASSERT_TRUE(polygon_to_vertex_table(nullptr));
+    table().SetCellValue(0, 0, "0");
+    table().SetCellValue(0, 1, "0");
+    run_modal([&] {
+        click_cell(0, 2);
+        EXPECT_TRUE(wait_until([&] { return table().GetCellValue(0, 2) == "1"; }, 20s)) << "Is arc ticked";
+        click_cell(0, 3);
+        EXPECT_TRUE(wait_until([&] { return table().GetCellValue(0, 3) == "1"; }, 20s)) << "Clockwise? ticked";
+        click_cell(0, 2);
+        EXPECT_TRUE(wait_until([&] { return table().GetCellValue(0, 2).empty(); }, 20s)) << "Is arc cleared";
+        click_cell(0, 0);
+        EXPECT_TRUE(wait_until([&] { return table().GetGridCursorRow() == 0 && table().GetGridCursorCol() == 0; }, 20s));
+        wxUIActionSimulator().Char(WXK_DOWN);
+        EXPECT_TRUE(wait_until([&] { return table().GetNumberRows() == 2; }, 20s)) << "the down arrow appends a row";
+        EXPECT_TRUE(wait_until([&] { return table().GetGridCursorRow() == 1; }, 20s)) << "and moves into it";
+        table().SetCellValue(1, 0, "100");
+        table().SetCellValue(1, 1, "0");
+        table().SetCellValue(1, 4, "55");
+        settle();
+        main_window_test::screenshot("manual_polygon_dialog.png");
+    });
+    t_polygon polygon;
+    ASSERT_TRUE(vertex_table_to_polygon(polygon));
+    EXPECT_EQ(polygon.edges[0].is_arc, 0) << "a Clockwise? tick without Is arc is ignored";
+    EXPECT_EQ(polygon.edges[1].is_arc, 0);
+}
+
+TEST_F(vertex_table_dialog, append_insert_delete_and_clear)
+{
+    dialog_->load_polygon_vertices_from(file("three.txt", "1 1\n2 2\n3 3\n"));
+    press(dialog_->append_button);
+    EXPECT_EQ(column(0), (std::vector<std::string>{"1", "2", "3", ""}));
+
+    table().SetGridCursor(1, 0);
+    press(dialog_->insert_button);
+    EXPECT_EQ(column(0), (std::vector<std::string>{"1", "", "2", "3", ""})) << "an empty row before the cursor's";
+
+    table().ClearSelection();
+    press(dialog_->delete_button);
+    EXPECT_EQ(table().GetNumberRows(), 5) << "no selected block: nothing is deleted";
+
+    table().SelectBlock(2, 0, 3, 1);
+    press(dialog_->delete_button);
+    EXPECT_EQ(column(0), (std::vector<std::string>{"1", "", ""})) << "the block's rows 2 and 3 are gone";
+
+    press(dialog_->clear_button);
+    EXPECT_EQ(table().GetNumberRows(), 1);
+    EXPECT_EQ(column(0), (std::vector<std::string>{""}));
+}
+
+TEST_F(vertex_table_dialog, ok_refuses_a_cell_that_is_no_number_and_accepts_empty_ones)
+{
+    dialog_->load_polygon_vertices_from(file("three.txt", "0 0\n100 0\n100 50\n"));
+    const int result = run_modal([&] {
+        table().SetCellValue(1, 1, "abc ");
+        press_ok();
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].text, "Invalid number: abc");
+        EXPECT_EQ(messages_[0].caption, "Message");
+        EXPECT_TRUE(dialog_->IsModal()) << "the dialog stays open";
+        table().SetCellValue(1, 1, "");
+        table().SetCellValue(2, 2, "1");  // an arc with no centre: centre (0, 0)
+        messages_.clear();
+        press_ok();
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_TRUE(messages_.empty());
+    t_polygon polygon;
+    ASSERT_TRUE(vertex_table_to_polygon(polygon));
+    EXPECT_EQ(polygon.count(), 2) << "the row without Y is skipped";
+    EXPECT_EQ(polygon.edges[1].is_arc, 1);
+    EXPECT_DOUBLE_EQ(polygon.edges[1].centre.x, 0.0);
+}
+
+}  // namespace
