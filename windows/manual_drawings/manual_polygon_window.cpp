@@ -1,6 +1,7 @@
 #include "windows/manual_drawings/manual_polygon_window.h"
 
 #include <wx/artprov.h>
+#include <wx/filename.h>
 #include <wx/sizer.h>
 
 #include "core/message_sink.h"
@@ -229,7 +230,9 @@ void t_manual_polygon_window::load_polygon_vertices(wxCommandEvent&)
 {
     if (file_dialog->ShowModal() != wxID_OK)
         return;
-    load_polygon_vertices_from(file_dialog->GetPath());
+    // The folder and the name rather than GetPath(): they hold the choice under the toolkit's
+    // dialog test hooks too, where GetPath() stays empty.
+    load_polygon_vertices_from(wxFileName(file_dialog->GetDirectory(), file_dialog->GetFilename()).GetFullPath());
 }
 
 void t_manual_polygon_window::load_polygon_vertices_from(const wxString& path)

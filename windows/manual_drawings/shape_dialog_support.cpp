@@ -24,7 +24,10 @@ wxStaticText* new_label(wxDialog& dialog)
 
 wxTextCtrl* new_field(wxDialog& dialog)
 {
-    return new wxTextCtrl(&dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
+    auto* field = new wxTextCtrl(&dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
+    // Wide enough for a number of many digits and for the dialog's title above the column.
+    field->SetMinSize(wxSize(dialog.FromDIP(260), -1));
+    return field;
 }
 
 void lay_out(wxDialog& dialog, std::span<const t_row> rows, bool expand_buttons)

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include <unistd.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
 
 #include "core/message_sink.h"
 #include "settings/app_state.h"
@@ -172,6 +175,23 @@ TEST_F(vertex_table_dialog, open_reads_number_pairs_into_x_and_y)
     EXPECT_TRUE(messages_.empty());
 }
 
+// Open through its file chooser: the chosen file replaces the rows; Cancel leaves them.
+TEST_F(vertex_table_dialog, open_asks_for_a_csv_or_text_file)
+{
+    const std::string path = file("pairs.csv", "5 6\n7 8\n");
+    table().SetCellValue(0, 0, "typed");
+    wxTEST_DIALOG(press(dialog_->open_button),
+                  main_window_test::t_expect_dialog<wxFileDialog>([](wxFileDialog* chooser) {
+                      EXPECT_EQ(chooser->GetMessage(), "Open files");
+                      EXPECT_EQ(chooser->GetWildcard(), "CSV (.csv)|*.csv|Text (.txt)|*.txt");
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"typed"})) << "Cancel changes nothing";
+    wxTEST_DIALOG(press(dialog_->open_button), wxExpectModal<wxFileDialog>(path));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"5", "7"}));
+    EXPECT_EQ(column(1), (std::vector<std::string>{"6", "8"}));
+}
+
 TEST_F(vertex_table_dialog, open_follows_a_decimal_comma_locale)
 {
     const t_thread_numeric_locale german("de_DE.UTF-8");
@@ -280,6 +300,24 @@ TEST_F(vertex_table_dialog, ok_refuses_a_cell_that_is_no_number_and_accepts_empt
 {
     dialog_->load_polygon_vertices_from(file("three.txt", "0 0\n100 0\n100 50\n"));
     const int result = run_modal([&] {
+        // Text still in the cell editor when OK is pressed is what OK checks.
+        table().SetGridCursor(0, 0);
+        table().SetFocus();
+        settle();
+        wxUIActionSimulator().Text("12x");
+        const auto editor_text = [&] {
+            if (!table().IsCellEditControlShown())
+                return std::string();
+            wxGridCellEditorPtr editor(table().GetCellEditor(0, 0));
+            auto* field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+            return field != nullptr ? field->GetValue().utf8_string() : std::string();
+        };
+        EXPECT_TRUE(wait_until([&] { return editor_text() == "12x"; }, 20s)) << "typed into the cell editor";
+        press_ok();
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].text, "Invalid number: 12x");
+        table().SetCellValue(0, 0, "0");
+        messages_.clear();
         table().SetCellValue(1, 1, "abc ");
         press_ok();
         ASSERT_EQ(messages_.size(), 1u);
