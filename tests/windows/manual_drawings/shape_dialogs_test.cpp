@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 
 #include "core/message_sink.h"
+#include "tests/windows/dialogs/state/numeric_locale_guard.h"
 #include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
@@ -198,6 +199,31 @@ TEST_F(shape_dialogs, set_values_rounds_to_six_digits_and_cancel_ends_with_cance
     double x = 0.0, y = 0.0, r = 0.0;
     read_circle_values(x, y, r);
     EXPECT_DOUBLE_EQ(r, 12.3457);
+}
+
+// Under a decimal-comma locale the fields show and take commas.
+TEST_F(shape_dialogs, numbers_follow_a_decimal_comma_locale)
+{
+    const t_thread_numeric_locale german("de_DE.UTF-8");
+    if (!german.active())
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    t_manual_circle_window* dialog = create(g_manual_circle_window, "Manual Circle");
+    dialog->set_values(0.5, 1234.5678, 12.3456789);
+    EXPECT_EQ(values({dialog->center_x_text, dialog->center_y_text, dialog->radius_text}),
+              (std::vector<std::string>{"0,5", "1234,57", "12,3457"}));
+    const int result = run_modal(dialog, [&] {
+        expect_refusal(dialog, {dialog->center_x_text, dialog->center_y_text, dialog->radius_text},
+                       {"0,5", "1.5", "2"}, "Invalid number: 1.5", dialog->center_y_text);
+        dialog->center_y_text->ChangeValue("-1,25");
+        messages_.clear();
+        press(dialog, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    double x = 0.0, y = 0.0, r = 0.0;
+    read_circle_values(x, y, r);
+    EXPECT_DOUBLE_EQ(x, 0.5);
+    EXPECT_DOUBLE_EQ(y, -1.25);
+    EXPECT_DOUBLE_EQ(r, 2.0);
 }
 
 TEST_F(shape_dialogs, rectangle_defaults_a_corner_anywhere_and_sizes_above_zero)
