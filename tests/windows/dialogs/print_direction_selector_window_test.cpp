@@ -3,6 +3,7 @@
 // stay those of the language it was built in.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -81,8 +82,11 @@ TEST_F(print_direction_dialog, offers_the_three_directions_in_one_column_as_it_i
     EXPECT_EQ(box.GetColumnCount(), 1u);
     EXPECT_NE(g_print_direction_window->FindWindow(wxID_CANCEL), nullptr);
 
+    g_print_direction_window->CentreOnParent();
     g_print_direction_window->Show();
-    settle();
+    ASSERT_TRUE(wait_until([] { return g_print_direction_window->IsShownOnScreen(); }, std::chrono::seconds(20)));
+    for (int i = 0; i < 5; ++i)
+        settle();
     screenshot("print_direction_dialog.png");
     g_print_direction_window->Hide();
 }

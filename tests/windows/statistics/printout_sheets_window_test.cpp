@@ -325,3 +325,23 @@ TEST_F(sheets_printout, printed_pages_as_pictures)
         EXPECT_LT(box.bottom, p.height - k_print_margin_extra) << p.name;
     }
 }
+
+// A sheet whose drawing has neither width nor height has no finite zoom: its page is there
+// and stays empty, and the pages around it print as usual.
+TEST_F(sheets_printout, a_sheet_without_extent_leaves_its_page_empty)
+{
+    g_optimization_manager->rectangular_results.push_back(board(0, 0));
+    g_optimization_manager->rectangular_results.push_back(board(1000, 500));
+    t_printout_sheets_window printout("Print", t_print_direction::automatic);
+    attach(printout, 2100, 3000);
+    ASSERT_TRUE(printout.OnPrintPage(1));
+    EXPECT_FALSE(printout.last_fit().printable);
+    const gui_test::t_pixel_box empty = gui_test::dark_box(picture());
+    EXPECT_GT(empty.left, empty.right) << "nothing drawn";
+
+    attach(printout, 2100, 3000);
+    ASSERT_TRUE(printout.OnPrintPage(2));
+    EXPECT_TRUE(printout.last_fit().printable);
+    const gui_test::t_pixel_box drawn = gui_test::dark_box(picture());
+    EXPECT_LE(drawn.left, drawn.right);
+}
