@@ -8,5 +8,3 @@ void t_main_tolq_window::on_stock_shape_button(wxCommandEvent&) {}
 void t_main_tolq_window::OnPrintImage_button_clicked(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_print_preview_image_button_clicked(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_statistics_button(wxCommandEvent&) {}
