@@ -28,6 +28,7 @@
 #include "project/program_paths.h"
 #include "tests/windows/main/main_window_fixture.h"
 #include "tests/windows/main/main_window_test_support.h"
+#include "ui_texts/language.h"
 #include "windows/dialogs/progress_dialog_window.h"
 #include "windows/main/main_tolq_window.h"
 #include "windows/statistics/print_statistics_options_window.h"
@@ -205,6 +206,21 @@ TEST_F(statistics_window, shows_the_seven_english_pages_and_rebuilds_them_at_eve
     const char* zeros[] = {"0", "", "", "0", "0", "0", "0", "0s"};
     for (int row = 0; row < 8; ++row)
         EXPECT_EQ(other.GetCellValue(row, 0).utf8_string(), zeros[row]) << row;
+}
+
+TEST_F(statistics_window, a_new_language_shows_at_the_next_showing_and_copy_stays_english)
+{
+    show();
+    window_->Hide();
+    settle();
+    set_language("German");
+    show();
+    set_language("English");  // the other tests' texts, whatever happens below
+    EXPECT_EQ(window_->GetTitle().utf8_string(), "Statistik");
+    EXPECT_EQ(window_->notebook->GetPageText(0).utf8_string(), "Verwendete Teile");
+    EXPECT_EQ(window_->notebook->GetPageText(2).utf8_string(), "Schnitte (Rechteckig)");
+    EXPECT_EQ(grid(t_statistics_table::cuts).GetColLabelValue(0).utf8_string(), "Länge");
+    EXPECT_EQ(window_->copy_item->GetItemLabelText().utf8_string(), "Copy");
 }
 
 TEST_F(statistics_window, a_stored_width_of_10_is_applied_as_25_and_stored_back_as_25)
@@ -419,6 +435,8 @@ TEST_F(statistics_command, ok_stores_the_widths_and_cancel_leaves_them_and_the_w
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(g_statistics_window, first);
     EXPECT_NE(layout.CutsColsWidth2D.entries[6], 180);
+    // A column the main window hides is stored 0 by OK.
+    layout.show_parts_size_columns = false;
     wxTEST_DIALOG(press(window_->statistics_button), t_expect_statistics([&](t_statistics_tolq_window* dialog) {
                       EXPECT_EQ(dialog, first) << "created once and kept";
                       dialog->Show();
@@ -429,6 +447,9 @@ TEST_F(statistics_command, ok_stores_the_widths_and_cancel_leaves_them_and_the_w
                       return wxID_OK;
                   }));
     EXPECT_EQ(layout.CutsColsWidth2D.entries[6], 180);
+    EXPECT_EQ(layout.DemandUtilizationColsWidth2D.entries[2], 0);
+    EXPECT_EQ(layout.DemandUtilizationColsWidth2D.entries[3], 0);
+    EXPECT_GE(layout.DemandUtilizationColsWidth2D.entries[4], 25);
 }
 
 TEST_F(statistics_command, after_a_run_of_the_sample_with_boards_every_page_is_filled)
