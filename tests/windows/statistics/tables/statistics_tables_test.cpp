@@ -165,6 +165,35 @@ TEST_F(StatisticsTables, TrueShapeRowsComeBeforeRectangularOnes)
     EXPECT_EQ(materials.cells[1][0], "T");
 }
 
+TEST_F(StatisticsTables, ShapeCellsDrawTheRowsShapesInRowOrder)
+{
+    t_part_row shaped = part(1, 1, 1, "TS");
+    shaped.shape.emplace();
+    shaped.shape->main_shape->circle.emplace();
+    t_part_row emptied = part(2, 2, 1, "TS");
+    emptied.shape.emplace();
+    emptied.shape->clear();  // a shape record without a main shape draws nothing
+    t_part_row plain = part(3, 3, 1, "R");
+    manager.used_parts_true_shape.items = {shaped, emptied};
+    manager.used_parts_rectangular.items = {plain, shaped};
+    const auto shapes = statistics_row_shapes(manager, t_statistics_table::utilized_parts);
+    ASSERT_EQ(shapes.size(), 4u);
+    EXPECT_EQ(shapes[0], &*manager.used_parts_true_shape.items[0].shape);
+    EXPECT_EQ(shapes[1], nullptr);
+    EXPECT_EQ(shapes[2], nullptr);
+    EXPECT_EQ(shapes[3], &*manager.used_parts_rectangular.items[1].shape);
+    const auto tables = build_statistics_tables(manager);
+    EXPECT_EQ(grid(tables, t_statistics_table::utilized_parts).row_has_shape, (std::vector<bool>{true, false, false, true}));
+
+    t_stock_row sheet;
+    sheet.shape.emplace();
+    manager.used_stock_rectangular.items = {sheet};
+    const auto sheet_shapes = statistics_row_shapes(manager, t_statistics_table::utilized_sheets);
+    ASSERT_EQ(sheet_shapes.size(), 1u);
+    EXPECT_EQ(sheet_shapes[0], &*manager.used_stock_rectangular.items[0].shape);
+    EXPECT_TRUE(statistics_row_shapes(manager, t_statistics_table::cuts).empty());
+}
+
 TEST_F(StatisticsTables, NoResultsLeaveListsEmptyAndOtherStatisticsAtZero)
 {
     const auto tables = build_statistics_tables(manager);
