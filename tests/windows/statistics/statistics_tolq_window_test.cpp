@@ -289,6 +289,7 @@ TEST_F(statistics_window, copy_puts_exactly_the_right_clicked_cuts_cell_on_the_c
     {
         // The menu opens inside the click's handler; the first item is chosen with the keys.
         const gui_test::t_escape_presser escape(&cuts, [] {
+            screenshot("statistics_copy_menu.png");
             wxUIActionSimulator keys;
             keys.Char(WXK_DOWN);
             keys.Char(WXK_RETURN);
