@@ -24,6 +24,15 @@ double outline_area(const t_shape& outline) {
     return 0.0;
 }
 
+// The area pieces can cover: the outline less its holes. A run's covered share is the placed
+// area over this net area, so the holes must come off before the share turns back into an
+// area; the outline alone would count the holes as covered in proportion.
+double net_area(const t_nested_sheet& sheet) {
+    double area = outline_area(sheet.main_shape);
+    for (const t_hole& hole : sheet.holes) area -= outline_area(hole.shape);
+    return area > 0.0 ? area : 0.0;
+}
+
 }  // namespace
 
 void clear_material_summaries(t_material_summary_list& list) { list.clear(); }
@@ -34,7 +43,7 @@ void add_nested_sheet_to_material_summary(t_material_summary_list& list,
                                           const t_nested_sheet& sheet) {
     const double q = static_cast<double>(sheet.quantity);
     const double area = outline_area(sheet.main_shape);
-    const double used = q * sheet.area_covered * area;
+    const double used = q * sheet.area_covered * net_area(sheet);
     const double stock_total = q * area;
     for (t_material_summary& entry : list) {
         if (entry.material != sheet.material) continue;

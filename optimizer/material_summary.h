@@ -42,9 +42,10 @@ void clear_material_summaries(t_material_summary_list& list);
 void clear_waste_summaries(t_waste_summary_list& list);
 
 // Adds a nested sheet N of quantity q to the entry of its material (appending one for a new
-// material): with A the area field of N's stock outline (the polygon's, or the circle's when
-// the outline is a circle) and c = N.area_covered, used += q × c × A and stock_total += q × A
-// (both kept as plain decimals), value += q × solution_cost, pieces += num_pieces × q. The
-// waste, cut length and width totals stay 0 for nested sheets.
+// material): with A the area of N's stock outline (the polygon's, or the circle's when the
+// outline is a circle), H the area of its holes and c = N.area_covered (the share of A − H
+// the pieces cover), used += q × c × (A − H), which is the area the pieces cover, and
+// stock_total += q × A (both kept as plain decimals), value += q × solution_cost, pieces +=
+// num_pieces × q. The waste, cut length and width totals stay 0 for nested sheets.
 void add_nested_sheet_to_material_summary(t_material_summary_list& list,
                                           const t_nested_sheet& sheet);

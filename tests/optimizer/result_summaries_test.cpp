@@ -64,6 +64,20 @@ TEST(MaterialSummary, ACircularOutlineCountsWithTheCirclesArea) {
     EXPECT_DOUBLE_EQ(list[0].used.to_double(), sheet.main_shape.circle->area);
 }
 
+// The covered share is a share of the area pieces can take, the outline less its holes: the
+// used area must not count the holes as covered.
+TEST(MaterialSummary, UsedAreaLeavesTheSheetsHolesOut) {
+    t_material_summary_list list;
+    t_nested_sheet sheet = nested_sheet("steel", 0, 2, {0, 1}, 1000000.0, 0.75);
+    sheet.holes.emplace_back().shape.polygon = polygon({{100, 100}, {600, 100}, {600, 600}, {100, 600}});
+    sheet.holes.emplace_back().shape.circle = circle(800, 800, 50);
+    add_nested_sheet_to_material_summary(list, sheet);
+    ASSERT_EQ(list.size(), 1u);
+    const double net = 1000000.0 - 250000.0 - sheet.holes[1].shape.circle->area;
+    EXPECT_NEAR(list[0].used.to_double(), 2 * 0.75 * net, 1e-6);
+    EXPECT_DOUBLE_EQ(list[0].stock_total.to_double(), 2000000.0);
+}
+
 class TrueShapeSummary : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -4,5 +4,3 @@
 void t_main_tolq_window::on_parts_shape_button(wxCommandEvent&) {}
 
 void t_main_tolq_window::on_stock_shape_button(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_statistics_button(wxCommandEvent&) {}

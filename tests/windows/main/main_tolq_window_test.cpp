@@ -351,7 +351,8 @@ TEST_F(main_window, every_command_has_a_handler)
             continue;
         }
         if (button == window_->settings_button || button == window_->interface_button ||
-            button == window_->about_button || button == window_->updates_button) {
+            button == window_->about_button || button == window_->updates_button ||
+            button == window_->statistics_button) {
             // Each opens its dialog, cancelled here; the update check gets an address it
             // refuses before any connection and says so in a box.
             setenv("VELMORA_UPDATE_ADDRESS", "none", 1);

@@ -145,6 +145,24 @@ std::string format_sheet_cuts_text(const t_rectangular_sheet_result& sheet)
     return out;
 }
 
+std::vector<const t_part_shape*> statistics_row_shapes(const t_optimization_manager& manager, t_statistics_table table)
+{
+    std::vector<const t_part_shape*> shapes;
+    const auto add = [&shapes](const auto& list) {
+        for (const auto& row : list.items)
+            shapes.push_back(has_drawable_shape(row.shape) ? &*row.shape : nullptr);
+    };
+    // The same lists in the same order as build_statistics_tables.
+    if (table == t_statistics_table::utilized_parts) {
+        add(manager.used_parts_true_shape);
+        add(manager.used_parts_rectangular);
+    } else if (table == t_statistics_table::utilized_sheets) {
+        add(manager.used_stock_true_shape);
+        add(manager.used_stock_rectangular);
+    }
+    return shapes;
+}
+
 std::array<std::string, k_statistics_table_count> statistics_page_titles()
 {
     const std::string rectangular = " (" + label(txt_rectangular) + ")";

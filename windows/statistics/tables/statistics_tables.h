@@ -43,6 +43,11 @@ using t_statistics_tables = std::array<t_statistics_grid, k_statistics_table_cou
 // separator; empty for a sheet without cuts.
 std::string format_sheet_cuts_text(const t_rectangular_sheet_result& sheet);
 
+// The shapes the Shape cells of Utilized parts or Utilized sheets draw, one per row in row
+// order; null for a row without a drawable shape and for every row of the other tables (an
+// empty vector). The pointers are into the manager's lists and live as long as its results.
+std::vector<const t_part_shape*> statistics_row_shapes(const t_optimization_manager& manager, t_statistics_table table);
+
 // The page titles in the user's language, in page order ("Cuts (Rectangular)" ...).
 std::array<std::string, k_statistics_table_count> statistics_page_titles();
 

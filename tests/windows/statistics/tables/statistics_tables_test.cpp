@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 
 #include "optimizer/run_driver.h"
 #include "project/project_file.h"
+#include "tests/support/nesting_validator.h"
 #include "ui_texts/language.h"
 #include "windows/statistics/tables/statistics_tables.h"
 
@@ -161,6 +163,35 @@ TEST_F(StatisticsTables, TrueShapeRowsComeBeforeRectangularOnes)
     ASSERT_EQ(materials.cells.size(), 2u);
     EXPECT_EQ(materials.cells[0][0], "R");
     EXPECT_EQ(materials.cells[1][0], "T");
+}
+
+TEST_F(StatisticsTables, ShapeCellsDrawTheRowsShapesInRowOrder)
+{
+    t_part_row shaped = part(1, 1, 1, "TS");
+    shaped.shape.emplace();
+    shaped.shape->main_shape->circle.emplace();
+    t_part_row emptied = part(2, 2, 1, "TS");
+    emptied.shape.emplace();
+    emptied.shape->clear();  // a shape record without a main shape draws nothing
+    t_part_row plain = part(3, 3, 1, "R");
+    manager.used_parts_true_shape.items = {shaped, emptied};
+    manager.used_parts_rectangular.items = {plain, shaped};
+    const auto shapes = statistics_row_shapes(manager, t_statistics_table::utilized_parts);
+    ASSERT_EQ(shapes.size(), 4u);
+    EXPECT_EQ(shapes[0], &*manager.used_parts_true_shape.items[0].shape);
+    EXPECT_EQ(shapes[1], nullptr);
+    EXPECT_EQ(shapes[2], nullptr);
+    EXPECT_EQ(shapes[3], &*manager.used_parts_rectangular.items[1].shape);
+    const auto tables = build_statistics_tables(manager);
+    EXPECT_EQ(grid(tables, t_statistics_table::utilized_parts).row_has_shape, (std::vector<bool>{true, false, false, true}));
+
+    t_stock_row sheet;
+    sheet.shape.emplace();
+    manager.used_stock_rectangular.items = {sheet};
+    const auto sheet_shapes = statistics_row_shapes(manager, t_statistics_table::utilized_sheets);
+    ASSERT_EQ(sheet_shapes.size(), 1u);
+    EXPECT_EQ(sheet_shapes[0], &*manager.used_stock_rectangular.items[0].shape);
+    EXPECT_TRUE(statistics_row_shapes(manager, t_statistics_table::cuts).empty());
 }
 
 TEST_F(StatisticsTables, NoResultsLeaveListsEmptyAndOtherStatisticsAtZero)
@@ -334,16 +365,56 @@ TEST_F(StatisticsCsv, ExportReplacesTheFileOnlyWhenWritable)
 
 namespace {
 
-TEST(StatisticsOfARun, UtilizedPartsCountThePiecesPlaced)
+struct t_run_case {
+    const char* name;
+    const char* file;
+};
+
+void PrintTo(const t_run_case& c, std::ostream* out) { *out << c.name; }
+
+class StatisticsOfARun : public ::testing::TestWithParam<t_run_case> {};
+
+// What the results cover, worked out from their geometry rather than from the summaries: the
+// placed rectangles' sides, and for a true-shape sheet its covered share (the engine's placed
+// area over the area pieces can take) times the exact area of its outline less its holes;
+// each sheet counted as often as it is cut. Also the pieces placed.
+struct t_placed_totals {
+    double area = 0.0;
+    long long pieces = 0;
+};
+
+double exact_area(const t_shape& shape) { return std::fabs(layout_shape_signed_area(layout_shape_from(shape))); }
+
+t_placed_totals placed_totals(const t_optimization_manager& manager)
+{
+    t_placed_totals totals;
+    for (const t_rectangular_sheet_result& sheet : manager.rectangular_results) {
+        totals.pieces += static_cast<long long>(sheet.pieces.size()) * sheet.quantity;
+        for (const t_placed_part& part : sheet.pieces)
+            totals.area += part.length.to_double() * part.width.to_double() * sheet.quantity;
+    }
+    for (const t_nested_sheet& sheet : manager.true_shape_results) {
+        totals.pieces += static_cast<long long>(sheet.num_pieces()) * sheet.quantity;
+        double free_area = exact_area(sheet.main_shape);
+        for (const t_hole& hole : sheet.holes)
+            free_area -= exact_area(hole.shape);
+        totals.area += sheet.area_covered * free_area * sheet.quantity;
+    }
+    return totals;
+}
+
+TEST_P(StatisticsOfARun, UtilizedPartsCountThePiecesPlacedAndUsedAreaIsTheCoveredArea)
 {
     set_language("English");
     t_optimization_manager manager;
     t_bar_result_list bars;
-    const auto path = std::filesystem::path(VELMORA_EXAMPLES_DIR) / "rectangular_demo.xml";
+    const auto path = std::filesystem::path(VELMORA_EXAMPLES_DIR) / GetParam().file;
     ASSERT_EQ(load_project(path.string(), manager.parts, true, manager.stock, true, manager.technical_parameters,
                            true, manager.rectangular_results, true, bars, manager.true_shape_results, true, nullptr,
                            false),
               1);
+    // The lowest level keeps the run short; the totals must agree at any level.
+    manager.technical_parameters.true_shape.optimization_level = 1;
     ASSERT_EQ(run_optimization(manager, nullptr).code, 0);
     const auto tables = build_statistics_tables(manager);
     const auto& parts = tables[static_cast<std::size_t>(t_statistics_table::utilized_parts)];
@@ -351,14 +422,21 @@ TEST(StatisticsOfARun, UtilizedPartsCountThePiecesPlaced)
     long long quantities = 0;
     for (const auto& row : parts.cells)
         quantities += std::stoll(row[3]);
-    // Every piece placed on a sheet, each sheet counted as often as it is cut.
-    ASSERT_TRUE(manager.true_shape_results.empty());
-    long long placed = 0;
-    for (const t_rectangular_sheet_result& sheet : manager.rectangular_results)
-        placed += static_cast<long long>(sheet.pieces.size()) * sheet.quantity;
-    EXPECT_EQ(quantities, placed);
+    const t_placed_totals placed = placed_totals(manager);
+    ASSERT_GT(placed.pieces, 0);
+    EXPECT_EQ(quantities, placed.pieces);
     const auto& other = tables[static_cast<std::size_t>(t_statistics_table::other_statistics)];
     EXPECT_EQ(other.cells[6][0], std::to_string(quantities));
+
+    t_mixed_number used;
+    ASSERT_TRUE(parse_mixed_number(used, other.cells[0][0])) << other.cells[0][0];
+    // The text keeps six decimals at most; the areas run to some hundred thousands.
+    EXPECT_NEAR(used.to_double(), placed.area, 1e-6 * placed.area) << other.cells[0][0];
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, StatisticsOfARun,
+                         ::testing::Values(t_run_case{"rectangular_demo", "rectangular_demo.xml"},
+                                           t_run_case{"sample", "sample_project.xml"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
