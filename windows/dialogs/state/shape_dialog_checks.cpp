@@ -1,0 +1,169 @@
+#include "windows/dialogs/state/shape_dialog_checks.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "core/measure_parsing.h"
+#include "ui_texts/ui_texts.h"
+
+namespace {
+
+// What step 2 asks of one field.
+enum class t_rule { number, positive, vertex_count };
+
+t_shape_dialog_check failure(int field, std::string message)
+{
+    t_shape_dialog_check check;
+    check.field = field;
+    check.message = std::move(message);
+    return check;
+}
+
+std::string slot_message(std::string_view slot_text, std::string_view value)
+{
+    std::string message(slot_text);
+    message += ": ";
+    message += value;
+    return message;
+}
+
+// The whole text as a finite number (strtod in the thread's locale). Infinities and NaN are
+// refused: a shape built from them has no box to fit or draw.
+bool finite_number(const std::string& text, double& value)
+{
+    if (!parse_double_strict(text.c_str(), value))
+        return false;
+    return std::isfinite(value);
+}
+
+t_shape_dialog_check check_fields(std::span<const std::string_view> texts, std::span<const t_rule> rules)
+{
+    const std::string_view invalid = ui_text_utf8(txt_invalid_number);
+    // Emptiness first, over every field: an empty Radius is reported even when an earlier
+    // field holds something that is no number.
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (texts[i].empty())
+            return failure(static_cast<int>(i), slot_message(invalid, ""));
+
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string trimmed(trim_trailing_blanks(texts[i]));
+        const int field = static_cast<int>(i);
+        if (rules[i] == t_rule::vertex_count) {
+            int count = 0;
+            if (!parse_int_strict(trimmed.c_str(), count))
+                return failure(field, slot_message(invalid, trimmed));
+            if (count < k_regular_polygon_min_vertices)
+                return failure(field, k_too_few_vertices_message);
+            if (count > k_regular_polygon_max_vertices)
+                return failure(field, k_too_many_vertices_message);
+            continue;
+        }
+        double value = 0.0;
+        if (!finite_number(trimmed, value))
+            return failure(field, slot_message(invalid, trimmed));
+        if (rules[i] == t_rule::positive && !(value > 0.0))
+            return failure(field, slot_message(ui_text_utf8(txt_value_greater_than_zero), trimmed));
+    }
+    t_shape_dialog_check accepted;
+    accepted.accepted = true;
+    return accepted;
+}
+
+// "Length > Length (Interior)" in the current language.
+std::string interior_message(std::string_view size_slot)
+{
+    std::string message(size_slot);
+    message += " > ";
+    message += size_slot;
+    message += " (";
+    message += ui_text_utf8(txt_interior);
+    message += ")";
+    return message;
+}
+
+double field_value(std::string_view text)
+{
+    double value = 0.0;
+    read_shape_field(text, value);
+    return value;
+}
+
+}  // namespace
+
+std::string shape_field_text(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+std::string_view trim_trailing_blanks(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+t_shape_dialog_check check_circle_fields(const std::array<std::string_view, k_circle_fields>& texts)
+{
+    static constexpr t_rule rules[] = {t_rule::number, t_rule::number, t_rule::positive};
+    return check_fields(texts, rules);
+}
+
+t_shape_dialog_check check_rectangle_fields(const std::array<std::string_view, k_rectangle_fields>& texts)
+{
+    static constexpr t_rule rules[] = {t_rule::number, t_rule::number, t_rule::number, t_rule::number};
+    return check_fields(texts, rules);
+}
+
+t_shape_dialog_check check_regular_polygon_fields(const std::array<std::string_view, k_regular_polygon_fields>& texts)
+{
+    static constexpr t_rule rules[] = {t_rule::vertex_count, t_rule::positive, t_rule::number};
+    return check_fields(texts, rules);
+}
+
+t_shape_dialog_check check_l_j_fields(const std::array<std::string_view, k_l_j_fields>& texts)
+{
+    static constexpr t_rule rules[] = {t_rule::number,   t_rule::number,   t_rule::positive,
+                                       t_rule::positive, t_rule::positive, t_rule::positive};
+    t_shape_dialog_check check = check_fields(texts, rules);
+    if (!check.accepted)
+        return check;
+    if (!(field_value(texts[k_l_j_length_interior]) < field_value(texts[k_l_j_length])))
+        return failure(k_l_j_length_interior, interior_message(ui_text_utf8(txt_length)));
+    if (!(field_value(texts[k_l_j_width_interior]) < field_value(texts[k_l_j_width])))
+        return failure(k_l_j_width_interior, interior_message(ui_text_utf8(txt_width)));
+    return check;
+}
+
+bool read_shape_field(std::string_view text, double& target)
+{
+    const std::string trimmed(trim_trailing_blanks(text));
+    if (trimmed.empty())
+        return false;
+    char* end = nullptr;
+    const double value = std::strtod(trimmed.c_str(), &end);
+    if (end == trimmed.c_str() || *end != '\0')
+        return false;
+    target = value;
+    return true;
+}
+
+bool read_shape_field(std::string_view text, long& target)
+{
+    const std::string trimmed(trim_trailing_blanks(text));
+    if (trimmed.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(trimmed.c_str(), &end, 10);
+    if (end == trimmed.c_str() || *end != '\0' || errno == ERANGE)
+        return false;
+    target = value;
+    return true;
+}

@@ -1,0 +1,191 @@
+#include "windows/dialogs/state/vertex_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "core/measure_parsing.h"
+#include "ui_texts/ui_texts.h"
+#include "windows/dialogs/state/shape_dialog_checks.h"
+
+namespace {
+
+// The number at the start of a cell, as the table reads vertices: 0 when it starts with none.
+double leading_number(const std::string& text)
+{
+    return std::strtod(text.c_str(), nullptr);
+}
+
+bool cell_is_number(std::string_view cell, std::string& trimmed)
+{
+    trimmed = std::string(trim_trailing_blanks(cell));
+    double value = 0.0;
+    return parse_double_strict(trimmed.c_str(), value) && std::isfinite(value);
+}
+
+std::size_t column_index(int32_t column)
+{
+    return static_cast<std::size_t>(column);
+}
+
+// Entries of the record that may be read and written: the row label and the columns its
+// count covers, never beyond its capacity.
+int stored_columns(const t_column_widths& stored)
+{
+    const int32_t usable = std::min(stored.count, stored.capacity());
+    return std::clamp(usable - 1, 0, k_vertex_table_columns);
+}
+
+}  // namespace
+
+bool vertex_flag_set(std::string_view text)
+{
+    return !text.empty() && text != "0";
+}
+
+std::string toggled_vertex_flag(std::string_view text)
+{
+    const std::string_view trimmed = trim_trailing_blanks(text);
+    return trimmed.empty() || trimmed == "0" ? "1" : "";
+}
+
+std::vector<t_vertex_row> polygon_to_vertex_rows(const t_polygon* polygon)
+{
+    std::vector<t_vertex_row> rows;
+    if (polygon == nullptr || polygon->empty()) {
+        rows.emplace_back();
+        return rows;
+    }
+    rows.reserve(polygon->vertices.size());
+    for (std::size_t i = 0; i < polygon->vertices.size(); ++i) {
+        const t_vertex& vertex = polygon->vertices[i];
+        const t_arc& edge = polygon->edges[i];
+        t_vertex_row row;
+        row.x = shape_field_text(vertex.x);
+        row.y = shape_field_text(vertex.y);
+        row.is_arc = edge.is_arc ? "1" : "0";
+        if (edge.is_arc) {
+            row.clockwise = edge.direction == 1 ? "1" : "";
+            row.center_x = shape_field_text(edge.centre.x);
+            row.center_y = shape_field_text(edge.centre.y);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool vertex_rows_to_polygon(std::span<const t_vertex_row> rows, t_polygon& polygon)
+{
+    if (!polygon.empty())
+        polygon.clear();
+    if (rows.size() < 2)
+        return false;
+    polygon.construct_sized(static_cast<int32_t>(rows.size()));
+    std::size_t k = 0;
+    for (const t_vertex_row& row : rows) {
+        if (trim_trailing_blanks(row.x).empty() || row.y.empty())
+            continue;
+        t_vertex& vertex = polygon.vertices[k];
+        vertex.x = leading_number(row.x);
+        vertex.y = leading_number(row.y);
+        vertex.tag = 0;
+        t_arc& edge = polygon.edges[k];
+        edge = t_arc{};
+        if (vertex_flag_set(row.is_arc)) {
+            edge.centre = {leading_number(row.center_x), leading_number(row.center_y)};
+            edge.radius = std::hypot(vertex.x - edge.centre.x, vertex.y - edge.centre.y);
+            // A centre on the vertex itself describes no circle; its angles would be 0 / 0.
+            if (edge.radius > 0.0) {
+                edge.is_arc = 1;
+                edge.direction = vertex_flag_set(row.clockwise) ? 1 : 0;
+            } else {
+                edge = t_arc{};
+            }
+        }
+        ++k;
+    }
+    polygon.vertices.resize(k);
+    polygon.edges.resize(k);
+    for (std::size_t i = 0; i < k; ++i) {
+        t_arc& edge = polygon.edges[i];
+        if (!edge.is_arc)
+            continue;
+        edge.start = polygon.vertices[i].point();
+        edge.end = polygon.vertices[(i + 1) % k].point();
+        edge.update_angles();
+    }
+    return k > 1;
+}
+
+t_vertex_table_check check_vertex_rows(std::span<const t_vertex_row> rows)
+{
+    const t_polygon_columns columns;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const t_vertex_row& row = rows[r];
+        struct t_cell {
+            const std::string* text;
+            int32_t column;
+        };
+        std::vector<t_cell> cells = {{&row.x, columns.x}, {&row.y, columns.y}};
+        if (row.is_arc == "1") {
+            cells.push_back({&row.center_x, columns.center_x});
+            cells.push_back({&row.center_y, columns.center_y});
+        }
+        for (const t_cell& cell : cells) {
+            std::string trimmed;
+            if (trim_trailing_blanks(*cell.text).empty() || cell_is_number(*cell.text, trimmed))
+                continue;
+            t_vertex_table_check check;
+            check.row = static_cast<int>(r);
+            check.column = cell.column;
+            check.message = std::string(ui_text_utf8(txt_invalid_number)) + ": " + trimmed;
+            return check;
+        }
+    }
+    t_vertex_table_check accepted;
+    accepted.accepted = true;
+    return accepted;
+}
+
+t_vertex_pairs read_vertex_pairs_file(const std::string& utf8_path)
+{
+    t_vertex_pairs result;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(utf8_path.c_str(), "r"), &std::fclose);
+    if (!file)
+        return result;
+    result.opened = true;
+    double x = 0.0;
+    double y = 0.0;
+    while (std::fscanf(file.get(), "%lf%lf", &x, &y) == 2)
+        result.pairs.push_back({shape_field_text(x), shape_field_text(y)});
+    return result;
+}
+
+t_vertex_table_widths vertex_table_widths_to_show(t_column_widths& stored)
+{
+    t_vertex_table_widths widths;
+    if (std::min(stored.count, stored.capacity()) < 1)
+        return widths;
+    widths.row_label = stored.entries[0];
+    widths.row_label_given = true;
+    widths.columns_given = stored_columns(stored);
+    for (int i = 0; i < widths.columns_given; ++i) {
+        int32_t& entry = stored.entries[column_index(i + 1)];
+        entry = std::max(entry, k_vertex_table_min_width);
+        widths.columns[column_index(i)] = entry;
+    }
+    return widths;
+}
+
+void store_vertex_table_widths(t_column_widths& stored, int32_t row_label,
+                               const std::array<int32_t, k_vertex_table_columns>& columns)
+{
+    if (std::min(stored.count, stored.capacity()) < 1)
+        return;
+    stored.entries[0] = row_label;
+    const int given = stored_columns(stored);
+    for (int i = 0; i < given; ++i)
+        stored.entries[column_index(i + 1)] = columns[column_index(i)];
+}

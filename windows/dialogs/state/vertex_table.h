@@ -1,0 +1,93 @@
+#pragma once
+// The vertex table of the polygon dialog without the toolkit: the table as rows of cell texts,
+// a polygon into rows and rows back into a polygon, OK's check of the cells, the tick cells,
+// the reading of a file of number pairs and the column widths the window layout keeps.
+//
+// One row is one vertex, in outline order; the edge of a row runs to the next row's vertex and
+// the last row's edge to the first. An arc edge is given by its centre only: its radius is the
+// distance from the centre to the row's own vertex and it ends at the following vertex.
+//
+// Numbers are written with "%g" and read with the C runtime in the calling thread's numeric
+// locale (the user's on the interface thread), so the table and the pair files follow the
+// user's decimal separator.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/geometry.h"
+#include "settings/column_settings.h"
+
+// The cells of one row, by meaning (the window places them by t_polygon_columns).
+struct t_vertex_row {
+    std::string x;
+    std::string y;
+    std::string is_arc;     // "1": the edge to the next vertex is an arc; "" or "0": straight
+    std::string clockwise;  // "1": that arc runs clockwise; "" or "0": counter-clockwise
+    std::string center_x;
+    std::string center_y;
+
+    friend bool operator==(const t_vertex_row&, const t_vertex_row&) = default;
+};
+
+inline constexpr int k_vertex_table_columns = 6;
+
+// A tick cell is set unless its text is empty or "0" ("1" is what the table writes).
+bool vertex_flag_set(std::string_view text);
+// What a click on a tick cell leaves in it: "1" when it was clear (empty or "0" once its
+// trailing blanks are dropped), otherwise "".
+std::string toggled_vertex_flag(std::string_view text);
+
+// The rows that show `polygon`: one per vertex with X and Y, Is arc "0" or "1" and, for an arc
+// edge, Clockwise? ("1" or "") and its centre. An absent or empty polygon gives one empty row.
+std::vector<t_vertex_row> polygon_to_vertex_rows(const t_polygon* polygon);
+
+// Rebuilds `polygon` from the rows: a row counts when its X (trailing blanks dropped) and its Y
+// are not empty; other rows are skipped. Numbers are read from the start of a cell (a cell with
+// no number gives 0). An arc row's radius is the distance from its centre to its vertex; an
+// arc whose centre lies on its own vertex has no circle and is kept as a straight edge. True
+// when the polygon has at least two vertices; with fewer it holds what was read (0 or 1
+// vertex) and the caller drops it. Area and bounding box are left to the caller.
+bool vertex_rows_to_polygon(std::span<const t_vertex_row> rows, t_polygon& polygon);
+
+// OK's check. Row by row: X and Y, and the centre of a row whose Is arc is exactly "1", must
+// be finite numbers as a whole once trailing blanks are dropped; empty cells pass. The first
+// failure gives the message ("Invalid number: " and the trimmed text) with its row and column
+// (t_polygon_columns order: 0 X, 1 Y, 4 Center X, 5 Center Y).
+struct t_vertex_table_check {
+    bool accepted = false;
+    int row = -1;
+    int column = -1;
+    std::string message;
+};
+t_vertex_table_check check_vertex_rows(std::span<const t_vertex_row> rows);
+
+// A file of number pairs read as the table's Open reads it: "%lf%lf" again and again (numbers
+// separated by blanks or line ends, in the thread's locale) until a pair is incomplete or the
+// file ends; each pair as the two "%g" texts of a row's X and Y. `opened` is false when the file
+// cannot be opened for reading (the pairs are then empty).
+struct t_vertex_pairs {
+    bool opened = false;
+    std::vector<std::array<std::string, 2>> pairs;
+};
+t_vertex_pairs read_vertex_pairs_file(const std::string& utf8_path);
+
+// The widths the table takes on show from the layout's ManualPolygonColsWidth (entry 0 the row
+// label, entry c + 1 column c). A stored column width below k_vertex_table_min_width is raised
+// to it in the layout record too. Only the columns the record holds (count - 1, at most six)
+// are given: `columns_given` says how many.
+inline constexpr int32_t k_vertex_table_min_width = 25;
+struct t_vertex_table_widths {
+    int32_t row_label = 0;
+    bool row_label_given = false;
+    std::array<int32_t, k_vertex_table_columns> columns{};
+    int columns_given = 0;
+};
+t_vertex_table_widths vertex_table_widths_to_show(t_column_widths& stored);
+
+// Keeps the table's current row-label width and column widths in the record (the same entries
+// the show reads; entries the record's count does not cover stay as they are).
+void store_vertex_table_widths(t_column_widths& stored, int32_t row_label,
+                               const std::array<int32_t, k_vertex_table_columns>& columns);
