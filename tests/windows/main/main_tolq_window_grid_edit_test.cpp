@@ -704,9 +704,9 @@ TEST_F(grid_edit, cancel_keeps_the_results_and_an_empty_drawing_discards_them)
 // window) holding the row's shape; its Cancel changes nothing.
 TEST_F(grid_edit, without_a_scripted_editor_a_shape_click_opens_manual_draw_and_cancel_changes_nothing)
 {
-    set_shape_editor(nullptr);
     editor_.drawing = {rectangle_shape(0, 0, 100, 50), circle_shape(60, 25, 5)};
     window_->draw_part_shape(3);
+    set_shape_editor(nullptr);
     put_results();
     parts_->modified = false;
     int shown_contours = -1;
