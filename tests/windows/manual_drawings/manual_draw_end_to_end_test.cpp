@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -251,19 +252,34 @@ TEST_F(manual_draw_end_to_end, drawn_part_and_sheet_are_nested_saved_and_loaded_
     EXPECT_EQ(contours, 2);
 }
 
-// The program shows the editor for real: modal over the main window, the row's shape fitted
-// on its canvas; Cancel leaves the row.
+// The program shows the editor for real: modal over the main window, the row's outline and
+// hole fitted on its canvas; Cancel leaves the row as it was.
 TEST_F(manual_draw_end_to_end, the_shape_button_shows_the_editor_modally_and_cancel_keeps_the_row)
 {
+    auto plate = std::make_unique<t_part_shape>();
+    plate->main_shape->polygon.emplace();
+    plate->main_shape->polygon->set_rectangle(200, 100, 0, 0);
+    plate->main_shape->polygon->update_bounding_box();
+    t_shape hole;
+    hole.circle.emplace();
+    hole.circle->centre_x = 50;
+    hole.circle->centre_y = 50;
+    hole.circle->radius = 20;
+    hole.circle->update_bounding_box();
+    plate->holes->push_back(hole);
+    const t_part_shape before = *plate;
+    t_grid_cell_table(*window_->parts_grid, pc().shape, pc().color).set_shape(2, std::move(plate));
     window_->parts_grid->SetGridCursor(2, pc().quantity);
     window_->parts_grid->modified = false;
     gui_test::g_real_modal_dialogs = [](wxDialog* dialog) {
         return dynamic_cast<t_manual_draw_shapes_window*>(dialog) != nullptr;
     };
     bool seen_modal = false;
+    int contours = -1;
+    double fit_zoom = 0.0;
     wxSize canvas;
-    // Once the modal loop runs, look at the window and cancel it.
-    // A window that never comes up on screen is cancelled after a generous wait.
+    // Once the modal loop runs and the window is on screen, look at it and cancel it; a window
+    // that never comes up is cancelled after a generous wait.
     const auto give_up = std::chrono::steady_clock::now() + 60s;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -274,7 +290,12 @@ TEST_F(manual_draw_end_to_end, the_shape_button_shows_the_editor_modally_and_can
             return;
         timer.Stop();
         seen_modal = window->IsShownOnScreen();
+        contours = window->contours.count();
+        fit_zoom = window->view.fit_zoom;
         canvas = window->canvas->GetClientSize();
+        window->Refresh();
+        window->Update();
+        settle();
         screenshot("manual_draw_modal.png");
         window->EndModal(wxID_CANCEL);
     });
@@ -283,10 +304,15 @@ TEST_F(manual_draw_end_to_end, the_shape_button_shows_the_editor_modally_and_can
     timer.Stop();
     gui_test::g_real_modal_dialogs = nullptr;
     EXPECT_TRUE(seen_modal);
+    EXPECT_EQ(contours, 2) << "the row's outline and its hole";
     EXPECT_GE(canvas.x, 800);
     EXPECT_GE(canvas.y, 450);
+    // Fitted: the 200 x 100 plate fills the canvas less the margins along its tighter axis.
+    const double margin = state_.interface_settings.image_margin_2d;
+    EXPECT_NEAR(fit_zoom, std::min((canvas.x - 2 * margin) / 200.0, (canvas.y - 2 * margin) / 100.0), 1e-9);
     ASSERT_NE(g_manual_draw_window, nullptr);
     EXPECT_EQ(g_manual_draw_window->GetParent(), window_);
-    EXPECT_EQ(part_shape(2), nullptr);
+    ASSERT_NE(part_shape(2), nullptr);
+    EXPECT_TRUE(equal_part_shapes(*part_shape(2), before));
     EXPECT_FALSE(window_->parts_grid->modified);
 }

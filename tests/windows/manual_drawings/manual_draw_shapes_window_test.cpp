@@ -259,6 +259,12 @@ TEST_F(manual_draw_window, the_hovered_contour_is_drawn_red_within_five_fit_pixe
     EXPECT_TRUE(wait_until([&] { return window_->contours.current != nullptr; }, 30s)) << "3 pixels off the edge";
     move_to(-9.0 / fit, 25);
     EXPECT_TRUE(wait_until([&] { return window_->contours.current == nullptr; }, 30s)) << "9 pixels off the edge";
+    // Zoomed in twice as far, 8 screen pixels are 4 at the fit zoom: still caught.
+    window_->view.zoom = 2 * fit;
+    move_to(-4.0 / fit, 25);
+    EXPECT_TRUE(wait_until([&] { return window_->contours.current != nullptr; }, 30s)) << "8 pixels at twice the zoom";
+    move_to(-6.0 / fit, 25);
+    EXPECT_TRUE(wait_until([&] { return window_->contours.current == nullptr; }, 30s)) << "12 pixels at twice the zoom";
 }
 
 TEST_F(manual_draw_window, the_wheel_steps_by_0_05_and_keeps_the_point_under_the_mouse)
