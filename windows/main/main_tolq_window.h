@@ -34,6 +34,7 @@
 #include "windows/main/state/project_sections.h"
 #include "windows/grids/rows/column_widths.h"
 #include "windows/main/state/column_boxes.h"
+#include "windows/statistics/print_commands.h"
 
 // Fixed ids of the popup menu commands; the frame dispatches them by id alone.
 enum t_main_menu_id : int {
@@ -154,6 +155,10 @@ public:
     // How the Interface command shows the chosen language: English first, then that
     // language's texts; tests put a marker table in its place.
     void (*interface_language_loader)(const char* name) = apply_language;
+    // How Print hands the result sheets' printout to the printer (main_tolq_window_print.cpp):
+    // the system's print dialog and printer; tests put a printer of their own in its place.
+    // False only when printing failed.
+    bool (*sheet_printer)(wxWindow* parent, wxPrintout& printout) = print_with_dialog;
 
     wxButton* start_button = nullptr;
     wxButton* project_button = nullptr;

@@ -100,11 +100,8 @@ void show_cannot_open_file(wxWindow* parent, const std::string& path)
 
 bool print_grid(wxWindow* parent, wxGrid& grid, const char* title)
 {
-    wxPrintData print_data;
-    wxPrintDialogData dialog_data(print_data);
-    wxPrinter printer(&dialog_data);
     t_printout_grid_window printout(grid, wxString::FromUTF8(title));
-    return printer.Print(parent, &printout, true) || wxPrinter::GetLastError() != wxPRINTER_ERROR;
+    return print_with_dialog(parent, printout);
 }
 
 void t_main_tolq_window::put_grid_cursor_on_first_shown_column(wxGrid& grid)
