@@ -213,7 +213,8 @@ void t_manual_draw_shapes_window::refresh_after_edit()
 
 void t_manual_draw_shapes_window::show_message(const std::string& message, const char* caption)
 {
-    wxMessageBox(wxString::FromUTF8(message), text(caption), wxOK | wxICON_ERROR, this);
+    const long icon = caption == txt_info ? wxICON_INFORMATION : wxICON_ERROR;
+    wxMessageBox(wxString::FromUTF8(message), text(caption), wxOK | icon, this);
 }
 
 // ---- canvas ----

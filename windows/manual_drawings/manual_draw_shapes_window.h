@@ -18,6 +18,7 @@
 #include "drawing/drawing.h"
 #include "dxf/dxf_import.h"
 #include "windows/manual_drawings/state/manual_draw_view.h"
+#include "windows/statistics/print_commands.h"
 
 class t_manual_draw_shapes_window : public wxDialog {
 public:
@@ -56,6 +57,9 @@ public:
     t_manual_draw_view view;
     t_drawing drawing;  // built from `contours` after every visible change
     t_contour_set contours;
+    // Print hands its printout here: the system's print dialog and printer (tests put a
+    // recorder in its place). False when printing failed; a cancelled dialog is no failure.
+    bool (*printer)(wxWindow* parent, wxPrintout& printout) = print_with_dialog;
 
     // The commands (the toolbar and the shape row).
     void on_load_button(wxCommandEvent& event);

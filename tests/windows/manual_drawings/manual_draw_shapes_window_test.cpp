@@ -12,7 +12,10 @@
 #include <vector>
 
 #include <wx/filedlg.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/log.h>
+#include <wx/print.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/uiaction.h>
@@ -29,6 +32,8 @@
 #include "windows/manual_drawings/manual_rectangle_window.h"
 #include "windows/manual_drawings/manual_regular_polygon_window.h"
 #include "windows/manual_drawings/state/manual_draw_commands.h"
+#include "windows/dialogs/print_direction_selector_window.h"
+#include "windows/statistics/printout_cad_window.h"
 
 namespace {
 
@@ -53,6 +58,78 @@ t_expect_dialog<T> cancel()
     return t_expect_dialog<T>([](T*) { return wxID_CANCEL; });
 }
 
+// What the printer standing in for the system's was given: the printout's title, direction
+// and drawing, and the dark pixels of its one page printed on an A4 bitmap at 150 dpi.
+struct t_printed {
+    int calls = 0;
+    std::string title;
+    t_print_direction direction = t_print_direction::automatic;
+    const t_drawing* drawing = nullptr;
+    bool page_drawn = false;
+    gui_test::t_pixel_box ink;
+};
+t_printed g_printed;
+bool g_printer_fails = false;
+
+bool recording_printer(wxWindow*, wxPrintout& printout)
+{
+    ++g_printed.calls;
+    g_printed.title = printout.GetTitle().utf8_string();
+    if (auto* cad = dynamic_cast<t_printout_cad_window*>(&printout)) {
+        g_printed.direction = cad->direction;
+        g_printed.drawing = cad->drawing;
+    }
+    wxBitmap page(1240, 1754);
+    {
+        wxMemoryDC dc(page);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout.SetDC(&dc);
+        printout.SetPPIScreen(96, 96);
+        printout.SetPPIPrinter(150, 150);
+        printout.SetPageSizePixels(1240, 1754);
+        g_printed.page_drawn = printout.HasPage(1) && printout.OnPrintPage(1);
+        printout.SetDC(nullptr);
+    }
+    g_printed.ink = gui_test::dark_box(page.ConvertToImage());
+    return !g_printer_fails;
+}
+
+// The error log's messages while it lives.
+class t_log_capture : public wxLog {
+public:
+    t_log_capture() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~t_log_capture() override { wxLog::SetActiveTarget(previous_); }
+    std::vector<std::string> errors;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        if (level == wxLOG_Error)
+            errors.push_back(text.utf8_string());
+    }
+
+private:
+    wxLog* previous_;
+};
+
+t_expect_dialog<t_print_direction_selector_window> direction_dialog(int choice, int button)
+{
+    return t_expect_dialog<t_print_direction_selector_window>(
+        [choice, button](t_print_direction_selector_window* dialog) {
+            dialog->direction_box->SetSelection(choice);
+            return button;
+        });
+}
+
+wxPreviewFrame* preview_frame()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<wxPreviewFrame*>(window); frame && !frame->IsBeingDeleted())
+            return frame;
+    return nullptr;
+}
+
 class manual_draw_window : public testing::Test {
 protected:
     void SetUp() override
@@ -62,6 +139,9 @@ protected:
         fs::create_directories(folder_);
         window_ = new t_manual_draw_shapes_window(nullptr, "Manual Draw", wxPoint(50, 50), wxSize(450, 340));
         g_manual_draw_window = window_;
+        window_->printer = recording_printer;
+        g_printed = t_printed{};
+        g_printer_fails = false;
         window_->Show();
         ASSERT_TRUE(wait_until([&] { return window_->IsShownOnScreen() && window_->canvas->GetClientSize().y > 0; },
                                30s));
@@ -69,6 +149,9 @@ protected:
     }
     void TearDown() override
     {
+        if (wxPreviewFrame* frame = preview_frame())
+            frame->Destroy();
+        settle();
         window_->Destroy();
         settle();
         EXPECT_EQ(g_manual_draw_window, nullptr) << "the window clears its global when it goes";
@@ -446,13 +529,23 @@ TEST_F(manual_draw_window, load_reads_a_dxf_and_only_refits_for_other_files)
     EXPECT_EQ(window_->view.origin_x, fitted.origin_x);
 }
 
-TEST_F(manual_draw_window, an_unreadable_file_says_so)
+TEST_F(manual_draw_window, unreadable_files_and_dropped_open_contours_are_reported)
 {
     const std::string missing = (folder_ / "missing.dxf").string();
     add(drawn_circle(0, 0, 1));
     wxTEST_DIALOG(window_->load_file(missing), expect_box(wxID_OK, "Cannot open file: " + missing, "Error"));
     EXPECT_EQ(window_->contours.count(), 0);
     expect_buttons(false, false, true);
+
+    // A square and a chain of two lines that never closes: the square comes in, the chain is
+    // counted and named.
+    using namespace dxf_test;
+    const std::string open = write("open.dxf", drawing(square_lines(0, 0, 10) + line(50, 50, 60, 50) +
+                                                       line(60, 50, 60, 60)));
+    wxTEST_DIALOG(window_->load_file(open),
+                  expect_box(wxID_OK, std::string(ui_text_utf8(txt_polygon_not_closed)), "Error", true));
+    EXPECT_EQ(window_->contours.count(), 1);
+    expect_buttons(true, false, true);
 }
 
 TEST_F(manual_draw_window, save_writes_the_picture_or_refuses_one_without_room)
@@ -480,4 +573,61 @@ TEST_F(manual_draw_window, save_writes_the_picture_or_refuses_one_without_room)
     wxTEST_DIALOG(EXPECT_FALSE(window_->save_picture(small, 720)),
                   expect_box(wxID_OK, "The drawing has no height to scale the picture by.", "Error"));
     EXPECT_FALSE(fs::exists(small));
+}
+
+// Nothing drawn: neither command asks anything. Then the direction dialog comes first (Cancel
+// ends the command), the printout carries the drawing in the chosen direction and prints it,
+// and a failed print is logged.
+TEST_F(manual_draw_window, print_asks_the_direction_and_prints_the_drawing_on_one_page)
+{
+    press(window_->print_button);
+    press(window_->preview_button);
+    EXPECT_EQ(g_printed.calls, 0);
+    EXPECT_EQ(preview_frame(), nullptr);
+
+    add(drawn_rectangle(0, 0, 100, 50));
+    wxTEST_DIALOG(press(window_->print_button), direction_dialog(1, wxID_CANCEL));
+    EXPECT_EQ(g_printed.calls, 0);
+
+    t_log_capture log;
+    wxTEST_DIALOG(press(window_->print_button), direction_dialog(1, wxID_OK));
+    ASSERT_EQ(g_printed.calls, 1);
+    EXPECT_EQ(g_printed.title, "Print");
+    EXPECT_EQ(g_printed.direction, t_print_direction::rotated);
+    EXPECT_EQ(g_printed.drawing, &window_->drawing);
+    EXPECT_TRUE(g_printed.page_drawn);
+    EXPECT_LT(g_printed.ink.left, g_printed.ink.right) << "the rectangle is on the page";
+    EXPECT_TRUE(log.errors.empty());
+
+    g_printer_fails = true;
+    wxTEST_DIALOG(press(window_->print_button), direction_dialog(0, wxID_OK));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0], "There was a problem printing. Perhaps your current printer is not set correctly?");
+}
+
+TEST_F(manual_draw_window, preview_shows_the_drawing_in_the_preview_frame)
+{
+    add(drawn_rectangle(0, 0, 100, 50));
+    t_log_capture log;
+    wxTEST_DIALOG(press(window_->preview_button), direction_dialog(2, wxID_OK));
+    ASSERT_TRUE(wait_until([] { return preview_frame() != nullptr && preview_frame()->IsShown(); }, 30s))
+        << (log.errors.empty() ? std::string("no preview frame") : log.errors.front());
+    wxPreviewFrame* frame = preview_frame();
+    EXPECT_EQ(frame->GetTitle(), "Print Preview");
+    wxPrintPreviewBase* preview = frame->GetControlBar()->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetMaxPage(), 1);
+    for (wxPrintout* printout : {preview->GetPrintout(), preview->GetPrintoutForPrinting()}) {
+        auto* cad = dynamic_cast<t_printout_cad_window*>(printout);
+        ASSERT_NE(cad, nullptr);
+        EXPECT_EQ(cad->GetTitle(), "My printout");
+        EXPECT_EQ(cad->direction, t_print_direction::automatic);
+        EXPECT_EQ(cad->drawing, &window_->drawing);
+    }
+    EXPECT_FALSE(window_->IsEnabled()) << "the preview holds the application";
+    settle();
+    main_window_test::screenshot("manual_draw_preview.png");
+    frame->Close(true);
+    ASSERT_TRUE(wait_until([] { return preview_frame() == nullptr; }, 30s));
+    EXPECT_TRUE(window_->IsEnabled());
 }
