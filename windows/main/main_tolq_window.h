@@ -4,8 +4,7 @@
 // the results side, and the notebook that holds both halves in the two-panel mode.
 //
 // Its commands live in one file per concern beside this header (run, results view, canvas,
-// grid editing, project, parts and stock toolbars, close); the commands whose features have
-// not landed yet are bound to the empty handlers of main_tolq_window_pending.cpp.
+// grid editing, project, parts and stock toolbars, close, printing, statistics, shapes).
 #include <string>
 
 #include <wx/button.h>
@@ -342,8 +341,7 @@ private:
     // Saves the grids' parts and stock with the chosen sections under a name the user picks;
     // the interface settings are written when given.
     void save_project_sections(const t_section_flags& chosen, const t_interface_settings* interface_settings);
-    // Handlers whose features have not landed yet: commands do nothing, grid and canvas
-    // events go on to the toolkit (main_tolq_window_pending.cpp).
+    // Command handlers, each defined in the file of its concern.
     void on_start_button(wxCommandEvent& event);
     void on_project_button(wxCommandEvent& event);
     void on_settings_button(wxCommandEvent& event);

@@ -1,8 +1,8 @@
 #pragma once
 // How the main window reaches the "Manual Draw" shape editor: the editor keeps one contour
 // set, which the caller loads (or empties) before the modal run and reads after it. The
-// window only talks to the process-wide editor below, so the editor itself can come later
-// and tests can put a scripted one in its place.
+// window only talks to the process-wide editor below, so tests can put a scripted one in its
+// place.
 //
 // GUI thread only.
 #include "core/contour_set.h"
@@ -16,8 +16,8 @@ public:
     virtual bool run_modal() = 0;
 };
 
-// The editor in use. Until the shape editor window exists it is one that shows nothing and
-// answers "cancelled", so a Shape click changes nothing.
+// The editor in use: by default the "Manual Draw" window (windows/manual_drawings/), created
+// on first use as a child of the main window.
 t_shape_editor& shape_editor();
 // Puts `editor` in place (not owned; null puts the default back) and returns the one before.
 t_shape_editor* set_shape_editor(t_shape_editor* editor);

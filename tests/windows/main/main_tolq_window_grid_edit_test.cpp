@@ -28,9 +28,11 @@
 #include "windows/grids/grid_cell_table.h"
 #include "windows/main/main_tolq_window.h"
 #include "windows/main/shape_editor_seam.h"
+#include "windows/manual_drawings/manual_draw_shapes_window.h"
 
 namespace {
 
+using main_window_test::t_expect_dialog;
 using main_window_test::type_into;
 using main_window_test::settle;
 using main_window_test::wait_until;
@@ -698,12 +700,24 @@ TEST_F(grid_edit, cancel_keeps_the_results_and_an_empty_drawing_discards_them)
     EXPECT_TRUE(parts_->modified);
 }
 
-// Until the shape editor exists a Shape click opens nothing and changes nothing.
-TEST_F(grid_edit, without_an_editor_a_shape_click_changes_nothing)
+// Without a scripted editor a Shape click opens the "Manual Draw" window (a child of the main
+// window) holding the row's shape; its Cancel changes nothing.
+TEST_F(grid_edit, without_a_scripted_editor_a_shape_click_opens_manual_draw_and_cancel_changes_nothing)
 {
+    editor_.drawing = {rectangle_shape(0, 0, 100, 50), circle_shape(60, 25, 5)};
+    window_->draw_part_shape(3);
     set_shape_editor(nullptr);
     put_results();
-    click_cell(*parts_, 1, pc().shape);
+    parts_->modified = false;
+    int shown_contours = -1;
+    wxTEST_DIALOG(click_cell(*parts_, 3, pc().shape),
+                  t_expect_dialog<t_manual_draw_shapes_window>([&](t_manual_draw_shapes_window* dialog) {
+                      EXPECT_EQ(dialog->GetTitle(), "Manual Draw");
+                      EXPECT_EQ(dialog->GetParent(), window_);
+                      shown_contours = dialog->contours.count();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(shown_contours, 2) << "the row's outline and its hole";
     expect_results_kept();
     EXPECT_FALSE(parts_->modified);
 }

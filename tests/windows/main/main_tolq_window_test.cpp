@@ -335,6 +335,8 @@ TEST_F(main_window, every_command_has_a_handler)
     EXPECT_FALSE(window_->GetEventHandler()->ProcessEvent(unknown));
     // Start runs the (empty) grids: its progress dialog shows until the end of the run closes it.
     gui_test::g_real_modal_dialogs = [](wxDialog* dialog) { return dialog == g_progress_dialog_window; };
+    window_->parts_grid->SetGridCursor(0, 0);
+    window_->stock_grid->SetGridCursor(0, 0);
     for (wxButton* button :
          {window_->start_button, window_->project_button, window_->settings_button, window_->interface_button,
           window_->about_button, window_->updates_button, window_->parts_shape_button, window_->parts_clear_button,
@@ -360,10 +362,12 @@ TEST_F(main_window, every_command_has_a_handler)
             unsetenv("VELMORA_UPDATE_ADDRESS");
             continue;
         }
-        // The file, print and question dialogs of the panels open once each and are cancelled
-        // (the parts are saved, so Open asks nothing first).
+        // The file, print and question dialogs of the panels and the shape editor of the
+        // cursor rows open once each and are cancelled (the parts are saved, so Open asks
+        // nothing first).
         window_->parts_grid->modified = false;
-        if (button == window_->parts_open_button || button == window_->parts_save_button ||
+        if (button == window_->parts_shape_button || button == window_->stock_shape_button ||
+            button == window_->parts_open_button || button == window_->parts_save_button ||
             button == window_->parts_save_as_button || button == window_->parts_print_button ||
             button == window_->stock_clear_button || button == window_->stock_print_button ||
             button == window_->stock_import_button) {

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "drawing/sheet_drawing.h"
+#include "tests/dxf/dxf_test_support.h"
+#include "ui_texts/language.h"
+#include "ui_texts/ui_texts.h"
+#include "windows/manual_drawings/state/manual_draw_commands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- selection and buttons ----
+
+struct t_press_case {
+    const char* name;
+    std::vector<int> selected_before;  // indices into three contours
+    int hovered;                       // -1: empty space
+    bool toggle;
+    std::vector<int> selected_after;
+};
+
+class press_cases : public testing::TestWithParam<t_press_case> {};
+
+TEST_P(press_cases, selection_after_a_left_press)
+{
+    const t_press_case& c = GetParam();
+    t_contour contours[3];
+    std::vector<t_contour*> selection;
+    for (int i : c.selected_before)
+        selection.push_back(&contours[i]);
+    press_selection(selection, c.hovered < 0 ? nullptr : &contours[c.hovered], c.toggle);
+    std::vector<int> after;
+    for (t_contour* contour : selection)
+        after.push_back(static_cast<int>(contour - contours));
+    EXPECT_EQ(after, c.selected_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    manual_draw, press_cases,
+    testing::Values(t_press_case{"plain_on_unselected_selects_it_alone", {0, 2}, 1, false, {1}},
+                    t_press_case{"plain_on_selected_empties_all", {0, 1, 2}, 1, false, {}},
+                    t_press_case{"plain_on_empty_space_empties", {0, 1}, -1, false, {}},
+                    t_press_case{"toggle_on_empty_space_empties", {0, 1}, -1, true, {}},
+                    t_press_case{"toggle_adds_at_the_end", {2}, 0, true, {2, 0}},
+                    t_press_case{"toggle_removes_only_that_one", {2, 0, 1}, 0, true, {2, 1}}),
+    [](const testing::TestParamInfo<t_press_case>& info) { return std::string(info.param.name); });
+
+struct t_button_case {
+    const char* name;
+    int32_t contours;
+    std::size_t selected;
+    bool clear, edit, shapes;
+};
+
+class button_cases : public testing::TestWithParam<t_button_case> {};
+
+TEST_P(button_cases, enabled_buttons)
+{
+    const t_button_case& c = GetParam();
+    const t_manual_draw_buttons b = button_states(c.contours, c.selected);
+    EXPECT_EQ(b.clear, c.clear);
+    EXPECT_EQ(b.edit, c.edit);
+    EXPECT_EQ(b.remove, c.edit);
+    EXPECT_EQ(b.shapes, c.shapes);
+}
+
+INSTANTIATE_TEST_SUITE_P(manual_draw, button_cases,
+                         testing::Values(t_button_case{"empty", 0, 0, false, false, true},
+                                         t_button_case{"one_contour_none_selected", 1, 0, true, false, true},
+                                         t_button_case{"one_selected", 3, 1, true, true, false},
+                                         t_button_case{"two_selected", 3, 2, true, true, false}),
+                         [](const testing::TestParamInfo<t_button_case>& info) { return std::string(info.param.name); });
+
+// ---- shapes and Edit ----
+
+TEST(manual_draw_commands, the_default_circle_and_rectangle)
+{
+    const t_shape circle = drawn_circle(0, 0, 10);
+    ASSERT_TRUE(circle.circle);
+    EXPECT_DOUBLE_EQ(circle.circle->radius, 10);
+    EXPECT_DOUBLE_EQ(circle.circle->min_x, -10);
+    EXPECT_DOUBLE_EQ(circle.circle->min_y, -10);
+    EXPECT_DOUBLE_EQ(circle.circle->max_x, 10);
+    EXPECT_DOUBLE_EQ(circle.circle->max_y, 10);
+
+    const t_shape rectangle = drawn_rectangle(0, 0, 10, 20);
+    ASSERT_TRUE(rectangle.polygon);
+    ASSERT_EQ(rectangle.polygon->count(), 4);
+    EXPECT_DOUBLE_EQ(rectangle.polygon->min_x, 0);
+    EXPECT_DOUBLE_EQ(rectangle.polygon->min_y, 0);
+    EXPECT_DOUBLE_EQ(rectangle.polygon->max_x, 10);
+    EXPECT_DOUBLE_EQ(rectangle.polygon->max_y, 20);
+    EXPECT_DOUBLE_EQ(rectangle.polygon->vertices[1].x, 10) << "(x + length, y) second";
+}
+
+TEST(manual_draw_commands, regular_polygons_outside_the_vertex_bounds_give_no_shape)
+{
+    for (const long n : {-4L, 0L, 2L, k_max_regular_vertices + 1, 4000000000L})
+        EXPECT_TRUE(drawn_regular_polygon(n, 10, 0).empty()) << n;
+    EXPECT_TRUE(drawn_regular_polygon(5, 0, 0).empty()) << "radius 0";
+    const t_shape triangle = drawn_regular_polygon(3, 10, 0);
+    ASSERT_TRUE(triangle.polygon);
+    EXPECT_EQ(triangle.polygon->count(), 3);
+    EXPECT_NEAR(triangle.polygon->max_x, 10, 1e-9);
+    EXPECT_EQ(drawn_regular_polygon(k_max_regular_vertices, 10, 0).polygon->count(), k_max_regular_vertices);
+}
+
+TEST(manual_draw_commands, l_and_j_defaults_span_their_outer_box)
+{
+    for (const t_shape& shape : {drawn_l_shape(0, 0, 60, 100, 40, 80), drawn_j_shape(0, 0, 60, 100, 40, 80)}) {
+        ASSERT_TRUE(shape.polygon);
+        EXPECT_EQ(shape.polygon->count(), 6);
+        EXPECT_NEAR(shape.polygon->width, 60, 1e-9);
+        EXPECT_NEAR(shape.polygon->height, 100, 1e-9);
+    }
+}
+
+t_contour_set with_selected(t_shape shape)
+{
+    t_contour_set set;
+    t_contour* contour = set.append(std::move(shape));
+    set.selection.push_back(contour);
+    return set;
+}
+
+// A square on its edges is a rectangle to edit in the rectangle dialog; standing on a corner
+// it goes to the vertex table.
+TEST(manual_draw_commands, edit_opens_the_dialog_of_the_first_selected_shape)
+{
+    EXPECT_EQ(edit_dialog_for(with_selected(drawn_regular_polygon(4, 10, 45)), 1e-6), t_edit_dialog::rectangle);
+    EXPECT_EQ(edit_dialog_for(with_selected(drawn_regular_polygon(4, 10, 0)), 1e-6), t_edit_dialog::vertex_table);
+    EXPECT_EQ(edit_dialog_for(with_selected(drawn_l_shape(0, 0, 60, 100, 40, 80)), 1e-6), t_edit_dialog::vertex_table);
+    EXPECT_EQ(edit_dialog_for(with_selected(drawn_circle(1, 2, 3)), 1e-6), t_edit_dialog::circle);
+    t_contour_set none;
+    none.append(drawn_circle(1, 2, 3));
+    EXPECT_EQ(edit_dialog_for(none, 1e-6), t_edit_dialog::none);
+}
+
+TEST(manual_draw_commands, edits_in_place_refresh_the_box)
+{
+    t_shape rectangle = drawn_rectangle(0, 0, 10, 20);
+    set_rectangle_box(*rectangle.polygon, -5, 3, 2, 4);
+    EXPECT_DOUBLE_EQ(rectangle.polygon->min_x, -5);
+    EXPECT_DOUBLE_EQ(rectangle.polygon->max_y, 7);
+    t_shape circle = drawn_circle(0, 0, 10);
+    set_circle(*circle.circle, 4, 5, 1);
+    EXPECT_DOUBLE_EQ(circle.circle->min_x, 3);
+    EXPECT_DOUBLE_EQ(circle.circle->max_y, 6);
+}
+
+// ---- Load ----
+
+struct t_kind_case {
+    const char* path;
+    t_load_kind kind;
+};
+
+TEST(manual_draw_commands, the_extension_decides_what_load_reads)
+{
+    const t_kind_case cases[] = {{"/a/b.dxf", t_load_kind::dxf},           {"/a/b.DXF", t_load_kind::dxf},
+                                 {"/a/b.Xml", t_load_kind::polygon_file},  {"/a/a.txt", t_load_kind::other},
+                                 {"/a/noextension", t_load_kind::other},   {"/a.dxf/file", t_load_kind::other},
+                                 {"/a/b.dxf.bak", t_load_kind::other}};
+    for (const t_kind_case& c : cases)
+        EXPECT_EQ(load_kind_of(c.path), c.kind) << c.path;
+}
+
+class load_files : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_language("English");
+        folder_ = fs::temp_directory_path() / ("velmora_manual_draw_" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string write(const std::string& name, const std::string& text)
+    {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    t_contour_set contours_;
+    t_dxf_importer importer_;
+    fs::path folder_;
+};
+
+TEST_F(load_files, a_dxf_part_with_two_holes_gives_three_contours)
+{
+    using namespace dxf_test;
+    contours_.append(drawn_circle(0, 0, 1));
+    contours_.selection.push_back(contours_.contours.front().get());
+    const std::string path = write(
+        "a.DXF", drawing(square_lines(0, 0, 100) + circle(30, 30, 10) + square_lines(60, 60, 20)));
+    const t_load_result result = load_contours(contours_, importer_, path, 0.01, 0);
+    EXPECT_EQ(result.kind, t_load_kind::dxf);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.open_contours, "");
+    ASSERT_EQ(contours_.count(), 3);
+    EXPECT_TRUE(contours_.selection.empty());
+    EXPECT_DOUBLE_EQ(contours_.min_x, 0);
+    EXPECT_DOUBLE_EQ(contours_.max_x, 100);
+    EXPECT_DOUBLE_EQ(importer_.linking_distance, 0.01);
+}
+
+TEST_F(load_files, open_contours_are_reported_and_the_closed_ones_still_load)
+{
+    using namespace dxf_test;
+    const std::string path = write(
+        "open.dxf", drawing(square_lines(0, 0, 10) + line(50, 50, 60, 50) + line(60, 50, 60, 60)));
+    const t_load_result result = load_contours(contours_, importer_, path, 0.001, 0);
+    EXPECT_EQ(contours_.count(), 1);
+    EXPECT_EQ(result.open_contours.rfind(ui_text_utf8(txt_polygon_not_closed), 0), 0u) << result.open_contours;
+    EXPECT_NE(result.open_contours.find("1 open contour"), std::string::npos) << result.open_contours;
+}
+
+TEST_F(load_files, unreadable_files_say_so_and_leave_the_drawing_empty)
+{
+    for (const std::string name : {"missing.dxf", "missing.xml", "garbage.dxf", "garbage.xml"}) {
+        SCOPED_TRACE(name);
+        const std::string path =
+            name.rfind("garbage", 0) == 0 ? write(name, "this is not a drawing\n") : (folder_ / name).string();
+        contours_.append(drawn_circle(0, 0, 1));
+        const t_load_result result = load_contours(contours_, importer_, path, 0.01, 0);
+        EXPECT_EQ(result.error, "Cannot open file: " + path);
+        EXPECT_EQ(contours_.count(), 0);
+    }
+}
+
+TEST_F(load_files, a_polygon_file_gives_one_contour_and_other_files_change_nothing)
+{
+    const std::string polygon_path = std::string(VELMORA_TEST_DATA_DIR) + "/geometry/polygon_file_with_arcs.xml";
+    t_load_result result = load_contours(contours_, importer_, polygon_path, 0.01, 0);
+    EXPECT_EQ(result.error, "");
+    ASSERT_EQ(contours_.count(), 1);
+    EXPECT_GT(contours_.width, 0.0);
+
+    const std::string text_path = write("a.txt", "0 0\n1 1\n");
+    result = load_contours(contours_, importer_, text_path, 0.01, 0);
+    EXPECT_EQ(result.kind, t_load_kind::other);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(contours_.count(), 1);
+}
+
+TEST_F(load_files, the_layer_mode_follows_the_setting_only_while_idle)
+{
+    using namespace dxf_test;
+    const std::string path = write("b.dxf", drawing(square_lines(0, 0, 10)));
+    for (const auto& [setting, expected] : {std::pair{1, 1}, {0, 0}, {7, 0}}) {
+        load_contours(contours_, importer_, path, 0.01, setting);
+        EXPECT_EQ(importer_.all_layers, expected) << setting;
+    }
+    importer_.ready = 0;
+    importer_.all_layers = 0;
+    load_contours(contours_, importer_, path, 0.01, 1);
+    EXPECT_EQ(importer_.all_layers, 0) << "an import under way keeps its mode";
+}
+
+// ---- Save ----
+
+t_drawing drawing_of(const std::vector<t_shape>& shapes)
+{
+    t_contour_set set;
+    for (const t_shape& shape : shapes)
+        set.append(shape);
+    set.update_bounding_box();
+    t_drawing drawing;
+    drawing_from_contour_set(set, drawing);
+    return drawing;
+}
+
+TEST(manual_draw_commands, a_picture_keeps_the_proportions_with_the_margin)
+{
+    const t_picture_plan plan = picture_plan(drawing_of({drawn_rectangle(0, 0, 100, 50)}), 720, 20);
+    EXPECT_EQ(plan.refusal, "");
+    EXPECT_DOUBLE_EQ(plan.frame.zoom, 13.6);
+    EXPECT_EQ(plan.frame.width, 1400);
+    EXPECT_EQ(plan.frame.height, 720);
+}
+
+TEST(manual_draw_commands, pictures_without_room_are_refused_with_a_message)
+{
+    const t_drawing plate = drawing_of({drawn_rectangle(0, 0, 100, 50)});
+    for (const int32_t height : {40, 10, 0, -5}) {
+        const t_picture_plan plan = picture_plan(plate, height, 20);
+        EXPECT_NE(plan.refusal, "") << height;
+        EXPECT_NE(plan.frame.status, t_image_frame_status::fits);
+    }
+    EXPECT_EQ(picture_plan(plate, 41, 20).refusal, "");
+
+    t_shape line;
+    line.polygon.emplace();
+    line.polygon->construct_sized(2);
+    line.polygon->vertices[1].x = 100;
+    line.polygon->update_bounding_box();
+    EXPECT_EQ(picture_plan(drawing_of({line}), 720, 20).refusal, "The drawing has no height to scale the picture by.");
+    EXPECT_NE(picture_plan(drawing_of({drawn_rectangle(0, 0, 1e9, 1)}), 720, 20).refusal, "") << "too wide";
+}
+
+}  // namespace

@@ -1,6 +1,0 @@
-// Empty handlers of the main window, bound now so that each feature only fills its body.
-#include "windows/main/main_tolq_window.h"
-
-void t_main_tolq_window::on_parts_shape_button(wxCommandEvent&) {}
-
-void t_main_tolq_window::on_stock_shape_button(wxCommandEvent&) {}
