@@ -17,8 +17,10 @@ stage_done "dependencies"
 jobs=$(nproc)
 build=build/check
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DVELMORA_SANITIZE=address,undefined -DVELMORA_BENCH=ON >/dev/null
+# Line tables (-g1) are all the sanitizers' reports need; the test programs' own sources are
+# compiled at -O0 (about half the compile time of -O1), the code under test at -O1.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DVELMORA_TEST_CXX_FLAGS=-O0 -DVELMORA_SANITIZE=address,undefined -DVELMORA_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 stage_done "build"
 
