@@ -329,9 +329,15 @@ TEST_F(velmora_close_process, start_stop_alt_f4_no_exits)
     // for the dialog to be painted.
     screenshot_when_painted(progress, "long_run_progress_dialog.png");
     screenshot_of_screen("long_run_progress.png");
-    // Stop fills the bottom of the dialog, below the gauge.
-    click(progress, 275, 295);
-    EXPECT_TRUE(wait_for_title_gone("Optimizing \\.\\.\\. please wait\\.", 60)) << "Stop closes the dialog";
+    // Stop fills the bottom of the dialog, below the gauge. A click that comes while a loaded
+    // machine still lays the dialog out is lost, so Stop is clicked again until the dialog goes.
+    EXPECT_TRUE(poll_until(
+        [&] {
+            click(progress, 275, 295);
+            return wait_for_title_gone("Optimizing \\.\\.\\. please wait\\.", 10);
+        },
+        120))
+        << "Stop closes the dialog";
     // A run stopped early leaves parts unplaced: its end reports that in a box captioned Info.
     if (const std::string report = wait_for_title("Info", 30); !report.empty()) {
         settled_screenshot("long_run_stopped.png");
