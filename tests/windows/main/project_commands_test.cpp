@@ -138,11 +138,7 @@ protected:
         g_stock_file_path.clear();
         g_backup_dir.clear();
         g_sheet_view.results_from_file = false;
-        // The folder itself stays until the program ends: a file dialog's chooser may still be
-        // reading it in the background, and GTK reports a vanished folder in a box of its own
-        // that no test expects and nothing closes (the next test's event loop waits on it).
-        for (const auto& entry : fs::directory_iterator(folder_))
-            fs::remove_all(entry.path());
+        gui_test::empty_folder_keep_until_exit(folder_);
     }
 
     // Save everything to `path` as the user would type it; the file dialog's suggestion is kept.
@@ -182,16 +178,6 @@ protected:
     const fs::path golden_ = fs::path(VELMORA_TEST_DATA_DIR) / "project_file" / "golden_project.xml";
 };
 
-// Removes the commands' folder once every test has run (see the fixture's TearDown).
-class t_remove_folder_at_exit : public testing::Environment {
-public:
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(fs::temp_directory_path() / ("velmora_project_commands_" + std::to_string(::getpid())), ignored);
-    }
-};
-testing::Environment* const k_folder_cleanup = testing::AddGlobalTestEnvironment(new t_remove_folder_at_exit);
 
 }  // namespace
 
