@@ -46,6 +46,16 @@ function(velmora_library name)
   add_library(velmora::${name} ALIAS ${target})
 endfunction()
 
+# Extra compile options of the test programs' own sources, never of the code they test: CI
+# builds them at -O0, which compiles the GoogleTest-heavy files in little more than half the
+# time, while the libraries under test keep the optimisation of the build type. The sanitizers
+# check test code at -O0 as fully as at -O1.
+set(VELMORA_TEST_CXX_FLAGS "" CACHE STRING "Extra compile options of the test programs' own sources, e.g. -O0")
+function(velmora_test_code_options target)
+  separate_arguments(flags UNIX_COMMAND "${VELMORA_TEST_CXX_FLAGS}")
+  target_compile_options(${target} PRIVATE ${flags})
+endfunction()
+
 # Seconds a test program may run before CTest ends it: a hang costs this much of the CI, no more.
 set(VELMORA_TEST_TIMEOUT 600)
 set(VELMORA_GUI_TEST_TIMEOUT 1800)
@@ -66,6 +76,7 @@ function(velmora_tests name)
     VELMORA_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
     VELMORA_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/bench/data")
   velmora_target_options(${target})
+  velmora_test_code_options(${target})
   # One CTest entry per program: a process per test case costs more than the cases themselves
   # under the sanitizers. GoogleTest's own output names any failing case.
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)

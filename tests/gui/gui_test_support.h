@@ -2,6 +2,8 @@
 // Helpers of the GUI tests: pixels of a bitmap and the folder that keeps screenshots.
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <system_error>
 #include <string>
 
 #include <wx/bitmap.h>
@@ -115,5 +117,28 @@ private:
     wxTimer timer_;
     int menus_opened_ = 0;
 };
+
+// Ends a test's use of its scratch folder: the contents go at once, the folder itself when the
+// program ends. A file dialog's chooser may still be reading the folder in the background after
+// the dialog has gone; had the folder vanished, GTK would report it in a box of its own that no
+// test expects and nothing closes, and the next test's event loop would wait on it for ever.
+inline void empty_folder_keep_until_exit(const std::filesystem::path& folder)
+{
+    struct t_removed_at_exit {
+        std::set<std::filesystem::path> folders;
+        ~t_removed_at_exit()
+        {
+            for (const std::filesystem::path& f : folders) {
+                std::error_code ignored;
+                std::filesystem::remove_all(f, ignored);
+            }
+        }
+    };
+    static t_removed_at_exit removed;
+    removed.folders.insert(folder);
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        std::filesystem::remove_all(entry.path(), ignored);
+}
 
 }  // namespace gui_test

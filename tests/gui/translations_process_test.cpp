@@ -7,23 +7,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "tests/gui/gui_test_support.h"
+#include "tests/gui/process_support.h"
 #include "tests/ui_texts/slot_table.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
@@ -31,36 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string command_output(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
-
-std::string bytes_of(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            lines.push_back(line);
-    return lines;
-}
+using namespace gui_test;
 
 // The code points of a UTF-8 text (the tables are checked to be well-formed elsewhere).
 std::u32string code_points(std::string_view text)
@@ -95,22 +58,7 @@ std::string file_name(std::string_view language)
 
 class velmora_language_process : public testing::TestWithParam<t_language_case> {
 protected:
-    void SetUp() override
-    {
-        home_ = fs::temp_directory_path() / ("velmora_language_" + std::to_string(getpid()) + "_" +
-                                             file_name(GetParam().language));
-        fs::remove_all(home_);
-        settings_ = home_ / ".config/corvane/velmora/settings";
-        fs::create_directories(settings_);
-    }
-    void TearDown() override
-    {
-        if (child_ > 0) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-        }
-        fs::remove_all(home_);
-    }
+    void SetUp() override { fs::create_directories(settings_); }
 
     void write_interface_file(const std::string& language)
     {
@@ -119,138 +67,63 @@ protected:
             << "</language></interface_settings><first_start>0</first_start></data>\n";
     }
 
-    void start(const std::vector<std::string>& arguments)
+    // The program's visible windows other than `main`: its dialogs and boxes (their titles are
+    // in the language under test).
+    std::vector<std::string> other_windows(const std::string& main) const
     {
-        child_ = fork();
-        ASSERT_GE(child_, 0);
-        if (child_ == 0) {
-            setenv("HOME", home_.c_str(), 1);
-            unsetenv("XDG_CONFIG_HOME");
-            unsetenv("VELMORA_CONFIG_ROOT");
-            setenv("GDK_BACKEND", "x11", 1);
-            std::vector<char*> argv{const_cast<char*>(VELMORA_BINARY)};
-            for (const std::string& a : arguments)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(VELMORA_BINARY, argv.data());
-            _exit(127);
-        }
-    }
-
-    // The program's visible windows other than `main`: its dialogs and boxes, found by class,
-    // since their titles are in the language under test.
-    static std::vector<std::string> other_windows(const std::string& main)
-    {
-        std::vector<std::string> others;
-        for (const std::string& id : lines_of(command_output("xdotool search --onlyvisible --class velmora 2>/dev/null")))
-            if (id != main)
-                others.push_back(id);
+        std::vector<std::string> others = windows_of(program_.pid());
+        others.erase(std::remove(others.begin(), others.end(), main), others.end());
         return others;
     }
 
-    // A window's title as UTF-8, whatever the script.
-    static std::string title_of(const std::string& window)
-    {
-        const std::string line = command_output("LC_ALL=C.UTF-8 xprop -id " + window + " -notype _NET_WM_NAME 2>/dev/null");
-        const std::size_t first = line.find('"');
-        const std::size_t last = line.rfind('"');
-        return first == std::string::npos || last <= first ? std::string() : line.substr(first + 1, last - first - 1);
-    }
-
-    // Polls until `window` is no longer visible; false when it still is after `seconds`.
-    static bool wait_until_gone(const std::string& main, const std::string& window, int seconds)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::vector<std::string> windows = other_windows(main);
-            if (std::find(windows.begin(), windows.end(), window) == windows.end())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-
     // A window other than `main` and not titled `except`, polled for up to `seconds`.
-    static std::string wait_for_box(const std::string& main, const std::string& except, int seconds)
+    std::string wait_for_box(const std::string& main, const std::string& except, double seconds) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        do {
-            for (const std::string& id : other_windows(main))
-                if (title_of(id) != except)
-                    return id;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        } while (std::chrono::steady_clock::now() < deadline);
-        return {};
+        std::string found;
+        poll_until(
+            [&] {
+                for (const std::string& id : other_windows(main))
+                    if (window_title(id) != except) {
+                        found = id;
+                        return true;
+                    }
+                return false;
+            },
+            seconds);
+        return found;
     }
 
     // The main window, titled "Velmora" in every language, once shown and maximised.
     std::string wait_for_main_window() const
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::string id = command_output("xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -1");
-            id = id.substr(0, id.find('\n'));
-            if (!id.empty() &&
-                command_output("xprop -id " + id + " _NET_WM_STATE").find("_NET_WM_STATE_MAXIMIZED_HORZ") !=
-                    std::string::npos)
-                return id;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return {};
-    }
-
-    // A screenshot of the screen once two captures in a row agree: the windows have finished
-    // laying out and painting.
-    static void settled_screenshot(const std::string& name)
-    {
-        const std::string path = gui_test::screenshot_path(name);
-        const std::string previous = path + ".previous.png";
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            std::system(("import -window root " + path + " 2>/dev/null").c_str());
-            if (attempt > 0 && bytes_of(path) == bytes_of(previous))
-                break;
-            fs::copy_file(path, previous, fs::copy_options::overwrite_existing);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-        fs::remove(previous);
-    }
-
-    static void keys(const std::string& window, const std::string& sequence)
-    {
-        std::system(("xdotool windowactivate --sync " + window + " key --clearmodifiers " + sequence).c_str());
+        std::string found;
+        poll_until(
+            [&] {
+                const std::vector<std::string> windows = windows_named("Velmora");
+                found = windows.empty() ? std::string() : windows.front();
+                return !found.empty() && wait_until_maximised(found, 0);
+            },
+            60);
+        return found;
     }
 
     // Alt+F4, then No to every question the close asks; the exit status, -1 when still running.
     int close(const std::string& main)
     {
-        keys(main, "alt+F4");
+        send_keys(main, "alt+F4");
         for (int question = 0; question < 3; ++question) {
-            if (const int status = wait_for_exit(2); status != -1)
+            if (const int status = program_.wait_for_exit(2); status != -1)
                 return status;
             const std::string box = wait_for_box(main, {}, 5);
             if (!box.empty())
-                keys(box, "alt+n");
+                send_keys(box, "alt+n");
         }
-        return wait_for_exit(20);
+        return program_.wait_for_exit(60);
     }
 
-    int wait_for_exit(int seconds)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(child_, &status, WNOHANG) == child_) {
-                child_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-
-    fs::path home_;
-    fs::path settings_;
-    pid_t child_ = -1;
+    t_program_home home_{"language_" + file_name(GetParam().language)};
+    const fs::path settings_ = home_.settings();
+    t_program program_;
 };
 
 TEST_P(velmora_language_process, shows_the_main_window_and_a_run_of_the_sample_in_the_language)
@@ -258,7 +131,7 @@ TEST_P(velmora_language_process, shows_the_main_window_and_a_run_of_the_sample_i
     const std::string language = GetParam().language;
     const std::string stem = "language_" + file_name(language);
     write_interface_file(language);
-    start({std::string(VELMORA_EXAMPLES_DIR) + "/sample_project.xml"});
+    program_.start(home_.path(), {std::string(VELMORA_EXAMPLES_DIR) + "/sample_project.xml"});
     const std::string main = wait_for_main_window();
     ASSERT_FALSE(main.empty()) << "no maximised main window";
     settled_screenshot(stem + "_start.png");
@@ -267,50 +140,52 @@ TEST_P(velmora_language_process, shows_the_main_window_and_a_run_of_the_sample_i
     apply_language(language.c_str());
     const std::string progress_title(ui_text_utf8(txt_optimizing_please_wait));
     apply_language("English");
-    const std::string before = gui_test::screenshot_path(stem + "_before_run.png");
-    std::system(("import -window root " + before + " 2>/dev/null").c_str());
+    const std::string before = screenshot_path(stem + "_before_run.png");
+    run_command("import -window root " + before + " 2>/dev/null");
 
     // Start is the first button of the top toolbar. The sample's run may end before a poll
     // sees its progress dialog: the run has ended once that dialog is gone, or the screen has
     // changed and no dialog stands; a slow start may still be laying the frame out at the
     // first click, so click again while nothing changes.
-    const std::string now = gui_test::screenshot_path(stem + "_during_run.png");
+    const std::string now = screenshot_path(stem + "_during_run.png");
     bool ended = false;
     for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
-        std::system(("xdotool mousemove --window " + main + " 30 30 click 1").c_str());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!ended && std::chrono::steady_clock::now() < deadline) {
-            bool dialog = false;
-            for (const std::string& id : other_windows(main)) {
-                if (title_of(id) == progress_title) {
-                    dialog = true;
-                    ASSERT_TRUE(wait_until_gone(main, id, 120)) << "the run of the sample ends";
-                }
-            }
-            std::system(("import -window root " + now + " 2>/dev/null").c_str());
-            ended = !dialog && bytes_of(now) != bytes_of(before);
-            if (!ended)
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
+        click(main, 30, 30);
+        bool run_ends = true;
+        poll_until(
+            [&] {
+                bool dialog = false;
+                for (const std::string& id : other_windows(main))
+                    if (window_title(id) == progress_title) {
+                        dialog = true;
+                        run_ends = run_ends && wait_for_window_gone(program_.pid(), id, 120);
+                    }
+                run_command("import -window root " + now + " 2>/dev/null");
+                ended = !dialog && bytes_of(now) != bytes_of(before);
+                return ended || !run_ends;
+            },
+            10, std::chrono::milliseconds(200));
+        ASSERT_TRUE(run_ends) << "the run of the sample ends";
     }
     fs::remove(before);
     fs::remove(now);
     ASSERT_TRUE(ended) << "Start ran the sample";
     // Should the dialog have come up only after the screen changed, the run ends with it.
-    const auto late = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < late) {
-        for (const std::string& id : other_windows(main)) {
-            if (title_of(id) == progress_title) {
-                ASSERT_TRUE(wait_until_gone(main, id, 120)) << "the run of the sample ends";
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    bool late_run_ends = true;
+    poll_until(
+        [&] {
+            for (const std::string& id : other_windows(main))
+                if (window_title(id) == progress_title)
+                    late_run_ends = late_run_ends && wait_for_window_gone(program_.pid(), id, 120);
+            return !late_run_ends;
+        },
+        2);
+    ASSERT_TRUE(late_run_ends) << "the run of the sample ends";
     // A run that leaves pieces unplaced says so in a box, which comes at once after the run.
     if (const std::string report = wait_for_box(main, progress_title, 3); !report.empty()) {
         settled_screenshot(stem + "_run_report.png");
-        keys(report, "Return");
-        ASSERT_TRUE(wait_until_gone(main, report, 10));
+        send_keys(report, "Return");
+        ASSERT_TRUE(wait_for_window_gone(program_.pid(), report, 30));
     }
     settled_screenshot(stem + "_results.png");
     EXPECT_EQ(close(main), 0);

@@ -84,7 +84,7 @@ protected:
         g_stock_file_path.clear();
         g_backup_dir.clear();
         tear_down_records();
-        fs::remove_all(folder_);
+        gui_test::empty_folder_keep_until_exit(folder_);
     }
 
     t_app_state state_;

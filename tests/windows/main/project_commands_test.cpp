@@ -138,7 +138,7 @@ protected:
         g_stock_file_path.clear();
         g_backup_dir.clear();
         g_sheet_view.results_from_file = false;
-        fs::remove_all(folder_);
+        gui_test::empty_folder_keep_until_exit(folder_);
     }
 
     // Save everything to `path` as the user would type it; the file dialog's suggestion is kept.
@@ -177,6 +177,7 @@ protected:
     t_main_tolq_window* window_ = nullptr;
     const fs::path golden_ = fs::path(VELMORA_TEST_DATA_DIR) / "project_file" / "golden_project.xml";
 };
+
 
 }  // namespace
 

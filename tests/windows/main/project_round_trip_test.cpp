@@ -74,7 +74,7 @@ protected:
         g_backup_dir.clear();
         g_sheet_view.results_from_file = false;
         tear_down_records();
-        fs::remove_all(folder_);
+        gui_test::empty_folder_keep_until_exit(folder_);
     }
 
     void open_window()

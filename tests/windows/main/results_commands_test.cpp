@@ -143,7 +143,7 @@ protected:
         tear_down_records();
         g_stock_file_path.clear();
         g_backup_dir.clear();
-        fs::remove_all(folder_);
+        gui_test::empty_folder_keep_until_exit(folder_);
     }
 
     // The parts and stock of the example in the manager, shown, and run as Start runs them.

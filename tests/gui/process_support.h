@@ -1,0 +1,381 @@
+#pragma once
+// Helpers of the process tests: the real windowed program started as a child process on the
+// test display with a HOME of its own, its windows found and driven through X11 (xdotool, xprop)
+// and photographed (ImageMagick's import). Every wait polls for the state it needs with a bound
+// generous enough for the sanitised build on a loaded machine; a window that is not there yet
+// only means "not yet", never an error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/gui/gui_test_support.h"
+
+extern char** environ;
+
+namespace gui_test {
+
+// What a shell command prints on its standard output.
+inline std::string command_output(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        pclose(pipe);
+    }
+    return output;
+}
+
+// Runs a shell command whose outcome the caller checks by looking at the display or the files.
+inline void run_command(const std::string& command)
+{
+    if (std::system(command.c_str()) == -1)
+        ADD_FAILURE() << "cannot run: " << command;
+}
+
+inline std::string bytes_of(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The non-empty lines of a text.
+inline std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// Asks `ready` until it answers true or `seconds` have passed; asks at least once, also with no
+// time left. Whether it answered true.
+template <class t_ready>
+bool poll_until(t_ready&& ready, double seconds, std::chrono::milliseconds every = std::chrono::milliseconds(100))
+{
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    for (;;) {
+        if (ready())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(every);
+    }
+}
+
+// ---- windows ----
+
+// The visible windows whose title matches the anchored pattern (xdotool's regular expression;
+// ASCII titles only: xdotool's name search finds no title beyond ASCII).
+inline std::vector<std::string> windows_named(const std::string& pattern)
+{
+    return lines_of(command_output("xdotool search --onlyvisible --name '^" + pattern + "$' 2>/dev/null"));
+}
+
+// The first visible window whose title matches `pattern`, polled until `seconds` have passed
+// (empty when none appears). xdotool's own --sync wait gives up with an X error when a window it
+// is looking at closes meanwhile (a box just dismissed), so each poll is a fresh search.
+inline std::string wait_for_title(const std::string& pattern, double seconds)
+{
+    std::string found;
+    poll_until(
+        [&] {
+            const std::vector<std::string> windows = windows_named(pattern);
+            found = windows.empty() ? std::string() : windows.front();
+            return !found.empty();
+        },
+        seconds);
+    return found;
+}
+
+// Whether no visible window's title matches `pattern` any more (with `id`: the window `id` is
+// no longer among them), polled until `seconds` have passed.
+inline bool wait_for_title_gone(const std::string& pattern, double seconds, const std::string& id = {})
+{
+    return poll_until(
+        [&] {
+            const std::vector<std::string> windows = windows_named(pattern);
+            return id.empty() ? windows.empty() : std::find(windows.begin(), windows.end(), id) == windows.end();
+        },
+        seconds);
+}
+
+// A window's title as UTF-8, whatever the script (_NET_WM_NAME, as the toolkit sets it).
+inline std::string window_title(const std::string& window)
+{
+    const std::string line = command_output("LC_ALL=C.UTF-8 xprop -id " + window + " -notype _NET_WM_NAME 2>/dev/null");
+    const std::size_t first = line.find('"');
+    const std::size_t last = line.rfind('"');
+    return first == std::string::npos || last <= first ? std::string() : line.substr(first + 1, last - first - 1);
+}
+
+// The visible windows of process `pid`: its main window, dialogs and boxes.
+inline std::vector<std::string> windows_of(pid_t pid)
+{
+    return lines_of(command_output("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+}
+
+// The first visible window of process `pid` titled exactly `title` (compared as UTF-8, so any
+// script), polled until `seconds` have passed; empty when none appears.
+inline std::string wait_for_title_of(pid_t pid, const std::string& title, double seconds)
+{
+    std::string found;
+    poll_until(
+        [&] {
+            for (const std::string& window : windows_of(pid))
+                if (window_title(window) == title) {
+                    found = window;
+                    return true;
+                }
+            return false;
+        },
+        seconds);
+    return found;
+}
+
+// Whether no visible window of `pid` is titled `title` any more, polled until `seconds` have
+// passed.
+inline bool wait_for_title_of_gone(pid_t pid, const std::string& title, double seconds)
+{
+    return poll_until(
+        [&] {
+            const std::vector<std::string> windows = windows_of(pid);
+            return std::none_of(windows.begin(), windows.end(),
+                                [&](const std::string& window) { return window_title(window) == title; });
+        },
+        seconds);
+}
+
+// Whether `window` is no longer visible, polled until `seconds` have passed.
+inline bool wait_for_window_gone(pid_t pid, const std::string& window, double seconds)
+{
+    return poll_until(
+        [&] {
+            const std::vector<std::string> windows = windows_of(pid);
+            return std::find(windows.begin(), windows.end(), window) == windows.end();
+        },
+        seconds);
+}
+
+inline bool window_manager_running()
+{
+    return command_output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+}
+
+// Whether the window manager shows `window` maximised, polled until `seconds` have passed.
+inline bool wait_until_maximised(const std::string& window, double seconds)
+{
+    return poll_until(
+        [&] {
+            const std::string state = command_output("xprop -id " + window + " _NET_WM_STATE 2>/dev/null");
+            return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+                   state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+        },
+        seconds);
+}
+
+// Activates `window` and types the xdotool key sequence into it.
+inline void send_keys(const std::string& window, const std::string& keys)
+{
+    run_command("xdotool windowactivate --sync " + window + " key --clearmodifiers " + keys);
+}
+
+// A click of the left button at (x, y) of the window.
+inline void click(const std::string& window, int x, int y)
+{
+    run_command("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+// ---- screenshots (to be looked at; nothing asserted depends on them) ----
+
+// The whole screen as it is now.
+inline void screenshot_of_screen(const std::string& name)
+{
+    run_command("import -window root " + screenshot_path(name) + " 2>/dev/null");
+}
+
+// The whole screen once two captures in a row agree: the windows have finished laying out and
+// painting (the last capture after `seconds` when the screen never rests).
+inline void settled_screenshot(const std::string& name, double seconds = 30)
+{
+    const std::string path = screenshot_path(name);
+    const std::string previous = path + ".previous.png";
+    bool first = true;
+    poll_until(
+        [&] {
+            run_command("import -window root " + path + " 2>/dev/null");
+            if (!first && bytes_of(path) == bytes_of(previous))
+                return true;
+            first = false;
+            std::filesystem::copy_file(path, previous, std::filesystem::copy_options::overwrite_existing);
+            return false;
+        },
+        seconds, std::chrono::milliseconds(150));
+    std::filesystem::remove(previous);
+}
+
+inline bool mostly_light(const wxImage& image)
+{
+    long light = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            light += is_dark(image, x, y) ? 0 : 1;
+    return 2 * light > static_cast<long>(image.GetWidth()) * image.GetHeight();
+}
+
+// A picture of `window` once the program has painted it (a freshly mapped window is black for a
+// moment), polled until `seconds` have passed.
+inline void screenshot_when_painted(const std::string& window, const std::string& name, double seconds = 30)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    const std::string path = screenshot_path(name);
+    poll_until(
+        [&] {
+            run_command("import -window " + window + " " + path + " 2>/dev/null");
+            wxImage image;
+            return image.LoadFile(path, wxBITMAP_TYPE_PNG) && mostly_light(image);
+        },
+        seconds, std::chrono::milliseconds(200));
+}
+
+// ---- the program as a child process ----
+
+// A HOME of its own for one test's program, emptied at the start and removed at the end. The
+// process id in the name keeps test programs that run side by side (on other displays) apart.
+class t_program_home {
+public:
+    explicit t_program_home(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() / ("velmora_" + name + "_" + std::to_string(getpid())))
+    {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~t_program_home()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    t_program_home(const t_program_home&) = delete;
+    t_program_home& operator=(const t_program_home&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The settings folder of a start that finds its configuration root in HOME.
+    std::filesystem::path settings() const { return path_ / ".config/corvane/velmora/settings"; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The windowed program started as a child process on the test display. A program still running
+// when the object ends is killed, so a failed test leaves nothing behind on the display.
+class t_program {
+public:
+    t_program() = default;
+    ~t_program() { kill_now(); }
+    t_program(const t_program&) = delete;
+    t_program& operator=(const t_program&) = delete;
+
+    // Starts the program with `arguments` and HOME at `home`. `empty_root`: the start-up finds
+    // no configuration folder (an empty VELMORA_CONFIG_ROOT) and works in `home` as its working
+    // folder. The environment is built before the fork: the child only changes folder and
+    // executes.
+    void start(const std::filesystem::path& home, const std::vector<std::string>& arguments = {},
+               bool empty_root = false)
+    {
+        kill_now();
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string variable(*entry);
+            const std::string name = variable.substr(0, variable.find('='));
+            if (name != "HOME" && name != "XDG_CONFIG_HOME" && name != "VELMORA_CONFIG_ROOT" && name != "GDK_BACKEND")
+                environment.push_back(variable);
+        }
+        environment.push_back("HOME=" + home.string());
+        environment.push_back("GDK_BACKEND=x11");
+        if (empty_root)
+            environment.push_back("VELMORA_CONFIG_ROOT=");
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> words{VELMORA_BINARY};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const std::string folder = home.string();
+
+        pid_ = fork();
+        ASSERT_GE(pid_, 0) << "cannot start the program";
+        if (pid_ == 0) {
+            if (empty_root && chdir(folder.c_str()) != 0)
+                _exit(126);
+            execve(VELMORA_BINARY, argv.data(), envp.data());
+            _exit(127);
+        }
+    }
+
+    pid_t pid() const { return pid_; }
+    bool running()
+    {
+        if (pid_ <= 0)
+            return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_)
+            return true;
+        pid_ = -1;
+        last_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        return false;
+    }
+
+    // The exit status once the program has ended (-2 when a signal ended it), or -1 when it
+    // still runs after `seconds`.
+    int wait_for_exit(double seconds)
+    {
+        if (pid_ <= 0 && last_status_ == -1)
+            return -1;
+        if (!poll_until([&] { return !running(); }, seconds, std::chrono::milliseconds(50)))
+            return -1;
+        return last_status_;
+    }
+
+private:
+    void kill_now()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+        last_status_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    int last_status_ = -1;
+};
+
+}  // namespace gui_test
