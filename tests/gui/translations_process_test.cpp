@@ -185,7 +185,9 @@ TEST_P(velmora_language_process, shows_the_main_window_and_a_run_of_the_sample_i
     if (const std::string report = wait_for_box(main, progress_title, 3); !report.empty()) {
         settled_screenshot(stem + "_run_report.png");
         send_keys(report, "Return");
-        ASSERT_TRUE(wait_for_window_gone(program_.pid(), report, 30));
+        ASSERT_TRUE(wait_for_window_gone(program_.pid(), report, 30))
+            << "the box \"" << window_title(report) << "\" stays: "
+            << command_output("xdotool getwindowgeometry " + report + " 2>&1");
     }
     settled_screenshot(stem + "_results.png");
     EXPECT_EQ(close(main), 0);
