@@ -146,7 +146,9 @@ TEST_P(SplineImport, OpenSplinesAreOpenContours) {
     EXPECT_EQ(o.result, 0);
     const auto parts = all_parts(o);
     ASSERT_EQ(parts.size(), c.parts);
-    if (c.parts) EXPECT_NEAR(outline_area(*parts[0]), c.area, 1e-9);
+    if (c.parts) {
+        EXPECT_NEAR(outline_area(*parts[0]), c.area, 1e-9);
+    }
     EXPECT_EQ(o.importer.open_contours, c.open_contours);
 }
 
