@@ -638,6 +638,8 @@ TEST_F(manual_draw_window, save_button_asks_the_height_then_the_name)
     wxImage picture;
     ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8(target.string()), wxBITMAP_TYPE_PNG));
     EXPECT_EQ(picture.GetSize(), wxSize(680, 360)) << "the height less the margins holds the 50 units";
+    fs::copy_file(target, gui_test::screenshot_path("manual_draw_saved_picture.png"),
+                  fs::copy_options::overwrite_existing);
 }
 
 // Nothing drawn: neither command asks anything. Then the direction dialog comes first (Cancel
