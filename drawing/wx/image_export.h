@@ -25,8 +25,10 @@ using t_image_label_writer = std::function<void(t_text_measurer&, t_drawing&, do
 // `drawing` (its shapes built) as a picture `height` pixels high with `margin` (image_frame),
 // mirrored or not, to `path` (UTF-8) in the format its extension names ("jpg" is JPEG). A
 // name without a known format is refused before the size is looked at; a picture that does
-// not fit, or whose bitmap the toolkit cannot make (too_large), writes nothing. `labels`, when
-// given, adds the texts. The result's width is the picture's (with too_large the refused one).
+// not fit, or whose bitmap the toolkit cannot make (too_large), writes nothing; nor does a
+// drawing without height to scale by, reported as no_sheet, which has no message (a caller
+// that must explain it asks image_frame first). `labels`, when given, adds the texts. The
+// result's width is the picture's (with too_large the refused one).
 t_image_export_result export_drawing_image(t_drawing& drawing, const std::string& path, int32_t height, double margin,
                                            bool mirror, const t_image_label_writer& labels = {});
 
