@@ -113,8 +113,9 @@ TEST_P(BatchHostileInput, CleanRunOrCleanError) {
     EXPECT_FALSE(result.sanitizer_report()) << result.describe();
     // 2: the input refused; 4: a run larger than memory allows refused before it allocated.
     EXPECT_TRUE(result.exit_code == 0 || result.exit_code == 2 || result.exit_code == 4) << result.describe();
-    if (result.exit_code == 4)
+    if (result.exit_code == 4) {
         EXPECT_FALSE(fs::exists(dir / "out.xml")) << "a refused run writes nothing";
+    }
     if (result.exit_code == 0) {
         const t_loaded_project out = load_project_file(dir / "out.xml");
         EXPECT_TRUE(out.ok) << "the output of a clean run is a readable project";
