@@ -10,7 +10,6 @@
 #include <string>
 
 #include <wx/dcmemory.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "drawing/canvas_math.h"
@@ -30,13 +29,7 @@ using namespace drawing_test;
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
+using gui_test::settle;
 
 // The screen as it is after the canvas painted, into the build's screenshot folder.
 void screenshot(wxWindow* canvas, const std::string& name)
@@ -354,13 +347,12 @@ TEST_F(canvas, a_rectangular_drop_refused_by_the_editor_leaves_the_sheet)
     EXPECT_EQ(sheet.pieces[0].manually_rotated, 0);
     EXPECT_EQ(sheet.pieces[0].rotated, 0);
     EXPECT_TRUE(sheet.equals(before, 1e-9));
-    // A right click on the cut at x = 52, along which nothing lies: the cut menu (Escape
-    // closes it; the menu runs its own loop).
-    window_->CallAfter([] {
-        wxMilliSleep(100);
-        wxUIActionSimulator().Char(WXK_ESCAPE);
-    });
-    mouse(wxEVT_RIGHT_UP, 20 + 52 * 5, 100);
+    // A right click on the cut at x = 52, along which nothing lies: the cut menu (it runs its
+    // own loop, which returns once Escape closed it).
+    {
+        const gui_test::t_escape_presser escape(window_);
+        mouse(wxEVT_RIGHT_UP, 20 + 52 * 5, 100);
+    }
     EXPECT_EQ(window_->context_cut, 0);
     EXPECT_EQ(window_->last_canvas_menu, window_->cut_menu);
 }

@@ -197,11 +197,11 @@ protected:
         return event.IsAllowed();
     }
 
-    // A real click in the middle of the cell, long enough after the last one that the toolkit
-    // does not take the two for a double click.
+    // A real click in the middle of the cell, once the toolkit's double-click time has passed
+    // since the last one, so the two are never taken for a double click.
     void click_cell(wxGrid& grid, int row, int column)
     {
-        wxMilliSleep(600);
+        gui_test::wait_past_double_click_time();
         grid.MakeCellVisible(row, column);
         settle();
         const wxRect rect = grid.CellToRect(row, column);
@@ -585,7 +585,7 @@ TEST_F(grid_edit, menu_commands_copy_paste_and_delete_rows)
 TEST_F(grid_edit, right_click_remembers_the_row_for_delete_row)
 {
     const auto right_click = [this](wxGrid& grid, int row) {
-        wxMilliSleep(600);
+        gui_test::wait_past_double_click_time();  // the two right clicks stay two single ones
         grid.MakeCellVisible(row, 1);
         settle();
         const wxRect rect = grid.CellToRect(row, 1);

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <wx/testing.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "drawing/sheet_drawing.h"
@@ -32,13 +31,7 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
+using gui_test::settle;
 
 t_mixed_number num(double v) { return t_mixed_number::from_double(v); }
 t_mixed_point at(double x, double y) { return {num(x), num(y)}; }
@@ -399,12 +392,10 @@ TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
         event.SetLeftDown(left_down);
         canvas->GetEventHandler()->ProcessEvent(event);
     };
-    // A right click opens its menu in a loop of its own: Escape closes it, the command follows.
+    // A right click opens its menu in a loop of its own, which returns once Escape closed the
+    // menu; the command follows.
     auto right_click = [&](int x, int y) {
-        window_->CallAfter([] {
-            wxMilliSleep(100);
-            wxUIActionSimulator().Char(WXK_ESCAPE);
-        });
+        const gui_test::t_escape_presser escape(window_);
         mouse(wxEVT_RIGHT_UP, x, y, false);
     };
 
