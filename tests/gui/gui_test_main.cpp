@@ -6,8 +6,16 @@
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/toplevel.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/gui/gui_test_support.h"
 
@@ -35,6 +43,56 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// The windows of this process that X still shows, as "id title" lines.
+std::string mapped_windows_of_this_process()
+{
+    const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(getpid()) +
+                                " 2>/dev/null | while read -r w; do echo \"$w $(xdotool getwindowname \"$w\" 2>/dev/null)\"; done";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            text += buffer;
+        pclose(pipe);
+    }
+    return text;
+}
+
+// A test that leaves a top-level window on screen fails, and the window is destroyed: a stray
+// window would otherwise be on the display for every later test of the shard, where a process
+// test looking for the program's own window by its title could take it for the program's.
+// Both the toolkit's list and X are asked: a native window can outlive its wx object.
+class t_stray_window_check : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        std::vector<wxWindow*> stray;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown() && !window->IsBeingDeleted())
+                stray.push_back(window);
+        for (wxWindow* window : stray) {
+            ADD_FAILURE() << "the test left the window \"" << window->GetLabel().utf8_string() << "\" on screen";
+            window->Hide();
+            window->Destroy();
+        }
+        // A window destroyed as the last one shown stays mapped until idle time deletes it, and
+        // the process tests that follow run no event loop of this program: give it that idle
+        // time now. An unmap may still be on its way to the server, so X is asked again for a
+        // while before the test is blamed.
+        std::string mapped;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            wxTheApp->ProcessIdle();
+            wxYield();
+            mapped = mapped_windows_of_this_process();
+            if (mapped.empty() || std::chrono::steady_clock::now() > end)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!mapped.empty())
+            ADD_FAILURE() << "windows of the test program still shown after the test:\n" << mapped;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -56,6 +114,7 @@ int main(int argc, char** argv)
     wxTheApp->CallOnInit();
     t_unexpected_dialog_hook dialog_hook;
     dialog_hook.Register();
+    testing::UnitTest::GetInstance()->listeners().Append(new t_stray_window_check);
     const int result = RUN_ALL_TESTS();
     dialog_hook.Unregister();
     wxTheApp->OnExit();

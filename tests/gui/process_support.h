@@ -87,22 +87,25 @@ bool poll_until(t_ready&& ready, double seconds, std::chrono::milliseconds every
 
 // ---- windows ----
 
-// The visible windows whose title matches the anchored pattern (xdotool's regular expression;
-// ASCII titles only: xdotool's name search finds no title beyond ASCII).
-inline std::vector<std::string> windows_named(const std::string& pattern)
+// The visible windows of process `pid` whose title matches the anchored pattern (xdotool's
+// regular expression; ASCII titles only: xdotool's name search finds no title beyond ASCII).
+// Searches never look beyond the program under test: a window another process left on the
+// display (a stray test window titled like the program's) would otherwise be taken for its own.
+inline std::vector<std::string> windows_named(pid_t pid, const std::string& pattern)
 {
-    return lines_of(command_output("xdotool search --onlyvisible --name '^" + pattern + "$' 2>/dev/null"));
+    return lines_of(command_output("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '^" +
+                                   pattern + "$' 2>/dev/null"));
 }
 
-// The first visible window whose title matches `pattern`, polled until `seconds` have passed
-// (empty when none appears). xdotool's own --sync wait gives up with an X error when a window it
-// is looking at closes meanwhile (a box just dismissed), so each poll is a fresh search.
-inline std::string wait_for_title(const std::string& pattern, double seconds)
+// The first visible window of `pid` whose title matches `pattern`, polled until `seconds` have
+// passed (empty when none appears). xdotool's own --sync wait gives up with an X error when a
+// window it is looking at closes meanwhile (a box just dismissed), so each poll is a fresh search.
+inline std::string wait_for_title(pid_t pid, const std::string& pattern, double seconds)
 {
     std::string found;
     poll_until(
         [&] {
-            const std::vector<std::string> windows = windows_named(pattern);
+            const std::vector<std::string> windows = windows_named(pid, pattern);
             found = windows.empty() ? std::string() : windows.front();
             return !found.empty();
         },
@@ -110,13 +113,13 @@ inline std::string wait_for_title(const std::string& pattern, double seconds)
     return found;
 }
 
-// Whether no visible window's title matches `pattern` any more (with `id`: the window `id` is
-// no longer among them), polled until `seconds` have passed.
-inline bool wait_for_title_gone(const std::string& pattern, double seconds, const std::string& id = {})
+// Whether no visible window of `pid` whose title matches `pattern` is left (with `id`: the
+// window `id` is no longer among them), polled until `seconds` have passed.
+inline bool wait_for_title_gone(pid_t pid, const std::string& pattern, double seconds, const std::string& id = {})
 {
     return poll_until(
         [&] {
-            const std::vector<std::string> windows = windows_named(pattern);
+            const std::vector<std::string> windows = windows_named(pid, pattern);
             return id.empty() ? windows.empty() : std::find(windows.begin(), windows.end(), id) == windows.end();
         },
         seconds);

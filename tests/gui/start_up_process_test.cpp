@@ -30,9 +30,9 @@ protected:
         std::string window;
         poll_until(
             [&] {
-                window = wait_for_title("Velmora", 1);
+                window = wait_for_title(program_.pid(), "Velmora", 1);
                 if (window.empty())
-                    if (const std::string chooser = wait_for_title("Language", 0); !chooser.empty())
+                    if (const std::string chooser = wait_for_title(program_.pid(), "Language", 0); !chooser.empty())
                         answer_language_chooser(chooser);
                 return !window.empty();
             },
@@ -40,10 +40,10 @@ protected:
         return window;
     }
 
-    static void answer_language_chooser(const std::string& chooser) { send_keys(chooser, "Escape"); }
+    void answer_language_chooser(const std::string& chooser) { send_keys(chooser, "Escape"); }
 
     // A box captioned "Error", once it is shown (empty when none appears in 30 s).
-    static std::string wait_for_error_box() { return wait_for_title("Error", 30); }
+    std::string wait_for_error_box() { return wait_for_title(program_.pid(), "Error", 30); }
 
     // Alt+F4 to the window, and No when the close asks to save unsaved parts (the sample project
     // of a first start, a project argument); the exit status, or -1 when the program does not
@@ -53,7 +53,7 @@ protected:
         send_keys(window, "alt+F4");
         if (const int status = wait_for_exit(2); status != -1)
             return status;
-        const std::string question = wait_for_title("Info", 20);
+        const std::string question = wait_for_title(program_.pid(), "Info", 20);
         if (!question.empty())
             send_keys(question, "alt+n");
         return wait_for_exit(60);
@@ -72,12 +72,12 @@ TEST_F(velmora_process, first_start_makes_the_folders_and_exit_writes_both_setti
 {
     start();
     // The language question comes before the main window.
-    const std::string chooser = wait_for_title("Language", 60);
+    const std::string chooser = wait_for_title(program_.pid(), "Language", 60);
     ASSERT_FALSE(chooser.empty()) << "the first start asks for the language";
-    EXPECT_TRUE(windows_named("Velmora").empty());
+    EXPECT_TRUE(windows_named(program_.pid(), "Velmora").empty());
     screenshot_when_painted(chooser, "first_start_language.png");
     answer_language_chooser(chooser);
-    const std::string window = wait_for_title("Velmora", 60);
+    const std::string window = wait_for_title(program_.pid(), "Velmora", 60);
     ASSERT_FALSE(window.empty()) << "no window named Velmora";
     EXPECT_TRUE(fs::is_directory(settings_));
     EXPECT_TRUE(fs::is_directory(home_.path() / ".config/corvane/velmora/backup"));
@@ -96,9 +96,9 @@ TEST_F(velmora_process, first_start_makes_the_folders_and_exit_writes_both_setti
 
     // The second start asks no more.
     start();
-    const std::string second = wait_for_title("Velmora", 60);
+    const std::string second = wait_for_title(program_.pid(), "Velmora", 60);
     ASSERT_FALSE(second.empty());
-    EXPECT_TRUE(wait_for_title("Language", 0).empty()) << "the question is asked once";
+    EXPECT_TRUE(wait_for_title(program_.pid(), "Language", 0).empty()) << "the question is asked once";
     ASSERT_EQ(close_with_alt_f4(second), 0);
 }
 
@@ -150,7 +150,7 @@ TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)
             settled_screenshot("cannot_save_settings.png");
         send_keys(id, "Return");
         // The next box has the same caption: wait for this one.
-        EXPECT_TRUE(wait_for_title_gone("Error", 30, id)) << "box " << box << " stays after Return";
+        EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Error", 30, id)) << "box " << box << " stays after Return";
     }
     EXPECT_EQ(wait_for_exit(60), 0);
     EXPECT_EQ(bytes_of(settings_ / "interface.xml"), old_interface);
@@ -174,7 +174,7 @@ TEST_F(velmora_process, a_missing_configuration_folder_is_reported_and_the_worki
     start({}, true);
     const std::string box = wait_for_error_box();
     ASSERT_FALSE(box.empty()) << "no box captioned Error";
-    EXPECT_TRUE(windows_named("Velmora").empty())
+    EXPECT_TRUE(windows_named(program_.pid(), "Velmora").empty())
         << "the box comes before the main window";
     settled_screenshot("documents_path_missing.png");
     send_keys(box, "Return");
@@ -217,12 +217,12 @@ protected:
     // Clicks Start (the first button of the top toolbar, at the top left of the frame's client
     // area) until a window titled `expected` appears; a slow (sanitised) start may still be
     // laying the frame out at the first click. Its id, or empty.
-    static std::string click_start_until(const std::string& window, const std::string& expected)
+    std::string click_start_until(const std::string& window, const std::string& expected)
     {
         std::string shown;
         for (int attempt = 0; attempt < 3 && shown.empty(); ++attempt) {
             click(window, 30, 30);
-            shown = wait_for_title(expected, 20);
+            shown = wait_for_title(program_.pid(), expected, 20);
         }
         return shown;
     }
@@ -334,18 +334,18 @@ TEST_F(velmora_close_process, start_stop_alt_f4_no_exits)
     EXPECT_TRUE(poll_until(
         [&] {
             click(progress, 275, 295);
-            return wait_for_title_gone("Optimizing \\.\\.\\. please wait\\.", 10);
+            return wait_for_title_gone(program_.pid(), "Optimizing \\.\\.\\. please wait\\.", 10);
         },
         120))
         << "Stop closes the dialog";
     // A run stopped early leaves parts unplaced: its end reports that in a box captioned Info.
-    if (const std::string report = wait_for_title("Info", 30); !report.empty()) {
+    if (const std::string report = wait_for_title(program_.pid(), "Info", 30); !report.empty()) {
         settled_screenshot("long_run_stopped.png");
         send_keys(report, "Return");
-        EXPECT_TRUE(wait_for_title_gone("Info", 30)) << "the report stays after Return";
+        EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Info", 30)) << "the report stays after Return";
     }
     send_keys(window, "alt+F4");
-    const std::string question = wait_for_title("Info", 30);
+    const std::string question = wait_for_title(program_.pid(), "Info", 30);
     ASSERT_FALSE(question.empty()) << "the long project's parts are unsaved: the close asks";
     settled_screenshot("close_question.png");
     send_keys(question, "alt+n");
@@ -366,7 +366,7 @@ TEST_F(velmora_close_process, a_validation_box_shows_its_caption)
     ASSERT_FALSE(box.empty()) << "no window titled Message";
     settled_screenshot("validation_box_caption.png");
     send_keys(box, "Return");
-    EXPECT_TRUE(wait_for_title_gone("Message", 30));
+    EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Message", 30));
     EXPECT_EQ(close_with_alt_f4(window), 0);
 }
 
@@ -384,7 +384,7 @@ TEST_F(velmora_close_process, a_run_larger_than_memory_allows_is_refused_and_the
     ASSERT_FALSE(report.empty()) << "no report of the refused run";
     settled_screenshot("run_too_large.png");
     send_keys(report, "Return");
-    EXPECT_TRUE(wait_for_title_gone("Info", 30));
+    EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Info", 30));
     EXPECT_TRUE(program_.running()) << "the program is still running";
     EXPECT_EQ(close_with_alt_f4(window), 0);
 }

@@ -99,7 +99,7 @@ protected:
         std::string found;
         poll_until(
             [&] {
-                const std::vector<std::string> windows = windows_named("Velmora");
+                const std::vector<std::string> windows = windows_named(program_.pid(), "Velmora");
                 found = windows.empty() ? std::string() : windows.front();
                 return !found.empty() && wait_until_maximised(found, 0);
             },
@@ -183,13 +183,6 @@ TEST_P(velmora_language_process, shows_the_main_window_and_a_run_of_the_sample_i
     ASSERT_TRUE(late_run_ends) << "the run of the sample ends";
     // A run that leaves pieces unplaced says so in a box, which comes at once after the run.
     if (const std::string report = wait_for_box(main, progress_title, 3); !report.empty()) {
-        // Known fault, not yet found: in some languages, after a run in the sharded suite, the
-        // program shows a second top-level window titled "Velmora" with the frame's geometry,
-        // and the window taken for the main one no longer closes the program. Reported as a
-        // skip with its evidence rather than passed over, until the cause is mended.
-        if (window_title(report) == "Velmora")
-            GTEST_SKIP() << "a second window titled \"Velmora\" beside the main window: "
-                         << command_output("xdotool getwindowgeometry " + report + " 2>&1");
         settled_screenshot(stem + "_run_report.png");
         send_keys(report, "Return");
         ASSERT_TRUE(wait_for_window_gone(program_.pid(), report, 30))

@@ -245,22 +245,32 @@ TEST_F(main_window_close, a_close_under_a_modal_dialog_ends_it_and_closes_afterw
 }
 
 // Many runs closed while they work: every worker ends, every window goes, and nothing is left
-// behind (under the sanitizers, with leak detection on, this is the leak and race check).
-TEST_F(main_window_close, fifty_runs_closed_while_running)
+// behind (under the sanitizers, with leak detection on, this is the leak and race check). Each
+// case closes its ten runs at one point of the run; the cases are separate so that the sharded
+// suite runs them side by side.
+class runs_closed_while_running : public window_fixture, public testing::WithParamInterface<int> {};
+
+TEST_P(runs_closed_while_running, every_worker_ends_and_every_window_goes)
 {
+    const auto close_after = std::chrono::milliseconds(GetParam());
     ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml", 2));
     alive_->Destroy();
     settle();
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         window_ = new t_main_tolq_window("Velmora", wxPoint(50, 50), wxSize(600, 400));
         alive_ = window_;
         window_->parts_grid->modified = false;
         ASSERT_TRUE(t_nesting_thread::start(*g_optimization_manager, *window_, window_->worker_thread));
-        wxMilliSleep(static_cast<unsigned long>(round % 5) * 20);  // close at several points of the run
+        std::this_thread::sleep_for(close_after);
         window_->Close();
         EXPECT_FALSE(window_->worker_thread.is_occupied());
         settle();
         ASSERT_FALSE(alive_);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(main_window_close, runs_closed_while_running, testing::Values(0, 20, 40, 60, 80),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "close_after_" + std::to_string(info.param) + "_ms";
+                         });
