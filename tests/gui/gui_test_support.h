@@ -211,6 +211,16 @@ private:
     wxLog* previous_;
 };
 
+// Hands `printout` the device context `dc` as a printer of `printer_ppi` dots per inch with a
+// page of `page_pixels` would, the printout made on a 96 dpi screen.
+inline void attach_printer_page(wxPrintout& printout, wxDC& dc, wxSize page_pixels, int printer_ppi)
+{
+    printout.SetDC(&dc);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(printer_ppi, printer_ppi);
+    printout.SetPageSizePixels(page_pixels.GetWidth(), page_pixels.GetHeight());
+}
+
 // The print preview frame on the screen, if any (one being deleted does not count).
 inline wxPreviewFrame* preview_frame()
 {

@@ -137,9 +137,7 @@ protected:
             press(editor->FindWindow(c.close_with));
         });
         timer.Start(100);
-        wxCommandEvent command(wxEVT_MENU, k_menu_insert_piece);
-        command.SetEventObject(window_);
-        window_->GetEventHandler()->ProcessEvent(command);
+        send_command(window_, k_menu_insert_piece);
         timer.Stop();
         gui_test::g_real_modal_dialogs = nullptr;
         settle();

@@ -108,6 +108,72 @@ inline void screenshot(const std::string& name)
     std::system(("import -window root " + gui_test::screenshot_path(name) + " 2>/dev/null").c_str());
 }
 
+// ---- events sent by hand ----
+
+// A mouse event of `canvas` at device (x, y), as the toolkit delivers it.
+inline void send_mouse(wxWindow* canvas, wxEventType type, int x, int y, bool left_down = false)
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(canvas);
+    event.SetPosition(wxPoint(x, y));
+    event.SetLeftDown(left_down);
+    canvas->GetEventHandler()->ProcessEvent(event);
+}
+
+// A menu command of `window`, as its menu sends it.
+inline void send_command(wxWindow* window, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+// The main window shown at (0, 0), for the tests that put result sheets into the view by hand
+// so that every world coordinate on the canvas is known: y down, pieces movable, drawn in
+// their colours.
+class sheet_view_fixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_up_records(state_);
+        state_.interface_settings.mirror = false;
+        state_.interface_settings.move_pieces = true;
+        state_.interface_settings.show_info_2d.show_color_pieces_2d = true;
+        before_the_window();
+        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), wxSize(1500, 950));
+        window_->Show();
+        settle();
+    }
+    void TearDown() override
+    {
+        if (window_->sheet_view_canvas->HasCapture())
+            window_->sheet_view_canvas->ReleaseMouse();
+        g_sheet_view = t_sheet_view{};
+        window_->Destroy();
+        wxYield();
+        tear_down_records();
+    }
+
+    // What the test wants in the records before the window is built.
+    virtual void before_the_window() {}
+
+    void mouse(wxEventType type, int x, int y, bool left_down = false)
+    {
+        send_mouse(window_->sheet_view_canvas, type, x, y, left_down);
+    }
+    // The screen once the canvas has painted what the view holds now.
+    void screenshot_of_sheet(const std::string& name)
+    {
+        window_->sheet_view_canvas->Refresh();
+        window_->sheet_view_canvas->Update();
+        settle();
+        screenshot(name);
+    }
+
+    t_app_state state_;
+    t_main_tolq_window* window_ = nullptr;
+};
+
 // ---- runs ----
 
 // Start as the user presses it, with the progress dialog shown for real; true once the worker
@@ -271,10 +337,7 @@ inline bool recording_printer(wxWindow* parent, wxPrintout& printout)
     }
     wxBitmap page(1240, 1754);
     wxMemoryDC dc(page);
-    printout.SetDC(&dc);
-    printout.SetPPIScreen(96, 96);
-    printout.SetPPIPrinter(150, 150);
-    printout.SetPageSizePixels(1240, 1754);
+    gui_test::attach_printer_page(printout, dc, wxSize(1240, 1754), 150);
     int first = 0;
     int last = 0;
     int from = 0;

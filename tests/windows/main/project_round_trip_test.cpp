@@ -78,17 +78,11 @@ protected:
         const int sy = state_.interface_settings.mirror
                            ? static_cast<int>(height - g_sheet_view.pan_y - y * g_sheet_view.zoom)
                            : static_cast<int>(g_sheet_view.pan_y + y * g_sheet_view.zoom);
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.SetEventObject(window_->sheet_view_canvas);
-        down.SetPosition(wxPoint(sx, sy));
-        down.SetLeftDown(true);
-        window_->sheet_view_canvas->GetEventHandler()->ProcessEvent(down);
+        send_mouse(window_->sheet_view_canvas, wxEVT_LEFT_DOWN, sx, sy, true);
     }
     void release()
     {
-        wxMouseEvent up(wxEVT_LEFT_UP);
-        up.SetEventObject(window_->sheet_view_canvas);
-        window_->sheet_view_canvas->GetEventHandler()->ProcessEvent(up);
+        send_mouse(window_->sheet_view_canvas, wxEVT_LEFT_UP, 0, 0);
         settle();
     }
 };
