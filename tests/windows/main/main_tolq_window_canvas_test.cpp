@@ -272,7 +272,11 @@ TEST_F(canvas, results_loaded_from_a_file_are_not_edited)
     drag(100, 100, 207, 96);
     EXPECT_DOUBLE_EQ(sheet.pieces[0].main_shape.polygon->vertices[0].x, 10.0);
     EXPECT_EQ(g_sheet_view.selected_piece, -1);
-    mouse(wxEVT_RIGHT_UP, 100, 100);
+    {
+        // No menu may open; one that did would wait in its own loop but for the presser.
+        const gui_test::t_escape_presser escape(window_);
+        mouse(wxEVT_RIGHT_UP, 100, 100);
+    }
     EXPECT_EQ(window_->last_canvas_menu, nullptr);
     EXPECT_EQ(g_sheet_view.context_piece, -1);
 }

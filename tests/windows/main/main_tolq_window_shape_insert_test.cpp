@@ -58,6 +58,21 @@ t_material_summary totals_of(const t_nested_sheet& sheet)
     return {};
 }
 
+// The outlines of the view's drawing whose box is `box`: the pieces the canvas shows there.
+int drawn_outlines_with_box(const wxRect2DDouble& box)
+{
+    int count = 0;
+    for (const t_drawing_layer& layer : g_sheet_view.drawing.layers)
+        for (const t_drawing_polygon& drawn : layer.polygons) {
+            const t_polygon& p = drawn.polygon;
+            count += std::abs(p.min_x - box.GetLeft()) < 1e-9 && std::abs(p.min_y - box.GetTop()) < 1e-9 &&
+                             std::abs(p.max_x - box.GetRight()) < 1e-9 && std::abs(p.max_y - box.GetBottom()) < 1e-9
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
 class shape_insert : public result_window_fixture, public testing::WithParamInterface<t_insert_case> {
 protected:
     void TearDown() override
@@ -172,6 +187,7 @@ TEST_P(shape_insert, the_manual_draw_window_gives_the_piece_or_changes_nothing)
     const double zoom = g_sheet_view.zoom;
     const int pan_x = g_sheet_view.pan_x;
     const int pan_y = g_sheet_view.pan_y;
+    const int outlines_before = drawn_outlines_with_box(rectangle);
     g_sheet_view.context_item = 0;  // as the right click on a free place of the sheet left it
 
     insert_piece(c, rectangle);
@@ -191,6 +207,7 @@ TEST_P(shape_insert, the_manual_draw_window_gives_the_piece_or_changes_nothing)
     EXPECT_TRUE(gui_test::wait_until_painted(window_->sheet_view_canvas, 30s));
     screenshot(std::string("shape_insert_sheet_") + c.name + ".png");
 
+    EXPECT_EQ(drawn_outlines_with_box(rectangle), outlines_before + (c.inserted ? 1 : 0)) << "the sheet drawn again";
     const t_material_summary totals = totals_of(sheet);
     if (!c.inserted) {
         EXPECT_TRUE(sheet.equals(before, 1e-9));
