@@ -48,6 +48,38 @@ bool scale_and_margin(t_print_fit& fit, double device_ppi, int32_t screen_ppi, t
     return true;
 }
 
+// The layout's extent along one of its axes.
+struct t_layout_axis {
+    double min = 0.0;
+    double max = 0.0;
+};
+
+// Upright, the layout's x runs across the page and its y down; turned by a quarter turn, its
+// y runs across and its x down, and the text scales by the screen's horizontal resolution
+// instead of its vertical one.
+t_print_fit print_fit(const t_drawing& drawing, const t_print_page_metrics& page, t_text_measurer& measurer,
+                      const t_font_spec& print_font, bool turned)
+{
+    t_print_fit fit;
+    fit.turned = turned;
+    const int32_t screen_ppi = turned ? page.screen_ppi_x : page.screen_ppi_y;
+    if (!scale_and_margin(fit, page.device_ppi_y, screen_ppi, measurer, print_font))
+        return fit;
+    const t_layout_axis layout_x{drawing.min_x, drawing.max_x};
+    const t_layout_axis layout_y{drawing.min_y, drawing.max_y};
+    const t_layout_axis& across = turned ? layout_y : layout_x;
+    const t_layout_axis& down = turned ? layout_x : layout_y;
+    const double room_across = static_cast<double>(page.width) - 2.0 * fit.margin;
+    const double room_down = static_cast<double>(page.height) - 2.0 * fit.margin;
+    fit.zoom = fit_zoom(room_across, room_down, across.max - across.min, down.max - down.min);
+    fit.printable = fit.zoom > 0.0;
+    if (fit.printable) {
+        fit.offset_x = device_offset(fit.margin - across.min * fit.zoom);
+        fit.offset_y = device_offset(fit.margin - down.min * fit.zoom);
+    }
+    return fit;
+}
+
 }  // namespace
 
 t_print_direction print_direction_from_index(int32_t index)
@@ -65,37 +97,13 @@ t_print_direction print_direction_from_index(int32_t index)
 t_print_fit upright_print_fit(const t_drawing& drawing, const t_print_page_metrics& page, t_text_measurer& measurer,
                               const t_font_spec& print_font)
 {
-    t_print_fit fit;
-    if (!scale_and_margin(fit, page.device_ppi_y, page.screen_ppi_y, measurer, print_font))
-        return fit;
-    const double room_x = static_cast<double>(page.width) - 2.0 * fit.margin;
-    const double room_y = static_cast<double>(page.height) - 2.0 * fit.margin;
-    fit.zoom = fit_zoom(room_x, room_y, drawing.max_x - drawing.min_x, drawing.max_y - drawing.min_y);
-    fit.printable = fit.zoom > 0.0;
-    if (fit.printable) {
-        fit.offset_x = device_offset(fit.margin - drawing.min_x * fit.zoom);
-        fit.offset_y = device_offset(fit.margin - drawing.min_y * fit.zoom);
-    }
-    return fit;
+    return print_fit(drawing, page, measurer, print_font, false);
 }
 
 t_print_fit turned_print_fit(const t_drawing& drawing, const t_print_page_metrics& page, t_text_measurer& measurer,
                              const t_font_spec& print_font)
 {
-    t_print_fit fit;
-    fit.turned = true;
-    if (!scale_and_margin(fit, page.device_ppi_y, page.screen_ppi_x, measurer, print_font))
-        return fit;
-    const double room_across = static_cast<double>(page.width) - 2.0 * fit.margin;
-    const double room_down = static_cast<double>(page.height) - 2.0 * fit.margin;
-    // The layout's y runs across the page, its x down the page.
-    fit.zoom = fit_zoom(room_across, room_down, drawing.max_y - drawing.min_y, drawing.max_x - drawing.min_x);
-    fit.printable = fit.zoom > 0.0;
-    if (fit.printable) {
-        fit.offset_x = device_offset(fit.margin - drawing.min_y * fit.zoom);
-        fit.offset_y = device_offset(fit.margin - drawing.min_x * fit.zoom);
-    }
-    return fit;
+    return print_fit(drawing, page, measurer, print_font, true);
 }
 
 const t_print_fit& chosen_print_fit(t_print_direction direction, const t_print_fit& upright,

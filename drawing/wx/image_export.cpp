@@ -1,7 +1,5 @@
 #include "drawing/wx/image_export.h"
 
-#include <functional>
-
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -37,22 +35,20 @@ void add_image_handlers()
         wxImage::AddHandler(new wxBMPHandler);
 }
 
-using t_label_writer = std::function<void(t_text_measurer&, t_drawing&, double zoom)>;
+}  // namespace
 
-// Draws `drawing` (its shapes built, its labels written by `labels` for the picture's zoom)
-// and writes the picture.
-t_image_export_result export_drawing(t_drawing& drawing, const t_label_writer& labels, const std::string& path,
-                                     const t_interface_settings& settings)
+t_image_export_result export_drawing_image(t_drawing& drawing, const std::string& path, int32_t height, double margin,
+                                           bool mirror, const t_image_label_writer& labels)
 {
     t_image_export_result result;
     result.path = path;
-    result.height = settings.image_size_to_file;
+    result.height = height;
     const t_image_format format = image_format_of(path);
     if (format == t_image_format::none) {
         result.status = t_image_export_status::unknown_format;
         return result;
     }
-    const t_image_frame frame = image_frame(drawing, settings.image_size_to_file, settings.image_margin_2d);
+    const t_image_frame frame = image_frame(drawing, height, margin);
     result.width = frame.width;
     switch (frame.status) {
     case t_image_frame_status::fits:
@@ -76,9 +72,10 @@ t_image_export_result export_drawing(t_drawing& drawing, const t_label_writer& l
     wxMemoryDC dc;
     dc.SelectObject(bitmap);
     t_dc_text_measurer measurer(dc);
-    labels(measurer, drawing, frame.zoom);
-    draw_drawing(dc, drawing, 0, 0, frame.width, frame.height, frame.zoom, 1.0, frame.offset_x, frame.offset_y,
-                 settings.mirror, false);
+    if (labels)
+        labels(measurer, drawing, frame.zoom);
+    draw_drawing(dc, drawing, 0, 0, frame.width, frame.height, frame.zoom, 1.0, frame.offset_x, frame.offset_y, mirror,
+                 false);
     dc.SelectObject(wxNullBitmap);
 
     add_image_handlers();
@@ -92,8 +89,6 @@ t_image_export_result export_drawing(t_drawing& drawing, const t_label_writer& l
     return result;
 }
 
-}  // namespace
-
 t_image_export_result export_nested_sheet_image(const t_nested_sheet* sheet, const std::string& path,
                                                 const t_interface_settings& settings)
 {
@@ -101,12 +96,10 @@ t_image_export_result export_nested_sheet_image(const t_nested_sheet* sheet, con
         return {t_image_export_status::no_sheet, path, 0, 0};
     t_drawing drawing;
     drawing_from_nested_sheet(*sheet, drawing, settings);
-    return export_drawing(
-        drawing,
-        [&](t_text_measurer& measurer, t_drawing& d, double zoom) {
-            add_nested_sheet_texts(measurer, *sheet, d, zoom, settings.font, settings, 1.0);
-        },
-        path, settings);
+    return export_drawing_image(drawing, path, settings.image_size_to_file, settings.image_margin_2d, settings.mirror,
+                                [&](t_text_measurer& measurer, t_drawing& d, double zoom) {
+                                    add_nested_sheet_texts(measurer, *sheet, d, zoom, settings.font, settings, 1.0);
+                                });
 }
 
 t_image_export_result export_rectangular_sheet_image(const t_rectangular_sheet_result* sheet, const std::string& path,
@@ -116,12 +109,10 @@ t_image_export_result export_rectangular_sheet_image(const t_rectangular_sheet_r
         return {t_image_export_status::no_sheet, path, 0, 0};
     t_drawing drawing;
     drawing_from_rectangular_sheet(*sheet, drawing, settings);
-    return export_drawing(
-        drawing,
-        [&](t_text_measurer& measurer, t_drawing& d, double zoom) {
-            add_rectangular_sheet_texts(measurer, *sheet, d, zoom, settings, settings.font, 1.0);
-        },
-        path, settings);
+    return export_drawing_image(drawing, path, settings.image_size_to_file, settings.image_margin_2d, settings.mirror,
+                                [&](t_text_measurer& measurer, t_drawing& d, double zoom) {
+                                    add_rectangular_sheet_texts(measurer, *sheet, d, zoom, settings, settings.font, 1.0);
+                                });
 }
 
 t_image_export_result export_all_images(const std::string& path, const t_nested_sheet_list& nested,

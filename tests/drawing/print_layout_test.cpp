@@ -79,18 +79,21 @@ struct t_direction_case {
     t_print_direction direction;
     bool turned;
     double zoom;
+    double layout_width = 2000;
+    double layout_height = 1000;
 };
 
 class print_direction_choice : public testing::TestWithParam<t_direction_case> {};
 
 // A sheet twice as long as wide (2000 × 1000) with margins of 29: on a portrait page of
 // 2100 × 3000 the upright zoom is 2042 / 2000, the turned one 2942 / 2000; on a landscape
-// page the other way round.
+// page the other way round. A sheet twice as tall as wide (1000 × 2000) swaps the two, and
+// its turned zoom is bound by the page width instead of its height.
 TEST_P(print_direction_choice, picks_the_placement_and_its_zoom)
 {
     const t_direction_case& c = GetParam();
     t_probe_measurer measurer;
-    const t_drawing drawing = box_drawing(0, 0, 2000, 1000);
+    const t_drawing drawing = box_drawing(0, 0, c.layout_width, c.layout_height);
     const t_print_page_metrics page = page_of(c.page_width, c.page_height);
     const t_print_fit upright = upright_print_fit(drawing, page, measurer, k_print_font);
     const t_print_fit turned = turned_print_fit(drawing, page, measurer, k_print_font);
@@ -114,7 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
         t_direction_case{"rotated_portrait", 2100, 3000, t_print_direction::rotated, true, 2942.0 / 2000},
         // A square layout on a square page: equal zooms, and a tie prints upright.
         t_direction_case{"automatic_tie_on_a_square_page", 2000, 2000, t_print_direction::automatic, false,
-                         1942.0 / 2000}),
+                         1942.0 / 2000},
+        t_direction_case{"automatic_portrait_keeps_a_tall_layout_upright", 2100, 3000, t_print_direction::automatic,
+                         false, 2942.0 / 2000, 1000, 2000},
+        t_direction_case{"rotated_portrait_tall_layout_fills_the_width", 2100, 3000, t_print_direction::rotated, true,
+                         2042.0 / 2000, 1000, 2000},
+        t_direction_case{"automatic_landscape_turns_a_tall_layout", 3000, 2100, t_print_direction::automatic, true,
+                         2942.0 / 2000, 1000, 2000}),
     [](const testing::TestParamInfo<t_direction_case>& info) { return std::string(info.param.name); });
 
 // Wherever the layout lies in its own coordinates, its bounds land on the margin at the top

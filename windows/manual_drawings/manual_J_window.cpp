@@ -1,41 +1,41 @@
 #include "windows/manual_drawings/manual_J_window.h"
 
-#include <array>
-
 #include "ui_texts/ui_texts.h"
 #include "windows/manual_drawings/shape_dialog_support.h"
 
 t_manual_J_window* g_manual_J_window = nullptr;
 
+namespace {
+
+// " (Interior)" in the current language: the cut-out's sizes carry it after the outline's.
+wxString interior_suffix()
+{
+    return " (" + wxString::FromUTF8(txt_interior) + ")";
+}
+
+}  // namespace
+
 t_manual_J_window::t_manual_J_window(wxWindow* parent, const wxString& title, const wxPoint& position,
                                      const wxSize& size)
     : wxDialog(parent, wxID_ANY, title, position, size, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
 {
-    shape_dialog::take_parent_icon(*this, parent);
-    x_label = shape_dialog::new_label(*this);
-    x_text = shape_dialog::new_field(*this);
-    y_label = shape_dialog::new_label(*this);
-    y_text = shape_dialog::new_field(*this);
-    length_label = shape_dialog::new_label(*this);
-    length_text = shape_dialog::new_field(*this);
-    width_label = shape_dialog::new_label(*this);
-    width_text = shape_dialog::new_field(*this);
-    length_interior_label = shape_dialog::new_label(*this);
-    length_interior_text = shape_dialog::new_field(*this);
-    width_interior_label = shape_dialog::new_label(*this);
-    width_interior_text = shape_dialog::new_field(*this);
+    shape_dialog::build_column(*this, parent, values(), shape_dialog::t_button_row::expanded);
     set_values(k_l_j_defaults[0], k_l_j_defaults[1], k_l_j_defaults[2], k_l_j_defaults[3], k_l_j_defaults[4],
                k_l_j_defaults[5]);
-    update_labels();
-    const std::array<shape_dialog::t_row, 6> rows = {{{x_label, x_text},
-                                                      {y_label, y_text},
-                                                      {length_label, length_text},
-                                                      {width_label, width_text},
-                                                      {length_interior_label, length_interior_text},
-                                                      {width_interior_label, width_interior_text}}};
-    shape_dialog::lay_out(*this, rows, true);
     Bind(wxEVT_SHOW, &t_manual_J_window::on_show, this);
     Bind(wxEVT_BUTTON, &t_manual_J_window::on_ok, this, wxID_OK);
+}
+
+std::array<shape_dialog::t_value, k_l_j_fields> t_manual_J_window::values()
+{
+    return {{{[] { return wxString("X"); }, x_label, x_text},
+             {[] { return wxString("Y"); }, y_label, y_text},
+             {[] { return wxString::FromUTF8(txt_length); }, length_label, length_text},
+             {[] { return wxString::FromUTF8(txt_width); }, width_label, width_text},
+             {[] { return wxString::FromUTF8(txt_length) + interior_suffix(); }, length_interior_label,
+              length_interior_text},
+             {[] { return wxString::FromUTF8(txt_width) + interior_suffix(); }, width_interior_label,
+              width_interior_text}}};
 }
 
 t_manual_J_window::~t_manual_J_window()
@@ -68,31 +68,10 @@ void t_manual_J_window::read_values(double& x, double& y, double& length, double
 
 void t_manual_J_window::on_show(wxShowEvent& event)
 {
-    if (event.IsShown()) {
-        update_labels();
-        Layout();
-        x_text->SetFocus();
-    }
-    event.Skip();
-}
-
-void t_manual_J_window::update_labels()
-{
-    const wxString interior = " (" + wxString::FromUTF8(txt_interior) + ")";
-    x_label->SetLabel("X");
-    y_label->SetLabel("Y");
-    length_label->SetLabel(wxString::FromUTF8(txt_length));
-    width_label->SetLabel(wxString::FromUTF8(txt_width));
-    length_interior_label->SetLabel(wxString::FromUTF8(txt_length) + interior);
-    width_interior_label->SetLabel(wxString::FromUTF8(txt_width) + interior);
+    shape_dialog::on_show(*this, event, values());
 }
 
 void t_manual_J_window::on_ok(wxCommandEvent&)
 {
-    const std::array<wxTextCtrl*, 6> fields = {x_text,      y_text, length_text, width_text, length_interior_text,
-                                               width_interior_text};
-    const std::vector<std::string> texts = shape_dialog::field_texts(fields);
-    const t_shape_dialog_check check =
-        check_l_j_fields({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]});
-    shape_dialog::finish_ok(*this, check, fields);
+    shape_dialog::on_ok(*this, values(), check_l_j_fields);
 }

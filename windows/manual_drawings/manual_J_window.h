@@ -7,9 +7,13 @@
 //
 // The caller reads the fields itself after wxID_OK (their texts, trailing blanks dropped, as
 // numbers) or with read_values, which applies that rule.
+#include <array>
+
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include "windows/manual_drawings/shape_dialog_support.h"
 
 class t_manual_J_window : public wxDialog {
 public:
@@ -40,8 +44,9 @@ public:
     void on_ok(wxCommandEvent& event);
 
 private:
+    // The values in field order: each label's text and the members that keep its controls.
+    std::array<shape_dialog::t_value, k_l_j_fields> values();
     void on_show(wxShowEvent& event);
-    void update_labels();
 };
 
 // Created on first use by the shape editor; null before.

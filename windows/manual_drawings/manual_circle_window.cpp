@@ -1,7 +1,5 @@
 #include "windows/manual_drawings/manual_circle_window.h"
 
-#include <array>
-
 #include "ui_texts/ui_texts.h"
 #include "windows/manual_drawings/shape_dialog_support.h"
 
@@ -11,21 +9,17 @@ t_manual_circle_window::t_manual_circle_window(wxWindow* parent, const wxString&
                                                const wxSize& size)
     : wxDialog(parent, wxID_ANY, title, position, size, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
 {
-    shape_dialog::take_parent_icon(*this, parent);
-    // Label before field, value by value: the keyboard runs through the fields in this order.
-    center_x_label = shape_dialog::new_label(*this);
-    center_x_text = shape_dialog::new_field(*this);
-    center_y_label = shape_dialog::new_label(*this);
-    center_y_text = shape_dialog::new_field(*this);
-    radius_label = shape_dialog::new_label(*this);
-    radius_text = shape_dialog::new_field(*this);
+    shape_dialog::build_column(*this, parent, values(), shape_dialog::t_button_row::expanded);
     set_values(k_circle_defaults[0], k_circle_defaults[1], k_circle_defaults[2]);
-    update_labels();
-    const std::array<shape_dialog::t_row, 3> rows = {
-        {{center_x_label, center_x_text}, {center_y_label, center_y_text}, {radius_label, radius_text}}};
-    shape_dialog::lay_out(*this, rows, true);
     Bind(wxEVT_SHOW, &t_manual_circle_window::on_show, this);
     Bind(wxEVT_BUTTON, &t_manual_circle_window::on_ok, this, wxID_OK);
+}
+
+std::array<shape_dialog::t_value, k_circle_fields> t_manual_circle_window::values()
+{
+    return {{{[] { return wxString::FromUTF8(txt_center) + " X"; }, center_x_label, center_x_text},
+             {[] { return wxString::FromUTF8(txt_center) + " Y"; }, center_y_label, center_y_text},
+             {[] { return wxString::FromUTF8(txt_radius); }, radius_label, radius_text}}};
 }
 
 t_manual_circle_window::~t_manual_circle_window()
@@ -43,27 +37,12 @@ void t_manual_circle_window::set_values(double center_x, double center_y, double
 
 void t_manual_circle_window::on_show(wxShowEvent& event)
 {
-    if (event.IsShown()) {
-        update_labels();
-        Layout();
-        center_x_text->SetFocus();
-    }
-    event.Skip();
-}
-
-void t_manual_circle_window::update_labels()
-{
-    center_x_label->SetLabel(wxString::FromUTF8(txt_center) + " X");
-    center_y_label->SetLabel(wxString::FromUTF8(txt_center) + " Y");
-    radius_label->SetLabel(wxString::FromUTF8(txt_radius));
+    shape_dialog::on_show(*this, event, values());
 }
 
 void t_manual_circle_window::on_ok(wxCommandEvent&)
 {
-    const std::array<wxTextCtrl*, 3> fields = {center_x_text, center_y_text, radius_text};
-    const std::vector<std::string> texts = shape_dialog::field_texts(fields);
-    const t_shape_dialog_check check = check_circle_fields({texts[0], texts[1], texts[2]});
-    shape_dialog::finish_ok(*this, check, fields);
+    shape_dialog::on_ok(*this, values(), check_circle_fields);
 }
 
 void read_circle_values(double& center_x, double& center_y, double& radius)

@@ -3,9 +3,13 @@
 // caller writes the values with set_values before every showing and, after the modal run
 // ended with wxID_OK, reads them back with read_circle_values. OK refuses an empty field, a
 // text that is no number and a radius not greater than zero (shape_dialog_checks.h).
+#include <array>
+
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include "windows/manual_drawings/shape_dialog_support.h"
 
 class t_manual_circle_window : public wxDialog {
 public:
@@ -26,8 +30,9 @@ public:
     void on_ok(wxCommandEvent& event);
 
 private:
+    // The values in field order: each label's text and the members that keep its controls.
+    std::array<shape_dialog::t_value, k_circle_fields> values();
     void on_show(wxShowEvent& event);
-    void update_labels();
 };
 
 // Created on first use by the shape editor (its child, so it goes with it); null before.

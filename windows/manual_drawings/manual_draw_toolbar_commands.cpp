@@ -1,16 +1,11 @@
 // The shape editor's toolbar: Load, Clear, Edit, Delete, Centering and Save (Print and Preview
 // in manual_draw_print_commands.cpp).
-#include <wx/bitmap.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/filename.h>
-#include <wx/image.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "core/file_io.h"
 #include "core/number_text.h"
-#include "drawing/wx/renderer.h"
+#include "drawing/wx/image_export.h"
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
 #include "ui_texts/ui_texts.h"
@@ -45,28 +40,6 @@ std::string chosen_path(const wxFileDialog& dialog)
 const t_technical_parameters* technical_parameters()
 {
     return g_optimization_manager ? &g_optimization_manager->technical_parameters : nullptr;
-}
-
-wxBitmapType bitmap_type(t_image_format format)
-{
-    switch (format) {
-    case t_image_format::jpeg:
-        return wxBITMAP_TYPE_JPEG;
-    case t_image_format::bmp:
-        return wxBITMAP_TYPE_BMP;
-    default:
-        return wxBITMAP_TYPE_PNG;
-    }
-}
-
-void add_image_handlers()
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP))
-        wxImage::AddHandler(new wxBMPHandler);
 }
 
 }  // namespace
@@ -240,31 +213,11 @@ bool t_manual_draw_shapes_window::save_picture(const std::string& path, int32_t 
         show_message(plan.refusal, txt_error);
         return false;
     }
-    const t_image_format format = image_format_of(path);
-    const std::string cannot_save = std::string(ui_text_utf8(txt_cannot_save_the_file)) + ": " + path;
-    if (format == t_image_format::none) {
-        show_message(cannot_save, txt_error);
+    const t_image_export_result result = export_drawing_image(drawing, path, height, margin,
+                                                              current_interface_settings().mirror);
+    if (result.status != t_image_export_status::written) {
+        show_message(image_export_message(result, margin), txt_error);
         return false;
     }
-    wxBitmap bitmap(plan.frame.width, plan.frame.height);
-    if (!bitmap.IsOk()) {
-        show_message(image_export_message({t_image_export_status::too_large, path, plan.frame.width, height}, margin),
-                     txt_error);
-        return false;
-    }
-    {
-        wxMemoryDC dc(bitmap);
-        draw_drawing(dc, drawing, 0, 0, plan.frame.width, plan.frame.height, plan.frame.zoom, 1.0,
-                     plan.frame.offset_x, plan.frame.offset_y, current_interface_settings().mirror, false);
-        dc.SelectObject(wxNullBitmap);
-    }
-    add_image_handlers();
-    const wxImage image = bitmap.ConvertToImage();
-    const bool saved = replace_file_by_sibling(path, [&](const std::string& sibling) {
-        wxLogNull quiet;
-        return image.SaveFile(wxString::FromUTF8(sibling), bitmap_type(format));
-    });
-    if (!saved)
-        show_message(cannot_save, txt_error);
-    return saved;
+    return true;
 }

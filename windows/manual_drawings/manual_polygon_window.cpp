@@ -1,5 +1,7 @@
 #include "windows/manual_drawings/manual_polygon_window.h"
 
+#include <algorithm>
+
 #include <wx/artprov.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
@@ -50,7 +52,7 @@ t_manual_polygon_window::t_manual_polygon_window(wxWindow* parent, const wxStrin
 
     table = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxSize(600, 400), wxWANTS_CHARS, "grid");
     table->SetWindowVariant(wxWINDOW_VARIANT_LARGE);
-    table->SetDefaultColSize(65);
+    table->SetDefaultColSize(k_vertex_table_standard_width);
     table->CreateGrid(1, k_vertex_table_columns, wxGrid::wxGridSelectCells);
     set_flag_columns_attributes();
     table->DisableDragColSize();
@@ -73,6 +75,9 @@ t_manual_polygon_window::t_manual_polygon_window(wxWindow* parent, const wxStrin
     if (wxSizer* ok_cancel = CreateSeparatedButtonSizer(wxOK | wxCANCEL); ok_cancel != nullptr)
         column->Add(ok_cancel, 0, wxEXPAND | wxALL, 5);
     update_labels();
+    const t_vertex_table_column_widths own = own_column_widths();
+    for (int i = 0; i < k_vertex_table_columns; ++i)
+        table->SetColSize(i, own[static_cast<std::size_t>(i)]);
     SetSizer(column);
     column->SetSizeHints(this);
     Fit();
@@ -162,13 +167,15 @@ void t_manual_polygon_window::on_show(wxShowEvent& event)
         return;
     }
     update_labels();
-    if (g_app_state != nullptr && g_app_state->layout) {
-        const t_vertex_table_widths widths = vertex_table_widths_to_show(g_app_state->layout->ManualPolygonColsWidth);
-        if (widths.row_label_given)
-            table->SetRowLabelSize(widths.row_label);
-        for (int i = 0; i < widths.columns_given; ++i)
-            table->SetColSize(i, widths.columns[static_cast<std::size_t>(i)]);
-    }
+    // The headers may have changed with the language: the own widths are measured anew.
+    t_column_widths no_record(1);
+    t_column_widths& stored =
+        g_app_state != nullptr && g_app_state->layout ? g_app_state->layout->ManualPolygonColsWidth : no_record;
+    const t_vertex_table_widths widths = vertex_table_widths_to_show(stored, own_column_widths());
+    if (widths.row_label_given)
+        table->SetRowLabelSize(widths.row_label);
+    for (int i = 0; i < k_vertex_table_columns; ++i)
+        table->SetColSize(i, widths.columns[static_cast<std::size_t>(i)]);
     table->SetFocus();
     event.Skip();
 }
@@ -187,6 +194,22 @@ void t_manual_polygon_window::update_labels()
     table->SetColLabelValue(c.clockwise, wxString::FromUTF8(txt_clockwise) + "?");
     table->SetColLabelValue(c.center_x, wxString::FromUTF8(txt_center) + " X");
     table->SetColLabelValue(c.center_y, wxString::FromUTF8(txt_center) + " Y");
+}
+
+t_vertex_table_column_widths t_manual_polygon_window::own_column_widths() const
+{
+    // Measured as the grid draws its headers: in its label font, with a margin on each side
+    // beyond the few pixels its header border takes.
+    const wxFont font = table->GetLabelFont();
+    const int margins = 2 * table->FromDIP(6);
+    t_vertex_table_column_widths widths{};
+    for (int i = 0; i < k_vertex_table_columns; ++i) {
+        int text_width = 0;
+        int text_height = 0;
+        table->GetTextExtent(table->GetColLabelValue(i), &text_width, &text_height, nullptr, nullptr, &font);
+        widths[static_cast<std::size_t>(i)] = std::max(k_vertex_table_standard_width, text_width + margins);
+    }
+    return widths;
 }
 
 void t_manual_polygon_window::on_append(wxCommandEvent&)
@@ -310,8 +333,9 @@ void store_polygon_table_column_widths(t_interface_layout& layout)
     if (g_manual_polygon_window == nullptr)
         return;
     const wxGrid* table = g_manual_polygon_window->table;
-    std::array<int32_t, k_vertex_table_columns> columns{};
+    t_vertex_table_column_widths columns{};
     for (int i = 0; i < k_vertex_table_columns; ++i)
         columns[static_cast<std::size_t>(i)] = table->GetColSize(i);
-    store_vertex_table_widths(layout.ManualPolygonColsWidth, table->GetRowLabelSize(), columns);
+    store_vertex_table_widths(layout.ManualPolygonColsWidth, table->GetRowLabelSize(), columns,
+                              g_manual_polygon_window->own_column_widths());
 }

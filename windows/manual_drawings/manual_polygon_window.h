@@ -32,6 +32,9 @@ public:
     // kept: no rows leaves one empty row).
     std::vector<t_vertex_row> rows() const;
     void set_rows(const std::vector<t_vertex_row>& rows);
+    // Each column's own width: the standard width, or its header's text in the grid's label
+    // font where that is wider. A column takes it unless the layout holds a width of its own.
+    t_vertex_table_column_widths own_column_widths() const;
 
     wxButton* append_button = nullptr;
     wxButton* delete_button = nullptr;

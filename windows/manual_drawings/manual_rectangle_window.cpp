@@ -1,7 +1,5 @@
 #include "windows/manual_drawings/manual_rectangle_window.h"
 
-#include <array>
-
 #include "ui_texts/ui_texts.h"
 #include "windows/manual_drawings/shape_dialog_support.h"
 
@@ -11,23 +9,19 @@ t_manual_rectangle_window::t_manual_rectangle_window(wxWindow* parent, const wxS
                                                      const wxPoint& position, const wxSize& size)
     : wxDialog(parent, wxID_ANY, title, position, size, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
 {
-    shape_dialog::take_parent_icon(*this, parent);
-    x_label = shape_dialog::new_label(*this);
-    x_text = shape_dialog::new_field(*this);
-    y_label = shape_dialog::new_label(*this);
-    y_text = shape_dialog::new_field(*this);
-    length_label = shape_dialog::new_label(*this);
-    length_text = shape_dialog::new_field(*this);
-    width_label = shape_dialog::new_label(*this);
-    width_text = shape_dialog::new_field(*this);
-    set_values(k_rectangle_defaults[0], k_rectangle_defaults[1], k_rectangle_defaults[2], k_rectangle_defaults[3]);
-    update_labels();
-    const std::array<shape_dialog::t_row, 4> rows = {
-        {{x_label, x_text}, {y_label, y_text}, {length_label, length_text}, {width_label, width_text}}};
     // The one dialog of the family whose OK / Cancel row keeps its natural width.
-    shape_dialog::lay_out(*this, rows, false);
+    shape_dialog::build_column(*this, parent, values(), shape_dialog::t_button_row::natural_width);
+    set_values(k_rectangle_defaults[0], k_rectangle_defaults[1], k_rectangle_defaults[2], k_rectangle_defaults[3]);
     Bind(wxEVT_SHOW, &t_manual_rectangle_window::on_show, this);
     Bind(wxEVT_BUTTON, &t_manual_rectangle_window::on_ok, this, wxID_OK);
+}
+
+std::array<shape_dialog::t_value, k_rectangle_fields> t_manual_rectangle_window::values()
+{
+    return {{{[] { return wxString("X"); }, x_label, x_text},
+             {[] { return wxString("Y"); }, y_label, y_text},
+             {[] { return wxString::FromUTF8(txt_length); }, length_label, length_text},
+             {[] { return wxString::FromUTF8(txt_width); }, width_label, width_text}}};
 }
 
 t_manual_rectangle_window::~t_manual_rectangle_window()
@@ -46,28 +40,12 @@ void t_manual_rectangle_window::set_values(double x, double y, double length, do
 
 void t_manual_rectangle_window::on_show(wxShowEvent& event)
 {
-    if (event.IsShown()) {
-        update_labels();
-        Layout();
-        x_text->SetFocus();
-    }
-    event.Skip();
-}
-
-void t_manual_rectangle_window::update_labels()
-{
-    x_label->SetLabel("X");
-    y_label->SetLabel("Y");
-    length_label->SetLabel(wxString::FromUTF8(txt_length));
-    width_label->SetLabel(wxString::FromUTF8(txt_width));
+    shape_dialog::on_show(*this, event, values());
 }
 
 void t_manual_rectangle_window::on_ok(wxCommandEvent&)
 {
-    const std::array<wxTextCtrl*, 4> fields = {x_text, y_text, length_text, width_text};
-    const std::vector<std::string> texts = shape_dialog::field_texts(fields);
-    const t_shape_dialog_check check = check_rectangle_fields({texts[0], texts[1], texts[2], texts[3]});
-    shape_dialog::finish_ok(*this, check, fields);
+    shape_dialog::on_ok(*this, values(), check_rectangle_fields);
 }
 
 void read_rectangle_values(double& x, double& y, double& length, double& width)

@@ -4,9 +4,13 @@
 // values with set_values before every showing and reads them back with read_rectangle_values
 // after wxID_OK. OK refuses an empty field, a text that is no number and a Length or Width
 // not greater than zero.
+#include <array>
+
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include "windows/manual_drawings/shape_dialog_support.h"
 
 class t_manual_rectangle_window : public wxDialog {
 public:
@@ -30,8 +34,9 @@ public:
     void on_ok(wxCommandEvent& event);
 
 private:
+    // The values in field order: each label's text and the members that keep its controls.
+    std::array<shape_dialog::t_value, k_rectangle_fields> values();
     void on_show(wxShowEvent& event);
-    void update_labels();
 };
 
 // Created on first use by the shape editor; null before.

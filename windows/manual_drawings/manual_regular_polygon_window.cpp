@@ -1,7 +1,5 @@
 #include "windows/manual_drawings/manual_regular_polygon_window.h"
 
-#include <array>
-
 #include "ui_texts/ui_texts.h"
 #include "windows/manual_drawings/shape_dialog_support.h"
 
@@ -11,21 +9,18 @@ t_manual_regular_polygon_window::t_manual_regular_polygon_window(wxWindow* paren
                                                                  const wxPoint& position, const wxSize& size)
     : wxDialog(parent, wxID_ANY, title, position, size, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
 {
-    shape_dialog::take_parent_icon(*this, parent);
-    number_of_vertices_label = shape_dialog::new_label(*this);
-    number_of_vertices_text = shape_dialog::new_field(*this);
-    radius_label = shape_dialog::new_label(*this);
-    radius_text = shape_dialog::new_field(*this);
-    starting_angle_label = shape_dialog::new_label(*this);
-    starting_angle_text = shape_dialog::new_field(*this);
+    shape_dialog::build_column(*this, parent, values(), shape_dialog::t_button_row::expanded);
     set_values(k_regular_polygon_default_radius, k_regular_polygon_default_start_angle);
-    update_labels();
-    const std::array<shape_dialog::t_row, 3> rows = {{{number_of_vertices_label, number_of_vertices_text},
-                                                      {radius_label, radius_text},
-                                                      {starting_angle_label, starting_angle_text}}};
-    shape_dialog::lay_out(*this, rows, true);
     Bind(wxEVT_SHOW, &t_manual_regular_polygon_window::on_show, this);
     Bind(wxEVT_BUTTON, &t_manual_regular_polygon_window::on_ok, this, wxID_OK);
+}
+
+std::array<shape_dialog::t_value, k_regular_polygon_fields> t_manual_regular_polygon_window::values()
+{
+    return {{{[] { return wxString::FromUTF8(txt_number_of_vertices); }, number_of_vertices_label,
+              number_of_vertices_text},
+             {[] { return wxString::FromUTF8(txt_radius); }, radius_label, radius_text},
+             {[] { return wxString::FromUTF8(txt_starting_angle); }, starting_angle_label, starting_angle_text}}};
 }
 
 t_manual_regular_polygon_window::~t_manual_regular_polygon_window()
@@ -50,25 +45,10 @@ void t_manual_regular_polygon_window::read_values(long& vertex_count, double& ra
 
 void t_manual_regular_polygon_window::on_show(wxShowEvent& event)
 {
-    if (event.IsShown()) {
-        update_labels();
-        Layout();
-        number_of_vertices_text->SetFocus();
-    }
-    event.Skip();
-}
-
-void t_manual_regular_polygon_window::update_labels()
-{
-    number_of_vertices_label->SetLabel(wxString::FromUTF8(txt_number_of_vertices));
-    radius_label->SetLabel(wxString::FromUTF8(txt_radius));
-    starting_angle_label->SetLabel(wxString::FromUTF8(txt_starting_angle));
+    shape_dialog::on_show(*this, event, values());
 }
 
 void t_manual_regular_polygon_window::on_ok(wxCommandEvent&)
 {
-    const std::array<wxTextCtrl*, 3> fields = {number_of_vertices_text, radius_text, starting_angle_text};
-    const std::vector<std::string> texts = shape_dialog::field_texts(fields);
-    const t_shape_dialog_check check = check_regular_polygon_fields({texts[0], texts[1], texts[2]});
-    shape_dialog::finish_ok(*this, check, fields);
+    shape_dialog::on_ok(*this, values(), check_regular_polygon_fields);
 }

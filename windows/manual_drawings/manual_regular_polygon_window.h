@@ -6,9 +6,13 @@
 //
 // The caller reads the fields itself after wxID_OK (their texts, trailing blanks dropped: the
 // count base 10, the others as numbers), or with read_values, which applies that rule.
+#include <array>
+
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include "windows/manual_drawings/shape_dialog_support.h"
 
 class t_manual_regular_polygon_window : public wxDialog {
 public:
@@ -33,8 +37,9 @@ public:
     void on_ok(wxCommandEvent& event);
 
 private:
+    // The values in field order: each label's text and the members that keep its controls.
+    std::array<shape_dialog::t_value, k_regular_polygon_fields> values();
     void on_show(wxShowEvent& event);
-    void update_labels();
 };
 
 // Created on first use by the shape editor; null before.

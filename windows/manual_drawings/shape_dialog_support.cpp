@@ -17,42 +17,53 @@ void take_parent_icon(wxDialog& dialog, wxWindow* parent)
         }
 }
 
-wxStaticText* new_label(wxDialog& dialog)
+void build_column(wxDialog& dialog, wxWindow* parent, std::span<const t_value> values, t_button_row buttons)
 {
-    return new wxStaticText(&dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "staticText");
-}
-
-wxTextCtrl* new_field(wxDialog& dialog)
-{
-    auto* field = new wxTextCtrl(&dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
-    // Wide enough for a number of many digits and for the dialog's title above the column.
-    field->SetMinSize(wxSize(dialog.FromDIP(260), -1));
-    return field;
-}
-
-void lay_out(wxDialog& dialog, std::span<const t_row> rows, bool expand_buttons)
-{
+    take_parent_icon(dialog, parent);
     auto* column = new wxBoxSizer(wxVERTICAL);
-    for (const t_row& row : rows) {
-        column->Add(row.label, 0, wxLEFT | wxRIGHT | wxTOP, 10);
-        column->Add(row.field, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    for (const t_value& value : values) {
+        value.label = new wxStaticText(&dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "staticText");
+        value.field = new wxTextCtrl(&dialog, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                     "text");
+        // Wide enough for a number of many digits and for the dialog's title above the column.
+        value.field->SetMinSize(wxSize(dialog.FromDIP(260), -1));
+        column->Add(value.label, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+        column->Add(value.field, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     }
+    update_labels(values);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(column, 1, wxEXPAND);
-    if (wxSizer* buttons = dialog.CreateSeparatedButtonSizer(wxOK | wxCANCEL); buttons != nullptr)
-        outer->Add(buttons, 0, (expand_buttons ? wxEXPAND : 0) | wxALL, 5);
+    if (wxSizer* row = dialog.CreateSeparatedButtonSizer(wxOK | wxCANCEL); row != nullptr)
+        outer->Add(row, 0, (buttons == t_button_row::expanded ? wxEXPAND : 0) | wxALL, 5);
     dialog.SetSizer(outer);
     outer->SetSizeHints(&dialog);
     dialog.Fit();
 }
 
-std::vector<std::string> field_texts(std::span<wxTextCtrl* const> fields)
+void update_labels(std::span<const t_value> values)
 {
-    std::vector<std::string> texts;
-    texts.reserve(fields.size());
-    for (const wxTextCtrl* field : fields)
-        texts.push_back(field->GetValue().utf8_string());
-    return texts;
+    for (const t_value& value : values)
+        value.label->SetLabel(value.text());
+}
+
+void on_show(wxDialog& dialog, wxShowEvent& event, std::span<const t_value> values)
+{
+    if (event.IsShown()) {
+        update_labels(values);
+        dialog.Layout();
+        if (!values.empty())
+            values.front().field->SetFocus();
+    }
+    event.Skip();
+}
+
+std::vector<wxTextCtrl*> fields(std::span<const t_value> values)
+{
+    std::vector<wxTextCtrl*> controls;
+    controls.reserve(values.size());
+    for (const t_value& value : values)
+        controls.push_back(value.field);
+    return controls;
 }
 
 void finish_ok(wxDialog& dialog, const t_shape_dialog_check& check, std::span<wxTextCtrl* const> fields)

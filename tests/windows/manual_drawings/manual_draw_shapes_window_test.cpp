@@ -32,6 +32,7 @@
 #include "windows/manual_drawings/manual_rectangle_window.h"
 #include "windows/manual_drawings/manual_regular_polygon_window.h"
 #include "windows/manual_drawings/state/manual_draw_commands.h"
+#include "windows/dialogs/image_size_window.h"
 #include "windows/dialogs/print_direction_selector_window.h"
 #include "windows/statistics/printout_cad_window.h"
 
@@ -504,6 +505,72 @@ TEST_F(manual_draw_window, save_writes_the_picture_or_refuses_one_without_room)
     wxTEST_DIALOG(EXPECT_FALSE(window_->save_picture(small, 720)),
                   expect_box(wxID_OK, "The drawing has no height to scale the picture by.", "Error"));
     EXPECT_FALSE(fs::exists(small));
+}
+
+// The picture takes the format its name asks for, "jpg" included and in any letter case; a
+// name without a known format or in a folder that does not exist is refused in the same words
+// as a failed write, and leaves no file behind.
+TEST_F(manual_draw_window, save_writes_the_format_of_the_name_or_says_it_cannot)
+{
+    struct t_case {
+        const char* file;  // under the test folder
+        wxBitmapType type;  // wxBITMAP_TYPE_INVALID: refused
+    };
+    const t_case cases[] = {
+        {"shape.jpg", wxBITMAP_TYPE_JPEG},        {"shape.JPEG", wxBITMAP_TYPE_JPEG},
+        {"shape.Bmp", wxBITMAP_TYPE_BMP},         {"shape.gif", wxBITMAP_TYPE_INVALID},
+        {"shape", wxBITMAP_TYPE_INVALID},         {"missing/shape.png", wxBITMAP_TYPE_INVALID},
+    };
+    add(drawn_rectangle(0, 0, 100, 50));
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path path = folder_ / c.file;
+        if (c.type == wxBITMAP_TYPE_INVALID) {
+            wxTEST_DIALOG(EXPECT_FALSE(window_->save_picture(path.string(), 720)), cannot_save(path));
+            EXPECT_FALSE(fs::exists(path));
+            EXPECT_FALSE(fs::exists(path.string() + ".partial"));
+            continue;
+        }
+        ASSERT_TRUE(window_->save_picture(path.string(), 720));
+        wxImage picture;
+        ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8(path.string()), c.type));
+        EXPECT_EQ(picture.GetSize(), wxSize(1400, 720));
+    }
+}
+
+// The Save button: the height first, then a picture that cannot be made is refused before a
+// name is asked for; one that can is written where the file dialog points, and the height is
+// kept for the next time.
+TEST_F(manual_draw_window, save_button_asks_the_height_then_the_name)
+{
+    using t_expect_size = t_expect_dialog<t_image_size_window>;
+    const auto height = [](const char* typed) {
+        return t_expect_size([typed](t_image_size_window* dialog) {
+            dialog->height_text->ChangeValue(typed);
+            return wxID_OK;
+        });
+    };
+    add(drawn_rectangle(0, 0, 1e9, 1));
+    wxTEST_DIALOG(press(window_->save_button), height("720"),
+                  expect_box(wxID_OK, "The image would be too large", "Error", true));
+
+    window_->contours.clear();
+    add(drawn_rectangle(0, 0, 100, 50));
+    const fs::path target = folder_ / "button.png";
+    wxString proposed;
+    wxTEST_DIALOG(press(window_->save_button), height("360"),
+                  t_expect_dialog<wxFileDialog>([&](wxFileDialog* dialog) {
+                      proposed = dialog->GetFilename();
+                      dialog->SetPath(wxString::FromUTF8(target.string()));
+                      return wxID_OK;
+                  }));
+    EXPECT_TRUE(proposed.StartsWith(wxString::FromUTF8(std::string(ui_text_utf8(txt_image)) + "_"))) << proposed;
+    EXPECT_EQ(state_.interface_settings.image_size_to_file, 360);
+    wxImage picture;
+    ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8(target.string()), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(picture.GetSize(), wxSize(680, 360)) << "the height less the margins holds the 50 units";
+    fs::copy_file(target, gui_test::screenshot_path("manual_draw_saved_picture.png"),
+                  fs::copy_options::overwrite_existing);
 }
 
 // Nothing drawn: neither command asks anything. Then the direction dialog comes first (Cancel

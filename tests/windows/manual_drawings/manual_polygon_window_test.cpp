@@ -156,6 +156,44 @@ TEST_F(vertex_table_dialog, shows_its_buttons_columns_and_stored_widths)
     EXPECT_EQ(state_.layout->ManualPolygonColsWidth.entries[0], 50);
 }
 
+// Each header fits its column however long the language makes it, unless the layout holds a
+// width of the user's for the column, which wins.
+TEST_F(vertex_table_dialog, headers_fit_their_columns_unless_a_width_is_stored)
+{
+    const auto header_width = [&](int c) {
+        const wxFont font = table().GetLabelFont();
+        int width = 0;
+        int height = 0;
+        table().GetTextExtent(table().GetColLabelValue(c), &width, &height, nullptr, nullptr, &font);
+        return width;
+    };
+    const auto expect_every_header_fits = [&] {
+        for (int c = 0; c < table().GetNumberCols(); ++c)
+            EXPECT_LT(header_width(c) + 4, table().GetColSize(c))
+                << '"' << table().GetColLabelValue(c).utf8_string() << "\" does not fit its column";
+    };
+    struct t_case {
+        const char* language;
+        const char* screenshot;
+    };
+    for (const t_case& c : {t_case{"English", "manual_polygon_headers.png"},
+                            t_case{"Polish", "manual_polygon_headers_polish.png"}}) {
+        SCOPED_TRACE(c.language);
+        set_language(c.language);
+        run_modal([&] {
+            expect_every_header_fits();
+            EXPECT_EQ(table().GetColSize(0), 65) << "a short header keeps the standard width";
+            main_window_test::screenshot(c.screenshot);
+        });
+        store_polygon_table_column_widths(*state_.layout);
+        EXPECT_EQ(state_.layout->ManualPolygonColsWidth.entries[4], 65)
+            << "a column at its own width is kept as no choice, so the next language fits too";
+    }
+    set_language("English");
+    state_.layout->ManualPolygonColsWidth.entries[4] = 50;  // Clockwise?
+    run_modal([&] { EXPECT_EQ(table().GetColSize(3), 50) << "a stored width wins over the header"; });
+}
+
 TEST_F(vertex_table_dialog, open_reads_number_pairs_into_x_and_y)
 {
     dialog_->load_polygon_vertices_from(file("three.txt", "0 0\n100 0\n100 50\n"));

@@ -4,12 +4,14 @@
 // the messages go to a recording sink.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 
 #include "core/message_sink.h"
 #include "tests/windows/dialogs/state/numeric_locale_guard.h"
@@ -112,7 +114,7 @@ protected:
             << "the refused field has the focus";
     }
 
-    static std::vector<std::string> labels(const std::vector<wxStaticText*>& controls)
+    static std::vector<std::string> labels_of(const std::vector<wxStaticText*>& controls)
     {
         std::vector<std::string> texts;
         for (const wxStaticText* c : controls)
@@ -141,7 +143,7 @@ TEST_F(shape_dialogs, circle_opens_with_its_defaults_and_ok_unchanged_reads_them
               (std::vector<std::string>{"0", "0", "10"}));
     const int result = run_modal(dialog, [&] {
         EXPECT_EQ(dialog->GetTitle(), "Manual Circle");
-        EXPECT_EQ(labels({dialog->center_x_label, dialog->center_y_label, dialog->radius_label}),
+        EXPECT_EQ(labels_of({dialog->center_x_label, dialog->center_y_label, dialog->radius_label}),
                   (std::vector<std::string>{"Center X", "Center Y", "Radius"}));
         EXPECT_TRUE(wait_until([&] { return wxWindow::FindFocus() == dialog->center_x_text; }, 20s))
             << "the first field has the focus on show";
@@ -232,7 +234,7 @@ TEST_F(shape_dialogs, rectangle_defaults_a_corner_anywhere_and_sizes_above_zero)
     const std::vector<wxTextCtrl*> fields = {dialog->x_text, dialog->y_text, dialog->length_text, dialog->width_text};
     EXPECT_EQ(values(fields), (std::vector<std::string>{"0", "0", "10", "20"}));
     const int result = run_modal(dialog, [&] {
-        EXPECT_EQ(labels({dialog->x_label, dialog->y_label, dialog->length_label, dialog->width_label}),
+        EXPECT_EQ(labels_of({dialog->x_label, dialog->y_label, dialog->length_label, dialog->width_label}),
                   (std::vector<std::string>{"X", "Y", "Length", "Width"}));
         main_window_test::screenshot("manual_rectangle_dialog.png");
         expect_refusal(dialog, fields, {"", "0", "10", "20"}, "Invalid number: ", dialog->x_text);
@@ -259,7 +261,7 @@ TEST_F(shape_dialogs, regular_polygon_counts_from_three_to_ten_thousand)
     dialog->set_values(10, 0);
     EXPECT_EQ(values(fields), (std::vector<std::string>{"3", "10", "0"})) << "every showing starts from 3";
     const int result = run_modal(dialog, [&] {
-        EXPECT_EQ(labels({dialog->number_of_vertices_label, dialog->radius_label, dialog->starting_angle_label}),
+        EXPECT_EQ(labels_of({dialog->number_of_vertices_label, dialog->radius_label, dialog->starting_angle_label}),
                   (std::vector<std::string>{"Number of vertices", "Radius", "Starting angle"}));
         main_window_test::screenshot("manual_regular_polygon_dialog.png");
         const wxTextCtrl* count = dialog->number_of_vertices_text;
@@ -309,7 +311,7 @@ TEST_F(shape_dialogs, l_and_j_refuse_a_cut_out_as_large_as_the_outline)
         EXPECT_EQ(values(fields), (std::vector<std::string>{"0", "0", "60", "100", "40", "80"}));
         const int result = run_modal(dialog, [&] {
             EXPECT_EQ(dialog->GetTitle(), member.title);
-            EXPECT_EQ(labels({dialog->x_label, dialog->y_label, dialog->length_label, dialog->width_label,
+            EXPECT_EQ(labels_of({dialog->x_label, dialog->y_label, dialog->length_label, dialog->width_label,
                               dialog->length_interior_label, dialog->width_interior_label}),
                       (std::vector<std::string>{"X", "Y", "Length", "Width", "Length (Interior)", "Width (Interior)"}));
             main_window_test::screenshot(member.screenshot);
@@ -330,6 +332,80 @@ TEST_F(shape_dialogs, l_and_j_refuse_a_cut_out_as_large_as_the_outline)
         dialog->read_values(x, y, length, width, length_interior, width_interior);
         EXPECT_EQ((std::vector<double>{x, y, length, width, length_interior, width_interior}),
                   (std::vector<double>{0, 0, 60, 100, 59.9, 80}));
+    }
+}
+
+// Every member of the family is one column: value by value its label above its field (the
+// order the keyboard follows), the fields one width under one another, the OK / Cancel row
+// below them, at the right or, for the rectangle, at the left.
+TEST_F(shape_dialogs, each_dialog_is_a_column_of_labelled_fields_that_tab_runs_through_in_order)
+{
+    struct t_case {
+        const char* title;
+        std::function<wxDialog*()> create;
+        std::vector<std::string> labels;
+        bool buttons_at_the_right;
+    };
+    const std::vector<t_case> cases = {
+        {"Manual Circle", [&] { return create(g_manual_circle_window, "Manual Circle"); },
+         {"Center X", "Center Y", "Radius"}, true},
+        {"Manual Rectangle", [&] { return create(g_manual_rectangle_window, "Manual Rectangle"); },
+         {"X", "Y", "Length", "Width"}, false},
+        {"Manual Regular Polygon",
+         [&] { return create(g_manual_regular_polygon_window, "Manual Regular Polygon"); },
+         {"Number of vertices", "Radius", "Starting angle"}, true},
+        {"Manual L", [&] { return create(g_manual_L_window, "Manual L"); },
+         {"X", "Y", "Length", "Width", "Length (Interior)", "Width (Interior)"}, true},
+        {"Manual J", [&] { return create(g_manual_J_window, "Manual J"); },
+         {"X", "Y", "Length", "Width", "Length (Interior)", "Width (Interior)"}, true},
+    };
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        wxDialog* dialog = c.create();
+        // The children in the order they were made, which is the keyboard's order.
+        std::vector<wxStaticText*> labels;
+        std::vector<wxTextCtrl*> fields;
+        const wxWindowList& children = dialog->GetChildren();
+        auto child = children.begin();
+        for (std::size_t i = 0; i < c.labels.size() && child != children.end(); ++i) {
+            labels.push_back(dynamic_cast<wxStaticText*>(*child++));
+            fields.push_back(child != children.end() ? dynamic_cast<wxTextCtrl*>(*child++) : nullptr);
+            ASSERT_NE(labels.back(), nullptr) << "child " << 2 * i << " is a label";
+            ASSERT_NE(fields.back(), nullptr) << "child " << 2 * i + 1 << " is a field";
+        }
+        ASSERT_EQ(fields.size(), c.labels.size());
+        run_modal(dialog, [&] {
+            EXPECT_EQ(labels_of(labels), c.labels);
+            const int field_left = fields.front()->GetPosition().x;
+            const int field_width = fields.front()->GetSize().x;
+            EXPECT_GE(field_width, dialog->FromDIP(260));
+            int below = 0;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const wxRect label = labels[i]->GetRect();
+                const wxRect field = fields[i]->GetRect();
+                EXPECT_GE(label.GetTop(), below) << c.labels[i] << " below the field before it";
+                EXPECT_LE(label.GetBottom(), field.GetTop()) << c.labels[i] << " above its field";
+                EXPECT_EQ(label.GetLeft(), field_left);
+                EXPECT_EQ(field.GetLeft(), field_left);
+                EXPECT_EQ(field.GetWidth(), field_width);
+                below = field.GetBottom();
+            }
+            const wxRect ok = dialog->FindWindow(wxID_OK)->GetRect();
+            const wxRect cancel = dialog->FindWindow(wxID_CANCEL)->GetRect();
+            EXPECT_GT(std::min(ok.GetTop(), cancel.GetTop()), below) << "the buttons below the fields";
+            const int field_right = field_left + field_width;
+            if (c.buttons_at_the_right)
+                EXPECT_GT(std::max(ok.GetRight(), cancel.GetRight()), field_right - 10);
+            else
+                EXPECT_LT(std::max(ok.GetRight(), cancel.GetRight()), field_right - 40);
+            // Tab from the first field, which has the focus on show, through the others.
+            ASSERT_TRUE(wait_until([&] { return wxWindow::FindFocus() == fields.front(); }, 20s));
+            for (std::size_t i = 1; i < fields.size(); ++i) {
+                wxUIActionSimulator().Char(WXK_TAB);
+                EXPECT_TRUE(wait_until([&] { return wxWindow::FindFocus() == fields[i]; }, 20s))
+                    << "Tab leads to " << c.labels[i];
+            }
+        });
     }
 }
 

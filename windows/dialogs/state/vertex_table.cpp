@@ -163,9 +163,10 @@ t_vertex_pairs read_vertex_pairs_file(const std::string& utf8_path)
     return result;
 }
 
-t_vertex_table_widths vertex_table_widths_to_show(t_column_widths& stored)
+t_vertex_table_widths vertex_table_widths_to_show(t_column_widths& stored, const t_vertex_table_column_widths& own)
 {
     t_vertex_table_widths widths;
+    widths.columns = own;
     if (std::min(stored.count, stored.capacity()) < 1)
         return widths;
     widths.row_label = stored.entries[0];
@@ -174,18 +175,21 @@ t_vertex_table_widths vertex_table_widths_to_show(t_column_widths& stored)
     for (int i = 0; i < widths.columns_given; ++i) {
         int32_t& entry = stored.entries[column_index(i + 1)];
         entry = std::max(entry, k_vertex_table_min_width);
-        widths.columns[column_index(i)] = entry;
+        if (entry != k_vertex_table_standard_width)
+            widths.columns[column_index(i)] = entry;
     }
     return widths;
 }
 
-void store_vertex_table_widths(t_column_widths& stored, int32_t row_label,
-                               const std::array<int32_t, k_vertex_table_columns>& columns)
+void store_vertex_table_widths(t_column_widths& stored, int32_t row_label, const t_vertex_table_column_widths& columns,
+                               const t_vertex_table_column_widths& own)
 {
     if (std::min(stored.count, stored.capacity()) < 1)
         return;
     stored.entries[0] = row_label;
     const int given = stored_columns(stored);
-    for (int i = 0; i < given; ++i)
-        stored.entries[column_index(i + 1)] = columns[column_index(i)];
+    for (int i = 0; i < given; ++i) {
+        const std::size_t c = column_index(i);
+        stored.entries[column_index(i + 1)] = columns[c] == own[c] ? k_vertex_table_standard_width : columns[c];
+    }
 }

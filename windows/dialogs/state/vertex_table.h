@@ -77,17 +77,26 @@ t_vertex_pairs read_vertex_pairs_file(const std::string& utf8_path);
 // The widths the table takes on show from the layout's ManualPolygonColsWidth (entry 0 the row
 // label, entry c + 1 column c). A stored column width below k_vertex_table_min_width is raised
 // to it in the layout record too. Only the columns the record holds (count - 1, at most six)
-// are given: `columns_given` says how many.
+// come from it: `columns_given` says how many; the others get their own width.
+//
+// A column's own width is the table's standard width, or its header's text where that is
+// wider (the toolkit measures it; a translated header may be much longer). A fresh layout
+// holds the standard width for every column, and the user cannot drag a column wider, so a
+// stored standard width is no choice of the user's: the column takes its own width then, and
+// any other stored width wins.
 inline constexpr int32_t k_vertex_table_min_width = 25;
+inline constexpr int32_t k_vertex_table_standard_width = 65;
+using t_vertex_table_column_widths = std::array<int32_t, k_vertex_table_columns>;
 struct t_vertex_table_widths {
     int32_t row_label = 0;
     bool row_label_given = false;
-    std::array<int32_t, k_vertex_table_columns> columns{};
+    t_vertex_table_column_widths columns{};
     int columns_given = 0;
 };
-t_vertex_table_widths vertex_table_widths_to_show(t_column_widths& stored);
+t_vertex_table_widths vertex_table_widths_to_show(t_column_widths& stored, const t_vertex_table_column_widths& own);
 
 // Keeps the table's current row-label width and column widths in the record (the same entries
-// the show reads; entries the record's count does not cover stay as they are).
-void store_vertex_table_widths(t_column_widths& stored, int32_t row_label,
-                               const std::array<int32_t, k_vertex_table_columns>& columns);
+// the show reads; entries the record's count does not cover stay as they are). A column at its
+// own width is kept as the standard width, so it follows its header when the language changes.
+void store_vertex_table_widths(t_column_widths& stored, int32_t row_label, const t_vertex_table_column_widths& columns,
+                               const t_vertex_table_column_widths& own);

@@ -327,46 +327,91 @@ TEST_F(vertex_pairs_file, a_pair_file_makes_the_polygon_with_the_rounded_numbers
 
 // ---- column widths ----
 
-TEST(vertex_table_widths, the_show_takes_the_stored_widths_and_raises_narrow_ones)
+// Own widths as the dialog measures them: the standard width but for a header wider than it.
+constexpr t_vertex_table_column_widths k_own = {65, 65, 65, 92, 65, 65};
+
+TEST(vertex_table_widths, a_fresh_layout_holds_the_standard_width_for_every_column)
 {
+    // The show takes a stored standard width for no choice: the layout's default must be it.
     t_interface_layout layout;
     set_default_layout(layout);
-    t_column_widths& stored = layout.ManualPolygonColsWidth;
-    stored.entries[3] = 10;  // column 2
-    const t_vertex_table_widths widths = vertex_table_widths_to_show(stored);
-    EXPECT_TRUE(widths.row_label_given);
-    EXPECT_EQ(widths.row_label, 30);
-    ASSERT_EQ(widths.columns_given, 6);
-    const std::array<int32_t, 6> expected = {65, 65, 25, 65, 65, 65};
-    EXPECT_EQ(widths.columns, expected);
-    EXPECT_EQ(stored.entries[3], 25) << "the record holds the raised width too";
+    const t_column_widths& stored = layout.ManualPolygonColsWidth;
+    ASSERT_EQ(stored.count, 7);
+    for (int c = 1; c < 7; ++c)
+        EXPECT_EQ(stored.entries[static_cast<std::size_t>(c)], k_vertex_table_standard_width) << "column " << c - 1;
+}
+
+TEST(vertex_table_widths, the_show_takes_a_stored_width_the_standard_one_gives_the_own_width)
+{
+    struct t_case {
+        const char* name;
+        int32_t stored;         // the record's entry of column 3 (the wide header)
+        int32_t shown;          // its width on show
+        int32_t stored_after;   // the record's entry afterwards
+    };
+    const t_case cases[] = {
+        {"the standard width is no choice", 65, 92, 65},
+        {"a narrower stored width wins over the header", 50, 50, 50},
+        {"a wider one too", 120, 120, 120},
+        {"a stored width below the smallest is raised", 10, 25, 25},
+    };
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t_interface_layout layout;
+        set_default_layout(layout);
+        t_column_widths& stored = layout.ManualPolygonColsWidth;
+        stored.entries[4] = c.stored;
+        stored.entries[1] = 10;  // column 0, a header narrower than the standard width
+        const t_vertex_table_widths widths = vertex_table_widths_to_show(stored, k_own);
+        EXPECT_TRUE(widths.row_label_given);
+        EXPECT_EQ(widths.row_label, 30);
+        ASSERT_EQ(widths.columns_given, 6);
+        const t_vertex_table_column_widths expected = {25, 65, 65, c.shown, 65, 65};
+        EXPECT_EQ(widths.columns, expected);
+        EXPECT_EQ(stored.entries[4], c.stored_after);
+        EXPECT_EQ(stored.entries[1], 25) << "the record holds the raised width too";
+    }
 }
 
 TEST(vertex_table_widths, store_writes_what_the_show_reads)
 {
     t_interface_layout layout;
     set_default_layout(layout);
-    store_vertex_table_widths(layout.ManualPolygonColsWidth, 41, {70, 71, 72, 73, 74, 75});
-    const t_vertex_table_widths widths = vertex_table_widths_to_show(layout.ManualPolygonColsWidth);
+    store_vertex_table_widths(layout.ManualPolygonColsWidth, 41, {70, 71, 72, 73, 74, 75}, k_own);
+    const t_vertex_table_widths widths = vertex_table_widths_to_show(layout.ManualPolygonColsWidth, k_own);
     EXPECT_EQ(widths.row_label, 41);
-    const std::array<int32_t, 6> expected = {70, 71, 72, 73, 74, 75};
+    const t_vertex_table_column_widths expected = {70, 71, 72, 73, 74, 75};
     EXPECT_EQ(widths.columns, expected);
+}
+
+TEST(vertex_table_widths, a_column_at_its_own_width_follows_its_header_after_a_store)
+{
+    t_interface_layout layout;
+    set_default_layout(layout);
+    t_column_widths& stored = layout.ManualPolygonColsWidth;
+    store_vertex_table_widths(stored, 35, k_own, k_own);
+    EXPECT_EQ(stored.entries[4], k_vertex_table_standard_width) << "kept as no choice";
+    // The next show in a language with a longer header.
+    const t_vertex_table_column_widths longer = {65, 65, 65, 240, 65, 65};
+    EXPECT_EQ(vertex_table_widths_to_show(stored, longer).columns, longer);
 }
 
 TEST(vertex_table_widths, a_record_without_entries_in_use_is_left_alone)
 {
     // A layout record before its defaults holds no entry in use: nothing is read or written.
     t_column_widths unused(7);
-    EXPECT_FALSE(vertex_table_widths_to_show(unused).row_label_given);
-    EXPECT_EQ(vertex_table_widths_to_show(unused).columns_given, 0);
-    store_vertex_table_widths(unused, 41, {70, 71, 72, 73, 74, 75});
+    EXPECT_FALSE(vertex_table_widths_to_show(unused, k_own).row_label_given);
+    EXPECT_EQ(vertex_table_widths_to_show(unused, k_own).columns_given, 0);
+    EXPECT_EQ(vertex_table_widths_to_show(unused, k_own).columns, k_own) << "every column at its own width";
+    store_vertex_table_widths(unused, 41, {70, 71, 72, 73, 74, 75}, k_own);
     EXPECT_EQ(unused.entries, std::vector<int32_t>(7, 0));
     // Fewer entries in use than columns: only those are given and stored.
     t_column_widths short_list(7);
     short_list.set_uniform(3, 30, 10);
-    const t_vertex_table_widths widths = vertex_table_widths_to_show(short_list);
+    const t_vertex_table_widths widths = vertex_table_widths_to_show(short_list, k_own);
     EXPECT_EQ(widths.columns_given, 2);
-    store_vertex_table_widths(short_list, 33, {70, 71, 72, 73, 74, 75});
+    EXPECT_EQ(widths.columns, (t_vertex_table_column_widths{25, 25, 65, 92, 65, 65}));
+    store_vertex_table_widths(short_list, 33, {70, 71, 72, 73, 74, 75}, k_own);
     EXPECT_EQ(short_list.entries, (std::vector<int32_t>{33, 70, 71, 0, 0, 0, 0}));
 }
 
