@@ -1,16 +1,25 @@
 #pragma once
-// Helpers of the GUI tests: pixels of a bitmap and the folder that keeps screenshots.
+// Helpers of the GUI tests at the toolkit's level: waiting for the event loop, pixels of a
+// bitmap, the folder that keeps screenshots, closing what opens a loop of its own.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <system_error>
 #include <string>
+#include <vector>
 
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/print.h>
+#include <wx/settings.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 class wxDialog;
@@ -20,6 +29,61 @@ namespace gui_test {
 // Modal dialogs that a test shows for real (the progress dialog of a run): the hook that
 // cancels unexpected dialogs lets a dialog through while this returns true for it.
 inline std::function<bool(wxDialog*)> g_real_modal_dialogs;
+
+// Lets the event loop handle what is pending (a layout, a paint) for about a tenth of a second.
+inline void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+// Handles events until `done` holds or `limit` has passed (a generous wait, never a measure).
+inline bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return true;
+}
+
+// Handles events until `window` is on the screen and has painted itself after this call asked
+// it to: the moment a screenshot shows it as the user sees it.
+inline bool wait_until_painted(wxWindow* window, std::chrono::milliseconds limit)
+{
+    struct t_paint_watch {
+        bool painted = false;
+        void on_paint(wxPaintEvent& event)
+        {
+            painted = true;
+            event.Skip();
+        }
+    } watch;
+    window->Bind(wxEVT_PAINT, &t_paint_watch::on_paint, &watch);
+    window->Refresh();
+    const bool done = wait_until([&] { return window->IsShownOnScreen() && watch.painted; }, limit);
+    window->Unbind(wxEVT_PAINT, &t_paint_watch::on_paint, &watch);
+    return done;
+}
+
+// Lets the toolkit's double-click time pass (handling events meanwhile), so that the next
+// click is taken as a click of its own and not as the second half of a double click. The time
+// comes from the toolkit's settings; 500 ms, the usual default, where it has none.
+inline void wait_past_double_click_time()
+{
+    const int setting = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    const int double_click_ms = setting > 0 ? setting : 500;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(double_click_ms + 100);
+    while (std::chrono::steady_clock::now() < end) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
 
 inline bool is_dark(const wxImage& image, int x, int y)
 {
@@ -70,14 +134,18 @@ inline bool save_png(const wxBitmap& bitmap, const std::string& name)
 // Closes what the code under test opens with an event loop of its own (a popup menu, a modal
 // dialog): while the presser lives, a repeating timer presses Escape. A key sent before the
 // menu or dialog is up is simply sent again, so the loop cannot outlive the test however slow
-// the machine is. Keep the presser alive until the loop has ended (for a menu opened by a real
-// click: until the handler that opened it has returned, which the caller polls for).
+// the machine is. Keep the presser alive until the loop has ended: for a menu opened inside a
+// call (a mouse event processed by hand), scope it around that call; for a menu opened by a
+// real click, until the handler that opened it has returned, which the caller polls for.
+// After `limit` the presser stops pressing (a loop still open then is the test's failure, and
+// stray keys must not reach whatever the next test shows).
 // `when_open` runs once, at the first tick after `menu_owner` reported an open menu (before
 // Escape is pressed): the moment for a screenshot of the menu.
 class t_escape_presser {
 public:
-    explicit t_escape_presser(wxWindow* menu_owner = nullptr, std::function<void()> when_open = {})
-        : owner_(menu_owner), when_open_(std::move(when_open))
+    explicit t_escape_presser(wxWindow* menu_owner = nullptr, std::function<void()> when_open = {},
+                              std::chrono::milliseconds limit = std::chrono::seconds(60))
+        : owner_(menu_owner), when_open_(std::move(when_open)), end_(std::chrono::steady_clock::now() + limit)
     {
         if (owner_)
             owner_->Bind(wxEVT_MENU_OPEN, &t_escape_presser::on_menu_open, this);
@@ -103,6 +171,10 @@ private:
     }
     void on_tick(wxTimerEvent&)
     {
+        if (std::chrono::steady_clock::now() > end_) {
+            timer_.Stop();
+            return;
+        }
         if (when_open_ && menus_opened_ > 0) {
             const std::function<void()> act = std::move(when_open_);
             when_open_ = nullptr;
@@ -114,9 +186,49 @@ private:
 
     wxWindow* owner_;
     std::function<void()> when_open_;
+    std::chrono::steady_clock::time_point end_;
     wxTimer timer_;
     int menus_opened_ = 0;
 };
+
+// The error log's messages while it lives.
+class t_log_capture : public wxLog {
+public:
+    t_log_capture() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~t_log_capture() override { wxLog::SetActiveTarget(previous_); }
+    t_log_capture(const t_log_capture&) = delete;
+    t_log_capture& operator=(const t_log_capture&) = delete;
+    std::vector<std::string> errors;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        if (level == wxLOG_Error)
+            errors.push_back(text.utf8_string());
+    }
+
+private:
+    wxLog* previous_;
+};
+
+// Hands `printout` the device context `dc` as a printer of `printer_ppi` dots per inch with a
+// page of `page_pixels` would, the printout made on a 96 dpi screen.
+inline void attach_printer_page(wxPrintout& printout, wxDC& dc, wxSize page_pixels, int printer_ppi)
+{
+    printout.SetDC(&dc);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(printer_ppi, printer_ppi);
+    printout.SetPageSizePixels(page_pixels.GetWidth(), page_pixels.GetHeight());
+}
+
+// The print preview frame on the screen, if any (one being deleted does not count).
+inline wxPreviewFrame* preview_frame()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<wxPreviewFrame*>(window); frame && !frame->IsBeingDeleted())
+            return frame;
+    return nullptr;
+}
 
 // Ends a test's use of its scratch folder: the contents go at once, the folder itself when the
 // program ends. A file dialog's chooser may still be reading the folder in the background after

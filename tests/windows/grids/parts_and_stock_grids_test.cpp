@@ -20,13 +20,7 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
+using gui_test::settle;
 
 class grids_on_screen : public testing::Test {
 protected:

@@ -97,13 +97,8 @@ TEST(shape_cell, grid_on_screen)
     EXPECT_NE(dynamic_cast<MyGridCellRenderer*>(renderer), nullptr);
     renderer->DecRef();
     frame->Show();
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-    grid->Refresh();
-    grid->Update();
-    wxYield();
+    EXPECT_TRUE(wait_until_painted(grid->GetGridWindow(), std::chrono::seconds(30))) << "the cells were never painted";
+    settle();
     if (std::getenv("DISPLAY") != nullptr)
         std::system(("import -window root " + screenshot_path("shape_cells_grid.png") + " 2>/dev/null").c_str());
     frame->Destroy();

@@ -8,8 +8,6 @@
 #include <map>
 #include <string>
 
-#include <unistd.h>
-
 #include <wx/filedlg.h>
 #include <wx/testing.h>
 
@@ -19,7 +17,6 @@
 #include "project/project_file.h"
 #include "settings/project_info.h"
 #include "tests/windows/main/main_window_test_support.h"
-#include "windows/dialogs/progress_dialog_window.h"
 #include "windows/main/main_tolq_window.h"
 
 namespace {
@@ -56,58 +53,28 @@ std::map<int32_t, int64_t> turned_per_row(const t_rectangular_sheet_list& sheets
     return turned;
 }
 
-class example_rotation : public testing::Test {
+// The window opens the project as the start-up does with a project argument: the lists are in
+// the manager before the window is built.
+class example_rotation : public session_fixture {
 protected:
-    void SetUp() override
+    void before_the_window() override
     {
-        set_up_records(state_);
-        info_ = init_project_info();
-        g_project_info = &info_;
-        folder_ = fs::temp_directory_path() / ("velmora_example_rotation_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "backup");
-        g_stock_file_path = (folder_ / "stock.xml").string();
-        g_backup_dir = (folder_ / "backup").string() + "/";
-    }
-    void TearDown() override
-    {
-        if (window_) {
-            g_optimization_manager->request_stop();
-            EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 60s));
-            settle();
-            window_->Destroy();
-            wxYield();
-        }
-        gui_test::g_real_modal_dialogs = nullptr;
-        g_project_info = nullptr;
-        g_current_file_path.clear();
-        g_stock_file_path.clear();
-        g_backup_dir.clear();
-        tear_down_records();
-        gui_test::empty_folder_keep_until_exit(folder_);
+        ASSERT_TRUE(read(k_demo, file_));
+        t_optimization_manager& m = *g_optimization_manager;
+        m.parts = file_.parts;
+        m.stock = file_.stock;
+        m.technical_parameters = file_.parameters;
     }
 
-    t_app_state state_;
-    t_project_info info_;
-    fs::path folder_;
-    t_main_tolq_window* window_ = nullptr;
+    t_project file_;
 };
 
 }  // namespace
 
 TEST_F(example_rotation, the_demo_keeps_its_turning_parts_through_the_window)
 {
-    t_project file;
-    ASSERT_TRUE(read(k_demo, file));
-    // The window opens the project as the start-up does with a project argument.
+    const t_project& file = file_;
     t_optimization_manager& m = *g_optimization_manager;
-    m.parts = file.parts;
-    m.stock = file.stock;
-    m.technical_parameters = file.parameters;
-    window_ = new t_main_tolq_window("Velmora", wxPoint(20, 20), k_window_size);
-    window_->Show();
-    settle();
-
     const t_part_columns& c = state_.column_settings.parts_columns;
     for (int i = 0; i < file.parts.count(); ++i) {
         const std::string shown = window_->parts_grid->GetCellValue(i, c.rotation).utf8_string();
@@ -115,11 +82,7 @@ TEST_F(example_rotation, the_demo_keeps_its_turning_parts_through_the_window)
     }
     screenshot("rectangular_demo_rotation.png");
 
-    gui_test::g_real_modal_dialogs = [](wxDialog* dialog) { return dialog == g_progress_dialog_window; };
-    window_->start();
-    gui_test::g_real_modal_dialogs = nullptr;
-    ASSERT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 120s));
-    settle();
+    ASSERT_TRUE(start_and_wait(*window_));
 
     // The file's own lists, run as the batch run runs them.
     t_optimization_manager batch;

@@ -10,7 +10,6 @@
 #include <string>
 
 #include <wx/dcmemory.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "drawing/canvas_math.h"
@@ -23,6 +22,7 @@
 #include "settings/app_state.h"
 #include "tests/drawing/drawing_test_support.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/language.h"
 #include "windows/main/main_tolq_window.h"
 
@@ -30,22 +30,7 @@ using namespace drawing_test;
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
-// The screen as it is after the canvas painted, into the build's screenshot folder.
-void screenshot(wxWindow* canvas, const std::string& name)
-{
-    canvas->Refresh();
-    canvas->Update();
-    settle();
-    std::system(("import -window root " + gui_test::screenshot_path(name) + " 2>/dev/null").c_str());
-}
+using gui_test::settle;
 
 // A rectangle piece 10..30 x 10..20 (turnable by 90 degrees), a frame 40..100 with a hole
 // 50..90 holding a plate 60..80, and a second frame overlapping the first at 95..120.
@@ -66,32 +51,12 @@ t_nested_sheet demo_sheet()
     return sheet;
 }
 
-class canvas : public testing::Test {
+class canvas : public main_window_test::sheet_view_fixture {
 protected:
     void SetUp() override
     {
-        set_language("English");
-        create_start_up_layout(state_);
-        g_app_state = &state_;
-        g_optimization_manager = std::make_unique<t_optimization_manager>();
-        state_.interface_settings.font = t_font_spec{"DejaVu Sans", 10, false, false};
-        state_.interface_settings.mirror = false;
-        state_.interface_settings.move_pieces = true;
-        state_.interface_settings.show_info_2d.show_color_pieces_2d = true;
-        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), wxSize(1500, 950));
-        window_->Show();
-        settle();
+        sheet_view_fixture::SetUp();
         canvas_ = window_->sheet_view_canvas;
-    }
-    void TearDown() override
-    {
-        if (canvas_->HasCapture())
-            canvas_->ReleaseMouse();
-        g_sheet_view = t_sheet_view{};
-        window_->Destroy();
-        wxYield();
-        g_optimization_manager.reset();
-        g_app_state = nullptr;
     }
 
     // Shows a true-shape sheet at zoom 10 with world (5, 5) at the canvas origin, so world
@@ -125,14 +90,6 @@ protected:
         g_sheet_view.pan_y = pan_y;
     }
 
-    void mouse(wxEventType type, int x, int y, bool left_down = false)
-    {
-        wxMouseEvent event(type);
-        event.SetEventObject(canvas_);
-        event.SetPosition(wxPoint(x, y));
-        event.SetLeftDown(left_down);
-        canvas_->GetEventHandler()->ProcessEvent(event);
-    }
     void wheel(int rotation, int x, int y)
     {
         wxMouseEvent event(wxEVT_MOUSEWHEEL);
@@ -169,8 +126,6 @@ protected:
         return bitmap;
     }
 
-    t_app_state state_;
-    t_main_tolq_window* window_ = nullptr;
     wxWindow* canvas_ = nullptr;
 };
 
@@ -317,7 +272,11 @@ TEST_F(canvas, results_loaded_from_a_file_are_not_edited)
     drag(100, 100, 207, 96);
     EXPECT_DOUBLE_EQ(sheet.pieces[0].main_shape.polygon->vertices[0].x, 10.0);
     EXPECT_EQ(g_sheet_view.selected_piece, -1);
-    mouse(wxEVT_RIGHT_UP, 100, 100);
+    {
+        // No menu may open; one that did would wait in its own loop but for the presser.
+        const gui_test::t_escape_presser escape(window_);
+        mouse(wxEVT_RIGHT_UP, 100, 100);
+    }
     EXPECT_EQ(window_->last_canvas_menu, nullptr);
     EXPECT_EQ(g_sheet_view.context_piece, -1);
 }
@@ -354,13 +313,12 @@ TEST_F(canvas, a_rectangular_drop_refused_by_the_editor_leaves_the_sheet)
     EXPECT_EQ(sheet.pieces[0].manually_rotated, 0);
     EXPECT_EQ(sheet.pieces[0].rotated, 0);
     EXPECT_TRUE(sheet.equals(before, 1e-9));
-    // A right click on the cut at x = 52, along which nothing lies: the cut menu (Escape
-    // closes it; the menu runs its own loop).
-    window_->CallAfter([] {
-        wxMilliSleep(100);
-        wxUIActionSimulator().Char(WXK_ESCAPE);
-    });
-    mouse(wxEVT_RIGHT_UP, 20 + 52 * 5, 100);
+    // A right click on the cut at x = 52, along which nothing lies: the cut menu (it runs its
+    // own loop, which returns once Escape closed it).
+    {
+        const gui_test::t_escape_presser escape(window_);
+        mouse(wxEVT_RIGHT_UP, 20 + 52 * 5, 100);
+    }
     EXPECT_EQ(window_->context_cut, 0);
     EXPECT_EQ(window_->last_canvas_menu, window_->cut_menu);
 }
@@ -422,12 +380,12 @@ TEST_F(canvas, screenshots_of_a_piece_during_and_after_a_drag)
     const wxBitmap during = render_canvas();
     EXPECT_TRUE(gui_test::save_png(during, "canvas_drag_during.png"));
     EXPECT_GT(rows_on_the_outline_edge(during.ConvertToImage()), 40) << "the dashed outline";
-    screenshot(canvas_, "canvas_drag_during_screen.png");
+    screenshot_of_sheet("canvas_drag_during_screen.png");
     mouse(wxEVT_LEFT_UP, 400, 300);
     const wxBitmap after = render_canvas();
     EXPECT_TRUE(gui_test::save_png(after, "canvas_drag_after.png"));
     EXPECT_GT(rows_on_the_outline_edge(after.ConvertToImage()), 100) << "the piece's solid edge where it was dropped";
-    screenshot(canvas_, "canvas_drag_after_screen.png");
+    screenshot_of_sheet("canvas_drag_after_screen.png");
 }
 
 TEST_F(canvas, results_discarded_during_a_drag_end_it_and_free_the_mouse)
@@ -511,5 +469,5 @@ TEST_F(canvas, a_piece_of_a_real_run_is_dragged_and_turned_by_its_step)
         EXPECT_NEAR(turned.polygon->max_x - turned.polygon->min_x, max_y - min_y, 1e-9);
         EXPECT_NEAR(turned.polygon->max_y - turned.polygon->min_y, max_x - min_x, 1e-9);
     }
-    screenshot(canvas_, "canvas_real_run_after_drag_and_turn.png");
+    screenshot_of_sheet("canvas_real_run_after_drag_and_turn.png");
 }

@@ -36,6 +36,7 @@ using main_window_test::t_expect_dialog;
 using main_window_test::type_into;
 using main_window_test::settle;
 using main_window_test::wait_until;
+using main_window_test::send_command;
 
 // The colour dialog closes with OK and the given colour chosen, or cancelled. wxGTK reads the
 // colour back from its native widget after the modal hook answered, so the colour data goes
@@ -197,11 +198,11 @@ protected:
         return event.IsAllowed();
     }
 
-    // A real click in the middle of the cell, long enough after the last one that the toolkit
-    // does not take the two for a double click.
+    // A real click in the middle of the cell, once the toolkit's double-click time has passed
+    // since the last one, so the two are never taken for a double click.
     void click_cell(wxGrid& grid, int row, int column)
     {
-        wxMilliSleep(600);
+        gui_test::wait_past_double_click_time();
         grid.MakeCellVisible(row, column);
         settle();
         const wxRect rect = grid.CellToRect(row, column);
@@ -523,10 +524,7 @@ TEST_F(grid_edit, down_on_the_last_row_adds_a_row_in_use)
 
 TEST_F(grid_edit, menu_commands_copy_paste_and_delete_rows)
 {
-    const auto run = [this](int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        window_->GetEventHandler()->ProcessEvent(event);
-    };
+    const auto run = [this](int id) { send_command(window_, id); };
     // Paste from the menu: validated, the parts count as changed and the results go.
     set_clipboard_text("11\t12");
     parts_->SetGridCursor(8, pc().length);
@@ -585,7 +583,7 @@ TEST_F(grid_edit, menu_commands_copy_paste_and_delete_rows)
 TEST_F(grid_edit, right_click_remembers_the_row_for_delete_row)
 {
     const auto right_click = [this](wxGrid& grid, int row) {
-        wxMilliSleep(600);
+        gui_test::wait_past_double_click_time();  // the two right clicks stay two single ones
         grid.MakeCellVisible(row, 1);
         settle();
         const wxRect rect = grid.CellToRect(row, 1);
@@ -612,8 +610,7 @@ TEST_F(grid_edit, right_click_remembers_the_row_for_delete_row)
     right_click(*stock_, 1);
     EXPECT_EQ(window_->context_row, 1);
     const int rows = stock_->GetNumberRows();
-    wxCommandEvent event(wxEVT_MENU, k_menu_stock_delete_row);
-    window_->GetEventHandler()->ProcessEvent(event);
+    send_command(window_, k_menu_stock_delete_row);
     EXPECT_EQ(stock_->GetNumberRows(), rows - 1);
 }
 

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <wx/testing.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "drawing/sheet_drawing.h"
@@ -25,6 +24,7 @@
 #include "project/project_file.h"
 #include "settings/app_state.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/windows/main/main_window_test_support.h"
 #include "tests/support/rect_result_layouts.h"
 #include "ui_texts/language.h"
 #include "windows/dialogs/insert_piece_rectangular_window.h"
@@ -32,13 +32,7 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
+using gui_test::settle;
 
 t_mixed_number num(double v) { return t_mixed_number::from_double(v); }
 t_mixed_point at(double x, double y) { return {num(x), num(y)}; }
@@ -116,30 +110,11 @@ private:
     std::string width_;
 };
 
-class layout_edit : public testing::Test {
+class layout_edit : public main_window_test::sheet_view_fixture {
 protected:
-    void SetUp() override
+    void before_the_window() override
     {
-        set_language("English");
-        create_start_up_layout(state_);
-        g_app_state = &state_;
-        g_optimization_manager = std::make_unique<t_optimization_manager>();
         g_optimization_manager->technical_parameters.rectangular.cutter_thickness = num(4);
-        state_.interface_settings.font = t_font_spec{"DejaVu Sans", 10, false, false};
-        state_.interface_settings.mirror = false;
-        state_.interface_settings.move_pieces = true;
-        state_.interface_settings.show_info_2d.show_color_pieces_2d = true;
-        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), wxSize(1500, 950));
-        window_->Show();
-        settle();
-    }
-    void TearDown() override
-    {
-        g_sheet_view = t_sheet_view{};
-        window_->Destroy();
-        wxYield();
-        g_optimization_manager.reset();
-        g_app_state = nullptr;
     }
 
     // Shows the sheet at zoom 0.5 with world (0, 0) at device (20, 20).
@@ -161,19 +136,7 @@ protected:
     }
     static int device(double world) { return 20 + static_cast<int>(world * 0.5); }
 
-    void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(window_);
-        window_->GetEventHandler()->ProcessEvent(event);
-    }
-    void screenshot(const std::string& name)
-    {
-        window_->sheet_view_canvas->Refresh();
-        window_->sheet_view_canvas->Update();
-        settle();
-        std::system(("import -window root " + gui_test::screenshot_path(name) + " 2>/dev/null").c_str());
-    }
+    void command(int id) { main_window_test::send_command(window_, id); }
     void expect_valid(const t_rectangular_sheet_result& sheet)
     {
         t_part_row row;
@@ -190,9 +153,6 @@ protected:
         EXPECT_EQ(g_sheet_view.pan_x, 20);
         EXPECT_EQ(g_sheet_view.pan_y, 20);
     }
-
-    t_app_state state_;
-    t_main_tolq_window* window_ = nullptr;
 };
 
 }  // namespace
@@ -200,10 +160,10 @@ protected:
 TEST_F(layout_edit, delete_piece_frees_its_place_and_updates_the_totals)
 {
     t_rectangular_sheet_result& sheet = show(edit_sheet());
-    screenshot("layout_edit_before.png");
+    screenshot_of_sheet("layout_edit_before.png");
     g_sheet_view.context_piece = 0;
     command(k_menu_delete_piece);
-    screenshot("layout_edit_piece_deleted.png");
+    screenshot_of_sheet("layout_edit_piece_deleted.png");
     EXPECT_EQ(g_sheet_view.context_piece, -1);
     EXPECT_EQ(sheet.num_pieces(), 0);
     EXPECT_TRUE(sheet.cuts.empty()) << "no cut is left along which something lies";
@@ -227,7 +187,7 @@ TEST_F(layout_edit, insert_piece_places_it_in_the_offcut_and_lists_it_as_a_part)
     g_sheet_view.press_y = device(100);
     g_sheet_view.context_item = 2;
     wxTEST_DIALOG(command(k_menu_insert_piece), fill_insert_dialog("300", "200"));
-    screenshot("layout_edit_piece_inserted.png");
+    screenshot_of_sheet("layout_edit_piece_inserted.png");
     EXPECT_EQ(g_sheet_view.context_item, -1);
     ASSERT_EQ(sheet.num_pieces(), 2);
     const t_placed_part& part = sheet.pieces[1];
@@ -275,7 +235,7 @@ TEST_F(layout_edit, delete_cut_then_turn_cut)
     t_rectangular_sheet_result& sheet = show(edit_sheet());
     window_->context_cut = 2;  // x = 600, between the two offcuts
     command(k_menu_delete_cut);
-    screenshot("layout_edit_cut_deleted.png");
+    screenshot_of_sheet("layout_edit_cut_deleted.png");
     EXPECT_EQ(window_->context_cut, -1);
     ASSERT_EQ(sheet.num_cuts(), 2);
     expect_valid(sheet);
@@ -296,7 +256,7 @@ TEST_F(layout_edit, delete_cut_then_turn_cut)
     window_->last_mouse_x = device(300);
     window_->last_mouse_y = device(190);
     command(k_menu_change_cut_direction);
-    screenshot("layout_edit_cut_turned.png");
+    screenshot_of_sheet("layout_edit_cut_turned.png");
     ASSERT_EQ(sheet.num_cuts(), 2);
     expect_valid(sheet);
     bool through = false, short_part = false;
@@ -389,22 +349,12 @@ TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
     };
     for (const t_rectangular_sheet_result& sheet : m.rectangular_results)
         valid(sheet, "as computed");
-    wxWindow* canvas = window_->sheet_view_canvas;
     auto device_x = [&](double world) { return static_cast<int>(g_sheet_view.pan_x + world * g_sheet_view.zoom); };
     auto device_y = [&](double world) { return static_cast<int>(g_sheet_view.pan_y + world * g_sheet_view.zoom); };
-    auto mouse = [&](wxEventType type, int x, int y, bool left_down) {
-        wxMouseEvent event(type);
-        event.SetEventObject(canvas);
-        event.SetPosition(wxPoint(x, y));
-        event.SetLeftDown(left_down);
-        canvas->GetEventHandler()->ProcessEvent(event);
-    };
-    // A right click opens its menu in a loop of its own: Escape closes it, the command follows.
+    // A right click opens its menu in a loop of its own, which returns once Escape closed the
+    // menu; the command follows.
     auto right_click = [&](int x, int y) {
-        window_->CallAfter([] {
-            wxMilliSleep(100);
-            wxUIActionSimulator().Char(WXK_ESCAPE);
-        });
+        const gui_test::t_escape_presser escape(window_);
         mouse(wxEVT_RIGHT_UP, x, y, false);
     };
 
@@ -412,13 +362,13 @@ TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
     if (choice.delete_sheet >= 0) {
         window_->draw_current_sheet(first_rectangular + choice.delete_sheet);
         t_rectangular_sheet_result& sheet = m.rectangular_results[static_cast<size_t>(choice.delete_sheet)];
-        screenshot("demo_edit_0_before_cut_delete.png");
+        screenshot_of_sheet("demo_edit_0_before_cut_delete.png");
         const int cuts_before = sheet.num_cuts();
         window_->context_cut = choice.deletable_cut;
         command(k_menu_delete_cut);
         EXPECT_LT(sheet.num_cuts(), cuts_before);
         valid(sheet, "cut deleted");
-        screenshot("demo_edit_1_cut_deleted.png");
+        screenshot_of_sheet("demo_edit_1_cut_deleted.png");
     } else {
         std::printf("[ NOTE     ] no sheet of the demo has a cut along which nothing lies\n");
     }
@@ -429,7 +379,7 @@ TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
     t_rectangular_sheet_result& sheet = m.rectangular_results[static_cast<size_t>(choice.turn_sheet)];
     ASSERT_EQ(g_sheet_view.shown_rectangular_sheet, &sheet);
     const double scale = g_sheet_view.editor_scale;
-    screenshot("demo_edit_2_before_turn.png");
+    screenshot_of_sheet("demo_edit_2_before_turn.png");
     {
         ASSERT_TRUE(window_->load_shown_sheet_into_editor());
         t_editor_point p{};
@@ -446,7 +396,7 @@ TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
         for (size_t i = 0; i < before.size() && !changed; ++i)
             changed = !before[i].top.is_equal(sheet.cuts[i].top) || !before[i].bottom.is_equal(sheet.cuts[i].bottom);
         EXPECT_TRUE(changed);
-        screenshot("demo_edit_3_cut_turned.png");
+        screenshot_of_sheet("demo_edit_3_cut_turned.png");
     }
 
     // Drag a part into an offcut that takes it, on the first sheet that has such a pair (the
@@ -497,7 +447,7 @@ TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
                       std::abs(part.top.y.to_double() - target.top.y.to_double()) + 1e-6);
         EXPECT_DOUBLE_EQ(now.length.to_double(), part.length.to_double());
         valid(shown, "part dragged");
-        screenshot("demo_edit_4_part_dragged.png");
+        screenshot_of_sheet("demo_edit_4_part_dragged.png");
     }
 
     // Delete a part through its menu.
@@ -511,7 +461,7 @@ TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
         command(k_menu_delete_piece);
         EXPECT_EQ(shown.num_pieces(), count - 1);
         valid(shown, "part deleted");
-        screenshot("demo_edit_5_part_deleted.png");
+        screenshot_of_sheet("demo_edit_5_part_deleted.png");
     }
 
     // Insert a part into the largest offcut through its menu and the dialog.
@@ -538,7 +488,7 @@ TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
         const t_rv_report report = rect_results::validate(with_inserted.items, {shown}, kerf, false);
         for (const std::string& v : report.violations)
             ADD_FAILURE() << "part inserted: " << v;
-        screenshot("demo_edit_6_part_inserted.png");
+        screenshot_of_sheet("demo_edit_6_part_inserted.png");
     }
 
     // Save and Load: the edited sheet comes back.

@@ -211,8 +211,7 @@ TEST_F(run_window, long_run_locks_the_controls_until_its_end_and_stop_closes_the
         EXPECT_EQ(window_->run_locked_controls(), expected);
         EXPECT_TRUE(controls_enabled(false));
         EXPECT_TRUE(window_->about_button->IsEnabled()) << "not a run-locked control";
-        wxMilliSleep(300);
-        wxYield();
+        EXPECT_TRUE(gui_test::wait_until_painted(dialog, 30s)) << "the dialog was never painted";
         screenshot("run_progress_dialog.png");
         click(dialog->stop_button);
         if (!wait_until([&] { return !dialog->IsModal(); }, 60s)) {

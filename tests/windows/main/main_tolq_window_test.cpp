@@ -25,13 +25,7 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
+using gui_test::settle;
 
 bool same_pixels(const wxBitmap& a, const wxBitmap& b)
 {

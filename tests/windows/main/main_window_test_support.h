@@ -1,13 +1,22 @@
 #pragma once
-// What the tests of the main window's run and results share: the application records a
-// window needs, waiting for the event loop, real clicks and screenshots.
+// What the tests of the main window and the windows it opens share: the application records a
+// window needs, real clicks and screenshots, a run as Start makes it, the main window over
+// temporary product folders (for results, and for whole sessions with a restart), and a
+// printer that records what it was given.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include <wx/dcmemory.h>
 #include <wx/grid.h>
+#include <wx/print.h>
 #include <wx/testing.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -15,9 +24,17 @@
 
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
+#include "project/program_paths.h"
 #include "settings/app_state.h"
+#include "settings/project_info.h"
 #include "tests/gui/gui_test_support.h"
 #include "ui_texts/language.h"
+#include "windows/dialogs/print_direction_selector_window.h"
+#include "windows/dialogs/progress_dialog_window.h"
+#include "windows/main/main_tolq_window.h"
+#include "windows/manual_drawings/manual_draw_shapes_window.h"
+#include "windows/statistics/printout_cad_window.h"
+#include "windows/statistics/printout_sheets_window.h"
 
 namespace main_window_test {
 
@@ -46,26 +63,8 @@ inline void tear_down_records()
     g_app_state = nullptr;
 }
 
-inline void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
-// Handles events until `done` holds or `limit` has passed (a generous wait, never a measure).
-inline bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        wxYield();
-        wxMilliSleep(10);
-    }
-    return true;
-}
+using gui_test::settle;
+using gui_test::wait_until;
 
 // A real click in the middle of a control.
 inline void click(wxWindow* control)
@@ -107,6 +106,266 @@ private:
 inline void screenshot(const std::string& name)
 {
     std::system(("import -window root " + gui_test::screenshot_path(name) + " 2>/dev/null").c_str());
+}
+
+// ---- events sent by hand ----
+
+// A mouse event of `canvas` at device (x, y), as the toolkit delivers it.
+inline void send_mouse(wxWindow* canvas, wxEventType type, int x, int y, bool left_down = false)
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(canvas);
+    event.SetPosition(wxPoint(x, y));
+    event.SetLeftDown(left_down);
+    canvas->GetEventHandler()->ProcessEvent(event);
+}
+
+// A menu command of `window`, as its menu sends it.
+inline void send_command(wxWindow* window, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+// The main window shown at (0, 0), for the tests that put result sheets into the view by hand
+// so that every world coordinate on the canvas is known: y down, pieces movable, drawn in
+// their colours.
+class sheet_view_fixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_up_records(state_);
+        state_.interface_settings.mirror = false;
+        state_.interface_settings.move_pieces = true;
+        state_.interface_settings.show_info_2d.show_color_pieces_2d = true;
+        before_the_window();
+        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), wxSize(1500, 950));
+        window_->Show();
+        settle();
+    }
+    void TearDown() override
+    {
+        if (window_->sheet_view_canvas->HasCapture())
+            window_->sheet_view_canvas->ReleaseMouse();
+        g_sheet_view = t_sheet_view{};
+        window_->Destroy();
+        wxYield();
+        tear_down_records();
+    }
+
+    // What the test wants in the records before the window is built.
+    virtual void before_the_window() {}
+
+    void mouse(wxEventType type, int x, int y, bool left_down = false)
+    {
+        send_mouse(window_->sheet_view_canvas, type, x, y, left_down);
+    }
+    // The screen once the canvas has painted what the view holds now.
+    void screenshot_of_sheet(const std::string& name)
+    {
+        window_->sheet_view_canvas->Refresh();
+        window_->sheet_view_canvas->Update();
+        settle();
+        screenshot(name);
+    }
+
+    t_app_state state_;
+    t_main_tolq_window* window_ = nullptr;
+};
+
+// ---- runs ----
+
+// Start as the user presses it, with the progress dialog shown for real; true once the worker
+// thread has ended within `limit` (a generous bound, never a measure).
+[[nodiscard]] inline bool start_and_wait(t_main_tolq_window& window,
+                                         std::chrono::seconds limit = std::chrono::seconds(120))
+{
+    gui_test::g_real_modal_dialogs = [](wxDialog* dialog) { return dialog == g_progress_dialog_window; };
+    window.start();
+    gui_test::g_real_modal_dialogs = nullptr;
+    const bool ended = wait_until([&] { return !window.worker_thread.is_occupied(); }, limit);
+    settle();
+    return ended;
+}
+
+// A run still going ends before its window goes: its events must reach a living window.
+inline void stop_run(t_main_tolq_window& window)
+{
+    gui_test::g_real_modal_dialogs = nullptr;
+    g_optimization_manager->request_stop();
+    EXPECT_TRUE(wait_until([&] { return !window.worker_thread.is_occupied(); }, std::chrono::seconds(60)));
+    settle();
+}
+
+// A scratch folder of this test, named after the running test and the process: empty, with a
+// backup folder in it.
+inline std::filesystem::path fresh_test_folder()
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("velmora_" + std::string(test->test_suite_name()) + "_" +
+                                          std::to_string(::getpid()) + "_" + test->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "backup");
+    return folder;
+}
+
+// The main window (not yet shown) over temporary product folders: the stock file and the
+// backup folder in the test's scratch folder, which file dialogs may read.
+class result_window_fixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_up_records(state_);
+        folder_ = fresh_test_folder();
+        g_stock_file_path = (folder_ / "stock.xml").string();
+        g_backup_dir = (folder_ / "backup").string() + "/";
+        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), k_window_size);
+    }
+    void TearDown() override
+    {
+        stop_run(*window_);
+        window_->Destroy();
+        wxYield();
+        tear_down_records();
+        g_stock_file_path.clear();
+        g_backup_dir.clear();
+        gui_test::empty_folder_keep_until_exit(folder_);
+    }
+
+    t_app_state state_;
+    std::filesystem::path folder_;
+    t_main_tolq_window* window_ = nullptr;
+};
+
+// A whole working session on the main window over temporary product folders, with the project
+// record, and a restart: the window, the manager and the project record made anew, as a new
+// start of the program has them.
+class session_fixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_up_records(state_);
+        info_ = init_project_info();
+        g_project_info = &info_;
+        folder_ = fresh_test_folder();
+        g_stock_file_path = (folder_ / "stock.xml").string();
+        g_backup_dir = (folder_ / "backup").string() + "/";
+        before_the_window();
+        open_window();
+    }
+    void TearDown() override
+    {
+        close_window();
+        g_project_info = nullptr;
+        g_current_file_path.clear();
+        g_stock_file_path.clear();
+        g_backup_dir.clear();
+        g_sheet_view.results_from_file = false;
+        tear_down_records();
+        gui_test::empty_folder_keep_until_exit(folder_);
+    }
+
+    // The settings a test wants the window to start with (it reads them when it is built).
+    virtual void before_the_window() {}
+
+    void open_window()
+    {
+        window_ = new t_main_tolq_window("Velmora", wxPoint(20, 20), k_window_size);
+        window_->Show();
+        settle();
+    }
+    void close_window()
+    {
+        if (!window_)
+            return;
+        stop_run(*window_);
+        window_->Destroy();
+        wxYield();
+        window_ = nullptr;
+        EXPECT_EQ(g_manual_draw_window, nullptr) << "the shape editor goes with the main window";
+    }
+    void restart()
+    {
+        close_window();
+        g_sheet_view.shown_nested_sheet = nullptr;
+        g_sheet_view.shown_rectangular_sheet = nullptr;
+        g_sheet_view.dragged_part = nullptr;
+        g_sheet_view.results_from_file = false;
+        g_optimization_manager = std::make_unique<t_optimization_manager>();
+        info_ = init_project_info();
+        g_current_file_path.clear();
+        open_window();
+    }
+
+    t_app_state state_;
+    t_project_info info_;
+    std::filesystem::path folder_;
+    t_main_tolq_window* window_ = nullptr;
+};
+
+// ---- printing ----
+
+// What the printer standing in for the system's was given.
+struct t_printed {
+    int calls = 0;
+    wxWindow* parent = nullptr;
+    std::string title;
+    t_print_direction direction = t_print_direction::automatic;
+    const t_drawing* drawing = nullptr;  // of the shape editor's printout
+    int pages = 0;                       // the last page the printout reports
+    int pages_drawn = 0;
+    gui_test::t_pixel_box ink;  // the dark pixels of the first page
+};
+inline t_printed g_printed;
+inline bool g_printer_fails = false;
+
+// Prints every page the printout reports, each onto a white A4 page at 150 dpi, as a printer
+// would, and records it in g_printed; fails when g_printer_fails says so. Put it in a window's
+// printer seam, and reset both records in the test's set-up.
+inline bool recording_printer(wxWindow* parent, wxPrintout& printout)
+{
+    ++g_printed.calls;
+    g_printed.parent = parent;
+    g_printed.title = printout.GetTitle().utf8_string();
+    if (auto* sheets = dynamic_cast<t_printout_sheets_window*>(&printout))
+        g_printed.direction = sheets->direction;
+    if (auto* cad = dynamic_cast<t_printout_cad_window*>(&printout)) {
+        g_printed.direction = cad->direction;
+        g_printed.drawing = cad->drawing;
+    }
+    wxBitmap page(1240, 1754);
+    wxMemoryDC dc(page);
+    gui_test::attach_printer_page(printout, dc, wxSize(1240, 1754), 150);
+    int first = 0;
+    int last = 0;
+    int from = 0;
+    int to = 0;
+    printout.GetPageInfo(&first, &last, &from, &to);
+    g_printed.pages = last;
+    for (int p = first; p <= last && printout.HasPage(p); ++p) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        g_printed.pages_drawn += printout.OnPrintPage(p) ? 1 : 0;
+        if (p == first) {
+            dc.SelectObject(wxNullBitmap);
+            g_printed.ink = gui_test::dark_box(page.ConvertToImage());
+            dc.SelectObject(page);
+        }
+    }
+    printout.SetDC(nullptr);
+    return !g_printer_fails;
+}
+
+// The direction dialog answered with `button` after choosing item `choice`.
+inline t_expect_dialog<t_print_direction_selector_window> direction_dialog(int choice, int button)
+{
+    return t_expect_dialog<t_print_direction_selector_window>(
+        [choice, button](t_print_direction_selector_window* dialog) {
+            dialog->direction_box->SetSelection(choice);
+            return button;
+        });
 }
 
 }  // namespace main_window_test

@@ -565,8 +565,7 @@ TEST_F(panels, delete_row_leaves_a_row_without_width)
         window_->parts_save_button->Enable(false);
         put_results();
         window_->context_row = 0;
-        wxCommandEvent event(wxEVT_MENU, stock ? k_menu_stock_delete_row : k_menu_parts_delete_row);
-        window_->GetEventHandler()->ProcessEvent(event);
+        send_command(window_, stock ? k_menu_stock_delete_row : k_menu_parts_delete_row);
         EXPECT_EQ(grid.GetNumberRows(), rows) << (stock ? "stock" : "parts");
         EXPECT_EQ(grid.GetCellValue(0, length), "50");
         expect_results_kept();

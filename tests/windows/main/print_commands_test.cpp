@@ -26,71 +26,8 @@ namespace {
 using namespace main_window_test;
 using namespace std::chrono_literals;
 
-// What the printer standing in for the system's was given.
-struct t_printed {
-    int calls = 0;
-    wxWindow* parent = nullptr;
-    std::string title;
-    t_print_direction direction = t_print_direction::automatic;
-    int pages = 0;
-    int pages_drawn = 0;
-};
-t_printed g_printed;
-bool g_printer_fails = false;
-
-// Prints every page the printout reports onto an A4 page at 150 dpi, as a printer would.
-bool recording_printer(wxWindow* parent, wxPrintout& printout)
-{
-    ++g_printed.calls;
-    g_printed.parent = parent;
-    g_printed.title = printout.GetTitle().utf8_string();
-    if (auto* sheets = dynamic_cast<t_printout_sheets_window*>(&printout))
-        g_printed.direction = sheets->direction;
-    wxBitmap page(1240, 1754);
-    wxMemoryDC dc(page);
-    printout.SetDC(&dc);
-    printout.SetPPIScreen(96, 96);
-    printout.SetPPIPrinter(150, 150);
-    printout.SetPageSizePixels(1240, 1754);
-    int first = 0;
-    int last = 0;
-    int from = 0;
-    int to = 0;
-    printout.GetPageInfo(&first, &last, &from, &to);
-    g_printed.pages = last;
-    for (int p = first; p <= last && printout.HasPage(p); ++p)
-        g_printed.pages_drawn += printout.OnPrintPage(p) ? 1 : 0;
-    printout.SetDC(nullptr);
-    return !g_printer_fails;
-}
-
-// The error log's messages while it lives.
-class t_log_capture : public wxLog {
-public:
-    t_log_capture() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~t_log_capture() override { wxLog::SetActiveTarget(previous_); }
-    std::vector<std::string> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
-    {
-        if (level == wxLOG_Error)
-            errors.push_back(text.utf8_string());
-    }
-
-private:
-    wxLog* previous_;
-};
-
-// The direction dialog answered with `button` after choosing item `choice`.
-t_expect_dialog<t_print_direction_selector_window> direction_dialog(int choice, int button)
-{
-    return t_expect_dialog<t_print_direction_selector_window>(
-        [choice, button](t_print_direction_selector_window* dialog) {
-            dialog->direction_box->SetSelection(choice);
-            return button;
-        });
-}
+using gui_test::preview_frame;
+using gui_test::t_log_capture;
 
 void press(wxButton* button)
 {
@@ -98,14 +35,6 @@ void press(wxButton* button)
     event.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(event);
     settle();
-}
-
-wxPreviewFrame* preview_frame()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* frame = dynamic_cast<wxPreviewFrame*>(window); frame && !frame->IsBeingDeleted())
-            return frame;
-    return nullptr;
 }
 
 class print_commands : public window_fixture {
@@ -119,9 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        gui_test::g_real_modal_dialogs = nullptr;
-        g_optimization_manager->request_stop();
-        EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 60s));
+        stop_run(*window_);
         if (wxPreviewFrame* frame = preview_frame())
             frame->Destroy();
         settle();
@@ -134,11 +61,7 @@ protected:
         t_optimization_manager& m = *g_optimization_manager;
         m.technical_parameters.true_shape.optimization_level = 1;
         m.technical_parameters.rectangular.optimization_level = 2;
-        gui_test::g_real_modal_dialogs = [](wxDialog* dialog) { return dialog == g_progress_dialog_window; };
-        window_->start();
-        gui_test::g_real_modal_dialogs = nullptr;
-        ASSERT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 120s));
-        settle();
+        ASSERT_TRUE(start_and_wait(*window_));
         ASSERT_TRUE(g_sheet_view.shown_nested_sheet || g_sheet_view.shown_rectangular_sheet);
         ASSERT_TRUE(window_->print_sheets_button->IsEnabled());
     }

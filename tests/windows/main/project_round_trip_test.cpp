@@ -49,74 +49,11 @@ std::vector<std::vector<t_placed>> layouts(const t_optimization_manager& manager
     return sheets;
 }
 
-class project_round_trip : public testing::Test {
+class project_round_trip : public session_fixture {
 protected:
-    void SetUp() override
-    {
-        set_up_records(state_);
-        state_.interface_settings.move_pieces = true;
-        info_ = init_project_info();
-        g_project_info = &info_;
-        folder_ = fs::temp_directory_path() / ("velmora_round_trip_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "backup");
-        g_stock_file_path = (folder_ / "stock.xml").string();
-        g_backup_dir = (folder_ / "backup").string() + "/";
-        open_window();
-    }
-    void TearDown() override
-    {
-        close_window();
-        gui_test::g_real_modal_dialogs = nullptr;
-        g_project_info = nullptr;
-        g_current_file_path.clear();
-        g_stock_file_path.clear();
-        g_backup_dir.clear();
-        g_sheet_view.results_from_file = false;
-        tear_down_records();
-        gui_test::empty_folder_keep_until_exit(folder_);
-    }
+    void before_the_window() override { state_.interface_settings.move_pieces = true; }
 
-    void open_window()
-    {
-        window_ = new t_main_tolq_window("Velmora", wxPoint(20, 20), k_window_size);
-        window_->Show();
-        settle();
-    }
-    void close_window()
-    {
-        if (!window_)
-            return;
-        g_optimization_manager->request_stop();
-        EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 60s));
-        settle();
-        window_->Destroy();
-        wxYield();
-        window_ = nullptr;
-    }
-    // What a new start of the program has: a new manager and project record, a new window.
-    void restart()
-    {
-        close_window();
-        g_sheet_view.shown_nested_sheet = nullptr;
-        g_sheet_view.shown_rectangular_sheet = nullptr;
-        g_sheet_view.dragged_part = nullptr;
-        g_sheet_view.results_from_file = false;
-        g_optimization_manager = std::make_unique<t_optimization_manager>();
-        info_ = init_project_info();
-        g_current_file_path.clear();
-        open_window();
-    }
-
-    // Start with the progress dialog shown for real, until the worker thread has ended.
-    void run()
-    {
-        gui_test::g_real_modal_dialogs = [](wxDialog* dialog) { return dialog == g_progress_dialog_window; };
-        window_->start();
-        gui_test::g_real_modal_dialogs = nullptr;
-        ASSERT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 60s));
-        settle();
-    }
+    void run() { ASSERT_TRUE(start_and_wait(*window_)); }
     std::vector<std::vector<std::string>> typed_rows() const
     {
         const t_part_columns& c = state_.column_settings.parts_columns;
@@ -141,24 +78,13 @@ protected:
         const int sy = state_.interface_settings.mirror
                            ? static_cast<int>(height - g_sheet_view.pan_y - y * g_sheet_view.zoom)
                            : static_cast<int>(g_sheet_view.pan_y + y * g_sheet_view.zoom);
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.SetEventObject(window_->sheet_view_canvas);
-        down.SetPosition(wxPoint(sx, sy));
-        down.SetLeftDown(true);
-        window_->sheet_view_canvas->GetEventHandler()->ProcessEvent(down);
+        send_mouse(window_->sheet_view_canvas, wxEVT_LEFT_DOWN, sx, sy, true);
     }
     void release()
     {
-        wxMouseEvent up(wxEVT_LEFT_UP);
-        up.SetEventObject(window_->sheet_view_canvas);
-        window_->sheet_view_canvas->GetEventHandler()->ProcessEvent(up);
+        send_mouse(window_->sheet_view_canvas, wxEVT_LEFT_UP, 0, 0);
         settle();
     }
-
-    t_app_state state_;
-    t_project_info info_;
-    fs::path folder_;
-    t_main_tolq_window* window_ = nullptr;
 };
 
 }  // namespace

@@ -119,33 +119,8 @@ void open_properties(t_main_tolq_window* window)
     settle();
 }
 
-class results_commands : public testing::Test {
+class results_commands : public result_window_fixture {
 protected:
-    void SetUp() override
-    {
-        set_up_records(state_);
-        folder_ = fs::temp_directory_path() / ("velmora_results_" + std::to_string(getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "backup");
-        g_stock_file_path = (folder_ / "stock.xml").string();
-        g_backup_dir = (folder_ / "backup").string() + "/";
-        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), k_window_size);
-    }
-    void TearDown() override
-    {
-        gui_test::g_real_modal_dialogs = nullptr;
-        g_optimization_manager->request_stop();
-        EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 60s));
-        settle();
-        window_->Destroy();
-        wxYield();
-        tear_down_records();
-        g_stock_file_path.clear();
-        g_backup_dir.clear();
-        gui_test::empty_folder_keep_until_exit(folder_);
-    }
-
     // The parts and stock of the example in the manager, shown, and run as Start runs them.
     void run_example(const char* file)
     {
@@ -163,11 +138,7 @@ protected:
         m.technical_parameters.rectangular.optimization_level = 2;
         window_->Show();
         settle();
-        gui_test::g_real_modal_dialogs = [](wxDialog* dialog) { return dialog == g_progress_dialog_window; };
-        window_->start();
-        gui_test::g_real_modal_dialogs = nullptr;
-        ASSERT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 120s));
-        settle();
+        ASSERT_TRUE(start_and_wait(*window_));
         ASSERT_EQ(g_sheet_view.accept_state, 1);
         ASSERT_TRUE(g_sheet_view.shown_nested_sheet || g_sheet_view.shown_rectangular_sheet);
     }
@@ -207,10 +178,6 @@ protected:
         std::sort(paths.begin(), paths.end());
         return paths;
     }
-
-    t_app_state state_;
-    fs::path folder_;
-    t_main_tolq_window* window_ = nullptr;
 };
 
 // ---- Accept and Undo Accept ----

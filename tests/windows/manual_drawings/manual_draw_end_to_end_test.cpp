@@ -64,74 +64,15 @@ t_expect_dialog<t_manual_draw_shapes_window> draw_and_confirm(std::function<void
     });
 }
 
-class manual_draw_end_to_end : public testing::Test {
+class manual_draw_end_to_end : public session_fixture {
 protected:
-    void SetUp() override
+    void before_the_window() override
     {
-        set_up_records(state_);
         t_interface_layout& layout = *state_.layout;
         layout.show_parts_shape_column = layout.show_parts_size_columns = true;
         layout.show_stock_shape_column = layout.show_stock_size_columns = true;
-        info_ = init_project_info();
-        g_project_info = &info_;
-        folder_ = fs::temp_directory_path() / ("velmora_manual_draw_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "backup");
-        g_stock_file_path = (folder_ / "stock.xml").string();
-        g_backup_dir = (folder_ / "backup").string() + "/";
-        open_window();
     }
-    void TearDown() override
-    {
-        close_window();
-        gui_test::g_real_modal_dialogs = nullptr;
-        g_project_info = nullptr;
-        g_current_file_path.clear();
-        g_stock_file_path.clear();
-        g_backup_dir.clear();
-        g_sheet_view.results_from_file = false;
-        tear_down_records();
-        fs::remove_all(folder_);
-    }
-
-    void open_window()
-    {
-        window_ = new t_main_tolq_window("Velmora", wxPoint(20, 20), k_window_size);
-        window_->Show();
-        settle();
-    }
-    void close_window()
-    {
-        if (!window_)
-            return;
-        g_optimization_manager->request_stop();
-        EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 60s));
-        settle();
-        window_->Destroy();
-        wxYield();
-        window_ = nullptr;
-        EXPECT_EQ(g_manual_draw_window, nullptr) << "the editor goes with the main window";
-    }
-    void restart()
-    {
-        close_window();
-        g_sheet_view.shown_nested_sheet = nullptr;
-        g_sheet_view.shown_rectangular_sheet = nullptr;
-        g_sheet_view.dragged_part = nullptr;
-        g_sheet_view.results_from_file = false;
-        g_optimization_manager = std::make_unique<t_optimization_manager>();
-        info_ = init_project_info();
-        g_current_file_path.clear();
-        open_window();
-    }
-    void run()
-    {
-        gui_test::g_real_modal_dialogs = [](wxDialog* dialog) { return dialog == g_progress_dialog_window; };
-        window_->start();
-        gui_test::g_real_modal_dialogs = nullptr;
-        ASSERT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 120s));
-        settle();
-    }
+    void run() { ASSERT_TRUE(start_and_wait(*window_)); }
     const t_part_shape* part_shape(int row)
     {
         return t_grid_cell_table(*window_->parts_grid, pc().shape, pc().color).shape(row);
@@ -142,11 +83,6 @@ protected:
     }
     const t_part_columns& pc() const { return state_.column_settings.parts_columns; }
     const t_stock_columns& sc() const { return state_.column_settings.stock_columns; }
-
-    t_app_state state_;
-    t_project_info info_;
-    fs::path folder_;
-    t_main_tolq_window* window_ = nullptr;
 };
 
 }  // namespace

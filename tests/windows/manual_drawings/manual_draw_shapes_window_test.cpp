@@ -59,77 +59,8 @@ t_expect_dialog<T> cancel()
     return t_expect_dialog<T>([](T*) { return wxID_CANCEL; });
 }
 
-// What the printer standing in for the system's was given: the printout's title, direction
-// and drawing, and the dark pixels of its one page printed on an A4 bitmap at 150 dpi.
-struct t_printed {
-    int calls = 0;
-    std::string title;
-    t_print_direction direction = t_print_direction::automatic;
-    const t_drawing* drawing = nullptr;
-    bool page_drawn = false;
-    gui_test::t_pixel_box ink;
-};
-t_printed g_printed;
-bool g_printer_fails = false;
-
-bool recording_printer(wxWindow*, wxPrintout& printout)
-{
-    ++g_printed.calls;
-    g_printed.title = printout.GetTitle().utf8_string();
-    if (auto* cad = dynamic_cast<t_printout_cad_window*>(&printout)) {
-        g_printed.direction = cad->direction;
-        g_printed.drawing = cad->drawing;
-    }
-    wxBitmap page(1240, 1754);
-    {
-        wxMemoryDC dc(page);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        printout.SetDC(&dc);
-        printout.SetPPIScreen(96, 96);
-        printout.SetPPIPrinter(150, 150);
-        printout.SetPageSizePixels(1240, 1754);
-        g_printed.page_drawn = printout.HasPage(1) && printout.OnPrintPage(1);
-        printout.SetDC(nullptr);
-    }
-    g_printed.ink = gui_test::dark_box(page.ConvertToImage());
-    return !g_printer_fails;
-}
-
-// The error log's messages while it lives.
-class t_log_capture : public wxLog {
-public:
-    t_log_capture() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~t_log_capture() override { wxLog::SetActiveTarget(previous_); }
-    std::vector<std::string> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
-    {
-        if (level == wxLOG_Error)
-            errors.push_back(text.utf8_string());
-    }
-
-private:
-    wxLog* previous_;
-};
-
-t_expect_dialog<t_print_direction_selector_window> direction_dialog(int choice, int button)
-{
-    return t_expect_dialog<t_print_direction_selector_window>(
-        [choice, button](t_print_direction_selector_window* dialog) {
-            dialog->direction_box->SetSelection(choice);
-            return button;
-        });
-}
-
-wxPreviewFrame* preview_frame()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* frame = dynamic_cast<wxPreviewFrame*>(window); frame && !frame->IsBeingDeleted())
-            return frame;
-    return nullptr;
-}
+using gui_test::preview_frame;
+using gui_test::t_log_capture;
 
 class manual_draw_window : public testing::Test {
 protected:
@@ -662,7 +593,8 @@ TEST_F(manual_draw_window, print_asks_the_direction_and_prints_the_drawing_on_on
     EXPECT_EQ(g_printed.title, "Print");
     EXPECT_EQ(g_printed.direction, t_print_direction::rotated);
     EXPECT_EQ(g_printed.drawing, &window_->drawing);
-    EXPECT_TRUE(g_printed.page_drawn);
+    EXPECT_EQ(g_printed.pages, 1);
+    EXPECT_EQ(g_printed.pages_drawn, 1);
     EXPECT_LT(g_printed.ink.left, g_printed.ink.right) << "the rectangle is on the page";
     EXPECT_TRUE(log.errors.empty());
 

@@ -46,10 +46,7 @@ protected:
         wxMemoryDC dc(page);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
-        printout.SetDC(&dc);
-        printout.SetPPIScreen(96, 96);
-        printout.SetPPIPrinter(300, 300);
-        printout.SetPageSizePixels(width, height);
+        gui_test::attach_printer_page(printout, dc, wxSize(width, height), 300);
         EXPECT_TRUE(printout.OnPrintPage(1));
         printout.SetDC(nullptr);
         dc.SelectObject(wxNullBitmap);
@@ -76,10 +73,7 @@ TEST_F(cad_printout, has_exactly_one_page)
 
     wxBitmap page(300, 400);
     wxMemoryDC dc(page);
-    printout.SetDC(&dc);
-    printout.SetPPIScreen(96, 96);
-    printout.SetPPIPrinter(300, 300);
-    printout.SetPageSizePixels(300, 400);
+    gui_test::attach_printer_page(printout, dc, wxSize(300, 400), 300);
     EXPECT_FALSE(printout.OnPrintPage(2)) << "there is no second page";
     printout.SetDC(nullptr);
 }

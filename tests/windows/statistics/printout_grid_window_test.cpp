@@ -97,10 +97,7 @@ protected:
     // A page of 2100 × 3000 pixels at 600 dpi, printed from a 96 dpi screen: scale 6.25.
     void attach(t_printout_grid_window& printout)
     {
-        printout.SetDC(&dc_);
-        printout.SetPPIScreen(96, 96);
-        printout.SetPPIPrinter(600, 600);
-        printout.SetPageSizePixels(page_.GetWidth(), page_.GetHeight());
+        gui_test::attach_printer_page(printout, dc_, page_.GetSize(), 600);
     }
 
     // The pages the printout reports, each printed; the rows drawn on each page, in order.
@@ -277,10 +274,7 @@ TEST_F(printed_parts_list, the_first_page_of_the_sample_parts_list)
     dc.Clear();
     t_printout_grid_window printout(*window_->parts_grid, "PIECES");
     EXPECT_EQ(printout.last_row(), g_optimization_manager->parts.count() - 1);
-    printout.SetDC(&dc);
-    printout.SetPPIScreen(96, 96);
-    printout.SetPPIPrinter(150, 150);
-    printout.SetPageSizePixels(1240, 1754);
+    gui_test::attach_printer_page(printout, dc, wxSize(1240, 1754), 150);
     int pages[4] = {};
     printout.GetPageInfo(&pages[0], &pages[1], &pages[2], &pages[3]);
     EXPECT_EQ(pages[1], 1);

@@ -115,10 +115,7 @@ protected:
         dc_.SelectObject(page_);
         dc_.SetBackground(*wxWHITE_BRUSH);
         dc_.Clear();
-        printout.SetDC(&dc_);
-        printout.SetPPIScreen(96, 96);
-        printout.SetPPIPrinter(600, 600);
-        printout.SetPageSizePixels(width, height);
+        gui_test::attach_printer_page(printout, dc_, wxSize(width, height), 600);
     }
     wxImage picture()
     {
@@ -310,10 +307,7 @@ TEST_F(sheets_printout, printed_pages_as_pictures)
         dc_.SelectObject(page_);
         dc_.SetBackground(*wxWHITE_BRUSH);
         dc_.Clear();
-        printout.SetDC(&dc_);
-        printout.SetPPIScreen(96, 96);
-        printout.SetPPIPrinter(150, 150);
-        printout.SetPageSizePixels(p.width, p.height);
+        gui_test::attach_printer_page(printout, dc_, wxSize(p.width, p.height), 150);
         ASSERT_TRUE(printout.OnPrintPage(p.page));
         const wxImage image = picture();
         EXPECT_TRUE(gui_test::save_png(page_, p.name));

@@ -382,37 +382,13 @@ namespace {
 
 // The main window over temporary product folders, shown once its manager holds what the test
 // needs.
-class statistics_command : public testing::Test {
+class statistics_command : public result_window_fixture {
 protected:
-    void SetUp() override
-    {
-        set_up_records(state_);
-        folder_ = fs::temp_directory_path() / ("velmora_statistics_command_" + std::to_string(getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "backup");
-        g_stock_file_path = (folder_ / "stock.xml").string();
-        g_backup_dir = (folder_ / "backup").string() + "/";
-        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), k_window_size);
-    }
     void TearDown() override
     {
-        gui_test::g_real_modal_dialogs = nullptr;
-        g_optimization_manager->request_stop();
-        EXPECT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 60s));
-        settle();
-        window_->Destroy();
-        wxYield();
+        result_window_fixture::TearDown();
         EXPECT_EQ(g_statistics_window, nullptr) << "destroyed with its parent";
-        tear_down_records();
-        g_stock_file_path.clear();
-        g_backup_dir.clear();
-        fs::remove_all(folder_);
     }
-
-    t_app_state state_;
-    fs::path folder_;
-    t_main_tolq_window* window_ = nullptr;
 };
 
 using t_expect_statistics = t_expect_dialog<t_statistics_tolq_window>;
@@ -476,11 +452,7 @@ TEST_F(statistics_command, after_a_run_of_the_sample_with_boards_every_page_is_f
     m.technical_parameters.rectangular.minimal_useful_size = t_mixed_number::from_double(300);
     window_->Show();
     settle();
-    gui_test::g_real_modal_dialogs = [](wxDialog* dialog) { return dialog == g_progress_dialog_window; };
-    window_->start();
-    gui_test::g_real_modal_dialogs = nullptr;
-    ASSERT_TRUE(wait_until([&] { return !window_->worker_thread.is_occupied(); }, 120s));
-    settle();
+    ASSERT_TRUE(start_and_wait(*window_));
     ASSERT_FALSE(m.true_shape_results.empty());
     ASSERT_FALSE(m.rectangular_results.empty());
     ASSERT_TRUE(window_->statistics_button->IsEnabled());

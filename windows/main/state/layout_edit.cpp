@@ -72,19 +72,17 @@ double nested_piece_area(const t_nested_piece& piece) {
 }
 
 void remove_nested_sheet_from_material_summary(t_material_summary_list& list, const t_nested_sheet& sheet) {
-    // The outline's area as the adding side takes it: its stored area when it has one.
-    const t_shape& outline = sheet.main_shape;
-    double area = 0.0;
-    if (outline.polygon) area = outline.polygon->area > 0.0 ? outline.polygon->area : std::fabs(polygon_area(*outline.polygon));
-    else if (outline.circle)
-        area = outline.circle->area > 0.0 ? outline.circle->area : k_pi * outline.circle->radius * outline.circle->radius;
-    const double q = static_cast<double>(sheet.quantity);
+    // The sheet's share as the adding side computes it (the covered share of the outline less
+    // its holes), so that a removal and a later addition of the same sheet cancel exactly.
+    t_material_summary_list share_list;
+    add_nested_sheet_to_material_summary(share_list, sheet);
+    const t_material_summary& share = share_list.front();
     for (t_material_summary& entry : list) {
         if (entry.material != sheet.material) continue;
-        entry.used = t_mixed_number::from_double(entry.used.to_double() - q * sheet.area_covered * area);
-        entry.stock_total = t_mixed_number::from_double(entry.stock_total.to_double() - q * area);
-        entry.value -= q * sheet.solution_cost;
-        entry.pieces -= sheet.num_pieces() * sheet.quantity;
+        entry.used = t_mixed_number::from_double(entry.used.to_double() - share.used.to_double());
+        entry.stock_total = t_mixed_number::from_double(entry.stock_total.to_double() - share.stock_total.to_double());
+        entry.value -= share.value;
+        entry.pieces -= share.pieces;
         return;
     }
 }

@@ -74,12 +74,28 @@ t_shape square(double x, double y, double side) {
 }
 
 // Deleting and inserting true-shape pieces: the covered area follows the pieces and the
-// material's totals hold exactly the sheet as it is afterwards.
-TEST(LayoutEditRecords, TrueShapeEditsKeepCoveredAreaAndTotals) {
+// material's totals hold exactly the sheet as it is afterwards, beside what another sheet of
+// the material brought. The covered share is a share of the sheet less its holes, so a hole
+// in the stock sheet must not change what the pieces count for.
+struct t_true_shape_edit_case {
+    const char* name;
+    double stock_hole_side;  // 0: a sheet without a hole
+};
+
+class TrueShapeEdits : public testing::TestWithParam<t_true_shape_edit_case> {};
+
+TEST_P(TrueShapeEdits, KeepCoveredAreaAndTotals) {
+    const double hole_side = GetParam().stock_hole_side;
     t_nested_sheet sheet;
     sheet.quantity = 2;
     sheet.material = t_wide_string::from_utf8("steel");
     sheet.main_shape = square(0, 0, 100);
+    if (hole_side > 0) {
+        t_hole stock_hole;
+        stock_hole.shape = square(30, 0, hole_side);
+        sheet.holes.push_back(std::move(stock_hole));
+    }
+    const double net = 10000.0 - hole_side * hole_side;
     t_nested_piece framed;
     framed.main_shape = square(0, 0, 20);
     t_hole hole;
@@ -90,25 +106,40 @@ TEST(LayoutEditRecords, TrueShapeEditsKeepCoveredAreaAndTotals) {
     sheet.pieces.push_back(std::move(framed));
     sheet.pieces.push_back(std::move(plain));
     EXPECT_NEAR(nested_piece_area(sheet.pieces[0]), 300.0, 1e-9);
-    sheet.area_covered = 400.0 / 10000.0;
+    sheet.area_covered = 400.0 / net;
+    t_nested_sheet other;
+    other.quantity = 1;
+    other.material = sheet.material;
+    other.main_shape = square(0, 0, 50);
+    other.pieces.push_back(plain);
+    other.area_covered = 100.0 / 2500.0;
     t_material_summary_list totals;
+    add_nested_sheet_to_material_summary(totals, other);
     add_nested_sheet_to_material_summary(totals, sheet);
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_NEAR(totals[0].used.to_double(), 100.0 + 2 * 400.0, 1e-9);
 
     delete_nested_piece(sheet, 0, totals);
     ASSERT_EQ(sheet.num_pieces(), 1);
-    EXPECT_NEAR(sheet.area_covered, 100.0 / 10000.0, 1e-12);
+    EXPECT_NEAR(sheet.area_covered, 100.0 / net, 1e-12);
     ASSERT_EQ(totals.size(), 1u);
-    EXPECT_NEAR(totals[0].used.to_double(), 2 * 100.0, 1e-9);
-    EXPECT_NEAR(totals[0].stock_total.to_double(), 2 * 10000.0, 1e-9);
-    EXPECT_EQ(totals[0].pieces, 2);
+    EXPECT_NEAR(totals[0].used.to_double(), 100.0 + 2 * 100.0, 1e-9);
+    EXPECT_NEAR(totals[0].stock_total.to_double(), 2500.0 + 2 * 10000.0, 1e-9);
+    EXPECT_EQ(totals[0].pieces, 1 + 2);
 
     t_nested_piece added;
     added.main_shape = square(70, 70, 20);
     insert_nested_piece(sheet, std::move(added), totals);
-    EXPECT_NEAR(sheet.area_covered, 500.0 / 10000.0, 1e-12);
-    EXPECT_NEAR(totals[0].used.to_double(), 2 * 500.0, 1e-9);
-    EXPECT_EQ(totals[0].pieces, 4);
+    EXPECT_NEAR(sheet.area_covered, 500.0 / net, 1e-12);
+    EXPECT_NEAR(totals[0].used.to_double(), 100.0 + 2 * 500.0, 1e-9);
+    EXPECT_NEAR(totals[0].stock_total.to_double(), 2500.0 + 2 * 10000.0, 1e-9);
+    EXPECT_EQ(totals[0].pieces, 1 + 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(LayoutEditRecords, TrueShapeEdits,
+                         testing::Values(t_true_shape_edit_case{"SheetWithoutHole", 0},
+                                         t_true_shape_edit_case{"SheetWithAHole", 20}),
+                         [](const testing::TestParamInfo<t_true_shape_edit_case>& info) { return info.param.name; });
 
 class InsertPieceEntry : public testing::Test {
 protected:
