@@ -154,6 +154,7 @@ TEST_F(main_window_close, a_running_worker_is_stopped_and_waited_for)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(g_optimization_manager->is_stopped()) << "the run never began";
 
+    wxTheApp->ProcessPendingEvents();
     int handled_after_close = 0;
     const auto count = [&handled_after_close](wxThreadEvent& event) {
         ++handled_after_close;
@@ -161,7 +162,12 @@ TEST_F(main_window_close, a_running_worker_is_stopped_and_waited_for)
     };
     window_->Bind(g_nesting_progress_wx_event, count);
     window_->Bind(g_nesting_done_wx_event, count);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let progress events queue up
+    // The close must come while events of the run wait in the queue: the queue is emptied
+    // before the counting began, so what waits now was queued by the run since.
+    const auto queued_by = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!wxTheApp->HasPendingEvents() && std::chrono::steady_clock::now() < queued_by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(wxTheApp->HasPendingEvents()) << "the run queued no event";
     const auto closed_at = std::chrono::steady_clock::now();
     window_->Close();
     const auto waited = std::chrono::steady_clock::now() - closed_at;

@@ -15,6 +15,7 @@
 #include "project/parts_csv.h"
 #include "project/record_files.h"
 #include "settings/interface_settings_file.h"
+#include "tests/gui/process_support.h"
 #include "tests/windows/main/main_window_fixture.h"
 #include "windows/grids/grid_settings.h"
 
@@ -534,8 +535,9 @@ TEST_F(panels, the_real_stock_clear_question)
         while (std::chrono::steady_clock::now() < deadline) {
             const std::string id = command_output("xdotool search --onlyvisible --name '^Info$' 2>/dev/null");
             if (!id.empty()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let it paint
-                screenshot("stock_clear_question.png");
+                // Only outside programs run here (this is not the toolkit's thread): the screen
+                // is captured once it has stopped changing.
+                gui_test::settled_screenshot("stock_clear_question.png");
                 std::system(("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+y").c_str());
                 answered = true;
                 return;
