@@ -18,9 +18,9 @@ int32_t first_hit(int32_t count, Hit hit)
     return -1;
 }
 
-// Truncated toward zero into the int range (NaN gives 0), as every device and editor
-// coordinate here.
-int32_t to_int(double value)
+}  // namespace
+
+int32_t to_canvas_int(double value)
 {
     if (std::isnan(value))
         return 0;
@@ -31,8 +31,6 @@ int32_t to_int(double value)
     return static_cast<int32_t>(value);
 }
 
-}  // namespace
-
 t_wheel_zoom wheel_zoom(double zoom, double fit_zoom, int32_t pan_x, int32_t pan_y, int32_t rotation,
                         int32_t mouse_x, int32_t mouse_y, int32_t client_height, bool mirror)
 {
@@ -42,8 +40,8 @@ t_wheel_zoom wheel_zoom(double zoom, double fit_zoom, int32_t pan_x, int32_t pan
     if (!(z > 0.0 && z > 0.1 * fit_zoom && z < 10.0 * fit_zoom))
         return view;
     const double dy = mirror ? client_height - mouse_y : mouse_y;
-    view.pan_x = to_int(pan_x - s * ((mouse_x - pan_x) / zoom) * k_wheel_zoom_step);
-    view.pan_y = to_int(pan_y - s * ((dy - pan_y) / zoom) * k_wheel_zoom_step);
+    view.pan_x = to_canvas_int(pan_x - s * ((mouse_x - pan_x) / zoom) * k_wheel_zoom_step);
+    view.pan_y = to_canvas_int(pan_y - s * ((dy - pan_y) / zoom) * k_wheel_zoom_step);
     view.zoom = z;
     view.changed = true;
     return view;
@@ -140,7 +138,7 @@ int32_t first_cut_hit(const t_rectangular_sheet_result& sheet, int32_t x, int32_
 t_editor_point editor_point(int32_t x, int32_t y, const t_screen_transform& transform, double editor_scale)
 {
     const t_point world = canvas_world_point(x, y, transform, true);
-    return {to_int(world.x * editor_scale), to_int(world.y * editor_scale)};
+    return {to_canvas_int(world.x * editor_scale), to_canvas_int(world.y * editor_scale)};
 }
 
 t_editor_rect rectangular_drop(const t_placed_part& part, const t_device_rect& drag_rect, int32_t dx, int32_t dy,
@@ -152,8 +150,8 @@ t_editor_rect rectangular_drop(const t_placed_part& part, const t_device_rect& d
     const int32_t corner_y = drag_rect.y + dy + (transform.y_up ? drawn_height : 0);
     const t_editor_point corner = editor_point(drag_rect.x + dx, corner_y, transform, editor_scale);
     // Sizes are whole in editor units; rounding keeps 12.3 * 10 from becoming 122.
-    const int32_t length = to_int(std::floor(part.length.to_double() * editor_scale + 0.5));
-    const int32_t width = to_int(std::floor(part.width.to_double() * editor_scale + 0.5));
+    const int32_t length = to_canvas_int(std::floor(part.length.to_double() * editor_scale + 0.5));
+    const int32_t width = to_canvas_int(std::floor(part.width.to_double() * editor_scale + 0.5));
     t_editor_rect rect;
     rect.x1 = corner.x;
     rect.y1 = corner.y;

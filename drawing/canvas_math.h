@@ -17,6 +17,10 @@ struct t_nested_sheet;
 struct t_rectangular_sheet_result;
 struct t_placed_part;
 
+// A canvas coordinate from a computed one: truncated toward zero into the int range, NaN
+// giving 0, so no overflowing product ever becomes an undefined conversion.
+int32_t to_canvas_int(double value);
+
 // One wheel notch changes the zoom by this much: an absolute step, not a percentage, so
 // zooming out from 0.1 takes the zoom toward 0 in a few notches.
 inline constexpr double k_wheel_zoom_step = 0.05;

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -21,8 +24,6 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
-
-class wxDialog;
 
 namespace gui_test {
 
@@ -190,6 +191,29 @@ private:
     wxTimer timer_;
     int menus_opened_ = 0;
 };
+
+// Shows `dialog` modally for real and runs `script` inside its modal loop once it is on screen
+// (queued on `owner`); a dialog the script leaves open is cancelled. Returns what ShowModal
+// returned.
+inline int run_modal_for_real(wxWindow& owner, wxDialog* dialog, const std::function<void()>& script)
+{
+    g_real_modal_dialogs = [dialog](wxDialog* shown) { return shown == dialog; };
+    owner.CallAfter([dialog, script] {
+        const bool up =
+            wait_until([dialog] { return dialog->IsShown() && dialog->IsModal(); }, std::chrono::seconds(30));
+        EXPECT_TRUE(up) << "the dialog did not come up";
+        if (up) {
+            settle();
+            script();
+        }
+        if (dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    });
+    dialog->CentreOnParent();
+    const int result = dialog->ShowModal();
+    g_real_modal_dialogs = nullptr;
+    return result;
+}
 
 // The error log's messages while it lives.
 class t_log_capture : public wxLog {

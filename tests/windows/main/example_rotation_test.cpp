@@ -109,10 +109,7 @@ TEST_F(example_rotation, the_demo_keeps_its_turning_parts_through_the_window)
     }
 
     const fs::path saved = folder_ / "saved.xml";
-    wxTEST_DIALOG(window_->save_project_as(), t_expect_dialog<wxFileDialog>([saved](wxFileDialog* dialog) {
-                      dialog->SetPath(wxString::FromUTF8(saved.string()));
-                      return wxID_OK;
-                  }));
+    wxTEST_DIALOG(window_->save_project_as(), choose_file(saved));
     t_project written;
     ASSERT_TRUE(read(saved, written));
     ASSERT_EQ(written.parts.count(), file.parts.count());

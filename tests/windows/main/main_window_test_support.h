@@ -15,6 +15,7 @@
 #include <string>
 
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
 #include <wx/grid.h>
 #include <wx/print.h>
 #include <wx/testing.h>
@@ -101,6 +102,18 @@ protected:
 private:
     std::function<int(T*)> act_;
 };
+
+// The file dialog answered with `path` and OK; the name it proposed goes to `proposed` when
+// given.
+inline t_expect_dialog<wxFileDialog> choose_file(const std::filesystem::path& path, wxString* proposed = nullptr)
+{
+    return t_expect_dialog<wxFileDialog>([path, proposed](wxFileDialog* dialog) {
+        if (proposed)
+            *proposed = dialog->GetFilename();
+        dialog->SetPath(wxString::FromUTF8(path.string()));
+        return wxID_OK;
+    });
+}
 
 // The whole screen into the build's screenshot folder.
 inline void screenshot(const std::string& name)

@@ -144,13 +144,7 @@ protected:
     // Save everything to `path` as the user would type it; the file dialog's suggestion is kept.
     void save_everything_as(const fs::path& path, wxString* suggested = nullptr)
     {
-        wxTEST_DIALOG(window_->save_project_as(),
-                      t_expect_dialog<wxFileDialog>([path, suggested](wxFileDialog* dialog) {
-                          if (suggested != nullptr)
-                              *suggested = dialog->GetFilename();
-                          dialog->SetPath(wxString::FromUTF8(path.string()));
-                          return wxID_OK;
-                      }));
+        wxTEST_DIALOG(window_->save_project_as(), main_window_test::choose_file(path, suggested));
     }
 
     // Load `path` and answer the sections dialog with `choose`, which may click boxes.

@@ -112,10 +112,7 @@ TEST_F(project_round_trip, typed_rows_and_their_sheets_come_back_and_stay_fixed_
     EXPECT_EQ(buttons, g_optimization_manager->rectangular_results.size());
 
     const fs::path project = folder_ / "session.xml";
-    wxTEST_DIALOG(window_->save_project_as(), t_expect_dialog<wxFileDialog>([&](wxFileDialog* dialog) {
-                      dialog->SetPath(wxString::FromUTF8(project.string()));
-                      return wxID_OK;
-                  }));
+    wxTEST_DIALOG(window_->save_project_as(), choose_file(project));
     ASSERT_TRUE(fs::exists(project));
 
     restart();

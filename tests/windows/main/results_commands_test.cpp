@@ -84,16 +84,6 @@ void set_check(wxCheckBox* check, bool on)
 
 using t_expect_file = t_expect_dialog<wxFileDialog>;
 
-t_expect_file save_to(const fs::path& path, wxString* proposed = nullptr)
-{
-    return t_expect_file([path, proposed](wxFileDialog* dialog) {
-        if (proposed)
-            *proposed = dialog->GetFilename();
-        dialog->SetPath(wxString::FromUTF8(path.string()));
-        return wxID_OK;
-    });
-}
-
 // A board of 1000 x 500 with one placed part of 400 x 200 in its corner.
 t_rectangular_sheet_result board_sheet()
 {
@@ -398,7 +388,7 @@ TEST_F(results_commands, export_of_the_shown_sheet_reads_back_with_the_same_outl
                       EXPECT_TRUE(dialog->export_all_check->IsEnabled()) << "the sample gives several sheets";
                       return wxID_OK;
                   }),
-                  save_to(target, &proposed));
+                  choose_file(target, &proposed));
     EXPECT_TRUE(std::regex_match(proposed.utf8_string(), std::regex(R"(DXF_\d{4}_\d{2}_\d{2}_\d{2}_\d{2}_\d{2})")))
         << proposed;
     ASSERT_TRUE(fs::exists(target));
@@ -447,7 +437,7 @@ TEST_F(results_commands, export_with_one_sheet_disables_export_all_but_a_stored_
                       EXPECT_TRUE(dialog->export_all_check->GetValue());
                       return wxID_OK;
                   }),
-                  save_to(folder_ / "all.dxf"));
+                  choose_file(folder_ / "all.dxf"));
     EXPECT_TRUE(fs::exists(folder_ / "all_1.dxf"));
     EXPECT_FALSE(fs::exists(folder_ / "all.dxf"));
     EXPECT_TRUE(ezdxf_audits_clean(folder_ / "all_1.dxf"));
@@ -465,7 +455,7 @@ TEST_F(results_commands, export_to_a_missing_folder_says_it_cannot_create_the_fi
     state_.interface_settings.dxf_export_options.export_all_diagrams = false;
     const fs::path target = folder_ / "missing" / "sheet.dxf";
     wxTEST_DIALOG(press(window_->export_button), t_expect_dxf_options([](t_export_dxf_options_window*) { return wxID_OK; }),
-                  save_to(target), expect_box(wxID_OK, "Cannot create file: " + target.string(), "Error"));
+                  choose_file(target), expect_box(wxID_OK, "Cannot create file: " + target.string(), "Error"));
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
@@ -579,7 +569,7 @@ TEST_F(results_commands, save_all_numbers_true_shape_sheets_first)
 {
     hand_made_results(2, 3);
     state_.interface_settings.image_margin_2d = 20;
-    wxTEST_DIALOG(press(window_->save_image_button), choose(true), height("720"), save_to(folder_ / "plan.png"));
+    wxTEST_DIALOG(press(window_->save_image_button), choose(true), height("720"), choose_file(folder_ / "plan.png"));
     EXPECT_TRUE(state_.interface_settings.save_all_images);
     EXPECT_EQ(state_.interface_settings.image_size_to_file, 720);
     for (int n = 1; n <= 5; ++n)
@@ -607,7 +597,7 @@ TEST_F(results_commands, save_all_numbers_true_shape_sheets_first)
 TEST_F(results_commands, save_current_writes_the_shown_sheet_in_the_format_of_its_name)
 {
     hand_made_results(0, 2);
-    wxTEST_DIALOG(press(window_->save_image_button), choose(false), height(" 300 "), save_to(folder_ / "one.JPG"));
+    wxTEST_DIALOG(press(window_->save_image_button), choose(false), height(" 300 "), choose_file(folder_ / "one.JPG"));
     EXPECT_FALSE(state_.interface_settings.save_all_images);
     EXPECT_EQ(state_.interface_settings.image_size_to_file, 300);
     wxImage image;
@@ -635,7 +625,7 @@ TEST_P(failed_images, are_reported_and_leave_no_file)
     std::string message = GetParam().message_start;
     if (message == "Cannot save the file: ")
         message += target.string();
-    wxTEST_DIALOG(press(window_->save_image_button), choose(false), height(GetParam().typed), save_to(target),
+    wxTEST_DIALOG(press(window_->save_image_button), choose(false), height(GetParam().typed), choose_file(target),
                   expect_box(wxID_OK, message, "Error", true));
     EXPECT_FALSE(fs::exists(target));
     EXPECT_FALSE(fs::exists(target.string() + ".partial"));

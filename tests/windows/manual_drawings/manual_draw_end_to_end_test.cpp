@@ -160,10 +160,7 @@ TEST_F(manual_draw_end_to_end, drawn_part_and_sheet_are_nested_saved_and_loaded_
 
     // Saved, a fresh program, loaded: both shapes are back.
     const fs::path project = folder_ / "drawn.xml";
-    wxTEST_DIALOG(window_->save_project_as(), t_expect_dialog<wxFileDialog>([&](wxFileDialog* dialog) {
-                      dialog->SetPath(wxString::FromUTF8(project.string()));
-                      return wxID_OK;
-                  }));
+    wxTEST_DIALOG(window_->save_project_as(), choose_file(project));
     ASSERT_TRUE(fs::exists(project));
     restart();
     ASSERT_EQ(part_shape(0), nullptr);

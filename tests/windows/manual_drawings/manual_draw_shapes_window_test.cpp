@@ -559,11 +559,7 @@ TEST_F(manual_draw_window, save_button_asks_the_height_then_the_name)
     const fs::path target = folder_ / "button.png";
     wxString proposed;
     wxTEST_DIALOG(press(window_->save_button), height("360"),
-                  t_expect_dialog<wxFileDialog>([&](wxFileDialog* dialog) {
-                      proposed = dialog->GetFilename();
-                      dialog->SetPath(wxString::FromUTF8(target.string()));
-                      return wxID_OK;
-                  }));
+                  choose_file(target, &proposed));
     EXPECT_TRUE(proposed.StartsWith(wxString::FromUTF8(std::string(ui_text_utf8(txt_image)) + "_"))) << proposed;
     EXPECT_EQ(state_.interface_settings.image_size_to_file, 360);
     wxImage picture;

@@ -65,22 +65,7 @@ protected:
 
     int run_modal(const std::function<void()>& script)
     {
-        wxDialog* dialog = dialog_;
-        gui_test::g_real_modal_dialogs = [dialog](wxDialog* shown) { return shown == dialog; };
-        owner_->CallAfter([dialog, script] {
-            const bool up = wait_until([dialog] { return dialog->IsShown() && dialog->IsModal(); }, 30s);
-            EXPECT_TRUE(up) << "the dialog did not come up";
-            if (up) {
-                settle();
-                script();
-            }
-            if (dialog->IsModal())
-                dialog->EndModal(wxID_CANCEL);
-        });
-        dialog_->CentreOnParent();
-        const int result = dialog_->ShowModal();
-        gui_test::g_real_modal_dialogs = nullptr;
-        return result;
+        return gui_test::run_modal_for_real(*owner_, dialog_, script);
     }
 
     // A button pressed as its click sends it.

@@ -61,25 +61,9 @@ protected:
         return global;
     }
 
-    // Shows `dialog` modally for real and runs `script` inside its modal loop once it is on
-    // screen; a dialog the script leaves open is cancelled. Returns what ShowModal returned.
     int run_modal(wxDialog* dialog, const std::function<void()>& script)
     {
-        gui_test::g_real_modal_dialogs = [dialog](wxDialog* shown) { return shown == dialog; };
-        owner_->CallAfter([dialog, script] {
-            const bool up = wait_until([dialog] { return dialog->IsShown() && dialog->IsModal(); }, 30s);
-            EXPECT_TRUE(up) << "the dialog did not come up";
-            if (up) {
-                settle();
-                script();
-            }
-            if (dialog->IsModal())
-                dialog->EndModal(wxID_CANCEL);
-        });
-        dialog->CentreOnParent();
-        const int result = dialog->ShowModal();
-        gui_test::g_real_modal_dialogs = nullptr;
-        return result;
+        return gui_test::run_modal_for_real(*owner_, dialog, script);
     }
 
     // A button of the dialog pressed as its click sends it.

@@ -103,16 +103,6 @@ void press(wxButton* button)
 using t_expect_options = t_expect_dialog<t_print_statistics_options_window>;
 using t_expect_file = t_expect_dialog<wxFileDialog>;
 
-t_expect_file save_to(const fs::path& path, wxString* proposed = nullptr)
-{
-    return t_expect_file([path, proposed](wxFileDialog* dialog) {
-        if (proposed)
-            *proposed = dialog->GetFilename();
-        dialog->SetPath(wxString::FromUTF8(path.string()));
-        return wxID_OK;
-    });
-}
-
 // Only Utilized parts, with or without its title line.
 t_expect_options choose_utilized_parts(bool title)
 {
@@ -314,7 +304,7 @@ TEST_F(statistics_window, save_writes_the_chosen_tables_as_the_grids_show_them)
     show();
     const fs::path target = folder_ / "stats.csv";
     wxString proposed;
-    wxTEST_DIALOG(press(window_->save_button), choose_utilized_parts(false), save_to(target, &proposed));
+    wxTEST_DIALOG(press(window_->save_button), choose_utilized_parts(false), choose_file(target, &proposed));
     EXPECT_TRUE(proposed.StartsWith("Statistics_")) << proposed;
     EXPECT_EQ(proposed.length(), std::string("Statistics_2024_03_07_14_05_09").size()) << proposed;
     // Length and Width are hidden: neither header nor rows carry them.
@@ -355,7 +345,7 @@ TEST_F(statistics_window, save_into_a_folder_that_cannot_take_the_file_says_so_a
         targets.push_back({"read-only folder", folder_ / "locked" / "stats.csv"});
     for (const t_target& target : targets) {
         SCOPED_TRACE(target.name);
-        wxTEST_DIALOG(press(window_->save_button), choose_utilized_parts(true), save_to(target.path),
+        wxTEST_DIALOG(press(window_->save_button), choose_utilized_parts(true), choose_file(target.path),
                       expect_box(wxID_OK, "Cannot save the file", "Info"));
         EXPECT_FALSE(fs::exists(target.path));
     }

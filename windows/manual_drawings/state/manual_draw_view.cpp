@@ -8,18 +8,6 @@
 
 namespace {
 
-// Truncated toward zero into the int range (NaN gives 0): every canvas coordinate here.
-int32_t to_int(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    if (value <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int32_t>(value);
-}
-
 // The drawing's extent along one axis, or 0 when it has none (an empty drawing's box runs
 // backwards).
 double extent(double min, double max)
@@ -37,11 +25,11 @@ bool has_extent(const t_drawing& drawing)
 void place_origin(t_manual_draw_view& view, const t_drawing& drawing, double zoom, double margin)
 {
     if (has_extent(drawing)) {
-        view.origin_x = to_int(margin - drawing.min_x * zoom);
-        view.origin_y = to_int(margin - drawing.min_y * zoom);
+        view.origin_x = to_canvas_int(margin - drawing.min_x * zoom);
+        view.origin_y = to_canvas_int(margin - drawing.min_y * zoom);
     } else {
-        view.origin_x = to_int(margin);
-        view.origin_y = to_int(margin);
+        view.origin_x = to_canvas_int(margin);
+        view.origin_y = to_canvas_int(margin);
     }
     view.drag_start_x = view.origin_x;
     view.drag_start_y = view.origin_y;
@@ -126,16 +114,16 @@ void start_pan(t_manual_draw_view& view, int32_t x, int32_t y)
 
 void drag_pan(t_manual_draw_view& view, int32_t x, int32_t y, bool mirror)
 {
-    view.origin_x = to_int(x - view.press_x + view.drag_start_x);
-    view.origin_y = to_int((mirror ? view.press_y - y : y - view.press_y) + view.drag_start_y);
+    view.origin_x = to_canvas_int(x - view.press_x + view.drag_start_x);
+    view.origin_y = to_canvas_int((mirror ? view.press_y - y : y - view.press_y) + view.drag_start_y);
 }
 
 void end_pan(t_manual_draw_view& view, int32_t x, int32_t y, bool mirror)
 {
     view.drag_start_x += x - view.press_x;
-    view.origin_x = to_int(view.drag_start_x);
+    view.origin_x = to_canvas_int(view.drag_start_x);
     view.drag_start_y += mirror ? view.press_y - y : y - view.press_y;
-    view.origin_y = to_int(view.drag_start_y);
+    view.origin_y = to_canvas_int(view.drag_start_y);
 }
 
 double hover_distance(const t_manual_draw_view& view)
