@@ -278,7 +278,8 @@ void t_main_tolq_window::on_sheet_view_right_up(wxMouseEvent& event)
     const t_screen_transform transform = canvas_transform(sheet_view_canvas);
     view.context_piece = -1;
     view.context_item = -1;
-    if (rectangular_parts_editable(*this)) {
+    const bool rectangular_editable = rectangular_parts_editable(*this);
+    if (rectangular_editable) {
         t_rectangular_sheet_result& sheet = *view.shown_rectangular_sheet;
         context_cut = first_cut_hit(sheet, x, y, transform);
         if (context_cut >= 0) {
@@ -308,7 +309,8 @@ void t_main_tolq_window::on_sheet_view_right_up(wxMouseEvent& event)
             view.context_item = 0;
             menu = free_area_menu;
         }
-    } else if (view.shown_rectangular_sheet) {
+    } else if (rectangular_editable) {
+        // Insert piece goes through the layout editor like the other edits.
         view.context_item = first_waste_hit(*view.shown_rectangular_sheet, x, y, transform);
         if (view.context_item >= 0)
             menu = free_area_menu;

@@ -382,11 +382,12 @@ TEST_F(canvas, rectangular_edits_follow_how_the_sheet_was_made)
     mouse(wxEVT_LEFT_UP, 100, 150);
 
     // Two parts without a cut between them, as that strategy lays them out, with the setting on
-    // "From edge to edge": neither dragged nor offered a menu.
+    // "From edge to edge": neither dragged nor offered a menu, nor an insertion into the offcut.
     setting.which_optimization_engine = 0;
     t_rectangular_sheet_result contour = one_part_sheet();
     contour.cuts.clear();
-    contour.wastes.clear();
+    contour.wastes[0].top = {t_mixed_number::from_double(0), t_mixed_number::from_double(52)};
+    contour.wastes[0].bottom = {t_mixed_number::from_double(100), t_mixed_number::from_double(60)};
     t_placed_part second = contour.pieces[0];
     second.top = {t_mixed_number::from_double(60), t_mixed_number::from_double(10)};
     second.bottom = {t_mixed_number::from_double(100), t_mixed_number::from_double(40)};
@@ -402,6 +403,7 @@ TEST_F(canvas, rectangular_edits_follow_how_the_sheet_was_made)
     {
         const gui_test::t_escape_presser escape(window_);
         mouse(wxEVT_RIGHT_UP, 100, 150);
+        mouse(wxEVT_RIGHT_UP, 20 + 5 * 50, 20 + 5 * 56);  // in the offcut below both parts
     }
     EXPECT_EQ(window_->last_canvas_menu, nullptr);
 }
