@@ -43,24 +43,10 @@ struct t_plate {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-// The region the first cut divides: everything the layout holds.
+// The region the layout covers, which its first cut divides.
 t_plate layout_region(const t_rect_layout& layout) {
     t_plate region;
-    bool any = false;
-    auto extend = [&](int32_t a1, int32_t b1, int32_t a2, int32_t b2) {
-        if (!any) {
-            region = {a1, b1, a2, b2};
-            any = true;
-            return;
-        }
-        region = {std::min(region.x1, a1), std::min(region.y1, b1), std::max(region.x2, a2), std::max(region.y2, b2)};
-    };
-    for (const t_rect_piece& p : layout.pieces) extend(p.x1, p.y1, p.x2, p.y2);
-    for (const t_free_rect& r : layout.free_rects)
-        if (r.width > 0 && r.height > 0) extend(r.x1, r.y1, r.x2, r.y2);
-    for (const t_rect_cut& c : layout.cuts)
-        extend(c.x1, c.y1, cut_runs_along_x(c) ? c.x2 : c.x1 + c.thickness,
-               cut_runs_along_x(c) ? c.y1 + c.thickness : c.y2);
+    layout_cut_region(layout, region.x1, region.y1, region.x2, region.y2);
     return region;
 }
 
@@ -169,9 +155,8 @@ void read_rect_layout_editor(const t_rect_layout_editor& editor, t_rectangular_s
     const t_rect_layout& layout = *editor.layout;
     if (session.summaries) remove_rectangular_sheet_from_material_summary(*session.summaries, sheet);
 
-    const t_plate region = layout_region(layout);
-    std::vector<t_rect_cut> cuts = layout.cuts;
-    order_cuts_for_cutting(cuts, region.x1, region.y1, region.x2, region.y2);
+    std::vector<t_rect_cut> cuts;
+    order_layout_cuts_for_cutting(layout, cuts);
 
     sheet.cuts.assign(cuts.size(), t_cut_record{});
     sheet.cut_length = t_mixed_number{};
