@@ -57,24 +57,47 @@ void t_grid_cell_table::set_background(int row, int column, int32_t colour)
                      [&](wxGridCellAttr& attr) { attr.SetBackgroundColour(int_to_colour(colour)); });
 }
 
-const t_part_shape* t_grid_cell_table::shape(int row) const
+const MyGridCellRenderer* t_grid_cell_table::shape_renderer(int row) const
 {
     if (shape_column_ < 0)
         return nullptr;
     wxGridCellRenderer* renderer = grid_.GetCellRenderer(row, shape_column_);
-    const auto* shape_renderer = dynamic_cast<MyGridCellRenderer*>(renderer);
-    const t_part_shape* shape = shape_renderer ? shape_renderer->shape() : nullptr;
-    // The cell's attribute keeps its own reference: the shape outlives this one.
+    const auto* held = dynamic_cast<MyGridCellRenderer*>(renderer);
     renderer->DecRef();
-    return shape;
+    return held;
+}
+
+void t_grid_cell_table::set_shape_renderer(int row, std::unique_ptr<t_part_shape> shape,
+                                           std::unique_ptr<t_part_row> part)
+{
+    if (shape_column_ >= 0)
+        change_cell_attr(grid_, row, shape_column_, [&](wxGridCellAttr& attr) {
+            attr.SetRenderer(new MyGridCellRenderer(std::move(shape), std::move(part)));
+        });
+}
+
+const t_part_shape* t_grid_cell_table::shape(int row) const
+{
+    const MyGridCellRenderer* held = shape_renderer(row);
+    return held ? held->shape() : nullptr;
 }
 
 void t_grid_cell_table::set_shape(int row, std::unique_ptr<t_part_shape> shape)
 {
-    if (shape_column_ >= 0)
-        change_cell_attr(grid_, row, shape_column_, [&](wxGridCellAttr& attr) {
-            attr.SetRenderer(new MyGridCellRenderer(std::move(shape)));
-        });
+    const t_part_row* part = kept_part(row);
+    set_shape_renderer(row, std::move(shape), part ? std::make_unique<t_part_row>(*part) : nullptr);
+}
+
+const t_part_row* t_grid_cell_table::kept_part(int row) const
+{
+    const MyGridCellRenderer* held = shape_renderer(row);
+    return held ? held->kept_part() : nullptr;
+}
+
+void t_grid_cell_table::set_kept_part(int row, std::unique_ptr<t_part_row> part)
+{
+    const t_part_shape* shape = this->shape(row);
+    set_shape_renderer(row, shape ? std::make_unique<t_part_shape>(*shape) : nullptr, std::move(part));
 }
 
 void t_grid_cell_table::set_row_colour(int row, t_row_colour colour, int except_column)

@@ -1,18 +1,25 @@
 #pragma once
 // The renderer of a grid row's Shape cell: it owns the row's true shape (none for a plain
-// rectangle) and draws a small picture of it in the cell. The grids read the held shape to
-// copy it into a record; replacing a cell's renderer releases the old one and its shape.
+// rectangle) and draws a small picture of it in the cell. It also holds the part a parts row
+// was written from, for the fields no column shows (windows/grids/rows/cell_table.h): the cell's
+// attribute moves with the row when rows are inserted or deleted. The grids read both to copy
+// them into a record; replacing a cell's renderer releases the old one with what it held.
 #include <memory>
 
 #include <wx/colour.h>
 #include <wx/grid.h>
 
 #include "core/geometry.h"
+#include "project/part_row.h"
 
 class MyGridCellRenderer : public wxGridCellStringRenderer {
 public:
-    // Takes over `shape` (may be null).
-    explicit MyGridCellRenderer(std::unique_ptr<t_part_shape> shape = nullptr) : shape_(std::move(shape)) {}
+    // Takes over `shape` and `kept_part` (either may be null).
+    explicit MyGridCellRenderer(std::unique_ptr<t_part_shape> shape = nullptr,
+                                std::unique_ptr<t_part_row> kept_part = nullptr)
+        : shape_(std::move(shape)), kept_part_(std::move(kept_part))
+    {
+    }
 
     // The string cell first; then, with a shape, its outline in black on white, scaled to
     // the cell less 4 pixels with the aspect kept, one pixel inside the cell's edge, upside
@@ -21,9 +28,11 @@ public:
               bool is_selected) override;
 
     const t_part_shape* shape() const { return shape_.get(); }
+    const t_part_row* kept_part() const { return kept_part_.get(); }
 
 private:
     std::unique_ptr<t_part_shape> shape_;
+    std::unique_ptr<t_part_row> kept_part_;
 };
 
 // Draws a part shape scaled into the rectangle (used by the cell renderer and printouts).

@@ -85,7 +85,7 @@ t_main_tolq_window::~t_main_tolq_window()
 {
     delete parts_menu;
     delete stock_menu;
-    for (wxMenu* menu : {piece_menu, free_area_menu, cut_menu, cut_direction_menu})
+    for (wxMenu* menu : {piece_menu, free_area_menu, cut_menu})
         delete menu;
     delete axes_up_bitmap;
     delete axes_down_bitmap;

@@ -79,8 +79,6 @@ void show_loaded_project(t_main_tolq_window& window, t_loaded_project& loaded, c
     summarize_true_shape_results(manager);
     summarize_rectangular_results(manager);
     manager.stopped = 1;
-    window.parts_file_label->SetLabel("");
-    window.parts_caption->SetToolTip("");
     g_sheet_view.accept_state = 0;
     window.update_results_button();
     for (wxWindow* button : {window.print_sheets_button, window.save_image_button, window.export_button,
@@ -99,9 +97,12 @@ void show_loaded_project(t_main_tolq_window& window, t_loaded_project& loaded, c
         window.stock_grid->modified = false;
     }
     if (chosen.parts) {
-        // The loaded parts have no parts file of their own yet.
+        // The loaded parts have no parts file of their own yet. Without them the parts file
+        // stays current, and its name stays shown: Save writes there.
         window.parts_grid->modified = true;
         g_current_file_path.clear();
+        window.parts_file_label->SetLabel("");
+        window.parts_caption->SetToolTip("");
         window.parts_grid->clear_parts_grid();
         window.parts_grid->load_parts_grid(manager.parts);
         window.parts_save_button->Enable(window.parts_grid->modified);

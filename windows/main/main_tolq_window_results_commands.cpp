@@ -119,7 +119,9 @@ void t_main_tolq_window::on_sizes_view_check(wxCommandEvent&)
 
 void t_main_tolq_window::on_waste_view_check(wxCommandEvent&)
 {
-    writable_interface_settings().show_info_2d.show_waste_size_2d = view_waste_check->GetValue();
+    // The stored flag keeps its old sense, set meaning "no waste sizes", so settings files
+    // written before read the same; the box shows the sizes when ticked.
+    writable_interface_settings().show_info_2d.show_waste_size_2d = !view_waste_check->GetValue();
     show_sheet_again(*this);
 }
 

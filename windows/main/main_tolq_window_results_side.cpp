@@ -114,11 +114,11 @@ void t_main_tolq_window::build_results_side()
     piece_properties_item = menu_item(piece_menu, k_menu_piece_properties, "Piece properties", wxART_REPORT_VIEW);
     free_area_menu = new wxMenu;
     insert_piece_item = menu_item(free_area_menu, k_menu_insert_piece, "Insert piece", wxART_PLUS);
+    // Both cut commands in one menu, each enabled where the editor can make it: every cut
+    // answers a right click, and one that allows neither command shows why nothing happens.
     cut_menu = new wxMenu;
     delete_cut_item = menu_item(cut_menu, k_menu_delete_cut, "Delete cut", wxART_DELETE);
-    cut_direction_menu = new wxMenu;
-    change_direction_item = menu_item(cut_direction_menu, k_menu_change_cut_direction, "Change direction",
-                                      wxART_REDO);
+    change_direction_item = menu_item(cut_menu, k_menu_change_cut_direction, "Change direction", wxART_REDO);
 
     image_save_dialog = new wxFileDialog(this, "Save picture", "", "",
                                          "PNG (.png)|*.png|JPEG (.jpeg)|*.jpeg|BMP (.bmp)|*.bmp",
@@ -285,7 +285,7 @@ void t_main_tolq_window::apply_grid_fonts()
     view_sizes_check->SetValue(settings->show_info_2d.show_part_size_2d);
     view_label_check->SetValue(settings->show_info_2d.show_part_label_2d);
     view_customer_check->SetValue(settings->show_info_2d.show_customer_name_2d);
-    view_waste_check->SetValue(settings->show_info_2d.show_waste_size_2d);
+    view_waste_check->SetValue(!settings->show_info_2d.show_waste_size_2d);  // the flag means "hidden"
     view_color_check->SetValue(settings->show_info_2d.show_color_pieces_2d);
     move_piece_check->SetValue(settings->move_pieces);
     wxFont font = *wxNORMAL_FONT;

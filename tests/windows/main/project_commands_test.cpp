@@ -417,6 +417,29 @@ TEST_F(project_commands, loading_only_the_stock_keeps_the_parts_grid)
     EXPECT_LE(backup_count(), backups_before + 1);
 }
 
+// The label names the file Save writes: the parts file stays current with its name shown when
+// the load leaves the parts, and both go with a load that takes them.
+TEST_F(project_commands, the_parts_file_label_names_the_file_save_writes_after_a_load)
+{
+    window_->parts_grid->modified = false;
+    const wxString parts_file = wxString::FromUTF8(g_current_file_path);
+    window_->parts_file_label->SetLabel(parts_file);  // as Open showed it
+    window_->parts_caption->SetToolTip(parts_file);
+    load(golden_, [](t_project_save_load_options_window* dialog) { click(dialog->parts_check); });
+    EXPECT_EQ(window_->parts_grid->GetCellValue(0, 1), "120") << "the parts stayed";
+    EXPECT_EQ(g_current_file_path, parts_file.utf8_string());
+    EXPECT_EQ(window_->parts_file_label->GetLabel(), parts_file);
+    EXPECT_EQ(window_->parts_caption->GetToolTipText(), parts_file);
+    ASSERT_TRUE(window_->save_parts());
+    EXPECT_TRUE(fs::exists(parts_file.utf8_string()));
+
+    load(golden_, [](t_project_save_load_options_window*) {});
+    EXPECT_EQ(window_->parts_grid->GetCellValue(0, 1), "500") << "the project's parts";
+    EXPECT_TRUE(g_current_file_path.empty());
+    EXPECT_TRUE(window_->parts_file_label->GetLabel().empty());
+    EXPECT_TRUE(window_->parts_caption->GetToolTipText().empty());
+}
+
 TEST_F(project_commands, modified_parts_are_offered_for_saving_and_cancel_aborts_the_load)
 {
     ASSERT_TRUE(window_->parts_grid->modified) << "the sample's parts are in no file";

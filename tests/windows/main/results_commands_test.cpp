@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -257,6 +258,7 @@ struct t_view_case {
     const char* name;
     wxCheckBox* t_main_tolq_window::*check;
     bool t_diagram_labels_2d::*setting;
+    bool stored_inverted = false;  // the stored flag is set while the box is clear
 };
 
 class view_options : public results_commands, public testing::WithParamInterface<t_view_case> {};
@@ -270,9 +272,10 @@ TEST_P(view_options, store_the_setting_and_keep_zoom_and_pan)
     view.pan_y = -17;
     wxCheckBox* check = window_->*GetParam().check;
     bool& setting = state_.interface_settings.show_info_2d.*GetParam().setting;
-    for (const bool on : {!setting, setting}) {
+    const bool shown = check->GetValue();
+    for (const bool on : {!shown, shown}) {
         set_check(check, on);
-        EXPECT_EQ(setting, on);
+        EXPECT_EQ(setting, on != GetParam().stored_inverted);
         EXPECT_DOUBLE_EQ(view.zoom, view.fit_zoom * 1.7);
         EXPECT_EQ(view.pan_x, 31);
         EXPECT_EQ(view.pan_y, -17);
@@ -283,7 +286,7 @@ TEST_P(view_options, store_the_setting_and_keep_zoom_and_pan)
 INSTANTIATE_TEST_SUITE_P(
     Boxes, view_options,
     testing::Values(t_view_case{"sizes", &t_main_tolq_window::view_sizes_check, &t_diagram_labels_2d::show_part_size_2d},
-                    t_view_case{"waste", &t_main_tolq_window::view_waste_check, &t_diagram_labels_2d::show_waste_size_2d},
+                    t_view_case{"waste", &t_main_tolq_window::view_waste_check, &t_diagram_labels_2d::show_waste_size_2d, true},
                     t_view_case{"label", &t_main_tolq_window::view_label_check, &t_diagram_labels_2d::show_part_label_2d},
                     t_view_case{"customer", &t_main_tolq_window::view_customer_check,
                                 &t_diagram_labels_2d::show_customer_name_2d},
@@ -291,20 +294,49 @@ INSTANTIATE_TEST_SUITE_P(
                                 &t_diagram_labels_2d::show_color_pieces_2d}),
     [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+bool drawing_has_text(std::u16string_view wanted)
+{
+    for (const t_drawing_layer& layer : g_sheet_view.drawing.layers)
+        for (const t_drawing_text& text : layer.texts)
+            if (text.text == wanted)
+                return true;
+    return false;
+}
+
+}  // namespace
+
 TEST_F(results_commands, label_box_takes_the_part_labels_off_the_drawing)
 {
     hand_made_results(0, 1);
-    const auto has_door = [] {
-        for (const t_drawing_layer& layer : g_sheet_view.drawing.layers)
-            for (const t_drawing_text& text : layer.texts)
-                if (text.text == u"door")
-                    return true;
-        return false;
-    };
     set_check(window_->view_label_check, true);
-    EXPECT_TRUE(has_door());
+    EXPECT_TRUE(drawing_has_text(u"door"));
     set_check(window_->view_label_check, false);
-    EXPECT_FALSE(has_door());
+    EXPECT_FALSE(drawing_has_text(u"door"));
+}
+
+// The stored flag means "no waste sizes" (0, the default, shows them); the box means "show".
+TEST_F(results_commands, waste_box_ticked_shows_the_waste_sizes)
+{
+    hand_made_results(0, 1);
+    t_rectangular_sheet_result& sheet = g_optimization_manager->rectangular_results[0];
+    t_waste_record waste;
+    waste.top = {t_mixed_number::from_double(400), t_mixed_number::from_double(0)};
+    waste.bottom = {t_mixed_number::from_double(1000), t_mixed_number::from_double(500)};
+    waste.length = t_mixed_number::from_double(600);
+    waste.width = t_mixed_number::from_double(500);
+    sheet.wastes.push_back(waste);
+    window_->draw_current_sheet(0);
+    ASSERT_FALSE(state_.interface_settings.show_info_2d.show_waste_size_2d);
+    EXPECT_TRUE(window_->view_waste_check->GetValue()) << "the stored default shows the sizes";
+    EXPECT_TRUE(drawing_has_text(u"600"));
+    set_check(window_->view_waste_check, false);
+    EXPECT_FALSE(drawing_has_text(u"600"));
+    EXPECT_TRUE(state_.interface_settings.show_info_2d.show_waste_size_2d);
+    set_check(window_->view_waste_check, true);
+    EXPECT_TRUE(drawing_has_text(u"600"));
+    EXPECT_FALSE(state_.interface_settings.show_info_2d.show_waste_size_2d);
 }
 
 TEST_F(results_commands, move_piece_box_only_stores_its_state)

@@ -1,13 +1,14 @@
 #pragma once
 // What the row logic of the parts and stock grids needs of a grid, without the toolkit: cell
-// texts, the Color cell's background, the shape held by the Shape cell, row text colours,
-// appending rows and selecting one cell. The wxGrid classes adapt it (windows/grids/); the
+// texts, the Color cell's background, the shape and the kept part held by the Shape cell, row
+// text colours, appending rows and selecting one cell. The wxGrid classes adapt it (windows/grids/); the
 // unit tests pass a table in memory.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/geometry.h"
+#include "project/part_row.h"
 
 // The text colour of a row: normal, not in use (grey), or not completely placed by a run (red).
 enum class t_row_colour { normal, grey, red };
@@ -27,6 +28,11 @@ public:
     // The shape held by the row's Shape cell (null: a plain rectangle); setting replaces it.
     virtual const t_part_shape* shape(int row) const = 0;
     virtual void set_shape(int row, std::unique_ptr<t_part_shape> shape) = 0;
+    // The part the row was written from, kept for the fields no column shows (the rotation
+    // table, grain, edge bands, grinding, end angles): null for a row typed in. It lives beside
+    // the row's shape and follows the row as the shape does; setting either keeps the other.
+    virtual const t_part_row* kept_part(int row) const = 0;
+    virtual void set_kept_part(int row, std::unique_ptr<t_part_row> part) = 0;
     // Every cell of the row but `except_column` (-1: none) gets the text colour.
     virtual void set_row_colour(int row, t_row_colour colour, int except_column) = 0;
     virtual void append_rows(int count) = 0;

@@ -109,14 +109,39 @@ std::unique_ptr<t_part_shape> shape_copy(const std::optional<t_part_shape>& shap
     return std::make_unique<t_part_shape>(*shape);
 }
 
-// The grid keeps one rotation field and reads "may turn" back from a step of 90 alone. A part
-// that may turn but states no step (files that give "allow_rotation" without "rotation_step")
-// shows 90, so its first trip through the grid keeps the permission.
+// The grid keeps one rotation field. A part that may turn but states no step (files that give
+// "allow_rotation" without "rotation_step") shows 90.
 double shown_rotation_step(const t_part_row& part)
 {
     if (part.allow_rotation == 1 && std::fabs(part.rotation_step) <= k_size_tolerance)
         return 90.0;
     return part.rotation_step;
+}
+
+std::string rotation_step_text(const t_part_row& part)
+{
+    return format_minimal_decimals(shown_rotation_step(part));
+}
+
+// A step typed into the grid lets the part turn when whole steps make a quarter turn (90, 45,
+// 30, 15 ...): the rectangular engine's permission, which the true-shape engine's finer steps
+// include.
+uint8_t may_turn_by_step(double step)
+{
+    if (!(step > k_size_tolerance))
+        return 0;
+    const double steps = 90.0 / step;
+    return std::fabs(steps - std::round(steps)) <= k_size_tolerance * steps ? 1 : 0;
+}
+
+// The kept part without its shape (the Shape cell holds that) and without its list position.
+std::unique_ptr<t_part_row> part_to_keep(const t_part_row& part)
+{
+    auto kept = std::make_unique<t_part_row>(part);
+    kept->shape.reset();
+    kept->row_index = -1;
+    kept->id = -1;
+    return kept;
 }
 
 std::string size_text(const t_mixed_number& size)
@@ -186,12 +211,20 @@ void parts_rows_to_list(const t_cell_table& table, const t_part_columns& c, t_pa
     for (int row = 0; row < table.row_count(); ++row) {
         if (!is_filled_row(table, row, c.length, c.width))
             continue;
-        t_part_row part;
+        // The fields no column shows come from the part the row was written from.
+        const t_part_row* kept = table.kept_part(row);
+        t_part_row part = kept ? *kept : t_part_row{};
         read_shared_cells(table, row, c, part);
         part.customer = t_wide_string::from_utf8(trimmed_cell(table, row, c.customer));
         part.allow_mirror = is_yes(trimmed_cell(table, row, c.mirroring)) ? 1 : 0;
-        part.rotation_step = std::atof(trimmed_cell(table, row, c.rotation).c_str());
-        part.allow_rotation = std::fabs(part.rotation_step - 90.0) <= k_size_tolerance ? 1 : 0;
+        // A Rotation cell that still shows the kept part's step keeps its whole rotation rule
+        // (a stated permission, a grain's "not stated", the table); a new step sets a new rule.
+        const std::string step = trimmed_cell(table, row, c.rotation);
+        if (!kept || step != rotation_step_text(*kept)) {
+            part.rotation_step = std::atof(step.c_str());
+            part.allow_rotation = may_turn_by_step(part.rotation_step);
+            part.rotation_table.clear();
+        }
         part.use_it = is_yes(trimmed_cell(table, row, c.use_it)) ? 1 : 0;
         if (has(c.color))
             part.color = static_cast<uint32_t>(table.background(row, c.color));
@@ -242,6 +275,7 @@ void clear_parts_rows(t_cell_table& table, const t_part_columns& c)
         table.set_row_colour(row, t_row_colour::normal, -1);
         if (has(c.shape))
             table.set_shape(row, nullptr);
+        table.set_kept_part(row, nullptr);
         set_if(table, row, c.use_it, "1");
         if (has(c.color))
             table.set_background(row, c.color, k_white);
@@ -258,7 +292,7 @@ void write_part_row(t_cell_table& table, const t_part_columns& c, const t_part_r
     set_if(table, row, c.customer, part.customer.to_utf8());
     if (has(c.color))
         table.set_background(row, c.color, static_cast<int32_t>(part.color & 0xFFFFFF));
-    set_if(table, row, c.rotation, format_minimal_decimals(shown_rotation_step(part)));
+    set_if(table, row, c.rotation, rotation_step_text(part));
     set_if(table, row, c.mirroring, part.allow_mirror ? "1" : "");
     if (has(c.use_it)) {
         table.set_cell(row, c.use_it, part.use_it ? "1" : "");
@@ -266,6 +300,7 @@ void write_part_row(t_cell_table& table, const t_part_columns& c, const t_part_r
     }
     if (has(c.shape))
         table.set_shape(row, shape_copy(part.shape));
+    table.set_kept_part(row, part_to_keep(part));
 }
 
 void load_parts_rows(t_cell_table& table, const t_part_columns& c, const t_parts_list& list)
@@ -373,6 +408,9 @@ public:
     {
         shapes_[static_cast<std::size_t>(row)] = std::move(shape);
     }
+    // Stock rows keep no part.
+    const t_part_row* kept_part(int) const override { return nullptr; }
+    void set_kept_part(int, std::unique_ptr<t_part_row>) override {}
     void set_row_colour(int, t_row_colour, int) override {}
     void append_rows(int count) override
     {
