@@ -4,7 +4,6 @@
 #include <string>
 
 #include <wx/dcclient.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
@@ -19,6 +18,7 @@
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/choose_save_current_or_all_images_window.h"
 #include "windows/dialogs/export_dxf_options_window.h"
+#include "windows/dialogs/file_dialog_answer.h"
 #include "windows/dialogs/image_size_window.h"
 #include "windows/dialogs/piece_properties_window.h"
 #include "windows/dialogs/state/piece_properties.h"
@@ -39,13 +39,6 @@ t_interface_settings& writable_interface_settings()
 bool sheet_shown()
 {
     return g_sheet_view.shown_nested_sheet || g_sheet_view.shown_rectangular_sheet;
-}
-
-// The path the user chose, from the folder and the name: under the toolkit's dialog test hooks
-// GetPath() does not follow a path set on the dialog; in real use both give the same path.
-std::string chosen_path(const wxFileDialog& dialog)
-{
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().utf8_string();
 }
 
 void show_error(const std::string& text)
@@ -194,7 +187,10 @@ void t_main_tolq_window::on_export_button(wxCommandEvent&)
     dxf_save_dialog->SetFilename(wxString::FromUTF8("DXF_" + format_timestamp(project_clock())));
     if (dxf_save_dialog->ShowModal() != wxID_OK)
         return;
-    const std::string path = chosen_path(*dxf_save_dialog);
+    const std::optional<std::string> target = saved_path(*dxf_save_dialog, this);
+    if (!target)
+        return;
+    const std::string& path = *target;
     if (options.export_all_diagrams) {
         // The writer names its files from the chosen path without its extension.
         std::filesystem::path stem(path);
@@ -246,7 +242,10 @@ void t_main_tolq_window::on_save_image_button(wxCommandEvent&)
     settings.image_size_to_file = static_cast<int32_t>(g_image_size_window->get_height());
     settings.save_all_images = g_choose_image_window->all_images();
 
-    const std::string path = chosen_path(*image_save_dialog);
+    const std::optional<std::string> target = saved_path(*image_save_dialog, this);
+    if (!target)
+        return;
+    const std::string& path = *target;
     const t_optimization_manager& manager = *g_optimization_manager;
     t_image_export_result result;
     {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <wx/artprov.h>
-#include <wx/filename.h>
 #include <wx/sizer.h>
 
 #include "core/message_sink.h"
@@ -253,9 +252,7 @@ void t_manual_polygon_window::load_polygon_vertices(wxCommandEvent&)
 {
     if (file_dialog->ShowModal() != wxID_OK)
         return;
-    // The folder and the name rather than GetPath(): they hold the choice under the toolkit's
-    // dialog test hooks too, where GetPath() stays empty.
-    load_polygon_vertices_from(wxFileName(file_dialog->GetDirectory(), file_dialog->GetFilename()).GetFullPath());
+    load_polygon_vertices_from(file_dialog->GetPath());
 }
 
 void t_manual_polygon_window::load_polygon_vertices_from(const wxString& path)

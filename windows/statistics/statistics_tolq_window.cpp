@@ -5,7 +5,6 @@
 #include <wx/artprov.h>
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
@@ -17,6 +16,7 @@
 #include "settings/app_state.h"
 #include "settings/wx/font_conversion.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/file_dialog_answer.h"
 #include "windows/grids/shape_cell_renderer.h"
 #include "windows/statistics/print_statistics_options_window.h"
 #include "windows/statistics/tables/statistics_layout.h"
@@ -56,13 +56,6 @@ std::string trimmed(const wxString& value)
     wxString copy = value;
     copy.Trim(true);
     return copy.utf8_string();
-}
-
-// Under the toolkit's dialog test hooks GetPath() does not follow a path set on the dialog;
-// in real use both give the same path.
-std::string chosen_path(const wxFileDialog& dialog)
-{
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().utf8_string();
 }
 
 }  // namespace
@@ -312,10 +305,13 @@ void t_statistics_tolq_window::OnSaveClicked(wxCommandEvent&)
                              "CSV files (.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (file_dialog.ShowModal() != wxID_OK)
         return;
+    const std::optional<std::string> path = saved_path(file_dialog, this);
+    if (!path)
+        return;
     bool written = false;
     {
         wxBusyCursor busy;
-        written = export_statistics_csv(tables_from_grids(), options, visible_columns(), chosen_path(file_dialog));
+        written = export_statistics_csv(tables_from_grids(), options, visible_columns(), *path);
     }
     if (!written)
         wxMessageBox(text(txt_cannot_save_the_file), text(txt_info), wxOK, this);

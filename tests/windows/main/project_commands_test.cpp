@@ -38,6 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using main_window_test::t_expect_dialog;
+using main_window_test::choose_file;
+using main_window_test::choose_file_in_vanishing_folder;
 using main_window_test::settle;
 
 using t_expect_sections = t_expect_dialog<t_project_save_load_options_window>;
@@ -144,13 +146,13 @@ protected:
     // Save everything to `path` as the user would type it; the file dialog's suggestion is kept.
     void save_everything_as(const fs::path& path, wxString* suggested = nullptr)
     {
-        wxTEST_DIALOG(window_->save_project_as(), main_window_test::choose_file(path, suggested));
+        wxTEST_DIALOG(window_->save_project_as(), choose_file(path, suggested));
     }
 
     // Load `path` and answer the sections dialog with `choose`, which may click boxes.
     void load(const fs::path& path, std::function<void(t_project_save_load_options_window*)> choose)
     {
-        wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(path.string()),
+        wxTEST_DIALOG(window_->load_project_dialog(), choose_file(path.string()),
                       t_expect_sections([choose](t_project_save_load_options_window* dialog) {
                           choose(dialog);
                           return wxID_OK;
@@ -312,7 +314,7 @@ TEST_F(project_commands, save_offers_results_only_with_sheets_and_writes_no_inte
                       dialog->stock_check->SetValue(false);
                       return wxID_OK;
                   }),
-                  wxExpectModal<wxFileDialog>((folder_ / "saved").string()));
+                  choose_file(folder_ / "saved"));
     EXPECT_EQ(boxes, (std::array<t_box_view, 4>{k_on, k_on, k_on, k_off}));
     pugi::xml_document document;
     ASSERT_TRUE(document.load_file((folder_ / "saved.xml").c_str()));
@@ -329,12 +331,12 @@ TEST_F(project_commands, a_name_that_gets_its_extension_is_asked_about_before_it
 {
     std::ofstream(folder_ / "old.xml") << "precious";
     t_seen_message seen;
-    wxTEST_DIALOG(window_->save_project_as(), wxExpectModal<wxFileDialog>((folder_ / "old").string()),
+    wxTEST_DIALOG(window_->save_project_as(), choose_file(folder_ / "old"),
                   expect_message(seen, wxID_NO));
     EXPECT_TRUE(seen.text.Contains((folder_ / "old.xml").string())) << seen.text;
     EXPECT_EQ(read_text(folder_ / "old.xml"), "precious");
 
-    wxTEST_DIALOG(window_->save_project_as(), wxExpectModal<wxFileDialog>((folder_ / "old").string()),
+    wxTEST_DIALOG(window_->save_project_as(), choose_file(folder_ / "old"),
                   expect_message(seen, wxID_YES));
     EXPECT_NE(read_text(folder_ / "old.xml").find("<data>"), std::string::npos);
 }
@@ -343,7 +345,7 @@ TEST_F(project_commands, a_failed_save_is_reported)
 {
     const fs::path path = folder_ / "missing_folder" / "p.xml";
     t_seen_message seen;
-    wxTEST_DIALOG(window_->save_project_as(), wxExpectModal<wxFileDialog>(path.string()),
+    wxTEST_DIALOG(window_->save_project_as(), choose_file_in_vanishing_folder(path),
                   expect_message(seen, wxID_OK));
     EXPECT_EQ(seen.text, "Cannot save the file: " + path.string());
     EXPECT_EQ(seen.caption, "Error");
@@ -444,7 +446,7 @@ TEST_F(project_commands, modified_parts_are_offered_for_saving_and_cancel_aborts
 {
     ASSERT_TRUE(window_->parts_grid->modified) << "the sample's parts are in no file";
     t_seen_message seen;
-    wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(golden_.string()),
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(golden_.string()),
                   expect_message(seen, wxID_CANCEL));
     EXPECT_EQ(seen.text, "The parts have been changed. Do you want to save them?");
     EXPECT_EQ(seen.caption, "Confirmation");
@@ -452,7 +454,7 @@ TEST_F(project_commands, modified_parts_are_offered_for_saving_and_cancel_aborts
     EXPECT_EQ(g_optimization_manager->parts.count(), 6);
 
     // No goes on without saving.
-    wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(golden_.string()),
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(golden_.string()),
                   expect_message(seen, wxID_NO), t_expect_sections([](auto*) { return wxID_OK; }));
     EXPECT_EQ(window_->parts_grid->GetCellValue(0, 1), "500");
 }
@@ -467,19 +469,19 @@ TEST_F(project_commands, a_project_that_cannot_be_read_is_reported_and_changes_n
     const std::string golden_text = read_text(golden_);
     const fs::path truncated = folder_ / "truncated.xml";
     std::ofstream(truncated, std::ios::binary) << golden_text.substr(0, golden_text.size() / 2);
+    const fs::path copy = folder_ / "copy.xml";
+    fs::copy_file(golden_, copy);
 
     // Refused by the probe: the message, before any other dialog.
     t_seen_message seen;
-    wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(truncated.string()),
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(truncated.string()),
                   expect_message(seen, wxID_OK));
     EXPECT_EQ(seen.text, "Cannot open file: " + truncated.string());
     EXPECT_EQ(seen.caption, "Error");
 
     // Damaged between the probe and the load (the sections dialog was open meanwhile).
-    const fs::path copy = folder_ / "copy.xml";
-    fs::copy_file(golden_, copy);
     seen = {};
-    wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(copy.string()),
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(copy.string()),
                   t_expect_sections([&](auto*) {
                       std::ofstream(copy, std::ios::binary | std::ios::trunc) << golden_text.substr(0, 100);
                       return wxID_OK;

@@ -481,13 +481,28 @@ TEST_F(results_commands, export_with_one_sheet_disables_export_all_but_a_stored_
     g_export_dxf_options_window->Hide();
 }
 
+TEST_F(results_commands, export_of_one_sheet_under_the_offered_name_writes_a_dxf_file)
+{
+    hand_made_results(0, 2);
+    state_.interface_settings.dxf_export_options.export_all_diagrams = false;
+    wxString proposed;
+    wxTEST_DIALOG(press(window_->export_button), t_expect_dxf_options([](t_export_dxf_options_window*) { return wxID_OK; }),
+                  keep_offered_name(folder_, proposed));
+    EXPECT_TRUE(std::regex_match(proposed.utf8_string(), std::regex(R"(DXF_\d{4}(_\d\d){5})"))) << proposed;
+    const fs::path written = folder_ / (proposed.utf8_string() + ".dxf");
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_TRUE(ezdxf_audits_clean(written));
+    EXPECT_FALSE(fs::exists(folder_ / proposed.utf8_string()));
+}
+
 TEST_F(results_commands, export_to_a_missing_folder_says_it_cannot_create_the_file)
 {
     hand_made_results(0, 2);
     state_.interface_settings.dxf_export_options.export_all_diagrams = false;
     const fs::path target = folder_ / "missing" / "sheet.dxf";
     wxTEST_DIALOG(press(window_->export_button), t_expect_dxf_options([](t_export_dxf_options_window*) { return wxID_OK; }),
-                  choose_file(target), expect_box(wxID_OK, "Cannot create file: " + target.string(), "Error"));
+                  choose_file_in_vanishing_folder(target),
+                  expect_box(wxID_OK, "Cannot create file: " + target.string(), "Error"));
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
@@ -643,6 +658,7 @@ struct t_failed_image_case {
     const char* file;   // under the test folder
     const char* typed;  // the height
     const char* message_start;
+    bool folder_removed = false;  // the file's folder goes away after the dialog
 };
 
 void PrintTo(const t_failed_image_case& c, std::ostream* out) { *out << c.name; }
@@ -657,7 +673,8 @@ TEST_P(failed_images, are_reported_and_leave_no_file)
     std::string message = GetParam().message_start;
     if (message == "Cannot save the file: ")
         message += target.string();
-    wxTEST_DIALOG(press(window_->save_image_button), choose(false), height(GetParam().typed), choose_file(target),
+    wxTEST_DIALOG(press(window_->save_image_button), choose(false), height(GetParam().typed),
+                  GetParam().folder_removed ? choose_file_in_vanishing_folder(target) : choose_file(target),
                   expect_box(wxID_OK, message, "Error", true));
     EXPECT_FALSE(fs::exists(target));
     EXPECT_FALSE(fs::exists(target.string() + ".partial"));
@@ -665,12 +682,45 @@ TEST_P(failed_images, are_reported_and_leave_no_file)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, failed_images,
-    testing::Values(t_failed_image_case{"missing_folder", "missing/plan.png", "720", "Cannot save the file: "},
-                    t_failed_image_case{"no_extension", "plan", "720", "Cannot save the file: "},
+    testing::Values(t_failed_image_case{"missing_folder", "missing/plan.png", "720", "Cannot save the file: ", true},
+                    t_failed_image_case{"extension_alone", ".png", "720", "Cannot save the file: "},
                     t_failed_image_case{"unknown_extension", "plan.gif", "720", "Cannot save the file: "},
                     t_failed_image_case{"height_within_the_margins", "plan.png", "40",
                                         "The image height must be greater than twice the margin"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Save with the offered name at once: GTK returns "Sheet_<stamp>" without an extension, and
+// the selected filter gives the picture its format.
+struct t_offered_image_case {
+    const char* name;
+    int filter;
+    const char* extension;
+    wxBitmapType type;
+};
+
+void PrintTo(const t_offered_image_case& c, std::ostream* out) { *out << c.name; }
+
+class offered_image_names : public results_commands, public testing::WithParamInterface<t_offered_image_case> {};
+
+TEST_P(offered_image_names, get_the_extension_of_the_selected_filter)
+{
+    hand_made_results(0, 1);
+    wxString proposed;
+    wxTEST_DIALOG(press(window_->save_image_button), choose(false), height("300"),
+                  keep_offered_name(folder_, proposed, GetParam().filter));
+    EXPECT_TRUE(std::regex_match(proposed.utf8_string(), std::regex(R"(Sheet_\d{4}(_\d\d){5})"))) << proposed;
+    const fs::path written = folder_ / (proposed.utf8_string() + "." + GetParam().extension);
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(written.string()), GetParam().type)) << written;
+    EXPECT_EQ(image.GetHeight(), 300);
+    EXPECT_FALSE(fs::exists(folder_ / proposed.utf8_string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, offered_image_names,
+                         testing::Values(t_offered_image_case{"png", 0, "png", wxBITMAP_TYPE_PNG},
+                                         t_offered_image_case{"jpeg", 1, "jpeg", wxBITMAP_TYPE_JPEG},
+                                         t_offered_image_case{"bmp", 2, "bmp", wxBITMAP_TYPE_BMP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(results_commands, size_dialog_refuses_bad_heights_with_their_messages)
 {
