@@ -124,6 +124,34 @@ std::string size_text(const t_mixed_number& size)
     return utf16_to_utf8(mixed_number_to_wide_text(size));
 }
 
+// The record kept with a row: a copy without its shape, which the Shape cell holds itself.
+template <typename t_row>
+std::shared_ptr<const t_row> kept_copy(const t_row& record)
+{
+    auto copy = std::make_shared<t_row>(record);
+    copy->shape.reset();
+    return copy;
+}
+
+// The fields of a part that no cell shows, from the record kept with its row. The rotation
+// cell shows one step for the step and the stated rotation together (shown_rotation_step):
+// while it still shows what was written, the record's step, rotation and rotation table stand;
+// an edited step decides alone, as for a row typed in.
+void take_kept_part_fields(const t_part_row& kept, const std::string& rotation_cell, t_part_row& part)
+{
+    part.grain = kept.grain;
+    part.edge_band = kept.edge_band;
+    part.grinding = kept.grinding;
+    part.angle_1 = kept.angle_1;
+    part.angle_2 = kept.angle_2;
+    part.utilized_in_optimization = kept.utilized_in_optimization;
+    if (rotation_cell == format_minimal_decimals(shown_rotation_step(kept))) {
+        part.rotation_step = kept.rotation_step;
+        part.allow_rotation = kept.allow_rotation;
+        part.rotation_table = kept.rotation_table;
+    }
+}
+
 // The cells a part row and a stock row read alike: shape, sizes, quantity, label and material.
 template <typename t_row, typename t_columns>
 void read_shared_cells(const t_cell_table& table, int row, const t_columns& c, t_row& record)
@@ -192,6 +220,8 @@ void parts_rows_to_list(const t_cell_table& table, const t_part_columns& c, t_pa
         part.allow_mirror = is_yes(trimmed_cell(table, row, c.mirroring)) ? 1 : 0;
         part.rotation_step = std::atof(trimmed_cell(table, row, c.rotation).c_str());
         part.allow_rotation = std::fabs(part.rotation_step - 90.0) <= k_size_tolerance ? 1 : 0;
+        if (const std::shared_ptr<const t_part_row> kept = table.kept(row).part)
+            take_kept_part_fields(*kept, trimmed_cell(table, row, c.rotation), part);
         part.use_it = is_yes(trimmed_cell(table, row, c.use_it)) ? 1 : 0;
         if (has(c.color))
             part.color = static_cast<uint32_t>(table.background(row, c.color));
@@ -240,8 +270,10 @@ void clear_parts_rows(t_cell_table& table, const t_part_columns& c)
         for (int column = 0; column < table.column_count(); ++column)
             table.set_cell(row, column, "");
         table.set_row_colour(row, t_row_colour::normal, -1);
-        if (has(c.shape))
+        if (has(c.shape)) {
+            table.set_kept(row, {});
             table.set_shape(row, nullptr);
+        }
         set_if(table, row, c.use_it, "1");
         if (has(c.color))
             table.set_background(row, c.color, k_white);
@@ -264,8 +296,10 @@ void write_part_row(t_cell_table& table, const t_part_columns& c, const t_part_r
         table.set_cell(row, c.use_it, part.use_it ? "1" : "");
         table.set_row_colour(row, part.use_it ? t_row_colour::normal : t_row_colour::grey, -1);
     }
-    if (has(c.shape))
+    if (has(c.shape)) {
+        table.set_kept(row, {.part = kept_copy(part)});
         table.set_shape(row, shape_copy(part.shape));
+    }
 }
 
 void load_parts_rows(t_cell_table& table, const t_part_columns& c, const t_parts_list& list)
@@ -333,6 +367,13 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_s
         stock.price = std::atof(trimmed_cell(table, row, c.price).c_str());
         stock.priority = leading_integer(trimmed_cell(table, row, c.priority));
         stock.use_it = is_yes(trimmed_cell(table, row, c.use_it)) ? 1 : 0;
+        if (const std::shared_ptr<const t_stock_row> kept = table.kept(row).stock) {
+            stock.grain = kept->grain;
+            stock.trim_top = kept->trim_top;
+            stock.trim_left = kept->trim_left;
+            stock.trim_bottom = kept->trim_bottom;
+            stock.trim_right = kept->trim_right;
+        }
         stock.id = list.count();
         list.items.push_back(std::move(stock));
     }
@@ -341,7 +382,7 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_s
 
 namespace {
 
-// The texts and shapes of a table's rows, for checks that must leave the table itself as it
+// The texts, shapes and kept records of a table's rows, for checks that must leave the table itself as it
 // was. Backgrounds, colours and the selection are not kept: no stock check reads them.
 class t_row_copy : public t_cell_table {
 public:
@@ -353,6 +394,7 @@ public:
                 cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = source.cell(row, column);
             if (const t_part_shape* shape = source.shape(row))
                 shapes_[static_cast<std::size_t>(row)] = std::make_unique<t_part_shape>(*shape);
+            kept_[static_cast<std::size_t>(row)] = source.kept(row);
         }
     }
 
@@ -373,12 +415,15 @@ public:
     {
         shapes_[static_cast<std::size_t>(row)] = std::move(shape);
     }
+    t_kept_row kept(int row) const override { return kept_[static_cast<std::size_t>(row)]; }
+    void set_kept(int row, t_kept_row kept) override { kept_[static_cast<std::size_t>(row)] = std::move(kept); }
     void set_row_colour(int, t_row_colour, int) override {}
     void append_rows(int count) override
     {
         for (int i = 0; i < count; ++i) {
             cells_.emplace_back(static_cast<std::size_t>(columns_));
             shapes_.emplace_back();
+            kept_.emplace_back();
         }
     }
     void select_only(int, int) override {}
@@ -387,6 +432,7 @@ private:
     int columns_;
     std::vector<std::vector<std::string>> cells_;
     std::vector<std::unique_ptr<t_part_shape>> shapes_;
+    std::vector<t_kept_row> kept_;
 };
 
 }  // namespace
@@ -410,8 +456,10 @@ void clear_stock_rows(t_cell_table& table, const t_stock_columns& c)
         for (int column = 0; column < table.column_count(); ++column)
             table.set_cell(row, column, "");
         table.set_row_colour(row, t_row_colour::normal, -1);
-        if (has(c.shape))
+        if (has(c.shape)) {
+            table.set_kept(row, {});
             table.set_shape(row, nullptr);
+        }
         set_if(table, row, c.use_it, "1");
     }
 }
@@ -429,8 +477,10 @@ void write_stock_row(t_cell_table& table, const t_stock_columns& c, const t_stoc
         table.set_cell(row, c.use_it, stock.use_it ? "1" : "");
         table.set_row_colour(row, stock.use_it ? t_row_colour::normal : t_row_colour::grey, -1);
     }
-    if (has(c.shape))
+    if (has(c.shape)) {
+        table.set_kept(row, {.stock = kept_copy(stock)});
         table.set_shape(row, shape_copy(stock.shape));
+    }
 }
 
 void load_stock_rows(t_cell_table& table, const t_stock_columns& c, const t_stock_list& list)
