@@ -53,4 +53,5 @@ TEST(dxf_export_failure, names_the_sheet_and_the_files_written_before_it)
               "Die Datei kann nicht gespeichert werden: /w/plan_1.dxf\nPlatte # 1\nGeschriebene Dateien: 0");
     set_language("English");
 }
+
 }  // namespace
