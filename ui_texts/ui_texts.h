@@ -100,6 +100,7 @@ inline char txt_error[56]{};
 inline char txt_export[k_ui_text_capacity]{};
 inline char txt_export_all_diagrams[k_ui_text_capacity]{};
 inline char txt_export_all_to_single_file[k_ui_text_capacity]{};
+inline char txt_files_written[k_ui_text_capacity]{};
 inline char txt_first_cut_direction[k_ui_text_capacity]{};
 inline char txt_follow_piece_contour[k_ui_text_capacity]{};
 inline char txt_from_edge_to_edge[k_ui_text_capacity]{};

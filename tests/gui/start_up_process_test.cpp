@@ -131,6 +131,24 @@ TEST_F(velmora_process, a_missing_project_argument_starts_normally)
     EXPECT_EQ(close_with_alt_f4(window), 0);
 }
 
+// One argument naming a file that holds no project (an empty file): the window opens and a box
+// captioned "Error" says "Cannot open file: <path>", as the Load command does for any project
+// it cannot read (the text is looked at in the screenshot).
+TEST_F(velmora_process, an_empty_project_argument_is_reported)
+{
+    const fs::path empty = home_.path() / "empty.xml";
+    std::ofstream(empty, std::ios::binary).flush();
+    start({empty.string()});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    const std::string box = wait_for_error_box();
+    ASSERT_FALSE(box.empty()) << "no message about the empty project";
+    settled_screenshot("empty_project_argument.png");
+    send_keys(box, "Return");
+    EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Error", 30, box));
+    EXPECT_EQ(close_with_alt_f4(window), 0);
+}
+
 // Settings that cannot be written at exit: two boxes captioned "Error", one per file, then a
 // normal exit that leaves the old files whole.
 TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)

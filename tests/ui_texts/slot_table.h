@@ -64,6 +64,7 @@ inline constexpr std::array k_slot_rows = {
     VELMORA_SLOT_ROW(txt_export, 352, "Export"),
     VELMORA_SLOT_ROW(txt_export_all_diagrams, 352, "Export all diagrams"),
     VELMORA_SLOT_ROW(txt_export_all_to_single_file, 352, "Export all to a single file"),
+    VELMORA_SLOT_ROW(txt_files_written, 352, "Files written"),
     VELMORA_SLOT_ROW(txt_first_cut_direction, 352, "First cut direction for multiple stage optimization."),
     VELMORA_SLOT_ROW(txt_follow_piece_contour, 352, "Follow the contour of the pieces"),
     VELMORA_SLOT_ROW(txt_from_edge_to_edge, 352, "From edge to edge"),

@@ -47,6 +47,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_export, "Uitvoer");
     write_ui_text(txt_export_all_diagrams, "Voer alle diagramme uit");
     write_ui_text(txt_export_all_to_single_file, "Voer alles na een lêer uit");
+    write_ui_text(txt_files_written, "Lêers geskryf");
     write_ui_text(txt_first_cut_direction, "Eerste sny rigting - verskeie stadiums");
     write_ui_text(txt_follow_piece_contour, "Volg die kontoer van die stukke");
     write_ui_text(txt_from_edge_to_edge, "Van rand tot rand");

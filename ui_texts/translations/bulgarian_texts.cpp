@@ -47,6 +47,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_export, "Експорт");
     write_ui_text(txt_export_all_diagrams, "Експорт на всички схеми");
     write_ui_text(txt_export_all_to_single_file, "Експорт на всичко в един файл");
+    write_ui_text(txt_files_written, "Записани файлове");
     write_ui_text(txt_first_cut_direction, "Посока на първоначално рязане - множество стадии");
     write_ui_text(txt_follow_piece_contour, "Следвай контура на детайлите");
     write_ui_text(txt_from_edge_to_edge, "От край до край");

@@ -47,6 +47,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_export, "导出");
     write_ui_text(txt_export_all_diagrams, "导出所有排版图");
     write_ui_text(txt_export_all_to_single_file, "全部导出到单个文件");
+    write_ui_text(txt_files_written, "已写入的文件");
     write_ui_text(txt_first_cut_direction, "多阶段优化的首次切割方向。");
     write_ui_text(txt_follow_piece_contour, "沿部件轮廓");
     write_ui_text(txt_from_edge_to_edge, "从边到边");

@@ -47,6 +47,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_export, "匯出");
     write_ui_text(txt_export_all_diagrams, "匯出所有排版圖");
     write_ui_text(txt_export_all_to_single_file, "全部匯出至單一檔案");
+    write_ui_text(txt_files_written, "已寫入的檔案");
     write_ui_text(txt_first_cut_direction, "多階段優化的首次切割方向。");
     write_ui_text(txt_follow_piece_contour, "沿部件輪廓");
     write_ui_text(txt_from_edge_to_edge, "從邊到邊");

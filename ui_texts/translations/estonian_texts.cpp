@@ -47,6 +47,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_export, "Ekspordi");
     write_ui_text(txt_export_all_diagrams, "Ekspordi kõik skeemid");
     write_ui_text(txt_export_all_to_single_file, "Ekspordi kõik ühte faili");
+    write_ui_text(txt_files_written, "Kirjutatud failid");
     write_ui_text(txt_first_cut_direction, "Esimene lõikamine suunas - Mitu etappi");
     write_ui_text(txt_follow_piece_contour, "Järgi tükkide kontuuri");
     write_ui_text(txt_from_edge_to_edge, "Servast servani");

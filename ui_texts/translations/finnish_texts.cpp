@@ -44,6 +44,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_export, "Vie");
     write_ui_text(txt_export_all_diagrams, "Vie kaikki leikkauskaaviot");
     write_ui_text(txt_export_all_to_single_file, "Vie kaikki yhteen tiedostoon");
+    write_ui_text(txt_files_written, "Kirjoitetut tiedostot");
     write_ui_text(txt_first_cut_direction, "Ensimmäisen leikkauksen suunta monivaiheisessa optimoinnissa.");
     write_ui_text(txt_follow_piece_contour, "Seuraa kappaleiden ääriviivoja");
     write_ui_text(txt_from_edge_to_edge, "Reunasta reunaan");

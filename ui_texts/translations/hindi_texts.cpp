@@ -45,6 +45,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_export, "निर्यात");
     write_ui_text(txt_export_all_diagrams, "सभी आरेख निर्यात करें");
     write_ui_text(txt_export_all_to_single_file, "सभी को एक ही फ़ाइल में निर्यात करें");
+    write_ui_text(txt_files_written, "लिखी गई फ़ाइलें");
     write_ui_text(txt_first_cut_direction, "बहुचरणीय अनुकूलन के लिए पहले कट की दिशा।");
     write_ui_text(txt_follow_piece_contour, "टुकड़ों की रूपरेखा का अनुसरण करें");
     write_ui_text(txt_from_edge_to_edge, "किनारे से किनारे तक");

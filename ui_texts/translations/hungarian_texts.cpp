@@ -44,6 +44,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_export, "Export");
     write_ui_text(txt_export_all_diagrams, "Minden vágási terv exportálása");
     write_ui_text(txt_export_all_to_single_file, "Minden exportálása egyetlen fájlba");
+    write_ui_text(txt_files_written, "Kiírt fájlok");
     write_ui_text(txt_first_cut_direction, "Az első vágás iránya többlépcsős optimalizáláshoz.");
     write_ui_text(txt_follow_piece_contour, "A darabok körvonalának követése");
     write_ui_text(txt_from_edge_to_edge, "Széltől szélig");

@@ -44,6 +44,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_export, "Ekspor");
     write_ui_text(txt_export_all_diagrams, "Ekspor semua diagram");
     write_ui_text(txt_export_all_to_single_file, "Ekspor semua ke satu file");
+    write_ui_text(txt_files_written, "File yang ditulis");
     write_ui_text(txt_first_cut_direction, "Arah potongan pertama untuk optimasi bertahap.");
     write_ui_text(txt_follow_piece_contour, "Ikuti kontur potongan");
     write_ui_text(txt_from_edge_to_edge, "Dari tepi ke tepi");

@@ -44,6 +44,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_export, "Esporta");
     write_ui_text(txt_export_all_diagrams, "Esporta tutti gli schemi di taglio");
     write_ui_text(txt_export_all_to_single_file, "Esporta tutto in un unico file");
+    write_ui_text(txt_files_written, "File scritti");
     write_ui_text(txt_first_cut_direction, "Direzione del primo taglio per l'ottimizzazione a stadi multipli.");
     write_ui_text(txt_follow_piece_contour, "Segui il contorno dei pezzi");
     write_ui_text(txt_from_edge_to_edge, "Da bordo a bordo");

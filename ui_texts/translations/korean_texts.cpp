@@ -44,6 +44,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_export, "내보내기");
     write_ui_text(txt_export_all_diagrams, "모든 도면 내보내기");
     write_ui_text(txt_export_all_to_single_file, "모두 한 파일로 내보내기");
+    write_ui_text(txt_files_written, "기록된 파일");
     write_ui_text(txt_first_cut_direction, "다단계 최적화의 첫 절단 방향.");
     write_ui_text(txt_follow_piece_contour, "부품 윤곽을 따라 절단");
     write_ui_text(txt_from_edge_to_edge, "가장자리에서 가장자리까지");

@@ -44,6 +44,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_export, "Eksportēt");
     write_ui_text(txt_export_all_diagrams, "Eksportēt visas shēmas");
     write_ui_text(txt_export_all_to_single_file, "Eksportēt visu vienā failā");
+    write_ui_text(txt_files_written, "Ierakstītie faili");
     write_ui_text(txt_first_cut_direction, "Pirmā griezuma virziens daudzpakāpju optimizācijai.");
     write_ui_text(txt_follow_piece_contour, "Sekot detaļu kontūrai");
     write_ui_text(txt_from_edge_to_edge, "No malas līdz malai");

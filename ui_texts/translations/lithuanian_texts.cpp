@@ -44,6 +44,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_export, "Eksportuoti");
     write_ui_text(txt_export_all_diagrams, "Eksportuoti visas schemas");
     write_ui_text(txt_export_all_to_single_file, "Eksportuoti viską į vieną failą");
+    write_ui_text(txt_files_written, "Įrašyti failai");
     write_ui_text(txt_first_cut_direction, "Pirmojo pjūvio kryptis daugiapakopiam optimizavimui.");
     write_ui_text(txt_follow_piece_contour, "Sekti detalių kontūrą");
     write_ui_text(txt_from_edge_to_edge, "Nuo krašto iki krašto");

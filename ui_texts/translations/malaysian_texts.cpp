@@ -44,6 +44,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_export, "Eksport");
     write_ui_text(txt_export_all_diagrams, "Eksport semua rajah");
     write_ui_text(txt_export_all_to_single_file, "Eksport semua ke satu fail");
+    write_ui_text(txt_files_written, "Fail yang ditulis");
     write_ui_text(txt_first_cut_direction, "Arah potongan pertama untuk pengoptimuman berbilang peringkat.");
     write_ui_text(txt_follow_piece_contour, "Ikut kontur keping");
     write_ui_text(txt_from_edge_to_edge, "Dari tepi ke tepi");

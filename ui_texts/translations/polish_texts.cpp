@@ -44,6 +44,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_export, "Eksportuj");
     write_ui_text(txt_export_all_diagrams, "Eksportuj wszystkie rozkroje");
     write_ui_text(txt_export_all_to_single_file, "Eksportuj wszystko do jednego pliku");
+    write_ui_text(txt_files_written, "Zapisane pliki");
     write_ui_text(txt_first_cut_direction, "Kierunek pierwszego cięcia przy optymalizacji wieloetapowej.");
     write_ui_text(txt_follow_piece_contour, "Wzdłuż konturu elementów");
     write_ui_text(txt_from_edge_to_edge, "Od krawędzi do krawędzi");

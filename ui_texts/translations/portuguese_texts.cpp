@@ -44,6 +44,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_export, "Exportar");
     write_ui_text(txt_export_all_diagrams, "Exportar todos os diagramas");
     write_ui_text(txt_export_all_to_single_file, "Exportar tudo para um único arquivo");
+    write_ui_text(txt_files_written, "Arquivos gravados");
     write_ui_text(txt_first_cut_direction, "Direção do primeiro corte para otimização em vários estágios.");
     write_ui_text(txt_follow_piece_contour, "Seguir o contorno dos pedaços");
     write_ui_text(txt_from_edge_to_edge, "De borda a borda");

@@ -44,6 +44,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_export, "Export");
     write_ui_text(txt_export_all_diagrams, "Exportovať všetky nárezové plány");
     write_ui_text(txt_export_all_to_single_file, "Exportovať všetko do jedného súboru");
+    write_ui_text(txt_files_written, "Zapísané súbory");
     write_ui_text(txt_first_cut_direction, "Smer prvého rezu pri viacstupňovej optimalizácii.");
     write_ui_text(txt_follow_piece_contour, "Sledovať obrys dielov");
     write_ui_text(txt_from_edge_to_edge, "Od okraja po okraj");

@@ -46,6 +46,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_export, "Izvoz");
     write_ui_text(txt_export_all_diagrams, "Izvozi vse načrte razreza");
     write_ui_text(txt_export_all_to_single_file, "Izvozi vse v eno datoteko");
+    write_ui_text(txt_files_written, "Zapisane datoteke");
     write_ui_text(txt_first_cut_direction, "Smer prvega reza pri večstopenjski optimizaciji.");
     write_ui_text(txt_follow_piece_contour, "Sledi obrisu kosov");
     write_ui_text(txt_from_edge_to_edge, "Od roba do roba");

@@ -44,6 +44,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_export, "Експорт");
     write_ui_text(txt_export_all_diagrams, "Експортувати всі карти розкрою");
     write_ui_text(txt_export_all_to_single_file, "Експортувати все в один файл");
+    write_ui_text(txt_files_written, "Записані файли");
     write_ui_text(txt_first_cut_direction, "Напрямок першого різу при багатоетапній оптимізації.");
     write_ui_text(txt_follow_piece_contour, "Йти по контуру деталей");
     write_ui_text(txt_from_edge_to_edge, "Від краю до краю");

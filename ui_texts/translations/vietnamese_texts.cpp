@@ -44,6 +44,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_export, "Xuất");
     write_ui_text(txt_export_all_diagrams, "Xuất mọi sơ đồ cắt");
     write_ui_text(txt_export_all_to_single_file, "Xuất tất cả ra một tệp");
+    write_ui_text(txt_files_written, "Tệp đã ghi");
     write_ui_text(txt_first_cut_direction, "Hướng cắt đầu tiên khi tối ưu hóa nhiều giai đoạn.");
     write_ui_text(txt_follow_piece_contour, "Theo đường bao mảnh cắt");
     write_ui_text(txt_from_edge_to_edge, "Từ mép đến mép");

@@ -57,47 +57,55 @@ void t_grid_cell_table::set_background(int row, int column, int32_t colour)
                      [&](wxGridCellAttr& attr) { attr.SetBackgroundColour(int_to_colour(colour)); });
 }
 
-const MyGridCellRenderer* t_grid_cell_table::shape_renderer(int row) const
+namespace {
+
+// The Shape cell's own renderer, or null (a cell with the column's renderer holds nothing).
+// The cell's attribute keeps its own reference: what the renderer holds outlives the call.
+const MyGridCellRenderer* shape_renderer(wxGrid& grid, int row, int column)
 {
-    if (shape_column_ < 0)
-        return nullptr;
-    wxGridCellRenderer* renderer = grid_.GetCellRenderer(row, shape_column_);
-    const auto* held = dynamic_cast<MyGridCellRenderer*>(renderer);
+    wxGridCellRenderer* renderer = grid.GetCellRenderer(row, column);
+    const auto* own = dynamic_cast<MyGridCellRenderer*>(renderer);
     renderer->DecRef();
-    return held;
+    return own;
 }
 
-void t_grid_cell_table::set_shape_renderer(int row, std::unique_ptr<t_part_shape> shape,
-                                           std::unique_ptr<t_part_row> part)
-{
-    if (shape_column_ >= 0)
-        change_cell_attr(grid_, row, shape_column_, [&](wxGridCellAttr& attr) {
-            attr.SetRenderer(new MyGridCellRenderer(std::move(shape), std::move(part)));
-        });
-}
+}  // namespace
 
 const t_part_shape* t_grid_cell_table::shape(int row) const
 {
-    const MyGridCellRenderer* held = shape_renderer(row);
-    return held ? held->shape() : nullptr;
+    if (shape_column_ < 0)
+        return nullptr;
+    const MyGridCellRenderer* renderer = shape_renderer(grid_, row, shape_column_);
+    return renderer ? renderer->shape() : nullptr;
 }
 
 void t_grid_cell_table::set_shape(int row, std::unique_ptr<t_part_shape> shape)
 {
-    const t_part_row* part = kept_part(row);
-    set_shape_renderer(row, std::move(shape), part ? std::make_unique<t_part_row>(*part) : nullptr);
+    if (shape_column_ < 0)
+        return;
+    t_kept_row kept = this->kept(row);
+    change_cell_attr(grid_, row, shape_column_, [&](wxGridCellAttr& attr) {
+        attr.SetRenderer(new MyGridCellRenderer(std::move(shape), std::move(kept)));
+    });
 }
 
-const t_part_row* t_grid_cell_table::kept_part(int row) const
+t_kept_row t_grid_cell_table::kept(int row) const
 {
-    const MyGridCellRenderer* held = shape_renderer(row);
-    return held ? held->kept_part() : nullptr;
+    if (shape_column_ < 0)
+        return {};
+    const MyGridCellRenderer* renderer = shape_renderer(grid_, row, shape_column_);
+    return renderer ? renderer->kept() : t_kept_row{};
 }
 
-void t_grid_cell_table::set_kept_part(int row, std::unique_ptr<t_part_row> part)
+void t_grid_cell_table::set_kept(int row, t_kept_row kept)
 {
-    const t_part_shape* shape = this->shape(row);
-    set_shape_renderer(row, shape ? std::make_unique<t_part_shape>(*shape) : nullptr, std::move(part));
+    if (shape_column_ < 0)
+        return;
+    const t_part_shape* held = shape(row);
+    std::unique_ptr<t_part_shape> shape = held ? std::make_unique<t_part_shape>(*held) : nullptr;
+    change_cell_attr(grid_, row, shape_column_, [&](wxGridCellAttr& attr) {
+        attr.SetRenderer(new MyGridCellRenderer(std::move(shape), std::move(kept)));
+    });
 }
 
 void t_grid_cell_table::set_row_colour(int row, t_row_colour colour, int except_column)

@@ -6,8 +6,6 @@
 #include "settings/font_record.h"
 #include "windows/grids/rows/cell_table.h"
 
-class MyGridCellRenderer;
-
 class t_grid_cell_table : public t_cell_table {
 public:
     // `shape_column` and `color_column` may be -1 (no such column).
@@ -24,19 +22,13 @@ public:
     void set_background(int row, int column, int32_t colour) override;
     const t_part_shape* shape(int row) const override;
     void set_shape(int row, std::unique_ptr<t_part_shape> shape) override;
-    const t_part_row* kept_part(int row) const override;
-    void set_kept_part(int row, std::unique_ptr<t_part_row> part) override;
+    t_kept_row kept(int row) const override;
+    void set_kept(int row, t_kept_row kept) override;
     void set_row_colour(int row, t_row_colour colour, int except_column) override;
     void append_rows(int count) override { grid_.AppendRows(count); }
     void select_only(int row, int column) override;
 
 private:
-    // The Shape cell's renderer, or null without a Shape column; the cell's attribute keeps its
-    // own reference, so what it holds outlives the call.
-    const MyGridCellRenderer* shape_renderer(int row) const;
-    // Puts a new renderer holding both into the row's Shape cell.
-    void set_shape_renderer(int row, std::unique_ptr<t_part_shape> shape, std::unique_ptr<t_part_row> part);
-
     wxGrid& grid_;
     int shape_column_;
     int color_column_;

@@ -1,23 +1,21 @@
 #pragma once
 // The renderer of a grid row's Shape cell: it owns the row's true shape (none for a plain
-// rectangle) and draws a small picture of it in the cell. It also holds the part a parts row
-// was written from, for the fields no column shows (windows/grids/rows/cell_table.h): the cell's
-// attribute moves with the row when rows are inserted or deleted. The grids read both to copy
-// them into a record; replacing a cell's renderer releases the old one with what it held.
+// rectangle) and the record the row keeps beyond its cells (t_kept_row), and draws a small
+// picture of the shape in the cell. The grids read both to copy them into a record; replacing a
+// cell's renderer releases the old one with what it held.
 #include <memory>
 
 #include <wx/colour.h>
 #include <wx/grid.h>
 
 #include "core/geometry.h"
-#include "project/part_row.h"
+#include "windows/grids/rows/cell_table.h"
 
 class MyGridCellRenderer : public wxGridCellStringRenderer {
 public:
-    // Takes over `shape` and `kept_part` (either may be null).
-    explicit MyGridCellRenderer(std::unique_ptr<t_part_shape> shape = nullptr,
-                                std::unique_ptr<t_part_row> kept_part = nullptr)
-        : shape_(std::move(shape)), kept_part_(std::move(kept_part))
+    // Takes over `shape` (may be null).
+    explicit MyGridCellRenderer(std::unique_ptr<t_part_shape> shape = nullptr, t_kept_row kept = {})
+        : shape_(std::move(shape)), kept_(std::move(kept))
     {
     }
 
@@ -28,11 +26,11 @@ public:
               bool is_selected) override;
 
     const t_part_shape* shape() const { return shape_.get(); }
-    const t_part_row* kept_part() const { return kept_part_.get(); }
+    const t_kept_row& kept() const { return kept_; }
 
 private:
     std::unique_ptr<t_part_shape> shape_;
-    std::unique_ptr<t_part_row> kept_part_;
+    t_kept_row kept_;
 };
 
 // Draws a part shape scaled into the rectangle (used by the cell renderer and printouts).

@@ -24,6 +24,7 @@
 #include "windows/dialogs/state/piece_properties.h"
 #include "windows/main/main_tolq_window.h"
 #include "windows/main/state/results_view_state.h"
+#include "windows/main/state/sheet_buttons.h"
 #include "windows/main/state/sheet_centering.h"
 
 namespace {
@@ -195,14 +196,14 @@ void t_main_tolq_window::on_export_button(wxCommandEvent&)
         // The writer names its files from the chosen path without its extension.
         std::filesystem::path stem(path);
         stem.replace_extension();
-        bool written = false;
+        t_dxf_export_result exported;
         {
             wxBusyCursor busy;
-            written = export_results_dxf(stem.string(), manager.true_shape_results, manager.rectangular_results,
-                                         options);
+            exported = export_results_dxf(stem.string(), manager.true_shape_results, manager.rectangular_results,
+                                          options);
         }
-        if (!written)
-            show_error("Cannot create file!");
+        if (!exported)
+            show_error(dxf_export_failure_text(exported.failed_path, exported.failed_sheet, exported.written));
         return;
     }
     t_dxf_drawing drawing;

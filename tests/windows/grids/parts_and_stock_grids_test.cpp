@@ -135,7 +135,7 @@ TEST_F(grids_on_screen, rows_keep_their_rotation_tables_through_deletes_and_new_
     parts_->clear_parts_grid();
     parts_->parts_grid_to_list(back);
     EXPECT_EQ(back.count(), 0);
-    EXPECT_EQ(t_grid_cell_table(*parts_, grid_columns().parts_columns.shape, -1).kept_part(0), nullptr);
+    EXPECT_EQ(t_grid_cell_table(*parts_, grid_columns().parts_columns.shape, -1).kept(0).part, nullptr);
 }
 
 // A typed Length that is no number: the message, and that cell alone selected.

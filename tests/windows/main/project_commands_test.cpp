@@ -26,7 +26,9 @@
 #include "optimizer/sample_project.h"
 #include "settings/app_state.h"
 #include "settings/project_info.h"
+#include "project/project_file.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/support/project_records.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/project_save_load_options_window.h"
@@ -349,6 +351,53 @@ TEST_F(project_commands, a_failed_save_is_reported)
                   expect_message(seen, wxID_OK));
     EXPECT_EQ(seen.text, "Cannot save the file: " + path.string());
     EXPECT_EQ(seen.caption, "Error");
+}
+
+// A full disk: the save is reported and the old file stays byte for byte, with no sibling
+// left (the sibling the writer makes is led to /dev/full, where every write fails).
+TEST_F(project_commands, a_save_on_a_full_disk_keeps_the_old_file)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const fs::path path = folder_ / "p.xml";
+    const std::string old_bytes = read_text(golden_);
+    std::ofstream(path, std::ios::binary) << old_bytes;
+    fs::create_symlink("/dev/full", folder_ / "p.xml.partial");
+    t_seen_message seen;
+    wxTEST_DIALOG(window_->save_project_as(), wxExpectModal<wxFileDialog>(path.string()),
+                  expect_message(seen, wxID_OK));
+    EXPECT_EQ(seen.text, "Cannot save the file: " + path.string());
+    EXPECT_EQ(read_text(path), old_bytes);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ / "p.xml.partial")));
+}
+
+// A project whose every field differs from what a missing key reads as, loaded and saved by
+// the window: the grids keep what they do not show, so the saved file gives the same records.
+TEST_F(project_commands, a_loaded_project_is_saved_with_every_field)
+{
+    const fs::path every_field = fs::path(VELMORA_TEST_DATA_DIR) / "project_file" / "every_field_project.xml";
+    window_->parts_grid->modified = false;
+    load(every_field, [](auto*) {});
+    ASSERT_EQ(g_optimization_manager->parts.count(), 2);
+    save_everything_as(folder_ / "saved.xml");
+
+    struct t_read {
+        t_parts_list parts;
+        t_stock_list stock;
+        t_technical_parameters parameters;
+    } loaded, saved;
+    for (auto [path, read] : {std::pair{every_field, &loaded}, std::pair{folder_ / "saved.xml", &saved}}) {
+        t_rectangular_sheet_list rectangular;
+        t_bar_result_list linear;
+        t_nested_sheet_list true_shape;
+        ASSERT_EQ(load_project(path.string(), read->parts, true, read->stock, true, read->parameters, true, rectangular,
+                               false, linear, true_shape, false, nullptr, false),
+                  1)
+            << path;
+    }
+    EXPECT_EQ(project_records::differences(loaded.parts, loaded.stock, loaded.parameters, saved.parts, saved.stock,
+                                           saved.parameters),
+              std::vector<std::string>{});
 }
 
 TEST_F(project_commands, loading_results_locks_their_data_and_marks_them_as_from_a_file)

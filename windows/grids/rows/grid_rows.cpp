@@ -134,19 +134,18 @@ uint8_t may_turn_by_step(double step)
     return std::fabs(steps - std::round(steps)) <= k_size_tolerance * steps ? 1 : 0;
 }
 
-// The kept part without its shape (the Shape cell holds that) and without its list position.
-std::unique_ptr<t_part_row> part_to_keep(const t_part_row& part)
-{
-    auto kept = std::make_unique<t_part_row>(part);
-    kept->shape.reset();
-    kept->row_index = -1;
-    kept->id = -1;
-    return kept;
-}
-
 std::string size_text(const t_mixed_number& size)
 {
     return utf16_to_utf8(mixed_number_to_wide_text(size));
+}
+
+// The record kept with a row: a copy without its shape, which the Shape cell holds itself.
+template <typename t_row>
+std::shared_ptr<const t_row> kept_copy(const t_row& record)
+{
+    auto copy = std::make_shared<t_row>(record);
+    copy->shape.reset();
+    return copy;
 }
 
 // The cells a part row and a stock row read alike: shape, sizes, quantity, label and material.
@@ -212,7 +211,7 @@ void parts_rows_to_list(const t_cell_table& table, const t_part_columns& c, t_pa
         if (!is_filled_row(table, row, c.length, c.width))
             continue;
         // The fields no column shows come from the part the row was written from.
-        const t_part_row* kept = table.kept_part(row);
+        const std::shared_ptr<const t_part_row> kept = table.kept(row).part;
         t_part_row part = kept ? *kept : t_part_row{};
         read_shared_cells(table, row, c, part);
         part.customer = t_wide_string::from_utf8(trimmed_cell(table, row, c.customer));
@@ -273,9 +272,10 @@ void clear_parts_rows(t_cell_table& table, const t_part_columns& c)
         for (int column = 0; column < table.column_count(); ++column)
             table.set_cell(row, column, "");
         table.set_row_colour(row, t_row_colour::normal, -1);
-        if (has(c.shape))
+        if (has(c.shape)) {
+            table.set_kept(row, {});
             table.set_shape(row, nullptr);
-        table.set_kept_part(row, nullptr);
+        }
         set_if(table, row, c.use_it, "1");
         if (has(c.color))
             table.set_background(row, c.color, k_white);
@@ -298,9 +298,10 @@ void write_part_row(t_cell_table& table, const t_part_columns& c, const t_part_r
         table.set_cell(row, c.use_it, part.use_it ? "1" : "");
         table.set_row_colour(row, part.use_it ? t_row_colour::normal : t_row_colour::grey, -1);
     }
-    if (has(c.shape))
+    if (has(c.shape)) {
+        table.set_kept(row, {.part = kept_copy(part), .stock = nullptr});
         table.set_shape(row, shape_copy(part.shape));
-    table.set_kept_part(row, part_to_keep(part));
+    }
 }
 
 void load_parts_rows(t_cell_table& table, const t_part_columns& c, const t_parts_list& list)
@@ -368,6 +369,13 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_s
         stock.price = std::atof(trimmed_cell(table, row, c.price).c_str());
         stock.priority = leading_integer(trimmed_cell(table, row, c.priority));
         stock.use_it = is_yes(trimmed_cell(table, row, c.use_it)) ? 1 : 0;
+        if (const std::shared_ptr<const t_stock_row> kept = table.kept(row).stock) {
+            stock.grain = kept->grain;
+            stock.trim_top = kept->trim_top;
+            stock.trim_left = kept->trim_left;
+            stock.trim_bottom = kept->trim_bottom;
+            stock.trim_right = kept->trim_right;
+        }
         stock.id = list.count();
         list.items.push_back(std::move(stock));
     }
@@ -376,7 +384,7 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_s
 
 namespace {
 
-// The texts and shapes of a table's rows, for checks that must leave the table itself as it
+// The texts, shapes and kept records of a table's rows, for checks that must leave the table itself as it
 // was. Backgrounds, colours and the selection are not kept: no stock check reads them.
 class t_row_copy : public t_cell_table {
 public:
@@ -388,6 +396,7 @@ public:
                 cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = source.cell(row, column);
             if (const t_part_shape* shape = source.shape(row))
                 shapes_[static_cast<std::size_t>(row)] = std::make_unique<t_part_shape>(*shape);
+            kept_[static_cast<std::size_t>(row)] = source.kept(row);
         }
     }
 
@@ -408,15 +417,15 @@ public:
     {
         shapes_[static_cast<std::size_t>(row)] = std::move(shape);
     }
-    // Stock rows keep no part.
-    const t_part_row* kept_part(int) const override { return nullptr; }
-    void set_kept_part(int, std::unique_ptr<t_part_row>) override {}
+    t_kept_row kept(int row) const override { return kept_[static_cast<std::size_t>(row)]; }
+    void set_kept(int row, t_kept_row kept) override { kept_[static_cast<std::size_t>(row)] = std::move(kept); }
     void set_row_colour(int, t_row_colour, int) override {}
     void append_rows(int count) override
     {
         for (int i = 0; i < count; ++i) {
             cells_.emplace_back(static_cast<std::size_t>(columns_));
             shapes_.emplace_back();
+            kept_.emplace_back();
         }
     }
     void select_only(int, int) override {}
@@ -425,6 +434,7 @@ private:
     int columns_;
     std::vector<std::vector<std::string>> cells_;
     std::vector<std::unique_ptr<t_part_shape>> shapes_;
+    std::vector<t_kept_row> kept_;
 };
 
 }  // namespace
@@ -448,8 +458,10 @@ void clear_stock_rows(t_cell_table& table, const t_stock_columns& c)
         for (int column = 0; column < table.column_count(); ++column)
             table.set_cell(row, column, "");
         table.set_row_colour(row, t_row_colour::normal, -1);
-        if (has(c.shape))
+        if (has(c.shape)) {
+            table.set_kept(row, {});
             table.set_shape(row, nullptr);
+        }
         set_if(table, row, c.use_it, "1");
     }
 }
@@ -467,8 +479,10 @@ void write_stock_row(t_cell_table& table, const t_stock_columns& c, const t_stoc
         table.set_cell(row, c.use_it, stock.use_it ? "1" : "");
         table.set_row_colour(row, stock.use_it ? t_row_colour::normal : t_row_colour::grey, -1);
     }
-    if (has(c.shape))
+    if (has(c.shape)) {
+        table.set_kept(row, {.part = nullptr, .stock = kept_copy(stock)});
         table.set_shape(row, shape_copy(stock.shape));
+    }
 }
 
 void load_stock_rows(t_cell_table& table, const t_stock_columns& c, const t_stock_list& list)

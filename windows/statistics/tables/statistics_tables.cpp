@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 #include "core/file_io.h"
@@ -313,13 +312,5 @@ std::string statistics_csv_text(const t_statistics_tables& tables, const t_stati
 bool export_statistics_csv(const t_statistics_tables& tables, const t_statistics_print_options& options,
                            const t_statistics_visible_columns& visible, std::string_view path)
 {
-    const std::string bytes = statistics_csv_text(tables, options, visible);
-    return replace_file_by_sibling(path, [&bytes](const std::string& sibling) {
-        std::ofstream file(sibling, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        return !file.fail();
-    });
+    return replace_with_text(path, statistics_csv_text(tables, options, visible));
 }

@@ -398,6 +398,62 @@ INSTANTIATE_TEST_SUITE_P(cases, rotation_through_the_grid,
                                          t_rotation_case{"not_stated", 0, 255, "0", 255}),
                          [](const testing::TestParamInfo<t_rotation_case>& info) { return info.param.name; });
 
+// What no cell shows stays with the row: a part's grain, stated rotation, edge bands, grinding,
+// end angles and rotation table, a sheet's grain and trims, read back as written. An edited step
+// decides the rotation alone, as for a row typed in; a cleared grid keeps nothing.
+TEST_F(grid_rows, fields_no_cell_shows_stay_with_the_row_until_the_step_is_edited)
+{
+    t_part_row part;
+    part.length = t_mixed_number::from_double(720);
+    part.width = t_mixed_number::from_double(560);
+    part.grain = 2;
+    part.allow_rotation = 255;
+    part.rotation_step = 22.5;
+    part.rotation_table = {0, 22.5};
+    part.edge_band.left_name = t_wide_string::from_utf8("oak");
+    part.edge_band.left_thick = t_mixed_number::from_double(2);
+    part.grinding.bottom_thick = t_mixed_number::from_double(1.5);
+    part.angle_1 = 45;
+    part.angle_2 = 60;
+    part.utilized_in_optimization = 1;
+    write_part_row(parts_, pc_, part, 0);
+    t_parts_list back;
+    parts_rows_to_list(parts_, pc_, back);
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_TRUE(back.items[0].equals(part));
+    EXPECT_TRUE(back.items[0].edge_band.left_thick.is_equal(part.edge_band.left_thick));
+    EXPECT_EQ(back.items[0].utilized_in_optimization, 1);
+
+    parts_.set_cell(0, pc_.rotation, "90");
+    parts_rows_to_list(parts_, pc_, back);
+    EXPECT_EQ(back.items[0].allow_rotation, 1) << "the edited step decides";
+    EXPECT_DOUBLE_EQ(back.items[0].rotation_step, 90);
+    EXPECT_TRUE(back.items[0].rotation_table.empty());
+    EXPECT_EQ(back.items[0].grain, 2);
+    EXPECT_EQ(back.items[0].edge_band.left_name.to_utf8(), "oak");
+
+    clear_parts_rows(parts_, pc_);
+    fill_part(0, "720", "560");
+    parts_rows_to_list(parts_, pc_, back);
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_EQ(back.items[0].grain, 255) << "a row typed into a cleared grid keeps nothing";
+    EXPECT_TRUE(back.items[0].edge_band.left_name.is_empty());
+
+    t_stock_row sheet;
+    sheet.length = t_mixed_number::from_double(2800);
+    sheet.width = t_mixed_number::from_double(2070);
+    sheet.grain = 1;
+    sheet.trim_top = t_mixed_number::from_double(10);
+    sheet.trim_right = t_mixed_number::from_double(2.5);
+    write_stock_row(stock_, sc_, sheet, 0);
+    t_stock_list stock;
+    stock_rows_to_list(stock_, sc_, stock);
+    ASSERT_GE(stock.count(), 1);
+    EXPECT_TRUE(stock.items[0].equals(sheet));
+    ASSERT_TRUE(stock_rows_to_list_if_valid(stock_, sc_, 1, stock)) << "the checked copy keeps them too";
+    EXPECT_TRUE(stock.items[0].equals(sheet));
+}
+
 namespace {
 
 std::string parts_xml(const t_parts_list& list)

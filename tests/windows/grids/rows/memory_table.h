@@ -1,6 +1,6 @@
 #pragma once
-// A grid in memory for the row logic's tests: texts, backgrounds, shapes and kept parts, row
-// colours and the one selected cell.
+// A grid in memory for the row logic's tests: texts, backgrounds, shapes, kept records, row colours and the
+// one selected cell.
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,8 +21,8 @@ public:
     void set_background(int row, int column, int32_t colour) override { backgrounds_[row][column] = colour; }
     const t_part_shape* shape(int row) const override { return shapes_[row].get(); }
     void set_shape(int row, std::unique_ptr<t_part_shape> shape) override { shapes_[row] = std::move(shape); }
-    const t_part_row* kept_part(int row) const override { return kept_[row].get(); }
-    void set_kept_part(int row, std::unique_ptr<t_part_row> part) override { kept_[row] = std::move(part); }
+    t_kept_row kept(int row) const override { return kept_[row]; }
+    void set_kept(int row, t_kept_row kept) override { kept_[row] = std::move(kept); }
     void set_row_colour(int row, t_row_colour colour, int) override { colours_[row] = colour; }
     void append_rows(int count) override
     {
@@ -44,7 +44,7 @@ private:
     std::vector<std::vector<std::string>> cells_;
     std::vector<std::vector<int32_t>> backgrounds_;
     std::vector<std::unique_ptr<t_part_shape>> shapes_;
-    std::vector<std::unique_ptr<t_part_row>> kept_;
+    std::vector<t_kept_row> kept_;
     std::vector<t_row_colour> colours_;
     std::pair<int, int> selected_{-1, -1};
 };
