@@ -2,6 +2,7 @@
 // toolbar, column check boxes and grid; the grids' popup menus and the parts and stock file
 // dialogs.
 #include <wx/artprov.h>
+#include <wx/wrapsizer.h>
 
 #include "settings/app_state.h"
 #include "windows/main/main_tolq_window.h"
@@ -22,6 +23,36 @@ wxStaticText* bold_caption(wxWindow* parent, const char* label)
     font.SetWeight(wxFONTWEIGHT_BOLD);
     caption->SetFont(font);
     return caption;
+}
+
+// A caption with its column of commands beside it. The column takes the width the caption
+// leaves, and is told so before it is laid out: its toolbar and check boxes then break onto a
+// further row at the panel's edge instead of running past it, however narrow the data side
+// and however long the language's labels.
+class t_caption_row : public wxBoxSizer {
+public:
+    t_caption_row() : wxBoxSizer(wxHORIZONTAL) {}
+    bool InformFirstDirection(int direction, int size, int available_other_direction) override
+    {
+        if (direction != wxHORIZONTAL)
+            return wxBoxSizer::InformFirstDirection(direction, size, available_other_direction);
+        wxSizerItem* last = nullptr;
+        int before_last = 0;
+        for (wxSizerItem* item : GetChildren()) {
+            if (!item->IsShown())
+                continue;
+            if (last)
+                before_last += last->GetMinSizeWithBorder().GetWidth();
+            last = item;
+        }
+        return last && last->InformFirstDirection(wxHORIZONTAL, size - before_last, available_other_direction);
+    }
+};
+
+// A row of buttons or check boxes that wraps onto further rows where the width runs out.
+wxWrapSizer* wrapping_row()
+{
+    return new wxWrapSizer(wxHORIZONTAL, 0);
 }
 
 }  // namespace
@@ -70,7 +101,7 @@ void t_main_tolq_window::build_data_side()
 
 void t_main_tolq_window::build_parts_toolbar()
 {
-    auto* toolbar = parts_toolbar_sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* toolbar = parts_toolbar_sizer = wrapping_row();
     parts_shape_button = small_button(parts_panel, "Shape", wxART_NEW);
     parts_clear_button = small_button(parts_panel, "New", wxART_DELETE);
     parts_open_button = small_button(parts_panel, "Load", wxART_FILE_OPEN);
@@ -88,7 +119,7 @@ void t_main_tolq_window::build_parts_toolbar()
     parts_caption = bold_caption(parts_panel, "Parts");
     parts_caption->SetToolTip("");
 
-    auto* checks = new wxBoxSizer(wxHORIZONTAL);
+    auto* checks = wrapping_row();
     parts_shape_check = new wxCheckBox(parts_panel, wxID_ANY, "Shape");
     parts_sizes_check = new wxCheckBox(parts_panel, wxID_ANY, "Size");
     parts_mirror_check = new wxCheckBox(parts_panel, wxID_ANY, "Mirror");
@@ -109,11 +140,11 @@ void t_main_tolq_window::build_parts_toolbar()
     commands->Add(toolbar, 0, wxEXPAND, 0);
     commands->Add(parts_file_label, 0, wxEXPAND, 0);
     commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
-    auto* header = parts_header_sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* header = parts_header_sizer = new t_caption_row;
     header->Add(parts_caption, 0, wxRIGHT, 15);
-    header->Add(commands, 0, 0, 0);
+    header->Add(commands, 1, wxEXPAND, 0);
     auto* panel_sizer = new wxBoxSizer(wxVERTICAL);
-    panel_sizer->Add(header, 0, 0, 0);
+    panel_sizer->Add(header, 0, wxEXPAND, 0);
 
     parts_grid = new t_parts_grid(parts_panel, wxID_ANY);
     parts_grid->SetWindowStyle(wxBORDER_RAISED);
@@ -128,7 +159,7 @@ void t_main_tolq_window::build_parts_toolbar()
 
 void t_main_tolq_window::build_stock_toolbar()
 {
-    auto* toolbar = stock_toolbar_sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* toolbar = stock_toolbar_sizer = wrapping_row();
     stock_caption = bold_caption(stock_panel, "Stock");
     stock_shape_button = small_button(stock_panel, "Shape", wxART_NEW);
     stock_clear_button = small_button(stock_panel, "Clear", wxART_DELETE);
@@ -140,7 +171,7 @@ void t_main_tolq_window::build_stock_toolbar()
               {stock_print_button, &t_main_tolq_window::on_print_stock_button_clicked},
               {stock_import_button, &t_main_tolq_window::on_stock_import_button}},
              toolbar);
-    auto* checks = stock_columns_sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* checks = stock_columns_sizer = wrapping_row();
     stock_shape_check = new wxCheckBox(stock_panel, wxID_ANY, "Shape");
     stock_sizes_check = new wxCheckBox(stock_panel, wxID_ANY, "Size");
     stock_priority_check = new wxCheckBox(stock_panel, wxID_ANY, "Priority");
@@ -154,11 +185,11 @@ void t_main_tolq_window::build_stock_toolbar()
     auto* commands = stock_commands_sizer = new wxBoxSizer(wxVERTICAL);
     commands->Add(toolbar, 0, wxEXPAND, 0);
     commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
-    auto* header = stock_header_sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* header = stock_header_sizer = new t_caption_row;
     header->Add(stock_caption, 0, wxRIGHT, 15);
-    header->Add(commands, 0, 0, 0);
+    header->Add(commands, 1, wxEXPAND, 0);
     auto* panel_sizer = new wxBoxSizer(wxVERTICAL);
-    panel_sizer->Add(header, 0, 0, 0);
+    panel_sizer->Add(header, 0, wxEXPAND, 0);
 
     stock_grid = new t_stock_grid(stock_panel, wxID_ANY);
     stock_grid->SetWindowStyle(wxBORDER_RAISED);
