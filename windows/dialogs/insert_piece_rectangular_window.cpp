@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/fit_to_texts.h"
 
 t_insert_piece_rectangular_window* g_insert_piece_window = nullptr;
 
@@ -89,6 +90,7 @@ void t_insert_piece_rectangular_window::update_labels()
     label_label->SetLabel(wxString::FromUTF8(txt_label));
     colour_label->SetLabel(wxString::FromUTF8(txt_color));
     rotation_check->SetLabel(wxString::FromUTF8(txt_allow_rotation));
+    fit_dialog_to_texts(*this);
 }
 
 void t_insert_piece_rectangular_window::on_colour_panel_click(wxMouseEvent& event)
