@@ -1,8 +1,9 @@
 // The data side of the main window: parts above stock in a splitter, each with its caption,
 // toolbar, column check boxes and grid; the grids' popup menus and the parts and stock file
 // dialogs.
+#include <algorithm>
+
 #include <wx/artprov.h>
-#include <wx/wrapsizer.h>
 
 #include "settings/app_state.h"
 #include "windows/main/main_tolq_window.h"
@@ -25,34 +26,72 @@ wxStaticText* bold_caption(wxWindow* parent, const char* label)
     return caption;
 }
 
-// A caption with its column of commands beside it. The column takes the width the caption
-// leaves, and is told so before it is laid out: its toolbar and check boxes then break onto a
-// further row at the panel's edge instead of running past it, however narrow the data side
-// and however long the language's labels.
-class t_caption_row : public wxBoxSizer {
+// A row of buttons or check boxes that goes on in a further row where the width runs out, so
+// that none runs past the panel's edge however narrow the data side and however long the
+// language's labels. Its minimum height is that of the rows it needed at the width it was last
+// laid out at; when a new width needs another number of rows, the panel lays out once more, so
+// the rows below make room.
+class t_flow_row : public wxBoxSizer {
 public:
-    t_caption_row() : wxBoxSizer(wxHORIZONTAL) {}
-    bool InformFirstDirection(int direction, int size, int available_other_direction) override
+    t_flow_row() : wxBoxSizer(wxHORIZONTAL) {}
+
+    wxSize CalcMin() override
     {
-        if (direction != wxHORIZONTAL)
-            return wxBoxSizer::InformFirstDirection(direction, size, available_other_direction);
-        wxSizerItem* last = nullptr;
-        int before_last = 0;
+        int widest_item = 0;
+        for (wxSizerItem* item : GetChildren())
+            if (item->IsShown()) {
+                item->CalcMin();
+                widest_item = std::max(widest_item, item->GetMinSizeWithBorder().GetWidth());
+            }
+        return wxSize(widest_item, place(width_ > 0 ? width_ : k_unbounded, wxPoint(), false).GetHeight());
+    }
+
+    void RepositionChildren(const wxSize&) override
+    {
+        width_ = m_size.GetWidth();
+        const int needed = place(width_, m_position, true).GetHeight();
+        wxWindow* panel = GetContainingWindow();
+        if (needed != m_size.GetHeight() && panel && width_ != relaid_at_width_) {
+            relaid_at_width_ = width_;
+            panel->CallAfter([panel] { panel->Layout(); });
+        }
+    }
+
+private:
+    static constexpr int k_unbounded = 1 << 20;
+
+    // The rows' extent at `width`; with `move`, the items are put there from `origin`.
+    wxSize place(int width, wxPoint origin, bool move)
+    {
+        int x = 0;
+        int y = 0;
+        int row_height = 0;
+        int widest_row = 0;
         for (wxSizerItem* item : GetChildren()) {
             if (!item->IsShown())
                 continue;
-            if (last)
-                before_last += last->GetMinSizeWithBorder().GetWidth();
-            last = item;
+            const wxSize size = item->GetMinSizeWithBorder();
+            if (x > 0 && x + size.GetWidth() > width) {
+                y += row_height;
+                x = 0;
+                row_height = 0;
+            }
+            if (move)
+                item->SetDimension(origin + wxPoint(x, y), size);
+            x += size.GetWidth();
+            row_height = std::max(row_height, size.GetHeight());
+            widest_row = std::max(widest_row, x);
         }
-        return last && last->InformFirstDirection(wxHORIZONTAL, size - before_last, available_other_direction);
+        return wxSize(widest_row, y + row_height);
     }
+
+    int width_ = 0;
+    int relaid_at_width_ = -1;
 };
 
-// A row of buttons or check boxes that wraps onto further rows where the width runs out.
-wxWrapSizer* wrapping_row()
+wxBoxSizer* wrapping_row()
 {
-    return new wxWrapSizer(wxHORIZONTAL, 0);
+    return new t_flow_row;
 }
 
 }  // namespace
@@ -140,7 +179,7 @@ void t_main_tolq_window::build_parts_toolbar()
     commands->Add(toolbar, 0, wxEXPAND, 0);
     commands->Add(parts_file_label, 0, wxEXPAND, 0);
     commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
-    auto* header = parts_header_sizer = new t_caption_row;
+    auto* header = parts_header_sizer = new wxBoxSizer(wxHORIZONTAL);
     header->Add(parts_caption, 0, wxRIGHT, 15);
     header->Add(commands, 1, wxEXPAND, 0);
     auto* panel_sizer = new wxBoxSizer(wxVERTICAL);
@@ -185,7 +224,7 @@ void t_main_tolq_window::build_stock_toolbar()
     auto* commands = stock_commands_sizer = new wxBoxSizer(wxVERTICAL);
     commands->Add(toolbar, 0, wxEXPAND, 0);
     commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
-    auto* header = stock_header_sizer = new t_caption_row;
+    auto* header = stock_header_sizer = new wxBoxSizer(wxHORIZONTAL);
     header->Add(stock_caption, 0, wxRIGHT, 15);
     header->Add(commands, 1, wxEXPAND, 0);
     auto* panel_sizer = new wxBoxSizer(wxVERTICAL);
