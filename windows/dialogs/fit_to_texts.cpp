@@ -29,7 +29,9 @@ void lay_out_for_new_texts(wxWindow& window)
     lay_out_again(window);
 }
 
-void fit_dialog_to_texts(wxDialog& dialog)
+namespace {
+
+void fit_now(wxDialog& dialog)
 {
     measure_again(dialog);
     if (wxSizer* sizer = dialog.GetSizer()) {
@@ -43,4 +45,17 @@ void fit_dialog_to_texts(wxDialog& dialog)
         }
     }
     lay_out_again(dialog);
+}
+
+}  // namespace
+
+void fit_dialog_to_texts(wxDialog& dialog)
+{
+    fit_now(dialog);
+    // A control measured before the toolkit had realised and styled it may have been measured
+    // short: measured again once the dialog is up. A dialog destroyed before then drops the call.
+    dialog.CallAfter([&dialog] {
+        if (dialog.IsShown())
+            fit_now(dialog);
+    });
 }
