@@ -121,6 +121,12 @@ private:
             if (!scrolls(parent) && !page && !lies_inside(child->GetRect(), visible))
                 fault(child, "at " + rect_text(child->GetRect()) + " is not inside its parent's visible " +
                                  size_text(visible.GetSize()) + " (" + name_of(parent) + ")");
+            // A control squeezed to nothing in one direction is not there for the user, and
+            // the toolkit may still draw it where it stood before.
+            const wxSize size = child->GetSize();
+            const wxSize best = child->GetBestSize();
+            if ((size.GetWidth() <= 0 && best.GetWidth() > 0) || (size.GetHeight() <= 0 && best.GetHeight() > 0))
+                fault(child, "is squeezed to " + size_text(size) + " (it needs " + size_text(best) + ")");
             check_text(child);
             if (!is_leaf(child))
                 walk_children(child);
@@ -160,7 +166,7 @@ private:
             }
             need_width(control, width, need, "button");
         } else if (dynamic_cast<wxCheckBox*>(control) || dynamic_cast<wxRadioButton*>(control)) {
-            need_width(control, width, text_width(*control, control->GetLabel()) + k_indicator_width, "check box");
+            need_width(control, width, check_box_width(*control), "check box");
         } else if (auto* label = dynamic_cast<wxStaticText*>(control)) {
             if (!label->HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END))
                 need_width(control, width, text_width(*label, label->GetLabel()), "label");
@@ -178,17 +184,41 @@ private:
         }
     }
 
-    // Every tab's title must show: the tabs side by side fit the notebook's width.
+    // Every tab's title must show: tabs side by side fit the notebook's width, tabs one
+    // above the other (at its left or right) its height.
+    // What a check box or radio button needs for its label, as the toolkit measures it now
+    // (its mark and the gap before the text are the theme's), and never less than its text.
+    static int check_box_width(wxWindow& control)
+    {
+        control.InvalidateBestSize();
+        return std::max(control.GetBestSize().GetWidth(), text_width(control, control.GetLabel()) + k_indicator_width);
+    }
+
     void check_tabs(wxNotebook* notebook)
     {
-        int need = 0;
+        const bool side = notebook->HasFlag(wxNB_LEFT) || notebook->HasFlag(wxNB_RIGHT);
+        int widest = 0;
+        int row = 0;
+        int column = 0;
         const wxImageList* images = notebook->GetImageList();
         for (std::size_t i = 0; i < notebook->GetPageCount(); ++i) {
-            need += text_width(*notebook, notebook->GetPageText(i)) + k_tab_padding;
+            int width = 0;
+            int height = 0;
+            notebook->GetTextExtent(notebook->GetPageText(i), &width, &height);
             if (images && notebook->GetPageImage(i) >= 0)
-                need += images->GetSize().GetWidth();
+                width += images->GetSize().GetWidth();
+            widest = std::max(widest, width + k_tab_padding);
+            row += width + k_tab_padding;
+            column += height + k_tab_padding;
         }
-        need_width(notebook, notebook->GetSize().GetWidth(), need, "tab row");
+        if (!side) {
+            need_width(notebook, notebook->GetSize().GetWidth(), row, "tab row");
+            return;
+        }
+        need_width(notebook, notebook->GetSize().GetWidth(), widest, "tab column");
+        if (notebook->GetSize().GetHeight() < column)
+            fault(notebook, "tab column is " + std::to_string(notebook->GetSize().GetHeight()) +
+                                " px high, its tabs need " + std::to_string(column));
     }
 
     void check_headers(wxGrid* grid)

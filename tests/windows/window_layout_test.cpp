@@ -236,6 +236,11 @@ protected:
         window->SetSize(wxRect(wxPoint(0, 0), screen));
         window->show_result_sheets();
         window->enable_results_buttons();
+        // Laid out at its size and painted, however slow the machine: then as the user sees it.
+        EXPECT_TRUE(wait_until([&] { return window->GetClientSize().GetHeight() > 0 &&
+                                            window->outer_splitter->GetSize().GetHeight() > 0; },
+                               std::chrono::seconds(30)));
+        EXPECT_TRUE(gui_test::wait_until_painted(window->sheet_view_canvas, std::chrono::seconds(30)));
         settle();
         gui_test::t_layout_check check("main window, " + language + ", " + screen_name(screen),
                                        wxRect(wxPoint(0, 0), screen));
@@ -249,12 +254,10 @@ protected:
 
     // One dialog as its command opens it in `language`, centred over a frame that fills
     // `screen`.
-    void check_dialog(const t_window_case& dialog, const wxSize& screen, const std::string& language,
+    void check_dialog(const t_window_case& dialog, wxFrame* owner, const wxSize& screen, const std::string& language,
                       std::vector<std::string>& faults)
     {
         apply_language(language.c_str());
-        auto* owner = new wxFrame(nullptr, wxID_ANY, "Velmora", wxPoint(0, 0), screen);
-        owner->Show();
         wxWindow* top = dialog.build(owner);
         // As its command centres it: over the window it belongs to, or a window of its own
         // (the run's progress) on the screen, here the screen of the case.
@@ -264,7 +267,12 @@ protected:
             top->Move(wxPoint((screen.GetWidth() - top->GetSize().GetWidth()) / 2,
                               (screen.GetHeight() - top->GetSize().GetHeight()) / 2));
         top->Show();
+        EXPECT_TRUE(gui_test::wait_until_painted(top, std::chrono::seconds(30))) << dialog.name << " never painted";
         settle();
+        // A window of its own centres itself on the whole display once it is up.
+        if (!top->GetParent())
+            top->Move(wxPoint((screen.GetWidth() - top->GetSize().GetWidth()) / 2,
+                              (screen.GetHeight() - top->GetSize().GetHeight()) / 2));
         gui_test::t_layout_check check(std::string(dialog.name) + ", " + language + ", " + screen_name(screen),
                                        wxRect(wxPoint(0, 0), screen));
         check.walk(top);
@@ -273,7 +281,6 @@ protected:
             screenshot(std::string("layout_") + dialog.name + "_" + screen_name(screen) + ".png");
         top->Hide();
         top->Destroy();
-        owner->Destroy();
         wxYield();
     }
 
@@ -316,9 +323,17 @@ class dialog_layout : public window_layout, public testing::WithParamInterface<t
 
 TEST_P(dialog_layout, every_control_is_reachable_and_readable_in_every_language)
 {
+    // The window the dialog belongs to, filling the screen, and settled there before any
+    // dialog is centred over it.
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "Velmora", wxPoint(0, 0), GetParam().screen);
+    owner->Show();
+    ASSERT_TRUE(gui_test::wait_until_painted(owner, std::chrono::seconds(30)));
+    settle();
     std::vector<std::string> faults;
     for (const std::string& language : all_languages())
-        check_dialog(*GetParam().dialog, GetParam().screen, language, faults);
+        check_dialog(*GetParam().dialog, owner, GetParam().screen, language, faults);
+    owner->Destroy();
+    wxYield();
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << joined(faults);
 }
 
