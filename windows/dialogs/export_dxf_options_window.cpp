@@ -5,7 +5,7 @@
 
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/fit_to_texts.h"
-#include "windows/main/state/dialog_checks.h"
+#include "windows/dialogs/state/dialog_checks.h"
 
 t_export_dxf_options_window* g_export_dxf_options_window = nullptr;
 
