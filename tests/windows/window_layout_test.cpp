@@ -148,9 +148,9 @@ const t_window_case k_dialogs[] = {
          return g_print_statistics_options_window =
                     new t_print_statistics_options_window(owner, "Print Statistics Options", k_at, k_small);
      }},
-    {"Progress", [](wxWindow*) -> wxWindow* {
-         return g_progress_dialog_window =
-                    new t_progress_dialog_window(text(txt_optimizing_please_wait), k_at, wxSize(550, 340));
+    {"Progress", [](wxWindow* owner) -> wxWindow* {
+         return g_progress_dialog_window = new t_progress_dialog_window(
+                    dynamic_cast<wxTopLevelWindow*>(owner), text(txt_optimizing_please_wait), k_at, wxSize(550, 340));
      }},
     {"Properties", [](wxWindow* owner) -> wxWindow* {
          return g_piece_properties_window = new t_piece_properties_window(owner, "Properties", k_at, wxSize(450, 380));

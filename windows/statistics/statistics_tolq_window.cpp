@@ -7,6 +7,7 @@
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
@@ -101,9 +102,7 @@ void t_statistics_tolq_window::create_controls()
     buttons->Add(save_button);
     buttons->Add(print_button);
 
-    // Seven titles side by side are wider than most screens in most languages: one above the
-    // other at the left, every title shows whole.
-    notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(800, 600), wxNB_LEFT);
+    notebook = new wxListbook(this, wxID_ANY, wxDefaultPosition, wxSize(800, 600), wxLB_LEFT);
     for (std::size_t i = 0; i < k_statistics_table_count; ++i) {
         const t_statistics_table table = table_at(i);
         auto* grid = new wxGrid(notebook, wxID_ANY);
@@ -146,6 +145,10 @@ void t_statistics_tolq_window::set_texts()
     const auto titles = statistics_page_titles();
     for (std::size_t i = 0; i < k_statistics_table_count; ++i)
         notebook->SetPageText(i, wxString::FromUTF8(titles[i]));
+    // The list of titles as wide as the longest one in this language.
+    notebook->GetListView()->SetColumnWidth(0, wxLIST_AUTOSIZE);
+    notebook->GetListView()->InvalidateBestSize();
+    notebook->Layout();
     // Column and row labels come with the tables (fill_grid), in the same language.
 }
 
