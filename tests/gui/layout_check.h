@@ -13,8 +13,7 @@
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/grid.h>
-#include <wx/listbook.h>
-#include <wx/listctrl.h>
+#include <wx/choicebk.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
@@ -181,7 +180,7 @@ private:
             need_width(control, width, need, "radio box");
         } else if (auto* notebook = dynamic_cast<wxNotebook*>(control)) {
             check_tabs(notebook);
-        } else if (auto* book = dynamic_cast<wxListbook*>(control)) {
+        } else if (auto* book = dynamic_cast<wxChoicebook*>(control)) {
             check_titles(book);
         } else if (auto* grid = dynamic_cast<wxGrid*>(control)) {
             check_headers(grid);
@@ -225,21 +224,13 @@ private:
                                 " px high, its tabs need " + std::to_string(column));
     }
 
-    // A book with its page titles in a list: every title shows whole in the list.
-    void check_titles(wxListbook* book)
+    // A book with its page titles in a choice: the choice is as wide as every title.
+    void check_titles(wxChoicebook* book)
     {
-        wxListView* list = book->GetListView();
-        const wxSize area = list->GetClientSize();
-        for (int i = 0; i < list->GetItemCount(); ++i) {
-            wxRect label;
-            if (!list->GetItemRect(i, label, wxLIST_RECT_LABEL))
-                continue;
-            const wxString title = list->GetItemText(i);
-            const int need = text_width(*list, title);
-            if (label.GetRight() >= area.GetWidth() || label.GetBottom() >= area.GetHeight() || label.GetWidth() < need)
-                fault(list, "title \"" + title.utf8_string() + "\" at " + rect_text(label) + " needs " +
-                                std::to_string(need) + " px and does not show whole in " + size_text(area));
-        }
+        wxChoice* choice = book->GetChoiceCtrl();
+        for (unsigned int i = 0; i < book->GetPageCount(); ++i)
+            need_width(choice, choice->GetSize().GetWidth(), text_width(*choice, book->GetPageText(i)) + k_tab_padding,
+                       "title \"" + book->GetPageText(i).utf8_string() + "\"");
     }
 
     void check_headers(wxGrid* grid)

@@ -269,8 +269,9 @@ protected:
         top->Show();
         EXPECT_TRUE(gui_test::wait_until_painted(top, std::chrono::seconds(30))) << dialog.name << " never painted";
         settle();
-        // A window of its own centres itself on the whole display once it is up.
-        if (!top->GetParent())
+        // The run's progress centres itself on the whole display once it is up (over the
+        // maximised main window), as does a window of its own.
+        if (!top->GetParent() || top == g_progress_dialog_window)
             top->Move(wxPoint((screen.GetWidth() - top->GetSize().GetWidth()) / 2,
                               (screen.GetHeight() - top->GetSize().GetHeight()) / 2));
         gui_test::t_layout_check check(std::string(dialog.name) + ", " + language + ", " + screen_name(screen),

@@ -33,7 +33,7 @@ t_insert_piece_rectangular_window::t_insert_piece_rectangular_window(wxWindow* p
     inner->Add(width_field, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     inner->Add(label_label, 0, label_flags, 10);
     inner->Add(label_field, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
-    inner->Add(rotation_check, 0, label_flags, 10);
+    inner->Add(rotation_check, 0, label_flags | wxEXPAND, 10);
     inner->Add(colour_label, 0, label_flags, 10);
     inner->Add(colour_panel, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
     auto* outer = new wxBoxSizer(wxVERTICAL);

@@ -7,7 +7,6 @@
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
@@ -102,7 +101,7 @@ void t_statistics_tolq_window::create_controls()
     buttons->Add(save_button);
     buttons->Add(print_button);
 
-    notebook = new wxListbook(this, wxID_ANY, wxDefaultPosition, wxSize(800, 600), wxLB_LEFT);
+    notebook = new wxChoicebook(this, wxID_ANY, wxDefaultPosition, wxSize(800, 600));
     for (std::size_t i = 0; i < k_statistics_table_count; ++i) {
         const t_statistics_table table = table_at(i);
         auto* grid = new wxGrid(notebook, wxID_ANY);
@@ -145,9 +144,8 @@ void t_statistics_tolq_window::set_texts()
     const auto titles = statistics_page_titles();
     for (std::size_t i = 0; i < k_statistics_table_count; ++i)
         notebook->SetPageText(i, wxString::FromUTF8(titles[i]));
-    // The list of titles as wide as the longest one in this language.
-    notebook->GetListView()->SetColumnWidth(0, wxLIST_AUTOSIZE);
-    notebook->GetListView()->InvalidateBestSize();
+    // The choice as wide as the longest title in this language.
+    notebook->GetChoiceCtrl()->InvalidateBestSize();
     notebook->Layout();
     // Column and row labels come with the tables (fill_grid), in the same language.
 }
