@@ -137,7 +137,7 @@ void t_main_tolq_window::on_insert_piece(wxCommandEvent&)
             g_insert_piece_window = new t_insert_piece_rectangular_window(this, "Insert piece", wxPoint(50, 50),
                                                                           wxSize(450, 340));
         t_insert_piece_rectangular_window& dialog = *g_insert_piece_window;
-        dialog.CentreOnScreen(wxBOTH);
+        dialog.CentreOnParent(wxBOTH);
         dialog.reset();
         dialog.fraction_index = manager->technical_parameters.round_to_fractional_index;
         if (dialog.ShowModal() == wxID_OK) {
