@@ -1,11 +1,14 @@
 #pragma once
 // The project commands' decisions that need no toolkit: the section choice that goes in and
 // out of the sections dialog, the rule that ties the Results box to the data it was made
-// from, the default name of a saved project and the extension a typed name gets.
+// from, the default name of a saved project and the extension a typed name gets, and what a
+// failed load says.
 #include <array>
 #include <ctime>
 #include <string>
 #include <string_view>
+
+#include "project/project_file.h"
 
 // One flag per project section, in the order of the dialog's boxes.
 struct t_section_flags {
@@ -63,3 +66,9 @@ std::string with_project_extension(std::string_view path);
 
 // The local time now, as default file names take it.
 std::tm local_time_now();
+
+// What a project load that failed tells the user: "Cannot open file: " and the path; for a file
+// that holds a value the window would refuse, a second line names it as the grids do: "Invalid
+// number", the section's name ("PIECES", "STOCK" or "Technical"), the row and the file's own
+// element name with its text ("Invalid number: PIECES| row 2| quantity: -1").
+std::string project_load_failure_message(std::string_view path, const t_project_read_result& read);

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "ui_texts/language.h"
 #include "windows/main/state/project_sections.h"
 
 namespace {
@@ -108,5 +109,25 @@ INSTANTIATE_TEST_SUITE_P(project_sections, project_extension,
                                          t_extension_case{"/tmp/my.projects/abc", "/tmp/my.projects/abc.xml"},
                                          t_extension_case{"/tmp/.hidden", "/tmp/.hidden.xml"},
                                          t_extension_case{"abc", "abc.xml"}));
+
+// A load refused for a value names it as the grids name a cell they refuse; any other failure
+// says only that the file cannot be opened.
+TEST(project_sections, a_refused_load_names_the_value_and_its_row)
+{
+    set_language("English");
+    t_project_read_result read;
+    read.status = t_project_read_status::malformed;
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read), "Cannot open file: /p/x.xml");
+    read.status = t_project_read_status::value_refused;
+    read.refused = {"parts", 2, "quantity", "-1"};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nInvalid number: PIECES| row 2| quantity: -1");
+    read.refused = {"stock", 1, "width", "nan"};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nInvalid number: STOCK| row 1| width: nan");
+    read.refused = {"technical_parameters", 0, "resolution", "0"};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nInvalid number: Technical| resolution: 0");
+}
 
 }  // namespace
