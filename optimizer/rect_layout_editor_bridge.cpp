@@ -91,25 +91,8 @@ void read_rect_layout_editor(const t_rect_layout_editor& editor, t_rectangular_s
     const t_rect_layout& layout = *editor.layout;
     if (session.summaries) remove_rectangular_sheet_from_material_summary(*session.summaries, sheet);
 
-    // The region the first cut divides: everything the layout holds.
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    bool any = false;
-    auto extend = [&](int32_t a1, int32_t b1, int32_t a2, int32_t b2) {
-        if (!any) {
-            x1 = a1, y1 = b1, x2 = a2, y2 = b2;
-            any = true;
-            return;
-        }
-        x1 = std::min(x1, a1), y1 = std::min(y1, b1), x2 = std::max(x2, a2), y2 = std::max(y2, b2);
-    };
-    for (const t_rect_piece& p : layout.pieces) extend(p.x1, p.y1, p.x2, p.y2);
-    for (const t_free_rect& r : layout.free_rects)
-        if (r.width > 0 && r.height > 0) extend(r.x1, r.y1, r.x2, r.y2);
-    for (const t_rect_cut& c : layout.cuts)
-        extend(c.x1, c.y1, cut_runs_along_x(c) ? c.x2 : c.x1 + c.thickness,
-               cut_runs_along_x(c) ? c.y1 + c.thickness : c.y2);
-    std::vector<t_rect_cut> cuts = layout.cuts;
-    order_cuts_for_cutting(cuts, x1, y1, x2, y2);
+    std::vector<t_rect_cut> cuts;
+    order_layout_cuts_for_cutting(layout, cuts);
 
     sheet.cuts.assign(cuts.size(), t_cut_record{});
     sheet.cut_length = t_mixed_number{};

@@ -4,7 +4,7 @@
 #include <wx/statbox.h>
 
 #include "ui_texts/ui_texts.h"
-#include "windows/main/state/dialog_checks.h"
+#include "windows/dialogs/state/dialog_checks.h"
 
 t_export_dxf_options_window* g_export_dxf_options_window = nullptr;
 

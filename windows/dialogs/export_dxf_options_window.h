@@ -1,7 +1,7 @@
 #pragma once
 // The DXF export options: whether every result sheet is exported and into one file, which
 // texts go into the drawing, the drawing units, the text height and the three layer names.
-// The rules of the fields are those of windows/main/state/dialog_checks.h.
+// The rules of the fields are those of windows/dialogs/state/dialog_checks.h.
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 
 #include "ui_texts/ui_texts.h"
-#include "windows/main/state/dialog_checks.h"
+#include "windows/dialogs/state/dialog_checks.h"
 
 t_image_size_window* g_image_size_window = nullptr;
 

@@ -1,14 +1,14 @@
 #pragma once
 // The "Insert piece" dialog of a rectangular result sheet: length, width, label, colour and
 // whether the piece may turn. OK closes it only when both sizes are positive numbers (the
-// checks live in windows/main/state/layout_edit.h); the close box cancels.
+// checks live in windows/dialogs/state/insert_piece_entry.h); the close box cancels.
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "windows/main/state/layout_edit.h"
+#include "windows/dialogs/state/insert_piece_entry.h"
 
 class t_insert_piece_rectangular_window : public wxDialog {
 public:

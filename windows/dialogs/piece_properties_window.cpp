@@ -4,8 +4,8 @@
 #include <wx/sizer.h>
 
 #include "ui_texts/ui_texts.h"
-#include "windows/main/state/dialog_checks.h"
-#include "windows/main/state/piece_properties.h"
+#include "windows/dialogs/state/dialog_checks.h"
+#include "windows/dialogs/state/piece_properties.h"
 
 t_piece_properties_window* g_piece_properties_window = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The properties of one placed true-shape piece in a Type/Value grid: X, Y and the rotation
-// angle can be edited, the other rows are read-only (windows/main/state/piece_properties.h).
+// angle can be edited, the other rows are read-only (windows/dialogs/state/piece_properties.h).
 #include <wx/dialog.h>
 #include <wx/grid.h>
 

@@ -3,17 +3,16 @@
 #include <wx/sizer.h>
 
 #include "ui_texts/ui_texts.h"
-#include "windows/main/main_tolq_window.h"
-#include "windows/main/state/progress_gauge.h"
+#include "windows/dialogs/state/progress_gauge.h"
 
 t_progress_dialog_window* g_progress_dialog_window = nullptr;
 
-t_progress_dialog_window::t_progress_dialog_window(const wxString& title, const wxPoint& position,
-                                                   const wxSize& size)
-    : wxDialog(g_main_window, wxID_ANY, title, position, size, wxCAPTION)
+t_progress_dialog_window::t_progress_dialog_window(wxTopLevelWindow* owner, const wxString& title,
+                                                   const wxPoint& position, const wxSize& size)
+    : wxDialog(owner, wxID_ANY, title, position, size, wxCAPTION)
 {
-    if (g_main_window)
-        SetIcons(g_main_window->GetIcons());  // the application icon
+    if (owner)
+        SetIcons(owner->GetIcons());  // the application icon
     gauge = new wxGauge(this, wxID_ANY, k_progress_gauge_range, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL);
     stop_button = new wxButton(this, wxID_ANY, wxString::FromUTF8(txt_stop), wxDefaultPosition,
                                wxDefaultSize, wxBORDER_NONE);

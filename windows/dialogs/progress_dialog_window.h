@@ -2,7 +2,7 @@
 // The modal dialog shown while a run works: a gauge that moves while progress events arrive
 // and a Stop button. It has no close box; it ends through Stop (ShowModal returns wxID_CANCEL)
 // or through Close when the run's end-of-run event arrives. Created on the first Start with
-// the main window as parent and kept; the toolkit destroys it with the main window.
+// the main window as its owner and kept; the toolkit destroys it with its owner.
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/gauge.h>
@@ -13,7 +13,9 @@ inline constexpr int k_progress_timer_id = 1300;
 
 class t_progress_dialog_window : public wxDialog {
 public:
-    t_progress_dialog_window(const wxString& title, const wxPoint& position, const wxSize& size);
+    // `owner` is the dialog's parent and lends it its icons; null leaves it without either.
+    t_progress_dialog_window(wxTopLevelWindow* owner, const wxString& title, const wxPoint& position,
+                             const wxSize& size);
     ~t_progress_dialog_window() override;
 
     wxTimer* timer = nullptr;       // owned; made anew at each showing, destroyed on close

@@ -1,14 +1,14 @@
 #pragma once
 // The sections dialog that Load, Save and the comment command share: one check box per
 // project section, the comment and OK / Cancel. Which boxes can be used, and what the
-// Results box does to the others, comes from windows/main/state/project_sections.h.
+// Results box does to the others, comes from windows/dialogs/state/project_sections.h.
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "core/wide_string.h"
-#include "windows/main/state/project_sections.h"
+#include "windows/dialogs/state/project_sections.h"
 
 class t_project_save_load_options_window : public wxDialog {
 public:

@@ -30,9 +30,10 @@
 #include "windows/grids/stock_grid.h"
 #include "settings/interface_settings.h"
 #include "ui_texts/language.h"
-#include "windows/main/state/project_sections.h"
+#include "windows/dialogs/state/project_sections.h"
 #include "windows/grids/rows/column_widths.h"
 #include "windows/main/state/column_boxes.h"
+#include "windows/main/state/project_file_name.h"
 #include "windows/statistics/print_commands.h"
 
 // Fixed ids of the popup menu commands; the frame dispatches them by id alone.

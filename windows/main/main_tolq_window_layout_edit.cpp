@@ -12,6 +12,7 @@
 #include "settings/app_state.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/insert_piece_rectangular_window.h"
+#include "windows/dialogs/state/insert_piece_entry.h"
 #include "windows/main/main_tolq_window.h"
 #include "windows/main/shape_editor_seam.h"
 #include "windows/main/state/layout_edit.h"

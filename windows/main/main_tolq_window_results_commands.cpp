@@ -21,8 +21,8 @@
 #include "windows/dialogs/export_dxf_options_window.h"
 #include "windows/dialogs/image_size_window.h"
 #include "windows/dialogs/piece_properties_window.h"
+#include "windows/dialogs/state/piece_properties.h"
 #include "windows/main/main_tolq_window.h"
-#include "windows/main/state/piece_properties.h"
 #include "windows/main/state/results_view_state.h"
 #include "windows/main/state/sheet_centering.h"
 

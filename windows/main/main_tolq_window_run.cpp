@@ -98,7 +98,7 @@ void t_main_tolq_window::start()
     }
     if (!g_progress_dialog_window)
         g_progress_dialog_window =
-            new t_progress_dialog_window(wxString::FromUTF8(txt_optimizing_please_wait),
+            new t_progress_dialog_window(this, wxString::FromUTF8(txt_optimizing_please_wait),
                                          wxPoint(50, 50), wxSize(550, 340));
     enable_run_controls(false);
     g_progress_dialog_window->Centre(wxBOTH);

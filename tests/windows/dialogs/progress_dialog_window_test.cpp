@@ -18,7 +18,7 @@ protected:
     {
         set_up_records(state_);
         window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), wxSize(800, 600));
-        dialog_ = new t_progress_dialog_window("title", wxPoint(50, 50), wxSize(550, 340));
+        dialog_ = new t_progress_dialog_window(window_, "title", wxPoint(50, 50), wxSize(550, 340));
     }
     void TearDown() override
     {

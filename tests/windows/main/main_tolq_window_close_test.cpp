@@ -226,8 +226,8 @@ TEST_F(main_window_close, a_close_under_a_modal_dialog_ends_it_and_closes_afterw
         window_->parts_grid->modified = true;  // the question comes with the second close
         int* ended_with = nullptr;
         if (progress) {
-            auto* dialog = new t_fake_modal<t_progress_dialog_window>("Optimizing ... please wait.", wxPoint(50, 50),
-                                                                      wxSize(550, 340));
+            auto* dialog = new t_fake_modal<t_progress_dialog_window>(window_, "Optimizing ... please wait.",
+                                                                      wxPoint(50, 50), wxSize(550, 340));
             g_progress_dialog_window = dialog;
             dialog->timer = new wxTimer(dialog, k_progress_timer_id);
             ended_with = &dialog->ended_with;

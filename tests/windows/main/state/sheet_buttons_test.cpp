@@ -1,9 +1,7 @@
-// The sheet buttons' numbering across both result lists, their labels and tooltips, and the
-// progress gauge's steps.
+// The sheet buttons' numbering across both result lists, their labels and tooltips.
 #include <gtest/gtest.h>
 
 #include "ui_texts/language.h"
-#include "windows/main/state/progress_gauge.h"
 #include "windows/main/state/sheet_buttons.h"
 
 namespace {
@@ -39,28 +37,6 @@ TEST(sheet_buttons, label_and_tooltip)
     EXPECT_EQ(sheet_button_label(0, 2), "# 1 (2x)");
     EXPECT_EQ(sheet_button_label(4, 4), "# 5 (4x)");
     EXPECT_EQ(sheet_button_tooltip(2), "Quantity:2");
-}
-
-TEST(progress_gauge, moves_only_after_progress_and_wraps_after_100)
-{
-    int tick = 0;
-    bool arrived = false;
-    int shown = -1;
-    EXPECT_FALSE(progress_gauge_tick(tick, arrived, shown)) << "no progress, no step";
-    EXPECT_EQ(shown, -1);
-    EXPECT_EQ(tick, 0);
-    for (int expected = 0; expected <= 100; ++expected) {
-        arrived = true;
-        ASSERT_TRUE(progress_gauge_tick(tick, arrived, shown));
-        EXPECT_EQ(shown, expected);
-        EXPECT_FALSE(arrived);
-        // A second tick without new progress leaves the gauge where it is.
-        EXPECT_FALSE(progress_gauge_tick(tick, arrived, shown));
-        EXPECT_EQ(shown, expected);
-    }
-    arrived = true;
-    ASSERT_TRUE(progress_gauge_tick(tick, arrived, shown));
-    EXPECT_EQ(shown, 0) << "100 wraps to 0";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ui_texts/language.h"
-#include "windows/main/state/piece_properties.h"
+#include "windows/dialogs/state/piece_properties.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ui_texts/language.h"
-#include "windows/main/state/dialog_checks.h"
+#include "windows/dialogs/state/dialog_checks.h"
 
 namespace {
 

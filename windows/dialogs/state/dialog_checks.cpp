@@ -1,4 +1,4 @@
-#include "windows/main/state/dialog_checks.h"
+#include "windows/dialogs/state/dialog_checks.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "windows/main/state/piece_properties.h"
+#include "windows/dialogs/state/piece_properties.h"
 
 #include <cstdio>
 

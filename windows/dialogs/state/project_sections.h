@@ -1,14 +1,7 @@
 #pragma once
-// The project commands' decisions that need no toolkit: the section choice that goes in and
-// out of the sections dialog, the rule that ties the Results box to the data it was made
-// from, the default name of a saved project and the extension a typed name gets, and what a
-// failed load says.
+// The sections dialog's decisions that need no toolkit: the section choice that goes in and
+// out of it and the rule that ties the Results box to the data it was made from.
 #include <array>
-#include <ctime>
-#include <string>
-#include <string_view>
-
-#include "project/project_file.h"
 
 // One flag per project section, in the order of the dialog's boxes.
 struct t_section_flags {
@@ -54,21 +47,3 @@ t_section_boxes initial_section_boxes(const t_section_flags& available);
 
 // The check states of the four boxes.
 t_section_flags checked_sections(const t_section_boxes& boxes);
-
-// The suggested name of a saved project: the project text of the current language, "_TOLQ_"
-// and the time stamp of `local_time` ("Project_TOLQ_2024_03_05_14_07_09" in English).
-std::string default_project_file_name(std::string_view project_text, const std::tm& local_time);
-
-// The path a project is saved to: a file name without extension gets ".xml" ("abc" and
-// "abc." give "abc.xml"; a leading dot starts a name, not an extension); a name with any
-// extension keeps it. Both separators count, so a dot in a folder name is no extension.
-std::string with_project_extension(std::string_view path);
-
-// The local time now, as default file names take it.
-std::tm local_time_now();
-
-// What a project load that failed tells the user: "Cannot open file: " and the path; for a file
-// that holds a value the window would refuse, a second line names it as the grids do: "Invalid
-// number", the section's name ("PIECES", "STOCK" or "Technical"), the row and the file's own
-// element name with its text ("Invalid number: PIECES| row 2| quantity: -1").
-std::string project_load_failure_message(std::string_view path, const t_project_read_result& read);

@@ -1,10 +1,7 @@
-// The sections dialog's Results rule, the default project name and the extension rule.
+// The sections dialog's Results rule.
 #include <gtest/gtest.h>
 
-#include <ctime>
-
-#include "ui_texts/language.h"
-#include "windows/main/state/project_sections.h"
+#include "windows/dialogs/state/project_sections.h"
 
 namespace {
 
@@ -79,55 +76,6 @@ TEST(project_sections, unchecked_parts_stay_free_while_results_are_clear)
     apply_results_rule(boxes, available);
     EXPECT_EQ(boxes[k_section_parts], free_clear);
     EXPECT_EQ(checked_sections(boxes), (t_section_flags{false, true, true, false}));
-}
-
-TEST(project_sections, default_name_carries_the_project_text_and_the_time_stamp)
-{
-    std::tm time{};
-    ASSERT_NE(strptime("2024-03-05 14:07:09", "%Y-%m-%d %H:%M:%S", &time), nullptr);
-    EXPECT_EQ(default_project_file_name("Project", time), "Project_TOLQ_2024_03_05_14_07_09");
-    EXPECT_EQ(default_project_file_name("Projekt", time), "Projekt_TOLQ_2024_03_05_14_07_09");
-}
-
-struct t_extension_case {
-    const char* typed;
-    const char* saved;
-};
-
-class project_extension : public testing::TestWithParam<t_extension_case> {};
-
-TEST_P(project_extension, is_added_only_when_the_name_has_none)
-{
-    EXPECT_EQ(with_project_extension(GetParam().typed), GetParam().saved);
-}
-
-INSTANTIATE_TEST_SUITE_P(project_sections, project_extension,
-                         testing::Values(t_extension_case{"/tmp/abc", "/tmp/abc.xml"},
-                                         t_extension_case{"/tmp/abc.csv", "/tmp/abc.csv"},
-                                         t_extension_case{"/tmp/abc.xml", "/tmp/abc.xml"},
-                                         t_extension_case{"/tmp/abc.", "/tmp/abc.xml"},
-                                         t_extension_case{"/tmp/my.projects/abc", "/tmp/my.projects/abc.xml"},
-                                         t_extension_case{"/tmp/.hidden", "/tmp/.hidden.xml"},
-                                         t_extension_case{"abc", "abc.xml"}));
-
-// A load refused for a value names it as the grids name a cell they refuse; any other failure
-// says only that the file cannot be opened.
-TEST(project_sections, a_refused_load_names_the_value_and_its_row)
-{
-    set_language("English");
-    t_project_read_result read;
-    read.status = t_project_read_status::malformed;
-    EXPECT_EQ(project_load_failure_message("/p/x.xml", read), "Cannot open file: /p/x.xml");
-    read.status = t_project_read_status::value_refused;
-    read.refused = {"parts", 2, "quantity", "-1"};
-    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
-              "Cannot open file: /p/x.xml\nInvalid number: PIECES| row 2| quantity: -1");
-    read.refused = {"stock", 1, "width", "nan"};
-    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
-              "Cannot open file: /p/x.xml\nInvalid number: STOCK| row 1| width: nan");
-    read.refused = {"technical_parameters", 0, "resolution", "0"};
-    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
-              "Cannot open file: /p/x.xml\nInvalid number: Technical| resolution: 0");
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// The default project name, the extension rule and what a failed load says.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "ui_texts/language.h"
+#include "windows/main/state/project_file_name.h"
+
+namespace {
+
+TEST(project_sections, default_name_carries_the_project_text_and_the_time_stamp)
+{
+    std::tm time{};
+    ASSERT_NE(strptime("2024-03-05 14:07:09", "%Y-%m-%d %H:%M:%S", &time), nullptr);
+    EXPECT_EQ(default_project_file_name("Project", time), "Project_TOLQ_2024_03_05_14_07_09");
+    EXPECT_EQ(default_project_file_name("Projekt", time), "Projekt_TOLQ_2024_03_05_14_07_09");
+}
+
+struct t_extension_case {
+    const char* typed;
+    const char* saved;
+};
+
+class project_extension : public testing::TestWithParam<t_extension_case> {};
+
+TEST_P(project_extension, is_added_only_when_the_name_has_none)
+{
+    EXPECT_EQ(with_project_extension(GetParam().typed), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(project_sections, project_extension,
+                         testing::Values(t_extension_case{"/tmp/abc", "/tmp/abc.xml"},
+                                         t_extension_case{"/tmp/abc.csv", "/tmp/abc.csv"},
+                                         t_extension_case{"/tmp/abc.xml", "/tmp/abc.xml"},
+                                         t_extension_case{"/tmp/abc.", "/tmp/abc.xml"},
+                                         t_extension_case{"/tmp/my.projects/abc", "/tmp/my.projects/abc.xml"},
+                                         t_extension_case{"/tmp/.hidden", "/tmp/.hidden.xml"},
+                                         t_extension_case{"abc", "abc.xml"}));
+
+// A load refused for a value names it as the grids name a cell they refuse; any other failure
+// says only that the file cannot be opened.
+TEST(project_load_failure, a_refused_load_names_the_value_and_its_row)
+{
+    set_language("English");
+    t_project_read_result read;
+    read.status = t_project_read_status::malformed;
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read), "Cannot open file: /p/x.xml");
+    read.status = t_project_read_status::value_refused;
+    read.refused = {"parts", 2, "quantity", "-1"};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nInvalid number: PIECES| row 2| quantity: -1");
+    read.refused = {"stock", 1, "width", "nan"};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nInvalid number: STOCK| row 1| width: nan");
+    read.refused = {"technical_parameters", 0, "resolution", "0"};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nInvalid number: Technical| resolution: 0");
+}
+
+}  // namespace
