@@ -4,15 +4,17 @@
 //   outline_preparation/<n>: one part, an n-gon of radius 1000 with a slight wave (neighbouring
 //     edges are almost in line, as on a traced or spline outline), cutter 2 (so the outline is
 //     grown), on one sheet, through the manager as a run goes. Timed from the run's start to
-//     the engine's prepared hook, which stops the run there. Counter: prepare_s.
+//     the engine's prepared hook, which stops the run there. Counters: prepare_s, longest_gap_s
+//     (the longest stretch between two progress reports, where a stop waits the longest).
 //   outline_stop/<n>: the same run asked to stop halfway through its preparation (the time
 //     learnt from one unstopped preparation). Counters: prepare_s, latency_s (from the request
-//     to the run's return).
+//     to the run's return, or to the end of the preparation when that comes first).
 //
 //   velmora_bench_outline_preparation
 // Build with -DCMAKE_BUILD_TYPE=Release: a sanitised build measures the sanitiser.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -66,6 +68,10 @@ void fill_manager(t_optimization_manager& m, const t_polygon& outline) {
     m.technical_parameters.true_shape.num_threads = 1;
 }
 
+// The longest stretch of the last preparation without a progress report: a stop waits for
+// the next report at most that long.
+double g_longest_gap = 0.0;
+
 struct t_prepared {
     t_optimization_manager* manager = nullptr;
     t_clock::time_point at;
@@ -80,19 +86,25 @@ struct t_prepared {
 };
 
 // One run stopped at its prepared hook, or asked to stop `stop_after` seconds in (when not
-// negative). Returns the preparation time; `latency` gets the stop's latency (-1 when the run
-// ended first).
+// negative). Returns the preparation time; `latency` gets the stop's latency (-1 without a
+// stop).
 double prepare(const t_polygon& outline, double stop_after, double& latency) {
     t_optimization_manager m;
     fill_manager(m, outline);
+    g_longest_gap = 0.0;
     t_prepared prepared;
     prepared.manager = &m;
     m.true_shape_engine->prepared_hook = {&t_prepared::hook, &prepared};
     m.clear_stop_request();
     t_clock::time_point end;
     const t_clock::time_point begin = t_clock::now();
+    t_clock::time_point last_report = begin;
     std::thread worker([&] {
-        run_optimization(m, [] {});
+        run_optimization(m, [&] {
+            const t_clock::time_point now = t_clock::now();
+            if (!prepared.reached) g_longest_gap = std::max(g_longest_gap, seconds_between(last_report, now));
+            last_report = now;
+        });
         end = t_clock::now();
     });
     latency = -1.0;
@@ -102,7 +114,9 @@ double prepare(const t_polygon& outline, double stop_after, double& latency) {
         const t_clock::time_point asked = t_clock::now();
         m.request_stop();
         worker.join();
-        if (!prepared.reached) latency = seconds_between(asked, end);
+        // Until the run returned, or (when the stop came too late to cut the preparation short)
+        // until the preparation ended, which is when a stop is seen at the latest.
+        latency = seconds_between(asked, prepared.reached ? prepared.at : end);
     } else {
         worker.join();
     }
@@ -118,6 +132,7 @@ void BM_outline_preparation(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     state.counters["prepare_s"] = seconds;
+    state.counters["longest_gap_s"] = g_longest_gap;
 }
 
 void BM_outline_stop(benchmark::State& state) {

@@ -126,8 +126,11 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
     const t_point reference{part.reference_x, part.reference_y};
     transform_input_holes(part, parameters);
 
+    // Each turn copies and turns the whole outline: on one of a million vertices that is long
+    // enough for a stop to be asked for in between.
     size_t kept = 0;
     for (size_t m = 0; m < allowed; ++m) {
+        if (m > 0 && poll.stopped()) return;
         const double angle = part.angles[m];
         const double turn = turn_angle(angle, reverse_rotation);
         t_polygon& rotated = part.rotated_outlines[kept];
@@ -169,6 +172,7 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
 
     const double first_turn = kept > 0 ? turn_angle(part.kept_angles[0], reverse_rotation) : 0.0;
     for (size_t k = 0; k < kept; ++k) {
+        if (k > 0 && poll.stopped()) return;
         const t_polygon& rotated = part.rotated_outlines[k];
         t_offset_polygon& offset = part.offset_outlines[k];
         if (k == 0) {
