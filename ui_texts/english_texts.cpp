@@ -97,6 +97,7 @@ void load_ui_texts_english()
     write_ui_text(txt_parameter_is_fractional, "An optimization parameter is a fractional number.");
     write_ui_text(txt_parameter_is_real, "An optimization parameter is a real number.");
     write_ui_text(txt_parts_changed_save_them, "The parts have been changed. Do you want to save them?");
+    write_ui_text(txt_piece_does_not_fit, "The piece does not fit in the free area.");
     write_ui_text(txt_pieces, "Pieces");
     write_ui_text(txt_pieces_caps, "PIECES");
     write_ui_text(txt_polygon, "Polygon");

@@ -152,6 +152,7 @@ inline char txt_others[k_ui_text_capacity]{};
 inline char txt_parameter_is_fractional[k_ui_text_capacity]{};
 inline char txt_parameter_is_real[k_ui_text_capacity]{};
 inline char txt_parts_changed_save_them[k_ui_text_capacity]{};
+inline char txt_piece_does_not_fit[k_ui_text_capacity]{};
 inline char txt_pieces[k_ui_text_capacity]{};
 inline char txt_pieces_caps[k_ui_text_capacity]{};
 inline char txt_polygon[k_ui_text_capacity]{};

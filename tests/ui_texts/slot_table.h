@@ -116,6 +116,7 @@ inline constexpr std::array k_slot_rows = {
     VELMORA_SLOT_ROW(txt_parameter_is_fractional, 352, "An optimization parameter is a fractional number."),
     VELMORA_SLOT_ROW(txt_parameter_is_real, 352, "An optimization parameter is a real number."),
     VELMORA_SLOT_ROW(txt_parts_changed_save_them, 352, "The parts have been changed. Do you want to save them?"),
+    VELMORA_SLOT_ROW(txt_piece_does_not_fit, 352, "The piece does not fit in the free area."),
     VELMORA_SLOT_ROW(txt_pieces, 352, "Pieces"),
     VELMORA_SLOT_ROW(txt_pieces_caps, 352, "PIECES"),
     VELMORA_SLOT_ROW(txt_polygon, 352, "Polygon"),

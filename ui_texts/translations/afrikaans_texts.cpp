@@ -96,6 +96,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_parameter_is_fractional, "'n Optimeringsparameter is 'n breukgetal.");
     write_ui_text(txt_parameter_is_real, "'n Optimeringsparameter is 'n reële getal.");
     write_ui_text(txt_parts_changed_save_them, "Die dele is verander. Wil jy hulle stoor?");
+    write_ui_text(txt_piece_does_not_fit, "Die stuk pas nie in die vrye area nie.");
     write_ui_text(txt_pieces, "Stukke");
     write_ui_text(txt_pieces_caps, "PARTS");
     write_ui_text(txt_polygon, "Veelhoek");

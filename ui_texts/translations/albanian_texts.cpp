@@ -95,6 +95,7 @@ void load_ui_texts_albanian()
     write_ui_text(txt_parameter_is_fractional, "Një parametër optimizimi është numër thyesor.");
     write_ui_text(txt_parameter_is_real, "Një parametër optimizimi është numër real.");
     write_ui_text(txt_parts_changed_save_them, "Pjesët janë ndryshuar. Dëshironi t'i ruani?");
+    write_ui_text(txt_piece_does_not_fit, "Pjesa nuk hyn në hapësirën e lirë.");
     write_ui_text(txt_pieces, "Pjesët");
     write_ui_text(txt_pieces_caps, "PJESËT");
     write_ui_text(txt_polygon, "Shumëkëndësh");

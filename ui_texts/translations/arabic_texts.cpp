@@ -96,6 +96,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_parameter_is_fractional, "عامل الحساب عدد عشري.");
     write_ui_text(txt_parameter_is_real, "عامل الحساب عدد صحيح.");
     write_ui_text(txt_parts_changed_save_them, "تم تغيير القطع. هل تريد حفظها؟");
+    write_ui_text(txt_piece_does_not_fit, "القطعة لا تتسع في المساحة الحرة.");
     write_ui_text(txt_pieces, "القطع");
     write_ui_text(txt_pieces_caps, "القطع");
     write_ui_text(txt_polygon, "مضلع");

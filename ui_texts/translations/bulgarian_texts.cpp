@@ -96,6 +96,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_parameter_is_fractional, "Параметър на оптимизацията е дробно число.");
     write_ui_text(txt_parameter_is_real, "Параметър на оптимизацията е реално число.");
     write_ui_text(txt_parts_changed_save_them, "Детайлите са променени. Искате ли да ги запишете?");
+    write_ui_text(txt_piece_does_not_fit, "Детайлът не се побира в свободната площ.");
     write_ui_text(txt_pieces, "Детайли");
     write_ui_text(txt_pieces_caps, "ДЕТАЙЛИ");
     write_ui_text(txt_polygon, "Многоъгълник");

@@ -99,6 +99,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_parameter_is_fractional, "有一个优化参数是分数。");
     write_ui_text(txt_parameter_is_real, "有一个优化参数是实数。");
     write_ui_text(txt_parts_changed_save_them, "部件已更改。是否保存？");
+    write_ui_text(txt_piece_does_not_fit, "该部件放不进空闲区域。");
     write_ui_text(txt_pieces, "件");
     write_ui_text(txt_pieces_caps, "部件");
     write_ui_text(txt_polygon, "多边形");

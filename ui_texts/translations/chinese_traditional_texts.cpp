@@ -99,6 +99,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_parameter_is_fractional, "有一個優化參數是分數。");
     write_ui_text(txt_parameter_is_real, "有一個優化參數是實數。");
     write_ui_text(txt_parts_changed_save_them, "部件已變更。是否儲存？");
+    write_ui_text(txt_piece_does_not_fit, "該部件放不進空閒區域。");
     write_ui_text(txt_pieces, "零件");
     write_ui_text(txt_pieces_caps, "部件");
     write_ui_text(txt_polygon, "多邊形");

@@ -96,6 +96,7 @@ void load_ui_texts_croatian()
     write_ui_text(txt_parameter_is_fractional, "Jedan parametar optimizacije je razlomak.");
     write_ui_text(txt_parameter_is_real, "Jedan parametar optimizacije je realan broj.");
     write_ui_text(txt_parts_changed_save_them, "Dijelovi su promijenjeni. Želite li ih spremiti?");
+    write_ui_text(txt_piece_does_not_fit, "Komad ne stane u slobodno područje.");
     write_ui_text(txt_pieces, "Komadi");
     write_ui_text(txt_pieces_caps, "KOMADI");
     write_ui_text(txt_polygon, "Poligon");

@@ -96,6 +96,7 @@ void load_ui_texts_czech()
     write_ui_text(txt_parameter_is_fractional, "Parametr optimalizace je zlomek.");
     write_ui_text(txt_parameter_is_real, "Parametr optimalizace je reálné číslo.");
     write_ui_text(txt_parts_changed_save_them, "Díly byly změněny. Chcete je uložit?");
+    write_ui_text(txt_piece_does_not_fit, "Kus se nevejde do volné plochy.");
     write_ui_text(txt_pieces, "Ks");
     write_ui_text(txt_pieces_caps, "KUSY");
     write_ui_text(txt_polygon, "Polygon");

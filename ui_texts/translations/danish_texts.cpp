@@ -97,6 +97,7 @@ void load_ui_texts_danish()
     write_ui_text(txt_parameter_is_fractional, "En optimeringsparameter er et brøktal.");
     write_ui_text(txt_parameter_is_real, "En optimeringsparameter er et reelt tal.");
     write_ui_text(txt_parts_changed_save_them, "Delene er blevet ændret. Vil du gemme dem?");
+    write_ui_text(txt_piece_does_not_fit, "Stykket kan ikke være i det frie område.");
     write_ui_text(txt_pieces, "Stykker");
     write_ui_text(txt_pieces_caps, "STYKKER");
     write_ui_text(txt_polygon, "Polygon");

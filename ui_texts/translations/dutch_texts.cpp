@@ -98,6 +98,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_parameter_is_fractional, "Een optimalisatieparameter is een breuk.");
     write_ui_text(txt_parameter_is_real, "Een optimalisatieparameter is een reëel getal.");
     write_ui_text(txt_parts_changed_save_them, "De onderdelen zijn gewijzigd. Wilt u ze opslaan?");
+    write_ui_text(txt_piece_does_not_fit, "Het onderdeel past niet in de vrije ruimte.");
     write_ui_text(txt_pieces, "Onderdelen");
     write_ui_text(txt_pieces_caps, "STUKKEN");
     write_ui_text(txt_polygon, "Veelhoek");

@@ -96,6 +96,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_parameter_is_fractional, "Optimeerimise parameeter on murdarv.");
     write_ui_text(txt_parameter_is_real, "Optimeerimise parameeter on reaalarv.");
     write_ui_text(txt_parts_changed_save_them, "Detaile on muudetud. Kas soovite need salvestada?");
+    write_ui_text(txt_piece_does_not_fit, "Tükk ei mahu vabale alale.");
     write_ui_text(txt_pieces, "Tükid");
     write_ui_text(txt_pieces_caps, "PARTS");
     write_ui_text(txt_polygon, "Polygon");

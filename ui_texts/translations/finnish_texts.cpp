@@ -93,6 +93,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_parameter_is_fractional, "Optimointiparametri on murtoluku.");
     write_ui_text(txt_parameter_is_real, "Optimointiparametri on desimaaliluku.");
     write_ui_text(txt_parts_changed_save_them, "Kappaleita on muutettu. Haluatko tallentaa ne?");
+    write_ui_text(txt_piece_does_not_fit, "Kappale ei mahdu vapaalle alueelle.");
     write_ui_text(txt_pieces, "Pieces");
     write_ui_text(txt_pieces_caps, "KAPPALEET");
     write_ui_text(txt_polygon, "Polygon");

@@ -93,6 +93,7 @@ void load_ui_texts_french()
     write_ui_text(txt_parameter_is_fractional, "Un paramètre d'optimisation est une fraction.");
     write_ui_text(txt_parameter_is_real, "Un paramètre d'optimisation est un nombre réel.");
     write_ui_text(txt_parts_changed_save_them, "Les pièces ont été modifiées. Voulez-vous les enregistrer ?");
+    write_ui_text(txt_piece_does_not_fit, "La pièce ne tient pas dans la zone libre.");
     write_ui_text(txt_pieces, "Pièces");
     write_ui_text(txt_pieces_caps, "PIÈCES");
     write_ui_text(txt_polygon, "Polygone");

@@ -93,6 +93,7 @@ void load_ui_texts_german()
     write_ui_text(txt_parameter_is_fractional, "Ein Optimierungsparameter ist eine Bruchzahl.");
     write_ui_text(txt_parameter_is_real, "Ein Optimierungsparameter ist eine Dezimalzahl.");
     write_ui_text(txt_parts_changed_save_them, "Die Teile wurden geändert. Möchten Sie sie speichern?");
+    write_ui_text(txt_piece_does_not_fit, "Das Teil passt nicht in die freie Fläche.");
     write_ui_text(txt_pieces, "Teile");
     write_ui_text(txt_pieces_caps, "TEILE");
     write_ui_text(txt_polygon, "Polygon");

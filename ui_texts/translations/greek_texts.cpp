@@ -94,6 +94,7 @@ void load_ui_texts_greek()
     write_ui_text(txt_parameter_is_fractional, "Μια παράμετρος βελτιστοποίησης είναι κλασματικός αριθμός.");
     write_ui_text(txt_parameter_is_real, "Μια παράμετρος βελτιστοποίησης είναι πραγματικός αριθμός.");
     write_ui_text(txt_parts_changed_save_them, "Τα τεμάχια άλλαξαν. Θέλετε να τα αποθηκεύσετε;");
+    write_ui_text(txt_piece_does_not_fit, "Το τεμάχιο δεν χωράει στην ελεύθερη περιοχή.");
     write_ui_text(txt_pieces, "Τεμάχια");
     write_ui_text(txt_pieces_caps, "ΤΕΜΑΧΙΑ");
     write_ui_text(txt_polygon, "Πολύγωνο");

@@ -94,6 +94,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_parameter_is_fractional, "एक अनुकूलन पैरामीटर भिन्नात्मक संख्या है।");
     write_ui_text(txt_parameter_is_real, "एक अनुकूलन पैरामीटर वास्तविक संख्या है।");
     write_ui_text(txt_parts_changed_save_them, "भाग बदल गए हैं। क्या आप उन्हें सहेजना चाहते हैं?");
+    write_ui_text(txt_piece_does_not_fit, "टुकड़ा खाली क्षेत्र में नहीं समाता।");
     write_ui_text(txt_pieces, "टुकड़े");
     write_ui_text(txt_pieces_caps, "टुकड़े");
     write_ui_text(txt_polygon, "बहुभुज");

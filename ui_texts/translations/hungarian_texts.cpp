@@ -93,6 +93,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_parameter_is_fractional, "Egy optimalizálási paraméter törtszám.");
     write_ui_text(txt_parameter_is_real, "Egy optimalizálási paraméter valós szám.");
     write_ui_text(txt_parts_changed_save_them, "A darabok megváltoztak. Menti őket?");
+    write_ui_text(txt_piece_does_not_fit, "A darab nem fér el a szabad területen.");
     write_ui_text(txt_pieces, "Darabok");
     write_ui_text(txt_pieces_caps, "DARABOK");
     write_ui_text(txt_polygon, "Sokszög");

@@ -93,6 +93,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_parameter_is_fractional, "Sebuah parameter optimasi adalah bilangan pecahan.");
     write_ui_text(txt_parameter_is_real, "Sebuah parameter optimasi adalah bilangan riil.");
     write_ui_text(txt_parts_changed_save_them, "Bagian-bagian telah diubah. Apakah Anda ingin menyimpannya?");
+    write_ui_text(txt_piece_does_not_fit, "Potongan tidak muat di area kosong.");
     write_ui_text(txt_pieces, "Potongan");
     write_ui_text(txt_pieces_caps, "POTONGAN");
     write_ui_text(txt_polygon, "Poligon");

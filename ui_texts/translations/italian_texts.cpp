@@ -93,6 +93,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_parameter_is_fractional, "Un parametro di ottimizzazione è un numero frazionario.");
     write_ui_text(txt_parameter_is_real, "Un parametro di ottimizzazione è un numero reale.");
     write_ui_text(txt_parts_changed_save_them, "I pezzi sono stati modificati. Salvarli?");
+    write_ui_text(txt_piece_does_not_fit, "Il pezzo non entra nell'area libera.");
     write_ui_text(txt_pieces, "Pezzi");
     write_ui_text(txt_pieces_caps, "PEZZI");
     write_ui_text(txt_polygon, "Poligono");

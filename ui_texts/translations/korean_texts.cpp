@@ -93,6 +93,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_parameter_is_fractional, "최적화 매개변수가 분수입니다.");
     write_ui_text(txt_parameter_is_real, "최적화 매개변수가 실수입니다.");
     write_ui_text(txt_parts_changed_save_them, "부품이 변경되었습니다. 저장하시겠습니까?");
+    write_ui_text(txt_piece_does_not_fit, "부품이 빈 영역에 들어가지 않습니다.");
     write_ui_text(txt_pieces, "부품");
     write_ui_text(txt_pieces_caps, "부품");
     write_ui_text(txt_polygon, "다각형");

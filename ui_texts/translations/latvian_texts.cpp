@@ -93,6 +93,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_parameter_is_fractional, "Optimizācijas parametrs ir daļskaitlis.");
     write_ui_text(txt_parameter_is_real, "Optimizācijas parametrs ir decimālskaitlis.");
     write_ui_text(txt_parts_changed_save_them, "Detaļas ir mainītas. Vai vēlaties tās saglabāt?");
+    write_ui_text(txt_piece_does_not_fit, "Detaļa neietilpst brīvajā laukumā.");
     write_ui_text(txt_pieces, "Detaļas");
     write_ui_text(txt_pieces_caps, "DETAĻAS");
     write_ui_text(txt_polygon, "Daudzstūris");

@@ -93,6 +93,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_parameter_is_fractional, "Optimizavimo parametras yra trupmena.");
     write_ui_text(txt_parameter_is_real, "Optimizavimo parametras yra dešimtainis skaičius.");
     write_ui_text(txt_parts_changed_save_them, "Detalės pakeistos. Ar norite jas išsaugoti?");
+    write_ui_text(txt_piece_does_not_fit, "Detalė netelpa laisvame plote.");
     write_ui_text(txt_pieces, "Detalės");
     write_ui_text(txt_pieces_caps, "DALYS");
     write_ui_text(txt_polygon, "Daugiakampis");

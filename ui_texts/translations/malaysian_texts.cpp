@@ -93,6 +93,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_parameter_is_fractional, "Satu parameter pengoptimuman ialah nombor pecahan.");
     write_ui_text(txt_parameter_is_real, "Satu parameter pengoptimuman ialah nombor nyata.");
     write_ui_text(txt_parts_changed_save_them, "Keping telah diubah. Adakah anda mahu menyimpannya?");
+    write_ui_text(txt_piece_does_not_fit, "Keping tidak muat dalam kawasan kosong.");
     write_ui_text(txt_pieces, "Keping");
     write_ui_text(txt_pieces_caps, "PIECES");
     write_ui_text(txt_polygon, "Poligon");

@@ -93,6 +93,7 @@ void load_ui_texts_norwegian()
     write_ui_text(txt_parameter_is_fractional, "En optimaliseringsparameter er en brøk.");
     write_ui_text(txt_parameter_is_real, "En optimaliseringsparameter er et desimaltall.");
     write_ui_text(txt_parts_changed_save_them, "Delene er endret. Vil du lagre dem?");
+    write_ui_text(txt_piece_does_not_fit, "Delen får ikke plass i det ledige området.");
     write_ui_text(txt_pieces, "Deler");
     write_ui_text(txt_pieces_caps, "DELER");
     write_ui_text(txt_polygon, "Polygon");

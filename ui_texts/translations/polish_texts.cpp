@@ -93,6 +93,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_parameter_is_fractional, "Parametr optymalizacji jest ułamkiem.");
     write_ui_text(txt_parameter_is_real, "Parametr optymalizacji jest liczbą dziesiętną.");
     write_ui_text(txt_parts_changed_save_them, "Elementy zostały zmienione. Czy chcesz je zapisać?");
+    write_ui_text(txt_piece_does_not_fit, "Element nie mieści się w wolnym obszarze.");
     write_ui_text(txt_pieces, "Elementy");
     write_ui_text(txt_pieces_caps, "ELEMENTY");
     write_ui_text(txt_polygon, "Wielokąt");

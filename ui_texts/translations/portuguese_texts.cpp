@@ -93,6 +93,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_parameter_is_fractional, "Um parâmetro de otimização é um número fracionário.");
     write_ui_text(txt_parameter_is_real, "Um parâmetro de otimização é um número real.");
     write_ui_text(txt_parts_changed_save_them, "Os pedaços foram alterados. Deseja salvá-los?");
+    write_ui_text(txt_piece_does_not_fit, "O pedaço não cabe na área livre.");
     write_ui_text(txt_pieces, "Pedaços");
     write_ui_text(txt_pieces_caps, "PEÇAS");
     write_ui_text(txt_polygon, "Polígono");

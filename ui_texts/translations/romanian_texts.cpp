@@ -97,6 +97,7 @@ void load_ui_texts_romanian()
     write_ui_text(txt_parameter_is_fractional, "Un parametru de optimizare este un număr fracționar.");
     write_ui_text(txt_parameter_is_real, "Un parametru de optimizare este un număr real.");
     write_ui_text(txt_parts_changed_save_them, "Piesele au fost modificate. Doriți să le salvați?");
+    write_ui_text(txt_piece_does_not_fit, "Piesa nu încape în zona liberă.");
     write_ui_text(txt_pieces, "Piese");
     write_ui_text(txt_pieces_caps, "PIESE");
     write_ui_text(txt_polygon, "Poligon");

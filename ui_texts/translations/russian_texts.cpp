@@ -93,6 +93,7 @@ void load_ui_texts_russian()
     write_ui_text(txt_parameter_is_fractional, "Параметр оптимизации является дробным числом.");
     write_ui_text(txt_parameter_is_real, "Параметр оптимизации является десятичным числом.");
     write_ui_text(txt_parts_changed_save_them, "Заказ был изменен. Сохранить его?");
+    write_ui_text(txt_piece_does_not_fit, "Деталь не помещается в свободную область.");
     write_ui_text(txt_pieces, "детали");
     write_ui_text(txt_pieces_caps, "ЗАКАЗ");
     write_ui_text(txt_polygon, "Полигон");

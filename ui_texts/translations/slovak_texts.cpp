@@ -93,6 +93,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_parameter_is_fractional, "Parameter optimalizácie je zlomkové číslo.");
     write_ui_text(txt_parameter_is_real, "Parameter optimalizácie je reálne číslo.");
     write_ui_text(txt_parts_changed_save_them, "Diely boli zmenené. Chcete ich uložiť?");
+    write_ui_text(txt_piece_does_not_fit, "Diel sa nezmestí do voľnej plochy.");
     write_ui_text(txt_pieces, "Ks");
     write_ui_text(txt_pieces_caps, "DIELY");
     write_ui_text(txt_polygon, "Polygon");

@@ -97,6 +97,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_parameter_is_fractional, "Parameter optimizacije je ulomek.");
     write_ui_text(txt_parameter_is_real, "Parameter optimizacije je realno število.");
     write_ui_text(txt_parts_changed_save_them, "Deli so bili spremenjeni. Ali jih želite shraniti?");
+    write_ui_text(txt_piece_does_not_fit, "Kos ne gre v prosto območje.");
     write_ui_text(txt_pieces, "Kosov");
     write_ui_text(txt_pieces_caps, "DELI");
     write_ui_text(txt_polygon, "Poligon");

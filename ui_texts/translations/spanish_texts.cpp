@@ -96,6 +96,7 @@ void load_ui_texts_spanish()
     write_ui_text(txt_parameter_is_fractional, "Un parámetro de optimización es un número fraccionario.");
     write_ui_text(txt_parameter_is_real, "Un parámetro de optimización es un número real.");
     write_ui_text(txt_parts_changed_save_them, "Las partes han cambiado. ¿Desea guardarlas?");
+    write_ui_text(txt_piece_does_not_fit, "La pieza no cabe en el área libre.");
     write_ui_text(txt_pieces, "Piezas");
     write_ui_text(txt_pieces_caps, "PARTES");
     write_ui_text(txt_polygon, "Polígono");

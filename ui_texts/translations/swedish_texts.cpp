@@ -93,6 +93,7 @@ void load_ui_texts_swedish()
     write_ui_text(txt_parameter_is_fractional, "En optimeringsparameter är ett bråktal.");
     write_ui_text(txt_parameter_is_real, "En optimeringsparameter är ett decimaltal.");
     write_ui_text(txt_parts_changed_save_them, "Delarna har ändrats. Vill du spara dem?");
+    write_ui_text(txt_piece_does_not_fit, "Delen får inte plats i den fria ytan.");
     write_ui_text(txt_pieces, "Pieces");
     write_ui_text(txt_pieces_caps, "DELAR");
     write_ui_text(txt_polygon, "Polygon");

@@ -93,6 +93,7 @@ void load_ui_texts_thai()
     write_ui_text(txt_parameter_is_fractional, "พารามิเตอร์การจัดวางเป็นเศษส่วน");
     write_ui_text(txt_parameter_is_real, "พารามิเตอร์การจัดวางเป็นทศนิยม");
     write_ui_text(txt_parts_changed_save_them, "ชิ้นถูกเปลี่ยนแปลงแล้ว ต้องการบันทึกหรือไม่?");
+    write_ui_text(txt_piece_does_not_fit, "ชิ้นไม่พอดีกับพื้นที่ว่าง");
     write_ui_text(txt_pieces, "ชิ้น");
     write_ui_text(txt_pieces_caps, "ชิ้น");
     write_ui_text(txt_polygon, "รูปหลายเหลี่ยม");

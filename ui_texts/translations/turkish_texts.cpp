@@ -93,6 +93,7 @@ void load_ui_texts_turkish()
     write_ui_text(txt_parameter_is_fractional, "Bir optimizasyon parametresi kesirli bir sayı.");
     write_ui_text(txt_parameter_is_real, "Bir optimizasyon parametresi ondalık bir sayı.");
     write_ui_text(txt_parts_changed_save_them, "Parçalar değişti. Kaydetmek istiyor musunuz?");
+    write_ui_text(txt_piece_does_not_fit, "Parça boş alana sığmıyor.");
     write_ui_text(txt_pieces, "Parçalar");
     write_ui_text(txt_pieces_caps, "PARÇA");
     write_ui_text(txt_polygon, "Çokgen");

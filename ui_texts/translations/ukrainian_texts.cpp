@@ -93,6 +93,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_parameter_is_fractional, "Параметр оптимізації є дробовим числом.");
     write_ui_text(txt_parameter_is_real, "Параметр оптимізації є десятковим числом.");
     write_ui_text(txt_parts_changed_save_them, "Замовлення змінено. Зберегти зміни?");
+    write_ui_text(txt_piece_does_not_fit, "Деталь не вміщується у вільну область.");
     write_ui_text(txt_pieces, "деталі");
     write_ui_text(txt_pieces_caps, "ЗАМОВЛЕННЯ");
     write_ui_text(txt_polygon, "Полігон");

@@ -93,6 +93,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_parameter_is_fractional, "Một tham số tối ưu hóa là phân số.");
     write_ui_text(txt_parameter_is_real, "Một tham số tối ưu hóa là số thực.");
     write_ui_text(txt_parts_changed_save_them, "Mảnh cắt đã thay đổi. Bạn có muốn lưu?");
+    write_ui_text(txt_piece_does_not_fit, "Mảnh cắt không vừa với vùng trống.");
     write_ui_text(txt_pieces, "Mảnh cắt");
     write_ui_text(txt_pieces_caps, "MẢNH CẮT");
     write_ui_text(txt_polygon, "Đa giác");

@@ -107,7 +107,8 @@ void t_manual_draw_shapes_window::on_delete_button(wxCommandEvent&)
 
 void t_manual_draw_shapes_window::on_centering_button(wxCommandEvent&)
 {
-    centre_view(view, drawing, current_interface_settings().image_margin_2d);
+    const wxSize client = canvas->GetClientSize();
+    centre_view(view, drawing, client.x, client.y, current_interface_settings().image_margin_2d);
     canvas->Refresh(false);
 }
 

@@ -27,6 +27,7 @@
 #include "tests/windows/main/main_window_test_support.h"
 #include "tests/support/rect_result_layouts.h"
 #include "ui_texts/language.h"
+#include "core/message_sink.h"
 #include "windows/dialogs/insert_piece_rectangular_window.h"
 #include "windows/main/main_tolq_window.h"
 
@@ -223,7 +224,14 @@ TEST_F(layout_edit, a_piece_that_does_not_fit_changes_nothing)
     g_sheet_view.press_x = device(700);
     g_sheet_view.press_y = device(100);
     g_sheet_view.context_item = 2;
-    wxTEST_DIALOG(command(k_menu_insert_piece), fill_insert_dialog("500", "200"));
+    std::vector<t_message> messages;
+    {
+        const t_scoped_message_sink sink([&](const t_message& message) { messages.push_back(message); });
+        wxTEST_DIALOG(command(k_menu_insert_piece), fill_insert_dialog("500", "200"));
+    }
+    ASSERT_EQ(messages.size(), 1u) << "the refusal says why";
+    EXPECT_EQ(messages[0].text, "The piece does not fit in the free area.");
+    EXPECT_EQ(messages[0].caption, "Message");
     EXPECT_TRUE(sheet.equals(before, 1e-9));
     EXPECT_EQ(sheet.num_wastes(), before.num_wastes());
     EXPECT_FALSE(window_->parts_grid->modified);

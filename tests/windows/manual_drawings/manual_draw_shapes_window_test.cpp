@@ -314,9 +314,15 @@ TEST_F(manual_draw_window, the_wheel_steps_by_0_05_and_keeps_the_point_under_the
     wheel(120, at);
     EXPECT_DOUBLE_EQ(window_->view.zoom, top);
     EXPECT_LT(window_->view.zoom, 10 * fit);
-    // Centering returns to the fit.
+    // Centering returns to the fit with the drawing in the middle of the canvas both ways (the
+    // fit of a drawing of 2 : 1 leaves room above and below it on this canvas).
     press(window_->centering_button);
     EXPECT_DOUBLE_EQ(window_->view.zoom, fit);
+    const wxSize client = window_->canvas->GetClientSize();
+    const t_point low = world_to_canvas(window_->view, {0, 0}, height, mirror);
+    const t_point high = world_to_canvas(window_->view, {100, 50}, height, mirror);
+    EXPECT_NEAR((low.x + high.x) / 2, client.x / 2.0, 1.0);
+    EXPECT_NEAR((low.y + high.y) / 2, client.y / 2.0, 1.0);
 }
 
 TEST_F(manual_draw_window, circle_and_rectangle_with_their_defaults)
