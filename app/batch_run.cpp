@@ -48,6 +48,8 @@ std::string read_failure_reason(const t_project_read_result& read)
         return "not well-formed XML near byte " + std::to_string(read.offset);
     case t_project_read_status::no_data_root:
         return "no \"data\" root element";
+    case t_project_read_status::value_refused:
+        return "a value out of bounds, " + refused_value_place(read.refused);
     case t_project_read_status::ok:
     case t_project_read_status::not_read:
         break;

@@ -8,6 +8,7 @@
 #include "core/message_sink.h"
 #include "core/number_text.h"
 #include "core/tolerances.h"
+#include "core/value_bounds.h"
 #include "ui_texts/ui_texts.h"
 
 bool parse_int_strict(const char* text, int& out)
@@ -57,9 +58,7 @@ int parse_measure(std::string_view typed, int k, t_mixed_number& value, std::str
     const double v = value.to_double();
     if (!std::isfinite(v))
         return k_measure_not_a_number;
-    const bool near_zero = std::fabs(v) <= k_size_tolerance;
-    const bool rejected = range == t_range::positive ? (near_zero || v < 0.0) : (v < 0.0 && !near_zero);
-    if (rejected)
+    if (!(range == t_range::positive ? positive_size_within_bounds(v) : size_within_bounds(v)))
         return k_measure_out_of_range;
     value.round_to_fraction(fraction_grid(k));
     text_out = mixed_number_to_text(value);

@@ -30,11 +30,6 @@ inline t_arc straight_edge_from(const t_arc& e) {
     return s;
 }
 
-void erase_at(t_polygon& p, size_t i) {
-    p.vertices.erase(p.vertices.begin() + static_cast<std::ptrdiff_t>(i));
-    p.edges.erase(p.edges.begin() + static_cast<std::ptrdiff_t>(i));
-}
-
 }  // namespace
 
 void t_polygon::translate(double dx, double dy) {
@@ -199,52 +194,83 @@ void t_polygon::update_edges() {
     }
 }
 
+// Each pass keeps the vertices (with their edges) it does not drop at the front of the arrays,
+// in order, and cuts the arrays once at its end: one walk per pass, where erasing one vertex at
+// a time cost a walk per dropped vertex. The outcome is the one of erasing in place: every
+// test below sees the same neighbours it would see then.
 void t_polygon::remove_degenerate_edges(double a, double b) {
+    const auto keep = [this](size_t from, size_t to) {
+        if (from == to) return;
+        vertices[to] = vertices[from];
+        edges[to] = edges[from];
+    };
+    // Drops the vertices and edges from `kept` to `n`; edges beyond the vertex count stay.
+    const auto cut = [this](size_t kept, size_t n) {
+        vertices.erase(vertices.begin() + static_cast<std::ptrdiff_t>(kept), vertices.end());
+        edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(kept),
+                    edges.begin() + static_cast<std::ptrdiff_t>(n));
+    };
+
     // Pass 1: arcs that are no arcs.
-    for (size_t i = 0; i < vertices.size();) {
+    size_t n = vertices.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
         t_arc& e = edges[i];
         if (e.is_arc) {
             if (std::fabs(e.start_angle - e.end_angle) <= a ||
                 std::fabs(e.sweep_angle - 360.0) <= b || std::fabs(e.sweep_angle) <= b) {
                 e = straight_edge_from(e);
             } else if (std::fabs(e.radius) <= a) {
-                erase_at(*this, i);
                 continue;
             }
         }
-        ++i;
+        keep(i, kept++);
     }
-    // Pass 2: zero-length straight edges.
-    for (size_t i = 0; i < vertices.size();) {
+    cut(kept, n);
+
+    // Pass 2: zero-length straight edges. A straight edge runs to the next vertex not yet
+    // looked at; the last one runs to the first vertex kept (to itself when none is).
+    n = vertices.size();
+    kept = 0;
+    for (size_t i = 0; i < n; ++i) {
         t_arc& e = edges[i];
         if (e.is_arc) {
             e.radius = std::fabs(e.radius);
         } else {
             const t_vertex& p = vertices[i];
-            const t_vertex& q = vertices[(i + 1) % vertices.size()];
-            if (distance(p.x, p.y, q.x, q.y) <= a) {
-                erase_at(*this, i);
-                continue;
-            }
+            const t_vertex& q = i + 1 < n ? vertices[i + 1] : kept > 0 ? vertices[0] : p;
+            if (distance(p.x, p.y, q.x, q.y) <= a) continue;
         }
-        ++i;
+        keep(i, kept++);
     }
-    // Pass 3: middle points of collinear straight runs.
-    for (size_t i = 0; i < vertices.size();) {
-        const size_t n = vertices.size();
-        const size_t i1 = (i + 1) % n, i2 = (i + 2) % n;
-        if (!edges[i].is_arc && !edges[i1].is_arc) {
-            const t_vertex& p0 = vertices[i];
-            const t_vertex& p1 = vertices[i1];
-            const t_vertex& p2 = vertices[i2];
-            const double twice_area = p0.x * p1.y + p1.x * p2.y + p0.y * p2.x - p1.y * p2.x -
-                                      p0.x * p2.y - p0.y * p1.x;
-            if (std::fabs(twice_area) <= a) {
-                erase_at(*this, i1);
-                continue;
-            }
-        }
-        ++i;
+    cut(kept, n);
+
+    // Pass 3: middle points of collinear straight runs. The current vertex is the last kept
+    // one; it is tested with the next vertex not yet looked at and the one after it (or the
+    // first kept vertex, once the outline wraps around). After the last vertex the test wraps
+    // onto the first kept vertex, whose drop ends the pass.
+    n = vertices.size();
+    if (n == 0) return;
+    const auto collinear = [a](const t_vertex& p0, const t_vertex& p1, const t_vertex& p2) {
+        const double twice_area = p0.x * p1.y + p1.x * p2.y + p0.y * p2.x - p1.y * p2.x -
+                                  p0.x * p2.y - p0.y * p1.x;
+        return std::fabs(twice_area) <= a;
+    };
+    kept = 1;
+    for (size_t next = 1; next < n; ++next) {
+        const size_t current = kept - 1;
+        const t_vertex& after = next + 1 < n ? vertices[next + 1] : vertices[0];
+        if (!edges[current].is_arc && !edges[next].is_arc &&
+            collinear(vertices[current], vertices[next], after))
+            continue;
+        keep(next, kept++);
+    }
+    cut(kept, n);
+    const size_t last = kept - 1;
+    const size_t second = kept > 1 ? 1 : 0;
+    if (!edges[last].is_arc && !edges[0].is_arc && collinear(vertices[last], vertices[0], vertices[second])) {
+        vertices.erase(vertices.begin());
+        edges.erase(edges.begin());
     }
 }
 

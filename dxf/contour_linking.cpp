@@ -6,11 +6,9 @@
 #include <string>
 #include <unordered_map>
 
-namespace {
+#include "core/value_bounds.h"
 
-// Below this fraction of the square of its size a closed chain encloses nothing: the area of
-// a chain run forth and back is rounding noise, some 1e-16 of that square.
-constexpr double k_flat_area_ratio = 1e-12;
+namespace {
 
 enum : uint32_t { k_line = 0, k_arc = 1, k_polyline = 2 };
 

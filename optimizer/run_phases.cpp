@@ -41,19 +41,20 @@ t_run_result walk_part_rows(t_optimization_manager& m, const t_progress_callback
     return result;
 }
 
-// Copies the rows in use that `takes` accepts into `group`, in list order; returns the sum of
-// their quantities. The sum is taken in 64 bits and saturates at the int32 range: quantities
-// come from files and a few large ones must not wrap around into a small or negative count.
+// Copies the rows in use that `takes` accepts into `group`, in list order; returns the number
+// of pieces they ask for. A row below 0 asks for none: the engines are fed row by row up to
+// this total, so a negative count would take pieces from the rows after it. The sum is taken
+// in 64 bits and saturates at the int32 range: quantities come from files and a few large
+// ones must not wrap around into a small or negative count.
 template <class t_list, class t_takes>
 int32_t copy_group_rows(const t_list& rows, t_takes&& takes, t_list& group) {
     int64_t quantity = 0;
     for (const auto& row : rows.items) {
         if (row.use_it == 0 || !takes(row)) continue;
         group.items.push_back(row);
-        quantity += row.quantity;
+        quantity += std::max(row.quantity, 0);
     }
-    return static_cast<int32_t>(std::clamp<int64_t>(quantity, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(std::min<int64_t>(quantity, std::numeric_limits<int32_t>::max()));
 }
 
 bool contains(const std::vector<t_wide_string>& handled, const t_wide_string& material) {

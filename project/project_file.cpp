@@ -47,6 +47,21 @@ t_project_read_result parse_project(t_project_document& parsed, std::string_view
     return result;
 }
 
+// The first value out of bounds in the sections a load takes.
+t_refused_value refused_section_value(const pugi::xml_node& root, bool parts, bool stock, bool parameters)
+{
+    if (parts)
+        if (t_refused_value refused = refused_parts_value(root.child("parts")))
+            return refused;
+    if (stock)
+        if (t_refused_value refused = refused_stock_value(root.child("stock")))
+            return refused;
+    if (parameters)
+        if (const pugi::xml_node section = root.child("technical_parameters"))
+            return refused_parameters_value(section);
+    return {};
+}
+
 template <class T>
 bool has_items(const T* list)
 {
@@ -135,6 +150,13 @@ int32_t load_project(std::string_view path,
     if (!parsed)
         return 0;
     const pugi::xml_node root = file.document.child("data");
+    if (t_refused_value refused = refused_section_value(root, read_parts, read_stock, read_parameters)) {
+        if (detail != nullptr) {
+            detail->status = t_project_read_status::value_refused;
+            detail->refused = std::move(refused);
+        }
+        return 0;
+    }
 
     // Everything is read into temporaries; the caller's records change only below, where
     // nothing can fail any more.

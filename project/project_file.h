@@ -23,6 +23,7 @@
 #include "project/rectangular_result.h"
 #include "project/stock_row.h"
 #include "project/technical_parameters.h"
+#include "project/value_checks.h"
 #include "settings/interface_settings.h"
 #include "settings/project_info.h"
 
@@ -33,11 +34,13 @@ enum class t_project_read_status : int {
     cannot_open,    // missing, unreadable, empty, or no regular file of at most k_largest_read_file bytes
     malformed,      // not well-formed XML (offset tells where)
     no_data_root,   // well-formed, but without a top-level "data" element
+    value_refused,  // a section asked for holds a value the window would refuse (refused tells which)
 };
 
 struct t_project_read_result {
     t_project_read_status status = t_project_read_status::not_read;
     std::ptrdiff_t offset = 0;  // byte offset of the parse error of a malformed file
+    t_refused_value refused;    // the value of a value_refused file
 
     explicit operator bool() const { return status == t_project_read_status::ok; }
 };
@@ -58,7 +61,10 @@ bool save_project(std::string_view path,
                   const t_interface_settings* interface_settings);
 
 // Reads the chosen sections of the project at `path`. Returns 1 on success and 0 when the
-// file cannot be opened or parsed or has no "data" root; on 0 nothing passed in has changed
+// file cannot be opened or parsed, has no "data" root, or a parts, stock or parameters section
+// asked for holds a value out of the window's bounds (project/value_checks.h: a negative
+// quantity, a size that is no finite number or below 0, a raster height not above 0 …); on 0
+// nothing passed in has changed
 // (the whole file is read into temporaries first and only then taken over).
 // On success:
 //   - parts / stock (when asked for): the list is cleared and filled from its section; a

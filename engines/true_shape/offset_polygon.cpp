@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/arc_geometry.h"
@@ -220,19 +221,139 @@ t_box edge_box(const t_arc& e, const t_point& a, const t_point& b, double tol) {
     return box;
 }
 
+bool finite_box(const t_box& b) {
+    return std::isfinite(b.min_x) && std::isfinite(b.min_y) && std::isfinite(b.max_x) && std::isfinite(b.max_y);
+}
+
+// The edge boxes bucketed on a uniform grid of about one cell per edge over their common box,
+// so that a step of the walk looks at the edges near the part of its edge still ahead instead
+// of at every edge. A box that spans many cells (or is not finite) goes to a list every look-up
+// returns; a look-up over many cells is declined and the caller looks at every edge.
+class t_edge_grid {
+public:
+    explicit t_edge_grid(const std::vector<t_box>& boxes) {
+        const size_t n = boxes.size();
+        if (n < k_smallest_gridded) return;
+        double min_x = INFINITY, min_y = INFINITY, max_x = -INFINITY, max_y = -INFINITY;
+        for (const t_box& b : boxes) {
+            if (!finite_box(b)) continue;
+            min_x = std::min(min_x, b.min_x);
+            min_y = std::min(min_y, b.min_y);
+            max_x = std::max(max_x, b.max_x);
+            max_y = std::max(max_y, b.max_y);
+        }
+        if (!(min_x <= max_x) || !(min_y <= max_y)) return;
+        const double width = std::max(max_x - min_x, 1e-9);
+        const double height = std::max(max_y - min_y, 1e-9);
+        const double cells = static_cast<double>(n);
+        columns_ = static_cast<size_t>(std::clamp(std::sqrt(cells * width / height), 1.0, cells));
+        rows_ = static_cast<size_t>(std::clamp(std::ceil(cells / static_cast<double>(columns_)), 1.0, cells));
+        min_x_ = min_x;
+        min_y_ = min_y;
+        cell_width_ = width / static_cast<double>(columns_);
+        cell_height_ = height / static_cast<double>(rows_);
+
+        // Counting pass, then each edge into its cells (compressed rows: cell c holds
+        // entries_[start_[c]] up to entries_[start_[c + 1]]).
+        start_.assign(columns_ * rows_ + 1, 0);
+        std::vector<t_range> ranges(n);
+        for (size_t w = 0; w < n; ++w) {
+            t_range& r = ranges[w];
+            if (!range_of(boxes[w], r) || r.cells() > k_most_cells_per_box) {
+                r.wide = true;
+                wide_.push_back(w);
+                continue;
+            }
+            for (size_t y = r.y0; y <= r.y1; ++y)
+                for (size_t x = r.x0; x <= r.x1; ++x) ++start_[y * columns_ + x + 1];
+        }
+        for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+        entries_.resize(start_.back());
+        std::vector<size_t> filled(start_.begin(), start_.end() - 1);
+        for (size_t w = 0; w < n; ++w) {
+            const t_range& r = ranges[w];
+            if (r.wide) continue;
+            for (size_t y = r.y0; y <= r.y1; ++y)
+                for (size_t x = r.x0; x <= r.x1; ++x) entries_[filled[y * columns_ + x]++] = w;
+        }
+        usable_ = true;
+    }
+
+    // The edges whose box may overlap `box`, each once (`seen` holds a mark per edge, `mark` is
+    // new for every look-up), in no particular order. False when the caller must look at every
+    // edge instead.
+    bool near(const t_box& box, std::vector<uint32_t>& seen, uint32_t mark, std::vector<size_t>& out) const {
+        out.clear();
+        t_range r;
+        if (!usable_ || !range_of(box, r) || r.cells() > k_most_cells_per_look_up) return false;
+        const auto add = [&](size_t w) {
+            if (seen[w] == mark) return;
+            seen[w] = mark;
+            out.push_back(w);
+        };
+        for (size_t y = r.y0; y <= r.y1; ++y)
+            for (size_t x = r.x0; x <= r.x1; ++x) {
+                const size_t c = y * columns_ + x;
+                for (size_t k = start_[c]; k < start_[c + 1]; ++k) add(entries_[k]);
+            }
+        for (const size_t w : wide_) add(w);
+        return true;
+    }
+
+private:
+    static constexpr size_t k_smallest_gridded = 64;
+    static constexpr size_t k_most_cells_per_box = 64;
+    static constexpr size_t k_most_cells_per_look_up = 4096;
+
+    struct t_range {
+        size_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        bool wide = false;
+        size_t cells() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+    };
+
+    static size_t cell_index(double offset, double size, size_t count) {
+        const double k = std::floor(offset / size);
+        if (!(k > 0.0)) return 0;
+        if (k >= static_cast<double>(count - 1)) return count - 1;
+        return static_cast<size_t>(k);
+    }
+
+    bool range_of(const t_box& b, t_range& r) const {
+        if (!finite_box(b)) return false;
+        r.x0 = cell_index(b.min_x - min_x_, cell_width_, columns_);
+        r.x1 = cell_index(b.max_x - min_x_, cell_width_, columns_);
+        r.y0 = cell_index(b.min_y - min_y_, cell_height_, rows_);
+        r.y1 = cell_index(b.max_y - min_y_, cell_height_, rows_);
+        return true;
+    }
+
+    bool usable_ = false;
+    size_t columns_ = 0, rows_ = 0;
+    double min_x_ = 0.0, min_y_ = 0.0, cell_width_ = 1.0, cell_height_ = 1.0;
+    std::vector<size_t> start_;
+    std::vector<size_t> entries_;
+    std::vector<size_t> wide_;
+};
+
+// The walk asks the poll this often (in steps).
+constexpr size_t k_walk_steps_per_poll = 1024;
+
 // Walks the outer boundary of the raw outline counter-clockwise from its lowest point,
 // turning onto every edge it meets. Returns false when the walk does not close within the
-// number of edges an outer boundary can have.
-bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result) {
+// number of edges an outer boundary can have, or when the poll asks it to stop.
+bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, const t_offset_poll& poll) {
     const size_t n = raw.vertices.size();
     result.vertices.clear();
     result.edges.clear();
     if (n < 2) return false;
     const auto vertex = [&](size_t i) { return raw.vertices[i % n].point(); };
     const auto next = [&](size_t i) { return i + 1 == n ? size_t{0} : i + 1; };
-    const auto prev = [&](size_t i) { return i == 0 ? n - 1 : i - 1; };
     std::vector<t_box> boxes(n);
     for (size_t i = 0; i < n; ++i) boxes[i] = edge_box(raw.edges[i], vertex(i), vertex(next(i)), tol);
+    const t_edge_grid grid(boxes);
+    std::vector<uint32_t> seen(n, 0);
+    uint32_t mark = 0;
+    std::vector<size_t> tested;
 
     // Start point: the lowest point; among equal heights (within tol) the last one.
     t_point start = vertex(0);
@@ -280,8 +401,9 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result) {
     size_t left = n;         // the edge the walk has just left (none yet)
     bool first_step = true;
 
-    for (;;) {
+    for (size_t step = 1;; ++step) {
         if (result.edges.size() > capacity) return false;
+        if (step % k_walk_steps_per_poll == 0 && poll.stopped()) return false;
         const t_arc& ce = raw.edges[cur];
         const t_point p1 = vertex(cur);
         const t_point p2 = vertex(next(cur));
@@ -295,14 +417,24 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result) {
         // The part of the current edge still ahead of the walk.
         const t_box ahead = ce.is_arc ? boxes[cur]
                                       : edge_box(ce, pos, p2, tol);
-        const size_t in_front = prev(cur);
-        for (size_t t = 1; t < n; ++t) {
-            const size_t w = (cur + t) % n;
-            if (w == in_front) break;
-            if (w == left || !ahead.overlaps(boxes[w])) {
-                if (w == s && !first_step) break;
-                continue;
-            }
+        // The edges tested, in order from the one after the current edge: up to the one in
+        // front of it, and after the first step up to the start edge too.
+        const auto ahead_of_current = [&](size_t w) { return (w + n - cur) % n; };
+        size_t last = n - 2;
+        if (!first_step && s != cur) last = std::min(last, ahead_of_current(s));
+        if (grid.near(ahead, seen, ++mark, tested)) {
+            std::erase_if(tested, [&](size_t w) {
+                const size_t t = ahead_of_current(w);
+                return t == 0 || t > last;
+            });
+            std::sort(tested.begin(), tested.end(),
+                      [&](size_t a, size_t b) { return ahead_of_current(a) < ahead_of_current(b); });
+        } else {
+            tested.clear();
+            for (size_t t = 1; t <= last; ++t) tested.push_back((cur + t) % n);
+        }
+        for (const size_t w : tested) {
+            if (w == left || !ahead.overlaps(boxes[w])) continue;
             const t_arc& we = raw.edges[w];
             const t_point q1 = vertex(w);
             const t_point q2 = vertex(next(w));
@@ -333,7 +465,6 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result) {
                     }
                 }
             }
-            if (w == s && !first_step) break;  // the start edge is the last one tested
         }
 
         t_arc& open = result.edges.back();
@@ -470,7 +601,7 @@ bool intersect_arc_with_edge(const t_point& q1, const t_point& q2, const t_arc& 
 }
 
 t_polygon build_offset_outline(const t_polygon& polygon, double d, double tol, double c,
-                               t_polygon& raw_outline) {
+                               t_polygon& raw_outline, const t_offset_poll& poll) {
     t_polygon q = polygon;
     q.remove_degenerate_edges(tol, c);
     q.update_bounding_box();
@@ -478,7 +609,7 @@ t_polygon build_offset_outline(const t_polygon& polygon, double d, double tol, d
     build_raw_outline(q, d, tol, c, raw_outline);
 
     t_polygon result;
-    const bool walked = walk_outer_boundary(raw_outline, tol, result);
+    const bool walked = walk_outer_boundary(raw_outline, tol, result, poll);
     if (walked) {
         result.remove_degenerate_edges(tol, c);
         result.update_bounding_box();
@@ -498,11 +629,11 @@ t_polygon build_offset_outline(const t_polygon& polygon, double d, double tol, d
     return result;
 }
 
-void offset_polygon(t_polygon& polygon, double distance, double tol, double second_tol) {
+void offset_polygon(t_polygon& polygon, double distance, double tol, double second_tol, const t_offset_poll& poll) {
     if (std::fabs(distance) <= tol || distance < 0.0) return;
     if (polygon.count() < 1) return;
     t_polygon raw;
-    const t_polygon result = build_offset_outline(polygon, distance, tol, second_tol, raw);
+    const t_polygon result = build_offset_outline(polygon, distance, tol, second_tol, raw, poll);
     polygon.vertices = result.vertices;
     polygon.edges = result.edges;
     for (t_arc& e : polygon.edges) {

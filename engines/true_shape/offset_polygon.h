@@ -10,22 +10,42 @@
 // distance takes its place.
 //
 // The input must be a simple counter-clockwise outline (interior to the left of each edge);
-// the result is counter-clockwise too. Cost: O(n^2) edge tests for n vertices, so it belongs
-// in run preparation, never inside the search.
+// the result is counter-clockwise too. Cost: the walk tests each step's edge against the edges
+// whose boxes lie near it (a grid over the edge boxes finds them), so an outline of n small
+// edges takes about n log n; it still belongs in run preparation, never inside the search.
+#include <atomic>
+#include <cstdint>
+
+#include "core/engine_callback.h"
 #include "core/geometry.h"
+
+// Asked now and then by the walk, which calls no hook for long on an outline of many vertices:
+// calls the run's progress hook, then reads the stop byte it may have set. A default poll never
+// stops.
+struct t_offset_poll {
+    t_engine_callback progress;
+    const std::atomic<uint8_t>* stop = nullptr;
+
+    bool stopped() const {
+        progress();
+        return stop != nullptr && stop->load(std::memory_order_relaxed) != 0;
+    }
+};
 
 // Replaces the polygon's vertices, edges and count by its outline at distance d outside it.
 // Nothing happens when d < 0 or |d| <= tol. `second_tol` is the sweep tolerance of the
 // clean-up of degenerate edges. The polygon's area and bounding box fields are left as they
-// were: the caller refreshes them.
-void offset_polygon(t_polygon& polygon, double distance, double tol, double second_tol);
+// were: the caller refreshes them. A growth the poll stops gives the grown bounding rectangle,
+// which the stopped run throws away.
+void offset_polygon(t_polygon& polygon, double distance, double tol, double second_tol,
+                    const t_offset_poll& poll = {});
 
 // The offset outline of `polygon` (not changed) as a new polygon, with its bounding box
 // refreshed. `raw_outline` receives the raw offset (for each input edge k its offset edge at
 // 2k followed by the arc around vertex k + 1 at 2k + 1, after the clean-up), which the walk
 // reduced to the result.
 t_polygon build_offset_outline(const t_polygon& polygon, double distance, double tol,
-                               double second_tol, t_polygon& raw_outline);
+                               double second_tol, t_polygon& raw_outline, const t_offset_poll& poll = {});
 
 // The walk's crossing test for a straight current edge p1 -> p2, the walk standing at `pos` on
 // it, against the other edge q1 -> q2 (straight or arc `other`). True when a crossing lies in

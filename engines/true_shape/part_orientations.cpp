@@ -98,7 +98,7 @@ double grown_offset_distance(const t_nesting_parameters& parameters) {
 }
 
 void build_polygon_orientations(t_true_shape_part& part, const t_nesting_parameters& parameters,
-                                uint8_t reverse_rotation) {
+                                uint8_t reverse_rotation, const t_offset_poll& poll) {
     if (!part.outline) {
         drop_orientation_shapes(part);
         return;
@@ -126,8 +126,11 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
     const t_point reference{part.reference_x, part.reference_y};
     transform_input_holes(part, parameters);
 
+    // Each turn copies and turns the whole outline: on one of a million vertices that is long
+    // enough for a stop to be asked for in between.
     size_t kept = 0;
     for (size_t m = 0; m < allowed; ++m) {
+        if (m > 0 && poll.stopped()) return;
         const double angle = part.angles[m];
         const double turn = turn_angle(angle, reverse_rotation);
         t_polygon& rotated = part.rotated_outlines[kept];
@@ -169,6 +172,7 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
 
     const double first_turn = kept > 0 ? turn_angle(part.kept_angles[0], reverse_rotation) : 0.0;
     for (size_t k = 0; k < kept; ++k) {
+        if (k > 0 && poll.stopped()) return;
         const t_polygon& rotated = part.rotated_outlines[k];
         t_offset_polygon& offset = part.offset_outlines[k];
         if (k == 0) {
@@ -177,7 +181,7 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
             offset.box_min_y = rotated.min_y;
             offset.box_max_x = rotated.max_x;
             offset.box_max_y = rotated.max_y;
-            offset_polygon(offset, grown, tol, parameters.offset_tolerance);
+            offset_polygon(offset, grown, tol, parameters.offset_tolerance, poll);
         } else {
             offset = part.offset_outlines[0];
             offset.box_min_x = rotated.min_x;
@@ -322,7 +326,8 @@ bool build_part_orientations(t_true_shape_solver& solver, const t_engine_callbac
             copy_part_orientations(part, solver.parts[i - 1]);
             copied = true;
         } else {
-            build_polygon_orientations(part, parameters, solver.reverse_rotation);
+            build_polygon_orientations(part, parameters, solver.reverse_rotation,
+                                       t_offset_poll{progress, &solver.stop_requested});
         }
         if (!copied) {
             part.orientations.assign(to_size((1 + part.mirror_allowed) * part.rotation_count),

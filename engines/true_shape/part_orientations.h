@@ -20,6 +20,7 @@
 // consecutive. A mirrored raster is the unmirrored one mirrored left-right, or top-bottom when
 // starting_direction is 1.
 #include "engines/true_shape/engine_callback.h"
+#include "engines/true_shape/offset_polygon.h"
 #include "engines/true_shape/true_shape_records.h"
 
 // Orientation shapes of every part in record order; a polygon part identical to the record
@@ -32,9 +33,12 @@ bool build_part_orientations(t_true_shape_solver& solver, const t_engine_callbac
 double grown_offset_distance(const t_nesting_parameters& parameters);
 
 // Shapes of one polygon part. reverse_rotation: the start-corner transform is a reflection, so
-// the outline turns by -angle (kept_angles still store the caller's angle).
+// the outline turns by -angle (kept_angles still store the caller's angle). Between turns and
+// during the growth of a long outline it asks `poll`, and returns at once, the part half built,
+// when the poll says stop (the stopped run frees it); build_part_orientations polls the run's
+// progress hook and stop byte.
 void build_polygon_orientations(t_true_shape_part& part, const t_nesting_parameters& parameters,
-                                uint8_t reverse_rotation);
+                                uint8_t reverse_rotation, const t_offset_poll& poll = {});
 // Shapes of one circle part: only its holes turn, about the circle's centre, by the same turn
 // angle as a polygon's outline would.
 void build_circle_orientations(t_true_shape_part& part, const t_nesting_parameters& parameters,

@@ -187,6 +187,53 @@ INSTANTIATE_TEST_SUITE_P(
                        "<starting_direction>-4</starting_direction><cutter_type>77</cutter_type>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- values the window would refuse ----
+
+struct t_refused_case {
+    const char* name;
+    const char* example;  // in examples/
+    const char* replace;
+    const char* with;
+    const char* named;  // what standard error says about it
+};
+
+void PrintTo(const t_refused_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchRefusedValue : public ::testing::TestWithParam<t_refused_case> {};
+
+// The input is refused before anything runs: exit status 2, the error file, and the value with
+// its place on standard error.
+TEST_P(BatchRefusedValue, ExitsTwoNamingTheValue) {
+    const t_refused_case& c = GetParam();
+    const std::string project = replace_once(read_file(examples_dir() / c.example), c.replace, c.with);
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", project);
+    const t_process_result result = run_velmora({"in.xml", "out.xml", "stop.flag"}, dir.path(), 60.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 2) << result.describe();
+    EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+    EXPECT_EQ(read_file(dir / "out.xml"), k_error_file_text);
+    EXPECT_EQ(read_file(dir / "in.xml"), project);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchRefusedValue,
+    ::testing::Values(
+        t_refused_case{"rectangular_demo_quantity_minus_one", "rectangular_demo.xml", "<quantity>4</quantity>",
+                       "<quantity>-1</quantity>", "parts row 1: quantity -1"},
+        t_refused_case{"bar_project_quantity_minus_one", "bar_project.xml", "<quantity>6</quantity>",
+                       "<quantity>-1</quantity>", "parts row 1: quantity -1"},
+        t_refused_case{"negative_kerf", "rectangular_demo.xml", "<cutter_thickness>4</cutter_thickness>",
+                       "<cutter_thickness>-4</cutter_thickness>", "technical_parameters: cutter_thickness -4"},
+        t_refused_case{"sheet_length_not_a_number", "rectangular_demo.xml", "<length>2800</length>",
+                       "<length>nan</length>", "stock row 2: length nan"},
+        t_refused_case{"sample_resolution_tiny", "sample_project.xml", "<resolution>1.000000</resolution>",
+                       "<resolution>1e-300</resolution>", "technical_parameters: resolution 1e-300"},
+        t_refused_case{"true_shape_demo_negative_cutter", "true_shape_demo.xml",
+                       "<cutter_diameter>2.000000</cutter_diameter>", "<cutter_diameter>-2</cutter_diameter>",
+                       "technical_parameters: cutter_diameter -2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- a long parts list ----
 
 // 10,000 distinct rectangle rows of a material with a shaped sheet (all of them go to the

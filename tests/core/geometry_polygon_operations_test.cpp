@@ -333,6 +333,111 @@ TEST(geometry_polygon_operations, remove_degenerate_edges) {
     EXPECT_EQ(negative.edges[0].radius, 1);
 }
 
+// The passes as they were first written, erasing one vertex at a time: the reference the
+// single-walk passes must agree with exactly.
+void remove_degenerate_edges_one_at_a_time(t_polygon& p, double a, double b) {
+    const auto erase_at = [&p](size_t i) {
+        p.vertices.erase(p.vertices.begin() + static_cast<std::ptrdiff_t>(i));
+        p.edges.erase(p.edges.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    for (size_t i = 0; i < p.vertices.size();) {
+        t_arc& e = p.edges[i];
+        if (e.is_arc) {
+            if (std::fabs(e.start_angle - e.end_angle) <= a || std::fabs(e.sweep_angle - 360.0) <= b ||
+                std::fabs(e.sweep_angle) <= b) {
+                t_arc s;
+                s.tag = e.tag;
+                s.start = e.start;
+                s.end = e.end;
+                e = s;
+            } else if (std::fabs(e.radius) <= a) {
+                erase_at(i);
+                continue;
+            }
+        }
+        ++i;
+    }
+    for (size_t i = 0; i < p.vertices.size();) {
+        t_arc& e = p.edges[i];
+        if (e.is_arc) {
+            e.radius = std::fabs(e.radius);
+        } else {
+            const t_vertex& v = p.vertices[i];
+            const t_vertex& w = p.vertices[(i + 1) % p.vertices.size()];
+            if (std::hypot(v.x - w.x, v.y - w.y) <= a) {
+                erase_at(i);
+                continue;
+            }
+        }
+        ++i;
+    }
+    for (size_t i = 0; i < p.vertices.size();) {
+        const size_t n = p.vertices.size();
+        const size_t i1 = (i + 1) % n, i2 = (i + 2) % n;
+        if (!p.edges[i].is_arc && !p.edges[i1].is_arc) {
+            const t_vertex& p0 = p.vertices[i];
+            const t_vertex& p1 = p.vertices[i1];
+            const t_vertex& p2 = p.vertices[i2];
+            const double twice_area =
+                p0.x * p1.y + p1.x * p2.y + p0.y * p2.x - p1.y * p2.x - p0.x * p2.y - p0.y * p1.x;
+            if (std::fabs(twice_area) <= a) {
+                erase_at(i1);
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+// Random outlines full of what the passes drop: repeated vertices, collinear runs (also across
+// the first vertex), flat and zero-radius arcs, and outlines that shrink to two, one or no
+// vertices. Every vertex and edge field must come out as the one-at-a-time passes leave it.
+TEST(geometry_polygon_operations, remove_degenerate_edges_agrees_with_erasing_one_at_a_time) {
+    std::mt19937 random(4811);
+    std::uniform_int_distribution<int> size(0, 12);
+    std::uniform_int_distribution<int> grid(0, 3);
+    std::uniform_int_distribution<int> kind(0, 9);
+    for (int round = 0; round < 20000; ++round) {
+        const int n = size(random);
+        t_polygon p(n);
+        for (int i = 0; i < n; ++i) {
+            p.vertices[static_cast<size_t>(i)].x = grid(random);
+            p.vertices[static_cast<size_t>(i)].y = grid(random) == 0 ? 0.0 : grid(random);
+            p.vertices[static_cast<size_t>(i)].tag = i;
+        }
+        p.update_edges();
+        for (int i = 0; i < n; ++i) {
+            t_arc& e = p.edges[static_cast<size_t>(i)];
+            e.tag = 100 + i;
+            const int k = kind(random);
+            if (k < 6) continue;
+            e.is_arc = 1;
+            e.centre = {grid(random) + 0.5, grid(random) - 0.5};
+            e.radius = k == 6 ? 0.0 : (k == 7 ? -1.5 : 2.0);
+            e.start_angle = 10.0 * grid(random);
+            e.end_angle = k == 8 ? e.start_angle : e.start_angle + 45.0;
+            e.sweep_angle = k == 9 ? 360.0 : 45.0;
+        }
+        t_polygon expected = p;
+        remove_degenerate_edges_one_at_a_time(expected, 1e-6, 1e-6);
+        p.remove_degenerate_edges(1e-6, 1e-6);
+        ASSERT_EQ(p.vertices.size(), expected.vertices.size()) << "round " << round;
+        ASSERT_EQ(p.edges.size(), expected.edges.size()) << "round " << round;
+        for (size_t i = 0; i < p.vertices.size(); ++i) {
+            ASSERT_EQ(p.vertices[i].tag, expected.vertices[i].tag) << "round " << round << ", vertex " << i;
+            ASSERT_EQ(p.vertices[i].x, expected.vertices[i].x) << "round " << round;
+            ASSERT_EQ(p.vertices[i].y, expected.vertices[i].y) << "round " << round;
+            const t_arc& e = p.edges[i];
+            const t_arc& f = expected.edges[i];
+            ASSERT_EQ(e.tag, f.tag) << "round " << round << ", edge " << i;
+            ASSERT_EQ(e.is_arc, f.is_arc) << "round " << round;
+            ASSERT_EQ(e.radius, f.radius) << "round " << round;
+            ASSERT_EQ(e.start_angle, f.start_angle) << "round " << round;
+            ASSERT_EQ(e.sweep_angle, f.sweep_angle) << "round " << round;
+        }
+    }
+}
+
 TEST(geometry_polygon_operations, contains_point_and_vertices_inside) {
     const t_polygon square = unit_square();
     EXPECT_TRUE(square.contains_point(0.5, 0.5));

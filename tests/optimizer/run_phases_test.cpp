@@ -359,6 +359,64 @@ INSTANTIATE_TEST_SUITE_P(
                        9}),
     [](const ::testing::TestParamInfo<t_routing_case>& info) { return test_name(info.param.name); });
 
+// ---- a row below 0 asks for nothing ----
+
+// A row of quantity -1 ahead of a row of 3 pieces: the group asks for exactly the 3 and gets
+// them, in each phase. Summed in, the -1 would have cut the group's total to 2 and left the
+// other row one piece short.
+struct t_negative_row_case {
+    std::string name;
+    t_part_row negative;
+    t_part_row wanted;  // 3 pieces
+    t_stock_row stock;
+};
+
+void PrintTo(const t_negative_row_case& c, std::ostream* out) { *out << c.name; }
+
+class NegativeQuantityRow : public ::testing::TestWithParam<t_negative_row_case> {};
+
+TEST_P(NegativeQuantityRow, TakesNoPieceFromAnotherRow) {
+    const t_negative_row_case& c = GetParam();
+    t_optimization_manager m;
+    add_part(m, c.negative);
+    add_part(m, c.wanted);
+    add_stock(m, c.stock);
+    t_input_capture capture;
+    capture.attach(m);
+    m.stopped.store(0);
+    EXPECT_EQ(optimize_rectangular_parts(m, nullptr).code, 0);
+    EXPECT_EQ(optimize_linear_parts(m, nullptr).code, 0);
+    const t_run_result true_shape = optimize_true_shape_parts(m, nullptr);
+    int32_t placed = 0;
+    for (const t_rectangular_sheet_result& sheet : m.rectangular_results) placed += sheet.num_pieces() * sheet.quantity;
+    for (const t_bar_result& bar : m.linear_results) placed += bar.num_pieces() * bar.quantity;
+    if (capture.runs.empty()) {
+        EXPECT_EQ(true_shape.code, 0);
+        EXPECT_EQ(placed, 3);
+    } else {
+        // The true-shape engine is stopped once fed: what it was given is what counts.
+        ASSERT_EQ(capture.runs.size(), 1u);
+        EXPECT_EQ(part_tags(capture.runs[0]), (std::vector<int32_t>{1, 1, 1}));
+    }
+}
+
+t_part_row with_quantity(t_part_row row, int32_t quantity) {
+    row.quantity = quantity;
+    return row;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunPhases, NegativeQuantityRow,
+    ::testing::Values(
+        t_negative_row_case{"rectangular", with_quantity(rectangle_part("wood", 400, 300, 1), -1),
+                            rectangle_part("wood", 300, 200, 3), rectangle_sheet("wood", 2800, 2070, 1)},
+        t_negative_row_case{"linear", with_quantity(bar_piece("alu", 500, 40, 1), -1), bar_piece("alu", 300, 40, 3),
+                            bar("alu", 6000, 40, 1)},
+        t_negative_row_case{"true_shape", with_quantity(shaped_part("steel", polygon_shape(l_outline()), 1), -1),
+                            shaped_part("steel", polygon_shape(polygon({{0, 0}, {60, 0}, {0, 40}})), 3),
+                            rectangle_sheet("steel", 500, 300, 1)}),
+    [](const ::testing::TestParamInfo<t_negative_row_case>& info) { return info.param.name; });
+
 // A stop ends the walk at the next part row; the phase still summarises and reports its end.
 TEST(RunPhases, AStopEndsTheWalkAtTheNextRow) {
     t_optimization_manager m;

@@ -303,10 +303,10 @@ bool save_all(const std::string& path, const t_project& p, bool with_linear = tr
                         with_linear ? &p.linear : nullptr, &p.true_shape, true, &p.info, &p.settings);
 }
 
-int32_t load_all(const std::string& path, t_project& p)
+int32_t load_all(const std::string& path, t_project& p, t_project_read_result* detail = nullptr)
 {
     return load_project(path, p.parts, true, p.stock, true, p.parameters, true, p.rectangular, true, p.linear,
-                        p.true_shape, true, &p.settings, true);
+                        p.true_shape, true, &p.settings, true, detail);
 }
 
 // Points g_project_info at a record for the length of a test.
@@ -915,7 +915,8 @@ TEST(project_file_hostile, every_truncation_is_refused_without_harm)
 }
 
 // Each element removed in turn, and each text replaced by hostile values: the file still
-// loads, with defaults where values went missing.
+// loads, with defaults where values went missing, or is refused for exactly the value the window
+// would refuse there.
 TEST(project_file_hostile, missing_elements_and_wild_values_load_cleanly)
 {
     t_project small;
@@ -955,7 +956,13 @@ TEST(project_file_hostile, missing_elements_and_wild_values_load_cleanly)
                 element.text().set(variant.c_str());
             ASSERT_TRUE(mutated.save_file(path.c_str()));
             t_project p;
-            ASSERT_EQ(load_all(path, p), 1) << where;
+            t_project_read_result detail;
+            if (load_all(path, p, &detail) == 0) {
+                ASSERT_EQ(detail.status, t_project_read_status::value_refused) << where;
+                EXPECT_EQ(detail.refused.key, element.name()) << where;
+                EXPECT_EQ(detail.refused.text, variant) << where;
+                continue;
+            }
             for (const t_nested_sheet& sheet : p.true_shape) {
                 for (const t_nested_piece& piece : sheet.pieces)
                     ASSERT_LE(piece.hole_count(), 2) << where;

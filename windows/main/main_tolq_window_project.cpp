@@ -164,14 +164,14 @@ void t_main_tolq_window::load_project_dialog()
 
     // A file that cannot be read is reported here already: the probe refuses exactly the
     // files the load would refuse, and nothing has been touched yet.
-    const wxString cannot_open = "Cannot open file: " + wxString::FromUTF8(path);
     t_project_sections sections;
     sections.chosen = t_section_flags{true, true, true, true};
     t_wide_string file_comment;
     t_section_flags& available = sections.available;
     if (!probe_project_file(path, available.parts, available.stock, available.parameters, available.results,
                             file_comment)) {
-        wxMessageBox(cannot_open, wxString::FromUTF8(txt_error), wxOK | wxICON_ERROR, this);
+        wxMessageBox(wxString::FromUTF8(project_load_failure_message(path, t_project_read_result{})),
+                     wxString::FromUTF8(txt_error), wxOK | wxICON_ERROR, this);
         return;
     }
     t_project_save_load_options_window* dialog = sections_dialog(this);
@@ -187,15 +187,17 @@ void t_main_tolq_window::load_project_dialog()
     t_loaded_project loaded;
     loaded.parameters = manager.technical_parameters;
     bool read = false;
+    t_project_read_result detail;
     {
         wxBusyCursor wait;
         read = load_project(path, loaded.parts, chosen.parts, loaded.stock, chosen.stock, loaded.parameters,
                             chosen.parameters, loaded.rectangular_results, chosen.results, loaded.linear_results,
-                            loaded.true_shape_results, chosen.results, nullptr, false) != 0;
+                            loaded.true_shape_results, chosen.results, nullptr, false, &detail) != 0;
     }
     if (!read) {
         // Grids, results, view and comment stay as they were.
-        wxMessageBox(cannot_open, wxString::FromUTF8(txt_error), wxOK | wxICON_ERROR, this);
+        wxMessageBox(wxString::FromUTF8(project_load_failure_message(path, detail)), wxString::FromUTF8(txt_error),
+                     wxOK | wxICON_ERROR, this);
         enable_results_buttons();
         return;
     }

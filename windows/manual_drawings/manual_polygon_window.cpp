@@ -257,6 +257,11 @@ void t_manual_polygon_window::load_polygon_vertices_from(const wxString& path)
                       k_message_ok | k_message_centre});
         return;
     }
+    if (const std::string why = vertex_pairs_message(read); !why.empty()) {
+        // Nothing to take from it: the rows stay as they were.
+        show_message({std::string(ui_text_utf8(txt_error)), why, k_message_ok | k_message_centre});
+        return;
+    }
     std::vector<t_vertex_row> rows;
     rows.reserve(read.pairs.size());
     for (const auto& pair : read.pairs) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cmath>
 #include <limits>
@@ -560,6 +561,75 @@ TEST(offset_polygon, property_outlines_lie_at_the_distance_and_enclose_the_neigh
         expect_consistent_arcs(p, where);
         if (HasFatalFailure()) return;
     }
+}
+
+// A wavy ring: 100 to 400 vertices on r = 20 + A sin(k t), waves deep enough that the grown
+// outline loses loops in many of its troughs. Outlines this long have the walk look up the
+// edges near it on its grid of edge boxes.
+t_polygon random_wavy_ring(std::mt19937& rng) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int n = 100 + static_cast<int>(unit(rng) * 301);
+    const double amplitude = 0.5 + 2.5 * unit(rng);
+    const double waves = static_cast<double>(5 + static_cast<int>(unit(rng) * 21));
+    std::vector<t_point> pts;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2.0 * k_pi_value * i / n;
+        const double r = 20.0 + amplitude * std::sin(waves * t);
+        pts.push_back({r * std::cos(t), r * std::sin(t)});
+    }
+    return polygon_of(pts);
+}
+
+TEST(offset_polygon, property_long_wavy_rings_lie_at_the_distance_and_enclose_the_neighbourhood)
+{
+    std::mt19937 rng(4812);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 20; ++round) {
+        const t_polygon input = random_wavy_ring(rng);
+        const double d = 0.1 + unit(rng) * 2.0;
+        t_polygon p = input;
+        offset_polygon(p, d, k_tol, k_clean);
+        const std::string where = "seed 4812 round " + std::to_string(round) + " d " + std::to_string(d) +
+                                  " vertices " + std::to_string(input.count());
+        ASSERT_GE(p.count(), 3) << where;
+        expect_exact_offset(input, p, d, where);
+        expect_consistent_arcs(p, where);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The walk over a long outline asks its poll now and then; a stop it reads there ends the
+// growth with the grown box, which the stopped run throws away.
+TEST(offset_polygon, a_long_walk_polls_and_ends_at_a_stop)
+{
+    std::vector<t_point> pts;
+    const int n = 4000;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * k_pi_value * i / n;
+        const double r = 100.0 + 2.0 * std::sin(30.0 * a);
+        pts.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    const t_polygon input = polygon_of(pts);
+    struct t_counted_stop {
+        int calls = 0;
+        std::atomic<uint8_t> stop{0};
+    } counted;
+    t_offset_poll poll;
+    poll.progress = {[](void* data) {
+                         auto& c = *static_cast<t_counted_stop*>(data);
+                         if (++c.calls == 1) c.stop.store(1);
+                     },
+                     &counted};
+    poll.stop = &counted.stop;
+
+    t_polygon grown = input;
+    offset_polygon(grown, 1.0, k_tol, k_clean);
+    EXPECT_GT(grown.count(), 1000) << "unstopped, the outline is grown edge by edge";
+
+    t_polygon stopped = input;
+    offset_polygon(stopped, 1.0, k_tol, k_clean, poll);
+    EXPECT_EQ(counted.calls, 1);
+    EXPECT_EQ(stopped.count(), 4) << "the grown box";
 }
 
 TEST(offset_polygon, property_mirrored_input_gives_the_mirrored_outline)

@@ -192,10 +192,33 @@ TEST_F(vertex_table_dialog, open_reads_number_pairs_into_x_and_y)
     ASSERT_TRUE(vertex_table_to_polygon(polygon));
     EXPECT_DOUBLE_EQ(polygon.vertices[0].x, 1234.57) << "the polygon uses what the table shows";
 
-    dialog_->load_polygon_vertices_from(file("comma.txt", "0,0\n1 1\n"));
-    EXPECT_EQ(table().GetNumberRows(), 1) << "no pair: one empty row";
-    EXPECT_EQ(column(0), (std::vector<std::string>{""}));
     EXPECT_TRUE(messages_.empty());
+}
+
+// A file that gives no pair (a folder, a DXF or a binary file picked by mistake, a decimal comma
+// the locale does not read) says why, and the rows stay as they were.
+TEST_F(vertex_table_dialog, a_file_without_pairs_is_reported_and_the_rows_stay)
+{
+    dialog_->load_polygon_vertices_from(file("three.txt", "0 0\n100 0\n100 50\n"));
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {folder_.string(), "Cannot open file: " + folder_.string()},
+        {file("drawing.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n"),
+         "Number of vertices: 0\nInvalid number: SECTION"},
+        {file("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16)),
+         "Number of vertices: 0\nInvalid number: ?PNG"},
+        {file("comma.txt", "0,0\n1 1\n"), "Number of vertices: 0\nInvalid number: ,0"},
+    };
+    for (const auto& c : cases) {
+        messages_.clear();
+        dialog_->load_polygon_vertices_from(c.path);
+        ASSERT_EQ(messages_.size(), 1u) << c.path;
+        EXPECT_EQ(messages_[0].text, c.message);
+        EXPECT_EQ(messages_[0].caption, "Error");
+        EXPECT_EQ(column(0), (std::vector<std::string>{"0", "100", "100"})) << c.path;
+    }
 }
 
 // Open through its file chooser: the chosen file replaces the rows; Cancel leaves them.
@@ -347,7 +370,14 @@ TEST_F(vertex_table_dialog, ok_refuses_a_cell_that_is_no_number_and_accepts_empt
         EXPECT_EQ(messages_[0].text, "Invalid number: abc");
         EXPECT_EQ(messages_[0].caption, "Message");
         EXPECT_TRUE(dialog_->IsModal()) << "the dialog stays open";
+        // Two vertices, once the row without Y is skipped: no area, which OK refuses too.
         table().SetCellValue(1, 1, "");
+        messages_.clear();
+        press_ok();
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].text, "The polygon encloses no area");
+        EXPECT_TRUE(dialog_->IsModal()) << "the dialog stays open";
+        table().SetCellValue(1, 1, "0");
         table().SetCellValue(2, 2, "1");  // an arc with no centre: centre (0, 0)
         messages_.clear();
         press_ok();
@@ -356,9 +386,9 @@ TEST_F(vertex_table_dialog, ok_refuses_a_cell_that_is_no_number_and_accepts_empt
     EXPECT_TRUE(messages_.empty());
     t_polygon polygon;
     ASSERT_TRUE(vertex_table_to_polygon(polygon));
-    EXPECT_EQ(polygon.count(), 2) << "the row without Y is skipped";
-    EXPECT_EQ(polygon.edges[1].is_arc, 1);
-    EXPECT_DOUBLE_EQ(polygon.edges[1].centre.x, 0.0);
+    EXPECT_EQ(polygon.count(), 3);
+    EXPECT_EQ(polygon.edges[2].is_arc, 1);
+    EXPECT_DOUBLE_EQ(polygon.edges[2].centre.x, 0.0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/measure_parsing.h"
 #include "core/message_sink.h"
 #include "core/mixed_number.h"
+#include "core/value_bounds.h"
 #include "ui_texts/ui_texts.h"
 
 namespace {
@@ -54,17 +55,18 @@ t_decimal_read read_decimal(const std::string& text)
     return read;
 }
 
-// A true-shape decimal field: empty passes; otherwise a finite number of at least 0
-// (above 0 with `positive`) with nothing after it.
+// A true-shape decimal field: empty passes; otherwise a finite number of at least 0 with nothing
+// after it; with `positive`, a size above k_size_tolerance (the raster row height: a smaller
+// one is a zero size, and files write it as 0).
 bool decimal_field_accepted(const std::string& field, bool positive)
 {
     const std::string text = without_trailing_blanks(field);
     if (text.empty())
         return true;
     const t_decimal_read read = read_decimal(text);
-    if (!read.consumed || read.rest || !std::isfinite(read.value))
+    if (!read.consumed || read.rest)
         return false;
-    return positive ? read.value > 0.0 : read.value >= 0.0;
+    return positive ? positive_size_within_bounds(read.value) : decimal_within_bounds(read.value);
 }
 
 void apply_decimal_field(const std::string& field, double& parameter)

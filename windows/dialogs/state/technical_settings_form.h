@@ -100,9 +100,10 @@ std::string decimal_field_text(double value);
 // "0"; every size must be a mixed number or decimal of at least 0 and is rounded up to the
 // chosen fraction and written back normalised ("1 1/3" with 1/16 gives "1 3/8"). The three
 // true-shape decimals must be numbers of at least 0 with nothing after them; an empty one
-// passes (the parameter keeps its value). The resolution must moreover be above 0, and no
+// passes (the parameter keeps its value). The resolution must moreover be a size above
+// k_size_tolerance (core/value_bounds.h, the bound the file readers hold it to too), and no
 // field may be infinite or not a number: the engine divides by the resolution and rasters
-// with it. The thread count must lie in `threads_range(processors)`.
+// with it, and a smaller height is written to files as 0. The thread count must lie in `threads_range(processors)`.
 // Every failing field shows its own message ("Invalid number: " and the field's text,
 // caption "Message") through the message sink, so one check can show several. Returns the
 // failing fields in order: empty when the form may be applied. The form's size texts are

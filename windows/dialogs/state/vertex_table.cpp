@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "core/measure_parsing.h"
+#include "core/polygon_operations.h"
+#include "core/value_bounds.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/state/shape_dialog_checks.h"
 
@@ -22,7 +26,43 @@ bool cell_is_number(std::string_view cell, std::string& trimmed)
 {
     trimmed = std::string(trim_trailing_blanks(cell));
     double value = 0.0;
-    return parse_double_strict(trimmed.c_str(), value) && std::isfinite(value);
+    return parse_double_strict(trimmed.c_str(), value) && coordinate_within_bounds(value);
+}
+
+// The texts that say a shape has more vertices than one may have.
+std::string too_many_vertices_message()
+{
+    return std::string(ui_text_utf8(txt_number_of_vertices)) + ": > " + std::to_string(k_max_shape_vertices) + "\n" +
+           std::string(ui_text_utf8(txt_number_too_big));
+}
+
+// Whether the outline encloses an area, by the rule the DXF import drops contours by: two or
+// more vertices and an area that is not lost in the rounding of the outline's size.
+bool encloses_area(t_polygon& polygon)
+{
+    if (polygon.count() < 2)
+        return false;
+    polygon.update_bounding_box();
+    const double extent = std::max(polygon.width, polygon.height);
+    if (!(extent > 1e-9))
+        return false;
+    return std::fabs(polygon_area(polygon)) > k_flat_area_ratio * extent * extent;
+}
+
+// The start of what a pair file holds where its pairs end, as a message may show it: up to the
+// next blank, at most 32 characters, bytes outside printable ASCII as '?'.
+std::string word_at(std::FILE* file)
+{
+    std::string word;
+    for (int c = std::fgetc(file); c != EOF && word.size() < 32; c = std::fgetc(file)) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (word.empty())
+                continue;
+            break;
+        }
+        word += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+    }
+    return word;
 }
 
 std::size_t column_index(int32_t column)
@@ -144,23 +184,53 @@ t_vertex_table_check check_vertex_rows(std::span<const t_vertex_row> rows)
             return check;
         }
     }
-    t_vertex_table_check accepted;
-    accepted.accepted = true;
-    return accepted;
+    t_vertex_table_check outline;
+    t_polygon polygon;
+    vertex_rows_to_polygon(rows, polygon);
+    if (polygon.count() > k_max_shape_vertices)
+        outline.message = too_many_vertices_message();
+    else if (!encloses_area(polygon))
+        outline.message = std::string(ui_text_utf8(txt_polygon_encloses_no_area));
+    else
+        outline.accepted = true;
+    return outline;
 }
 
 t_vertex_pairs read_vertex_pairs_file(const std::string& utf8_path)
 {
     t_vertex_pairs result;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(utf8_path), error))
+        return result;  // a folder opens for reading but holds no text
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(utf8_path.c_str(), "r"), &std::fclose);
     if (!file)
         return result;
     result.opened = true;
     double x = 0.0;
     double y = 0.0;
-    while (std::fscanf(file.get(), "%lf%lf", &x, &y) == 2)
+    while (std::fscanf(file.get(), "%lf%lf", &x, &y) == 2) {
+        if (result.pairs.size() == static_cast<std::size_t>(k_max_shape_vertices)) {
+            result.too_many = true;
+            result.pairs.clear();
+            return result;
+        }
         result.pairs.push_back({shape_field_text(x), shape_field_text(y)});
+    }
+    if (result.pairs.empty())
+        result.stopped_at = word_at(file.get());
     return result;
+}
+
+std::string vertex_pairs_message(const t_vertex_pairs& read)
+{
+    if (read.too_many)
+        return too_many_vertices_message();
+    if (!read.pairs.empty())
+        return "";
+    std::string message = std::string(ui_text_utf8(txt_number_of_vertices)) + ": 0";
+    if (!read.stopped_at.empty())
+        message += "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + read.stopped_at;
+    return message;
 }
 
 t_vertex_table_widths vertex_table_widths_to_show(t_column_widths& stored, const t_vertex_table_column_widths& own)

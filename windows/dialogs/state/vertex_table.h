@@ -55,7 +55,12 @@ bool vertex_rows_to_polygon(std::span<const t_vertex_row> rows, t_polygon& polyg
 // OK's check. Row by row: X and Y, and the centre of a row whose Is arc is exactly "1", must
 // be finite numbers as a whole once trailing blanks are dropped; empty cells pass. The first
 // failure gives the message ("Invalid number: " and the trimmed text) with its row and column
-// (t_polygon_columns order: 0 X, 1 Y, 4 Center X, 5 Center Y).
+// (t_polygon_columns order: 0 X, 1 Y, 4 Center X, 5 Center Y). Then the outline the rows make
+// (vertex_rows_to_polygon): more than k_max_shape_vertices vertices ("Number of vertices: >
+// 1000000" and "The number is too big!"), or no area enclosed (fewer than two vertices, two
+// joined by straight edges, or an area lost in the rounding of the outline's size, the rule the
+// DXF import drops contours by: "The polygon encloses no area"), is refused with row and column
+// -1.
 struct t_vertex_table_check {
     bool accepted = false;
     int row = -1;
@@ -66,13 +71,22 @@ t_vertex_table_check check_vertex_rows(std::span<const t_vertex_row> rows);
 
 // A file of number pairs read as the table's Open reads it: "%lf%lf" again and again (numbers
 // separated by blanks or line ends, in the thread's locale) until a pair is incomplete or the
-// file ends; each pair as the two "%g" texts of a row's X and Y. `opened` is false when the file
-// cannot be opened for reading (the pairs are then empty).
+// file ends; each pair as the two "%g" texts of a row's X and Y. `opened` is false when the path
+// is no regular file or cannot be opened for reading (the pairs are then empty). A file of more
+// than k_max_shape_vertices pairs is `too_many`, its pairs not kept. A file without a pair keeps
+// in `stopped_at` the word where the reading stopped ("" at the file's end).
 struct t_vertex_pairs {
     bool opened = false;
+    bool too_many = false;
     std::vector<std::array<std::string, 2>> pairs;
+    std::string stopped_at;
 };
 t_vertex_pairs read_vertex_pairs_file(const std::string& utf8_path);
+// Why an opened pair file gives the table no rows ("" when its pairs may replace the rows):
+// more pairs than a shape may have vertices ("Number of vertices: > 1000000", "The number is
+// too big!"), or none ("Number of vertices: 0", and "Invalid number: " with the word where the
+// reading stopped when there is one).
+std::string vertex_pairs_message(const t_vertex_pairs& read);
 
 // The widths the table takes on show from the layout's ManualPolygonColsWidth (entry 0 the row
 // label, entry c + 1 column c). A stored column width below k_vertex_table_min_width is raised

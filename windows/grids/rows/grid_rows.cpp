@@ -15,6 +15,7 @@
 #include "core/mixed_number.h"
 #include "core/number_text.h"
 #include "core/platform/utf.h"
+#include "core/value_bounds.h"
 #include "ui_texts/ui_texts.h"
 
 namespace {
@@ -343,8 +344,7 @@ bool validate_stock_rows(t_cell_table& table, const t_stock_columns& c, int k)
             if (price.empty())
                 table.set_cell(row, c.price, "0");
             // strtod also reads "inf" and "nan": no price a cost could be computed from.
-            else if (!parse_double_strict(price.c_str(), value) || errno == ERANGE || !std::isfinite(value) ||
-                     value < 0.0)
+            else if (!parse_double_strict(price.c_str(), value) || errno == ERANGE || !decimal_within_bounds(value))
                 return reject(table, row, c.price, list_name, ui_text_utf8(txt_price));
         }
         if (has(c.priority)) {

@@ -1,6 +1,7 @@
 #include "windows/main/state/project_file_name.h"
 
 #include "core/number_text.h"
+#include "ui_texts/ui_texts.h"
 
 std::string default_project_file_name(std::string_view project_text, const std::tm& local_time)
 {
@@ -13,4 +14,21 @@ std::tm local_time_now()
     std::tm local_time{};
     localtime_r(&now, &local_time);
     return local_time;
+}
+
+std::string project_load_failure_message(std::string_view path, const t_project_read_result& read)
+{
+    std::string text = "Cannot open file: " + std::string(path);
+    if (read.status != t_project_read_status::value_refused)
+        return text;
+    const t_refused_value& refused = read.refused;
+    std::string_view section = ui_text_utf8(txt_technical);
+    if (refused.section == "parts")
+        section = ui_text_utf8(txt_pieces_caps);
+    else if (refused.section == "stock")
+        section = ui_text_utf8(txt_stock_caps);
+    text += "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + std::string(section) + "| ";
+    if (refused.row > 0)
+        text += std::string(ui_text_utf8(txt_row)) + " " + std::to_string(refused.row) + "| ";
+    return text + refused.key + ": " + refused.text;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The names the project commands give a saved project, without the toolkit: the default name
-// (a typed name without an extension gets the dialog's "xml" through save_choice).
+// (a typed name without an extension gets the dialog's "xml" through save_choice); and what a
+// load that failed says.
 #include <ctime>
 #include <string>
 #include <string_view>
+
+#include "project/project_file.h"
 
 // The suggested name of a saved project: the project text of the current language, "_TOLQ_"
 // and the time stamp of `local_time` ("Project_TOLQ_2024_03_05_14_07_09" in English).
@@ -11,3 +14,9 @@ std::string default_project_file_name(std::string_view project_text, const std::
 
 // The local time now, as default file names take it.
 std::tm local_time_now();
+
+// What a project load that failed tells the user: "Cannot open file: " and the path; for a file
+// that holds a value the window would refuse, a second line names it as the grids do: "Invalid
+// number", the section's name ("PIECES", "STOCK" or "Technical"), the row and the file's own
+// element name with its text ("Invalid number: PIECES| row 2| quantity: -1").
+std::string project_load_failure_message(std::string_view path, const t_project_read_result& read);

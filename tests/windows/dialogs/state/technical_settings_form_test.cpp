@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(t_refusal_case{"negative_resolution", field::ts_resolution, "-1"},
                     t_refusal_case{"resolution_with_a_letter", field::ts_resolution, "2x"},
                     t_refusal_case{"zero_resolution", field::ts_resolution, "0"},
+                    t_refusal_case{"resolution_a_file_writes_as_zero", field::ts_resolution, "1e-7"},
+                    t_refusal_case{"denormal_resolution", field::ts_resolution, "1e-310"},
                     t_refusal_case{"infinite_resolution", field::ts_resolution, "inf"},
                     t_refusal_case{"resolution_not_a_number", field::ts_resolution, "nan"},
                     t_refusal_case{"negative_cut_thickness", field::ts_cut_thickness, "-0.5"},

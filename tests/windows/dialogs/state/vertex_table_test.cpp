@@ -13,6 +13,7 @@
 
 #include "tests/windows/dialogs/state/numeric_locale_guard.h"
 #include "ui_texts/language.h"
+#include "core/value_bounds.h"
 #include "windows/dialogs/state/vertex_table.h"
 
 namespace {
@@ -219,22 +220,71 @@ TEST_P(vertex_table_check, refuses_the_first_cell_that_is_no_number)
     EXPECT_EQ(check.message, c.message);
 }
 
+// The rows of a case followed by a triangle, so that the outline encloses an area and the check
+// is about the cells alone.
+std::vector<t_vertex_row> and_a_triangle(std::vector<t_vertex_row> rows)
+{
+    for (const t_vertex_row& corner : {row("10", "10"), row("20", "10"), row("10", "20")})
+        rows.push_back(corner);
+    return rows;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     all, vertex_table_check,
     testing::Values(
-        t_table_check_case{"numbers", "C", {row("0", "0"), row("1.5", "-2")}, -1, -1, ""},
-        t_table_check_case{"empty_cells_pass", "C", {row("", ""), row("1", "")}, -1, -1, ""},
-        t_table_check_case{"trailing_blanks_pass", "C", {row("1  ", "2\t")}, -1, -1, ""},
+        t_table_check_case{"numbers", "C", and_a_triangle({row("0", "0"), row("1.5", "-2")}), -1, -1, ""},
+        t_table_check_case{"empty_cells_pass", "C", and_a_triangle({row("", ""), row("1", "")}), -1, -1, ""},
+        t_table_check_case{"trailing_blanks_pass", "C", and_a_triangle({row("1  ", "2\t")}), -1, -1, ""},
         t_table_check_case{"bad_x", "C", {row("abc ", "0")}, 0, 0, "Invalid number: abc"},
         t_table_check_case{"bad_y_of_second_row", "C", {row("0", "0"), row("1", "2y")}, 1, 1, "Invalid number: 2y"},
         t_table_check_case{"bad_centre_of_an_arc", "C", {row("0", "0", "1", "", "x", "1")}, 0, 4, "Invalid number: x"},
         t_table_check_case{"bad_centre_y_of_an_arc", "C", {row("0", "0", "1", "", "1", "y")}, 0, 5, "Invalid number: y"},
-        t_table_check_case{"centre_of_a_straight_edge_ignored", "C", {row("0", "0", "", "", "x", "y")}, -1, -1, ""},
-        t_table_check_case{"empty_centre_of_an_arc_passes", "C", {row("0", "0", "1", "", "", "")}, -1, -1, ""},
+        t_table_check_case{"centre_of_a_straight_edge_ignored", "C", and_a_triangle({row("0", "0", "", "", "x", "y")}),
+                           -1, -1, ""},
+        t_table_check_case{"empty_centre_of_an_arc_passes", "C", and_a_triangle({row("0", "0", "1", "", "", "")}), -1,
+                           -1, ""},
         t_table_check_case{"infinity", "C", {row("inf", "0")}, 0, 0, "Invalid number: inf"},
         t_table_check_case{"comma_in_c", "C", {row("1,5", "0")}, 0, 0, "Invalid number: 1,5"},
-        t_table_check_case{"comma_in_german", "de_DE.UTF-8", {row("1,5", "0"), row("2", "3,25")}, -1, -1, ""}),
+        t_table_check_case{"comma_in_german", "de_DE.UTF-8", and_a_triangle({row("1,5", "0"), row("2", "3,25")}), -1,
+                           -1, ""}),
     [](const testing::TestParamInfo<t_table_check_case>& info) { return std::string(info.param.name); });
+
+// Numbers in every cell are not yet an outline: OK also wants one that encloses an area, by the
+// rule the DXF import drops contours by (two vertices joined by an arc do).
+struct t_outline_check_case {
+    const char* name;
+    std::vector<t_vertex_row> rows;
+    bool accepted;
+};
+
+class vertex_table_outline_check : public testing::TestWithParam<t_outline_check_case> {
+protected:
+    static void SetUpTestSuite() { set_language("English"); }
+};
+
+TEST_P(vertex_table_outline_check, refuses_an_outline_without_area)
+{
+    const t_outline_check_case& c = GetParam();
+    const t_vertex_table_check check = check_vertex_rows(c.rows);
+    EXPECT_EQ(check.accepted, c.accepted);
+    EXPECT_EQ(check.row, -1);
+    EXPECT_EQ(check.column, -1);
+    EXPECT_EQ(check.message, c.accepted ? "" : "The polygon encloses no area");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    all, vertex_table_outline_check,
+    testing::Values(
+        t_outline_check_case{"triangle", {row("0", "0"), row("10", "0"), row("0", "10")}, true},
+        t_outline_check_case{"one_empty_row", {row("", "")}, false},
+        t_outline_check_case{"one_vertex", {row("5", "5")}, false},
+        t_outline_check_case{"two_vertices", {row("0", "0"), row("10", "10")}, false},
+        t_outline_check_case{"three_in_a_line", {row("0", "0"), row("5", "5"), row("10", "10")}, false},
+        t_outline_check_case{"three_on_one_point", {row("1", "1"), row("1", "1"), row("1", "1")}, false},
+        t_outline_check_case{"a_line_forth_and_back",
+                             {row("0", "0"), row("10", "0"), row("20", "0"), row("10", "0")}, false},
+        t_outline_check_case{"half_disc_of_two_vertices", {row("1", "0", "1", "", "0", "0"), row("-1", "0")}, true}),
+    [](const testing::TestParamInfo<t_outline_check_case>& info) { return std::string(info.param.name); });
 
 TEST(vertex_flags, a_click_ticks_a_clear_cell_and_clears_a_ticked_one)
 {
@@ -310,7 +360,51 @@ TEST_F(vertex_pairs_file, a_file_that_cannot_be_opened_is_told_apart_from_an_emp
     EXPECT_FALSE(missing.opened);
     EXPECT_TRUE(missing.pairs.empty());
     const t_vertex_pairs folder = read_vertex_pairs_file(folder_.string());
+    EXPECT_FALSE(folder.opened) << "a folder is no file of pairs";
     EXPECT_TRUE(folder.pairs.empty()) << "a folder gives no pairs";
+}
+
+// A file picked by mistake gives no pair, and says so with the word the reading stopped at; a
+// file of pairs says nothing.
+TEST_F(vertex_pairs_file, a_file_without_pairs_says_why)
+{
+    set_language("English");
+    const struct {
+        const char* name;
+        std::string content;
+        const char* message;
+    } cases[] = {
+        {"pairs", "0 0\n1 0\n0 1\n", ""},
+        {"empty", "", "Number of vertices: 0"},
+        {"dxf", "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n", "Number of vertices: 0\nInvalid number: SECTION"},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "Number of vertices: 0\nInvalid number: ?ELF??????"},
+        {"one_number", "12", "Number of vertices: 0"},
+    };
+    for (const auto& c : cases) {
+        const t_vertex_pairs read = read_vertex_pairs_file(file(c.name, c.content));
+        EXPECT_TRUE(read.opened) << c.name;
+        EXPECT_EQ(vertex_pairs_message(read), c.message) << c.name;
+    }
+}
+
+// A file may hold as many pairs as a shape may have vertices, and no more.
+TEST_F(vertex_pairs_file, at_most_as_many_pairs_as_a_shape_has_vertices)
+{
+    set_language("English");
+    std::string content;
+    content.reserve(4 * (static_cast<std::size_t>(k_max_shape_vertices) + 1));
+    for (int32_t i = 0; i < k_max_shape_vertices; ++i)
+        content += "1 2\n";
+    const t_vertex_pairs most = read_vertex_pairs_file(file("most.txt", content));
+    EXPECT_FALSE(most.too_many);
+    EXPECT_EQ(most.pairs.size(), static_cast<std::size_t>(k_max_shape_vertices));
+    EXPECT_EQ(vertex_pairs_message(most), "");
+
+    const t_vertex_pairs beyond = read_vertex_pairs_file(file("beyond.txt", content + "3 4\n"));
+    EXPECT_TRUE(beyond.opened);
+    EXPECT_TRUE(beyond.too_many);
+    EXPECT_TRUE(beyond.pairs.empty());
+    EXPECT_EQ(vertex_pairs_message(beyond), "Number of vertices: > 1000000\nThe number is too big!");
 }
 
 TEST_F(vertex_pairs_file, a_pair_file_makes_the_polygon_with_the_rounded_numbers)

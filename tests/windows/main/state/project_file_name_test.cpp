@@ -1,8 +1,9 @@
-// The default project name.
+// The default project name and what a failed load says.
 #include <gtest/gtest.h>
 
 #include <ctime>
 
+#include "ui_texts/language.h"
 #include "windows/main/state/project_file_name.h"
 
 namespace {
@@ -13,6 +14,26 @@ TEST(project_sections, default_name_carries_the_project_text_and_the_time_stamp)
     ASSERT_NE(strptime("2024-03-05 14:07:09", "%Y-%m-%d %H:%M:%S", &time), nullptr);
     EXPECT_EQ(default_project_file_name("Project", time), "Project_TOLQ_2024_03_05_14_07_09");
     EXPECT_EQ(default_project_file_name("Projekt", time), "Projekt_TOLQ_2024_03_05_14_07_09");
+}
+
+// A load refused for a value names it as the grids name a cell they refuse; any other failure
+// says only that the file cannot be opened.
+TEST(project_load_failure, a_refused_load_names_the_value_and_its_row)
+{
+    set_language("English");
+    t_project_read_result read;
+    read.status = t_project_read_status::malformed;
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read), "Cannot open file: /p/x.xml");
+    read.status = t_project_read_status::value_refused;
+    read.refused = {"parts", 2, "quantity", "-1"};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nInvalid number: PIECES| row 2| quantity: -1");
+    read.refused = {"stock", 1, "width", "nan"};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nInvalid number: STOCK| row 1| width: nan");
+    read.refused = {"technical_parameters", 0, "resolution", "0"};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nInvalid number: Technical| resolution: 0");
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// The bounds a value keeps wherever it comes in: typed into a grid cell or a dialog field, or
+// read from a project or list file. Written once, so the window and the file readers refuse the
+// same values.
+#include <cmath>
+#include <cstdint>
+
+#include "core/tolerances.h"
+
+// A size, thickness, margin or cut width: finite and not below 0 (a value within
+// k_size_tolerance of 0 counts as 0).
+inline bool size_within_bounds(double v)
+{
+    return std::isfinite(v) && (v >= 0.0 || std::fabs(v) <= k_size_tolerance);
+}
+
+// A size a grid row must have (Length, Width): finite and above k_size_tolerance.
+inline bool positive_size_within_bounds(double v)
+{
+    return std::isfinite(v) && v > k_size_tolerance;
+}
+
+// A plain decimal that may be 0 (the true-shape cutter and precision, a price): finite and at
+// least 0.
+inline bool decimal_within_bounds(double v)
+{
+    return std::isfinite(v) && v >= 0.0;
+}
+
+// A decimal something is divided or drawn by (the raster row height, a circle's radius): finite
+// and above 0.
+inline bool positive_decimal_within_bounds(double v)
+{
+    return std::isfinite(v) && v > 0.0;
+}
+
+// A coordinate of an outline: any finite number.
+inline bool coordinate_within_bounds(double v)
+{
+    return std::isfinite(v);
+}
+
+// A piece or sheet count in a file: at least 0. A grid row asks for at least 1, since an empty
+// row is no row there; a file may keep a row that is not wanted just now.
+inline bool quantity_within_bounds(int64_t quantity)
+{
+    return quantity >= 0;
+}
+
+// The most vertices one outline may have: the vertex table's rows, a number-pair file's pairs
+// and an outline read from a file all stop here.
+inline constexpr int32_t k_max_shape_vertices = 1'000'000;
+
+// An outline encloses no area when its area is below this fraction of the square of its size:
+// the area of a chain run forth and back along a line is rounding noise, some 1e-16 of that
+// square. The DXF import drops such contours and the vertex table refuses them.
+inline constexpr double k_flat_area_ratio = 1e-12;

@@ -1,0 +1,204 @@
+#include "project/value_checks.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "core/mixed_number.h"
+#include "core/platform/c_locale.h"
+#include "core/value_bounds.h"
+#include "project/xml_values.h"
+
+namespace {
+
+bool blank(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// A size as the readers take it (a mixed number or a decimal); a blank text reads as 0.
+bool size_text_accepted(const char* text)
+{
+    t_mixed_number value;
+    return parse_mixed_number(value, text) && size_within_bounds(value.to_double());
+}
+
+// A decimal as the readers take it (the number the text starts with); a blank text reads as 0,
+// which `accepted` judges like any other value.
+template <class t_bound>
+bool decimal_text_accepted(const char* text, t_bound accepted)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text && !blank(text))
+        return false;
+    return accepted(value);
+}
+
+// Walks the checks of one section; the first refusal is kept and ends every further check.
+class t_checker {
+public:
+    explicit t_checker(const char* section) { refused_.section = section; }
+
+    bool done() const { return static_cast<bool>(refused_); }
+    t_refused_value result() const { return refused_; }
+    void at_row(int32_t row) { row_ = row; }
+
+    void refuse(const char* key, std::string text)
+    {
+        if (done())
+            return;
+        refused_.row = row_;
+        refused_.key = key;
+        refused_.text = std::move(text);
+    }
+
+    template <class t_accepts>
+    void check(const pugi::xml_node& parent, const char* key, t_accepts accepts)
+    {
+        if (done())
+            return;
+        if (const char* text = xml_key_text(parent, key); text != nullptr && !accepts(text))
+            refuse(key, text);
+    }
+
+    void size(const pugi::xml_node& parent, const char* key) { check(parent, key, size_text_accepted); }
+    void decimal(const pugi::xml_node& parent, const char* key)
+    {
+        check(parent, key, [](const char* text) { return decimal_text_accepted(text, decimal_within_bounds); });
+    }
+    void positive_decimal(const pugi::xml_node& parent, const char* key)
+    {
+        check(parent, key, [](const char* text) { return decimal_text_accepted(text, positive_decimal_within_bounds); });
+    }
+    void positive_size(const pugi::xml_node& parent, const char* key)
+    {
+        check(parent, key, [](const char* text) { return decimal_text_accepted(text, positive_size_within_bounds); });
+    }
+    void coordinate(const pugi::xml_node& parent, const char* key)
+    {
+        check(parent, key, [](const char* text) { return decimal_text_accepted(text, coordinate_within_bounds); });
+    }
+    void quantity(const pugi::xml_node& parent)
+    {
+        check(parent, "quantity", [](const char* text) { return quantity_within_bounds(integer_prefix(text)); });
+    }
+
+    // The first polygon and the first circle of a shape element, as the shape reader takes them.
+    void shape(const pugi::xml_node& element)
+    {
+        if (const pugi::xml_node polygon = element.child("polygon"))
+            outline(polygon);
+        if (const pugi::xml_node circle = element.child("circle")) {
+            coordinate(circle, "center_x");
+            coordinate(circle, "center_y");
+            positive_decimal(circle, "radius");
+        }
+    }
+
+    void part_shape(const pugi::xml_node& row)
+    {
+        const pugi::xml_node shape_element = row.child("shape");
+        if (!shape_element)
+            return;
+        shape(shape_element.child("main_shape"));
+        for (pugi::xml_node hole = shape_element.child("holes").child("hole"); hole && !done();
+             hole = hole.next_sibling("hole"))
+            shape(hole);
+    }
+
+    // Sizes, quantity and outline: what part and stock rows share.
+    void shared_row_values(const pugi::xml_node& row)
+    {
+        size(row, "length");
+        size(row, "width");
+        size(row, "height");
+        quantity(row);
+        part_shape(row);
+    }
+
+private:
+    void outline(const pugi::xml_node& polygon)
+    {
+        for (pugi::xml_node vertex = polygon.child("vertex"); vertex && !done(); vertex = vertex.next_sibling("vertex")) {
+            coordinate(vertex, "x");
+            coordinate(vertex, "y");
+            if (const pugi::xml_node arc = vertex.child("arc")) {
+                coordinate(arc, "center_x");
+                coordinate(arc, "center_y");
+            }
+        }
+    }
+
+    t_refused_value refused_;
+    int32_t row_ = 0;
+};
+
+template <class t_row_check>
+t_refused_value check_rows(const char* name, const pugi::xml_node& section, t_row_check row_check)
+{
+    const t_scoped_c_numeric_locale c_locale;
+    t_checker checker(name);
+    int32_t index = 0;
+    for (pugi::xml_node row = section.child("row"); row && !checker.done(); row = row.next_sibling("row")) {
+        checker.at_row(++index);
+        row_check(checker, row);
+    }
+    return checker.result();
+}
+
+pugi::xml_node group_or_self(const pugi::xml_node& element, const char* name)
+{
+    const pugi::xml_node child = element.child(name);
+    return child ? child : element;
+}
+
+}  // namespace
+
+t_refused_value refused_parts_value(const pugi::xml_node& section)
+{
+    return check_rows("parts", section, [](t_checker& checker, const pugi::xml_node& row) {
+        checker.shared_row_values(row);
+    });
+}
+
+t_refused_value refused_stock_value(const pugi::xml_node& section)
+{
+    return check_rows("stock", section, [](t_checker& checker, const pugi::xml_node& row) {
+        checker.shared_row_values(row);
+        checker.decimal(row, "price");
+        const pugi::xml_node trim = row.child("trim");
+        for (const char* key : {"top_thick", "left_thick", "bottom_thick", "right_thick"})
+            checker.size(trim, key);
+        for (const char* key : {"trim_top", "trim_left", "trim_bottom", "trim_right"})
+            checker.size(row, key);
+    });
+}
+
+t_refused_value refused_parameters_value(const pugi::xml_node& section)
+{
+    const t_scoped_c_numeric_locale c_locale;
+    t_checker checker("technical_parameters");
+    const pugi::xml_node rectangular = group_or_self(section, "rectangular");
+    for (const char* key : {"cutter_thickness", "cutter_thickness_2d", "minimal_break_width", "minimal_break_length_2d",
+                            "size_tolerance", "maximal_cut_length", "minimal_useful_size", "minimal_useful_size_2d"})
+        checker.size(rectangular, key);
+    const pugi::xml_node linear = group_or_self(section, "linear");
+    for (const char* key : {"cutter_thickness", "cutter_thickness_1d", "minimal_useful_size", "minimal_useful_size_1d",
+                            "waste_less_equal_to", "waste_less_equal_to_1d", "waste_greater_equal_to",
+                            "waste_greater_equal_to_1d"})
+        checker.size(linear, key);
+    if (const pugi::xml_node true_shape = section.child("true_shape")) {
+        checker.decimal(true_shape, "cutter_diameter");
+        checker.decimal(true_shape, "precision");
+        checker.positive_size(true_shape, "resolution");
+    }
+    return checker.result();
+}
+
+std::string refused_value_place(const t_refused_value& refused)
+{
+    std::string place = refused.section;
+    if (refused.row > 0)
+        place += " row " + std::to_string(refused.row);
+    return place + ": " + refused.key + " " + refused.text;
+}
