@@ -389,6 +389,27 @@ void sheet_group_runs(t_true_shape_solver& solver, std::span<const int32_t> orde
 
 // ---- sheets ----
 
+namespace {
+
+// The sheet's holes as its outline was prepared: turned to the starting corner and direction
+// (work), then counter-clockwise and moved by the outline's shift (-mx, -my) (final).
+void prepare_sheet_holes(t_true_shape_sheet& sheet, uint8_t corner, uint8_t direction, double tol,
+                         double mx, double my) {
+    const bool reflected = start_transform_reflects(corner, direction);
+    sheet.work_holes.resize(sheet.holes.size());
+    sheet.final_holes.resize(sheet.holes.size());
+    for (size_t j = 0; j < sheet.holes.size(); ++j) {
+        if (sheet.holes[j].shape.polygon) sheet.holes[j].shape.polygon->update_arc_geometry();
+        sheet.work_holes[j] = sheet.holes[j];
+        apply_start_transform(sheet.work_holes[j], corner, direction);
+        sheet.final_holes[j] = sheet.work_holes[j];
+        make_hole_counterclockwise(sheet.final_holes[j], reflected, tol);
+        translate_hole(sheet.final_holes[j], -mx, -my);
+    }
+}
+
+}  // namespace
+
 void prepare_polygon_sheet(t_true_shape_sheet& sheet, const t_nesting_parameters& parameters) {
     const uint8_t corner = parameters.starting_corner;
     const uint8_t direction = parameters.starting_direction;
@@ -411,22 +432,12 @@ void prepare_polygon_sheet(t_true_shape_sheet& sheet, const t_nesting_parameters
     const double my = sheet.final_outline->min_y;
     sheet.final_outline->translate(-mx, -my);
 
-    sheet.work_holes.resize(sheet.holes.size());
-    sheet.final_holes.resize(sheet.holes.size());
-    for (size_t j = 0; j < sheet.holes.size(); ++j) {
-        if (sheet.holes[j].shape.polygon) sheet.holes[j].shape.polygon->update_arc_geometry();
-        sheet.work_holes[j] = sheet.holes[j];
-        apply_start_transform(sheet.work_holes[j], corner, direction);
-        sheet.final_holes[j] = sheet.work_holes[j];
-        make_hole_counterclockwise(sheet.final_holes[j], reflected, tol);
-        translate_hole(sheet.final_holes[j], -mx, -my);
-    }
+    prepare_sheet_holes(sheet, corner, direction, tol, mx, my);
 }
 
 void prepare_circle_sheet(t_true_shape_sheet& sheet, const t_nesting_parameters& parameters) {
     const uint8_t corner = parameters.starting_corner;
     const uint8_t direction = parameters.starting_direction;
-    const bool reflected = start_transform_reflects(corner, direction);
     if (!sheet.circle) {
         sheet.final_circle.emplace();
         return;
@@ -442,16 +453,7 @@ void prepare_circle_sheet(t_true_shape_sheet& sheet, const t_nesting_parameters&
     const double my = sheet.final_circle->min_y;
     translate_circle(*sheet.final_circle, -mx, -my);
 
-    sheet.work_holes.resize(sheet.holes.size());
-    sheet.final_holes.resize(sheet.holes.size());
-    for (size_t j = 0; j < sheet.holes.size(); ++j) {
-        if (sheet.holes[j].shape.polygon) sheet.holes[j].shape.polygon->update_arc_geometry();
-        sheet.work_holes[j] = sheet.holes[j];
-        apply_start_transform(sheet.work_holes[j], corner, direction);
-        sheet.final_holes[j] = sheet.work_holes[j];
-        make_hole_counterclockwise(sheet.final_holes[j], reflected, parameters.precision);
-        translate_hole(sheet.final_holes[j], -mx, -my);
-    }
+    prepare_sheet_holes(sheet, corner, direction, parameters.precision, mx, my);
 }
 
 // ---- holes that may hold pieces ----
