@@ -1,9 +1,9 @@
 #include "windows/manual_drawings/state/manual_draw_commands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
+#include "core/path_names.h"
 #include "core/polygon_operations.h"
 #include "ui_texts/ui_texts.h"
 
@@ -115,14 +115,7 @@ t_shape drawn_j_shape(double x, double y, double length, double width, double in
 
 t_load_kind load_kind_of(std::string_view path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string_view::npos)
-        return t_load_kind::other;
-    std::string extension(name.substr(dot + 1));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = lowercase_extension(path);
     if (extension == "dxf")
         return t_load_kind::dxf;
     if (extension == "xml")
