@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/batch_app.h"
+#include "core/file_io.h"
 #include "core/platform/steady_clock.h"
 #include "optimizer/run_driver.h"
 #include "settings/app_state.h"
@@ -81,15 +82,8 @@ t_batch_arguments sort_batch_arguments(std::span<const std::string> further_argu
 
 bool write_batch_error_file(const std::string& path, std::string_view version)
 {
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return false;
-    std::fwrite(version.data(), 1, version.size(), file);
-    std::fputc('\n', file);
-    std::fputs(k_batch_input_error, file);
-    std::fputc('\n', file);
-    const bool write_failed = std::ferror(file) != 0;
-    const bool close_failed = std::fclose(file) != 0;
-    return !write_failed && !close_failed;
+    const std::string text = std::string(version) + "\n" + k_batch_input_error + "\n";
+    return replace_with_text(path, text);
 }
 
 void batch_progress_callback()

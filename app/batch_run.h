@@ -56,7 +56,8 @@ t_batch_arguments sort_batch_arguments(std::span<const std::string> further_argu
 // project/program_paths.h.
 
 // Replaces the file at `path` (UTF-8) by the two lines of an unreadable input: `version` and
-// k_batch_input_error, each ended by a newline. False when it cannot be created or written.
+// k_batch_input_error, each ended by a newline, through a sibling file (replace_file_by_sibling).
+// False when it cannot be written completely; a file that was there is then as it was.
 bool write_batch_error_file(const std::string& path, std::string_view version);
 
 // The batch run's progress callback: when the stop file of the current run exists as a

@@ -152,8 +152,10 @@ void TOLQApp::start_interactive()
     std::error_code error;
     if (std::filesystem::is_regular_file(g_stock_file_path, error))
         load_stock_file(g_optimization_manager->stock, g_stock_file_path);
-    if (argc == 2 &&
-        open_start_up_project(*g_optimization_manager, argv[1].utf8_string(), wxThread::GetCPUCount())) {
+    t_start_up_project project;
+    if (argc == 2)
+        project = open_start_up_project(*g_optimization_manager, argv[1].utf8_string(), wxThread::GetCPUCount());
+    if (project) {
         // Results read from a file are neither applied to the stock nor edited on the canvas.
         g_sheet_view.accept_state = 0;
         g_sheet_view.results_from_file = true;
@@ -161,6 +163,8 @@ void TOLQApp::start_interactive()
 
     frame->Show();
     frame->Maximize();
+    if (project.unreadable)
+        show_error("Cannot open file: " + argv[1].utf8_string());
 }
 
 int TOLQApp::OnRun()

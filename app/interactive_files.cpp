@@ -21,23 +21,6 @@ bool entry_exists(const std::string& path)
     return fs::exists(fs::symlink_status(path, error));
 }
 
-// technical.xml is written next to itself and renamed over the old file once complete.
-bool replace_technical_parameters(const t_technical_parameters& parameters, const std::string& path)
-{
-    const std::string sibling = path + ".partial";
-    std::error_code error;
-    if (!save_technical_parameters(parameters, sibling)) {
-        fs::remove(sibling, error);
-        return false;
-    }
-    fs::rename(sibling, path, error);
-    if (error) {
-        fs::remove(sibling, error);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 t_product_folders product_folders(const std::string& root)
@@ -83,7 +66,7 @@ t_settings_save_result write_settings_files(const t_app_state& state, const t_te
 {
     t_settings_save_result result;
     result.interface_saved = save_interface_settings(state, folders.interface_file);
-    result.technical_saved = replace_technical_parameters(parameters, folders.technical_file);
+    result.technical_saved = save_technical_parameters(parameters, folders.technical_file);
     return result;
 }
 
@@ -102,16 +85,16 @@ std::string missing_documents_message(const std::string& support_address)
     return "Documents path does not exist. Please contact us at " + support_address;
 }
 
-bool open_start_up_project(t_optimization_manager& manager, const std::string& path, int processors)
+t_start_up_project open_start_up_project(t_optimization_manager& manager, const std::string& path, int processors)
 {
     t_bar_result_list linear;
     if (load_project(path, manager.parts, true, manager.stock, true, manager.technical_parameters, true,
                      manager.rectangular_results, true, linear, manager.true_shape_results, true, nullptr,
                      false) != 1)
-        return false;
+        return t_start_up_project{.unreadable = entry_exists(path)};
     cap_thread_counts(manager.technical_parameters, processors == -1 ? 2 : processors);
     summarize_true_shape_results(manager);
     summarize_rectangular_results(manager);
     manager.stopped.store(1);
-    return true;
+    return t_start_up_project{.opened = true};
 }

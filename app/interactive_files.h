@@ -52,9 +52,19 @@ std::string cannot_save_technical_message(const std::string& support_address);
 // "Documents path does not exist. Please contact us at <address>".
 std::string missing_documents_message(const std::string& support_address);
 
+// What the start-up made of the project named by its one argument. Neither flag: nothing by
+// that name, and the program starts as without an argument, silently.
+struct t_start_up_project {
+    bool opened = false;
+    bool unreadable = false;  // there, but no project can be read from it (empty, not XML, a
+                              // folder, too large)
+
+    explicit operator bool() const { return opened; }
+};
+
 // Start-up with one argument: the project's parts, stock, parameters and results (never its
 // interface settings) replace the manager's; the rectangular and true-shape thread counts
 // are lowered to `processors` (the toolkit's count, -1 when unknown, which counts as 2); the
 // true-shape summaries are rebuilt and the manager is idle. A file that cannot be read
-// changes nothing and is not reported. True when the project was read.
-bool open_start_up_project(t_optimization_manager& manager, const std::string& path, int processors);
+// changes nothing; the caller reports an unreadable one as the Load command does.
+t_start_up_project open_start_up_project(t_optimization_manager& manager, const std::string& path, int processors);

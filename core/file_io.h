@@ -1,34 +1,49 @@
 #pragma once
 // Whole-file reads and XML document writes shared by every reader and writer of the program.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include <pugixml.hpp>
 
-// Reads the whole file named by the UTF-8 path into `bytes` (replaced). Reads in chunks
-// rather than sizing a buffer from the file system: a folder or a special file opens like a
-// file but reports no sensible size. False when the file cannot be opened or a read fails;
-// `bytes` then holds what was read before the failure.
+// The largest file a reader takes: far above any project, parts list or drawing the program
+// makes, and far below what would exhaust memory while the text and its parsed form are held.
+inline constexpr std::uintmax_t k_largest_read_file = std::uintmax_t{256} << 20;  // bytes
+
+// Reads the whole file named by the UTF-8 path into `bytes` (replaced). Only a regular file
+// (a symbolic link to one counts) of at most k_largest_read_file bytes is read: a folder, a
+// device such as /dev/zero or a pipe is refused without reading from it. False when the file
+// is refused, cannot be opened or a read fails; `bytes` then holds what was read before the
+// failure (nothing when the file was refused).
 bool read_whole_file(std::string_view path, std::string& bytes);
 
 // Writes the document in the layout of every XML file of the program (declaration, tab
 // indentation, UTF-8) straight into the file, without first building the whole text in
 // memory. True only when the file was written and closed without an error: a full disk shows
-// up at the close.
+// up at the close. Used on the sibling of replace_with_xml_document; callers that replace a
+// user's file go through that.
 bool save_xml_document(const pugi::xml_document& document, std::string_view path);
 
-// As save_xml_document, but the file named by `path` is replaced only by a complete copy: the
-// document goes to a sibling file first, which is renamed over `path` once it is written and
-// closed. A failed write (a full disk at exit) leaves the old file as it was and removes the
-// sibling. True when the file now holds the document.
+// As save_xml_document, but the file named by `path` is replaced only by a complete copy (see
+// replace_file_by_sibling). True when the file now holds the document.
 bool replace_with_xml_document(const pugi::xml_document& document, std::string_view path);
 
-// The same protocol for any writer: `write` fills the sibling file named by its argument and
-// reports whether that file is complete; only then is the sibling renamed over `path`. A failed
-// write or rename removes the sibling and leaves the file at `path` as it was.
+// The one protocol by which every writer of the program replaces a file: `write` fills the
+// sibling file named by its argument (the target's name followed by ".partial", in the
+// target's folder, so the rename stays on one file system) and reports whether that file is
+// complete; only then is the sibling flushed to the disk and renamed over the target. A
+// failed write, flush or rename removes the sibling and leaves the target as it was (a full
+// disk costs the new file, never the old one).
+// A target that is a symbolic link stays a link: the file it points to (through any chain of
+// links) is the one replaced. A file that is replaced keeps its permission bits. A target that
+// exists but is no regular file (a device such as /dev/full, a pipe) is handed to `write` as
+// it is, since nothing can take its place.
 bool replace_file_by_sibling(std::string_view path, const std::function<bool(const std::string&)>& write);
 
+// The bytes as the whole new content of the file, through replace_file_by_sibling.
+bool replace_with_text(std::string_view path, std::string_view bytes);
+
 // Parses the whole file into `document` (replaced). The document keeps its own copy of the
-// text. False when the file cannot be read or is not well-formed XML.
+// text. False when the file cannot be read (see read_whole_file) or is not well-formed XML.
 bool load_xml_document(pugi::xml_document& document, std::string_view path);

@@ -83,6 +83,17 @@ t_nested_drop nested_drop(int32_t press_x, int32_t press_y, int32_t last_x, int3
     return drop;
 }
 
+double angle_within_full_turn(double angle)
+{
+    double within = std::fmod(angle, 360.0);
+    if (within < 0.0)
+        within += 360.0;
+    // A tiny negative remainder rounds up to 360 itself; -0 would be shown as "-0".
+    if (within >= 360.0 || within == 0.0)
+        within = 0.0;
+    return within;
+}
+
 int32_t pick_nested_piece(const t_nested_sheet& sheet, int32_t x, int32_t y, const t_screen_transform& transform)
 {
     int32_t picked = -1;

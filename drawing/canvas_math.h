@@ -74,6 +74,9 @@ struct t_nested_drop {
 t_nested_drop nested_drop(int32_t press_x, int32_t press_y, int32_t last_x, int32_t last_y, double accumulated_angle,
                           const t_screen_transform& transform);
 
+// `angle` in degrees brought into [0, 360), never -0: the stored angle of a piece after a turn.
+double angle_within_full_turn(double angle);
+
 // The piece a left press picks on a true-shape sheet: of the pieces whose outline holds the
 // point, the first, replaced by a later one only when that one lies in strictly more holes
 // (the innermost wins, the first on equal depth). -1 when none.

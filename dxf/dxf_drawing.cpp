@@ -4,13 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 
 #include "core/arc_geometry.h"
+#include "core/file_io.h"
 #include "core/platform/utf.h"
 #include "dxf/dxf_template.h"
 
@@ -319,40 +315,8 @@ bool dxf_text(const t_dxf_drawing& d, std::string& out) {
     return true;
 }
 
-namespace {
-
-// Creates a new file beside the target (same folder, so the rename stays on one file system)
-// with the permissions a new file gets. Returns its descriptor, -1 when none can be made.
-int create_temporary(const std::string& target, std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".velmora-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-}  // namespace
-
 bool write_dxf(const t_dxf_drawing& drawing, std::string_view utf8_path) {
     std::string text;
     if (!dxf_text(drawing, text)) return false;
-    const std::string target(utf8_path);
-    std::string temporary;
-    const int fd = create_temporary(target, temporary);
-    if (fd < 0) return false;
-    FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        close(fd);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
+    return replace_with_text(utf8_path, text);
 }

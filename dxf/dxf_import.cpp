@@ -1,7 +1,6 @@
 #include "dxf/dxf_import.h"
 
 #include <cmath>
-#include <fstream>
 #include <new>
 #include <sstream>
 #include <unordered_map>
@@ -9,6 +8,7 @@
 #include <dl_dxf.h>
 
 #include "core/contour_set.h"
+#include "core/file_io.h"
 #include "core/platform/utf.h"
 #include "dxf/contour_containment.h"
 #include "dxf/contour_linking.h"
@@ -198,18 +198,8 @@ void import_dxf_shapes_from_memory(t_dxf_importer& importer, std::string_view by
 
 void import_dxf_shapes(t_dxf_importer& importer, std::string_view utf8_path) {
     if (!begin(importer)) return;
+    // Only a regular file of a bounded size is read: a device such as /dev/zero would never end.
     std::string bytes;
-    bool readable = false;
-    try {
-        std::ifstream file{std::string(utf8_path), std::ios::binary};
-        if (file) {
-            std::ostringstream content;
-            content << file.rdbuf();
-            readable = !file.bad();
-            bytes = std::move(content).str();
-        }
-    } catch (...) {
-        readable = false;  // a file too large to hold
-    }
+    const bool readable = read_whole_file(utf8_path, bytes);
     import_bytes(importer, bytes, readable);
 }

@@ -51,7 +51,8 @@ struct t_dxf_importer {
     int32_t drawing_units = -1;    // $INSUNITS; -1 when the drawing states none
 };
 
-// Imports the file named by the UTF-8 path.
+// Imports the file named by the UTF-8 path. A file that read_whole_file refuses (no regular
+// file, larger than k_largest_read_file) is unreadable, as a missing one is.
 void import_dxf_shapes(t_dxf_importer& importer, std::string_view utf8_path);
 // Imports DXF text held in memory.
 void import_dxf_shapes_from_memory(t_dxf_importer& importer, std::string_view bytes);

@@ -144,26 +144,44 @@ void dxf_from_all_sheets(t_dxf_drawing& d, const t_nested_sheet_list& nested,
     d.min_x = 0, d.min_y = 0, d.max_x = width, d.max_y = y;
 }
 
-bool export_results_dxf(std::string_view base_utf8, const t_nested_sheet_list& nested,
-                        const t_rectangular_sheet_list& rectangular, const t_dxf_export_options& o) {
+t_dxf_export_result export_results_dxf(std::string_view base_utf8, const t_nested_sheet_list& nested,
+                                       const t_rectangular_sheet_list& rectangular, const t_dxf_export_options& o) {
     const std::string base(base_utf8);
+    t_dxf_export_result result;
     t_dxf_drawing d;
     if (o.export_all_diagrams_in_one_file) {
         dxf_from_all_sheets(d, nested, rectangular, o);
-        return write_dxf(d, base + ".dxf");
+        const std::string path = base + ".dxf";
+        result.ok = write_dxf(d, path);
+        if (result.ok)
+            result.written = 1;
+        else
+            result.failed_path = path;
+        return result;
     }
+    // Writes the drawing as the next sheet's file; false, with the failure noted, when it cannot.
     int number = 1;
+    auto write_next = [&](const std::string& path) {
+        if (write_dxf(d, path)) {
+            ++result.written;
+            return true;
+        }
+        result.failed_sheet = result.written;
+        result.failed_path = path;
+        return false;
+    };
     for (const t_nested_sheet& sheet : nested) {
         d.clear();
         dxf_from_nested_sheet(d, sheet, o);
-        if (!write_dxf(d, base + "_" + std::to_string(number++) + ".dxf")) return false;
+        if (!write_next(base + "_" + std::to_string(number++) + ".dxf")) return result;
     }
     // Rectangular sheets count from 0 alone, and on after the true-shape sheets otherwise.
     if (nested.empty()) number = 0;
     for (const t_rectangular_sheet_result& sheet : rectangular) {
         d.clear();
         dxf_from_rectangular_sheet(d, sheet, o);
-        if (!write_dxf(d, base + "_" + std::to_string(number++) + ".dxf")) return false;
+        if (!write_next(base + "_" + std::to_string(number++) + ".dxf")) return result;
     }
-    return true;
+    result.ok = true;
+    return result;
 }

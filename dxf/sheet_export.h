@@ -40,9 +40,23 @@ void dxf_from_rectangular_sheet(t_dxf_drawing& drawing, const t_rectangular_shee
 void dxf_from_all_sheets(t_dxf_drawing& drawing, const t_nested_sheet_list& nested,
                          const t_rectangular_sheet_list& rectangular, const t_dxf_export_options& options);
 
+// What an export of result sheets did. A default-constructed result is a failure.
+struct t_dxf_export_result {
+    bool ok = false;
+    int written = 0;           // files written completely, before the failure when there is one
+    int failed_sheet = -1;     // the sheet whose file failed, numbered from 0 across both lists
+                               // with true-shape sheets first (as the sheet buttons count them);
+                               // -1 when none failed or all sheets went to one file
+    std::string failed_path;   // the file that could not be written (UTF-8), "" on success
+
+    explicit operator bool() const { return ok; }
+};
+
 // Writes base + ".dxf" (export_all_diagrams_in_one_file) or one file per sheet: true-shape
 // sheets base_1.dxf .. base_N.dxf, rectangular sheets base_0.dxf .. base_(M-1).dxf when there
 // is no true-shape sheet, else base_(N+1).dxf onwards, so one export never overwrites its
-// own files. False as soon as a file cannot be written; the files written before it stay.
-bool export_results_dxf(std::string_view base_utf8, const t_nested_sheet_list& nested,
-                        const t_rectangular_sheet_list& rectangular, const t_dxf_export_options& options);
+// own files. Stops at the first file that cannot be written; the files written before it
+// stay, that file keeps its former content (write_dxf).
+t_dxf_export_result export_results_dxf(std::string_view base_utf8, const t_nested_sheet_list& nested,
+                                       const t_rectangular_sheet_list& rectangular,
+                                       const t_dxf_export_options& options);

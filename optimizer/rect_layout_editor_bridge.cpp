@@ -1,6 +1,8 @@
 #include "optimizer/rect_layout_editor_bridge.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/number_text.h"
 #include "optimizer/rectangular_feeding.h"
@@ -36,7 +38,69 @@ void waste_fraction(t_mixed_number& v, double scale) {
     v.normalize();
 }
 
+// A rectangle of the layout in editor units: a plate the cuts divide.
+struct t_plate {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// The region the layout covers, which its first cut divides.
+t_plate layout_region(const t_rect_layout& layout) {
+    t_plate region;
+    layout_cut_region(layout, region.x1, region.y1, region.x2, region.y2);
+    return region;
+}
+
+// Replays the cuts in an order a saw can follow, starting from `region`, each dividing the
+// plate it spans from edge to edge; true with the plates left, false when a cut divides none.
+bool plates_after_cuts(const t_rect_layout& layout, const t_plate& region, std::vector<t_plate>& plates) {
+    std::vector<t_rect_cut> cuts = layout.cuts;
+    if (!order_cuts_for_cutting(cuts, region.x1, region.y1, region.x2, region.y2)) return false;
+    plates.assign(1, region);
+    for (const t_rect_cut& c : cuts) {
+        bool divided = false;
+        for (size_t i = 0; i < plates.size() && !divided; ++i) {
+            const t_plate p = plates[i];
+            if (cut_runs_along_x(c)) {
+                if (c.x1 != p.x1 || c.x2 != p.x2 || c.y1 <= p.y1 || c.y1 >= p.y2) continue;
+                plates[i] = {p.x1, p.y1, p.x2, c.y1};
+                plates.push_back({p.x1, c.y1 + c.thickness, p.x2, p.y2});
+            } else {
+                if (c.y1 != p.y1 || c.y2 != p.y2 || c.x1 <= p.x1 || c.x1 >= p.x2) continue;
+                plates[i] = {p.x1, p.y1, c.x1, p.y2};
+                plates.push_back({c.x1 + c.thickness, p.y1, p.x2, p.y2});
+            }
+            divided = true;
+        }
+        if (!divided) return false;
+    }
+    return true;
+}
+
+// Every piece lies in a plate of its own.
+bool one_piece_a_plate(const t_rect_layout& layout, const std::vector<t_plate>& plates) {
+    size_t placed = 0;
+    for (const t_plate& plate : plates) {
+        int inside = 0;
+        for (const t_rect_piece& p : layout.pieces)
+            inside += p.x1 >= plate.x1 && p.y1 >= plate.y1 && p.x2 <= plate.x2 && p.y2 <= plate.y2 ? 1 : 0;
+        if (inside > 1) return false;
+        placed += static_cast<size_t>(inside);
+    }
+    return placed == layout.pieces.size();
+}
+
 }  // namespace
+
+bool layout_editor_can_edit(const t_rect_layout_editor& editor) {
+    if (!editor.layout) return false;
+    const t_rect_layout& layout = *editor.layout;
+    if (layout.pieces.size() <= 1) return true;
+    // The cuts start from what the layout covers, or from the whole sheet.
+    std::vector<t_plate> plates;
+    for (const t_plate& region : {layout_region(layout), t_plate{0, 0, layout.sheet_length, layout.sheet_width}})
+        if (plates_after_cuts(layout, region, plates) && one_piece_a_plate(layout, plates)) return true;
+    return false;
+}
 
 bool load_rect_layout_editor(t_rect_layout_editor& editor, t_rectangular_sheet_result& sheet,
                              const t_rectangular_parameters& parameters, const t_rect_editor_session& session,

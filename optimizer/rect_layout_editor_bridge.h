@@ -31,6 +31,12 @@ bool load_rect_layout_editor(t_rect_layout_editor& editor, t_rectangular_sheet_r
                              const t_rectangular_parameters& parameters, const t_rect_editor_session& session,
                              bool run_active);
 
+// Whether the editor may change the layout it holds: with at most one piece, or when its cuts,
+// replayed in an order a saw can follow, leave every piece in a plate of its own. The edits
+// keep such a layout a guillotine layout; a layout without those cuts (the strategy "Follow the
+// contour of the pieces" makes none) they would cross. False when nothing is loaded.
+bool layout_editor_can_edit(const t_rect_layout_editor& editor);
+
 // Writes the editor's cuts (in cutting order, level 0, cut_length their extents), its free
 // rectangles with room (as wastes, garbage_waste from those below the minimal useful size) and,
 // when the session names one, the target placed part's corners and sizes into `sheet`.

@@ -43,7 +43,10 @@ void take_rectangular_results(t_optimization_manager& m) {
 }
 
 void take_true_shape_results(t_optimization_manager& m) {
-    for (const t_nested_sheet& sheet : m.true_shape_results) {
+    for (t_nested_sheet& sheet : m.true_shape_results) {
+        // Locked like the other kinds: the lists now count its pieces, so an edit would part
+        // the sheet from them.
+        sheet.applied = 1;
         if (t_stock_row* row = stock_row_at(m.stock, sheet.index)) row->quantity -= sheet.quantity;
         for (const t_nested_piece& piece : sheet.pieces) {
             if (piece.index < 0 || piece.index >= m.parts.count()) continue;
@@ -183,6 +186,7 @@ void undo_results_to_inventory(t_optimization_manager& m) {
     if (m.stock_backup) m.stock.items = std::move(m.stock_backup->items);
     m.stock_backup.reset();
     for (t_rectangular_sheet_result& sheet : m.rectangular_results) sheet.applied = 0;
+    for (t_nested_sheet& sheet : m.true_shape_results) sheet.applied = 0;
     for (t_bar_result& bar : m.linear_results) bar.applied = 0;
     if (m.named_amounts_backup) {
         if (m.named_counts_backup) m.named_counts = std::move(*m.named_counts_backup);

@@ -10,7 +10,8 @@
 // from). GUI thread, while no run is active.
 struct t_optimization_manager;
 
-// Nothing when results are already accepted (the parts backup exists).
+// Every result sheet and bar is marked applied (locked against edits on the canvas) until the
+// undo. Nothing when results are already accepted (the parts backup exists).
 void apply_results_to_inventory(t_optimization_manager& manager);
 // Nothing when no results are accepted.
 void undo_results_to_inventory(t_optimization_manager& manager);

@@ -3,7 +3,6 @@
 #include "core/file_io.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +10,6 @@
 #include "project/xml_values.h"
 
 namespace {
-
-struct t_file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using t_file = std::unique_ptr<std::FILE, t_file_closer>;
 
 // One line of text is taken in pieces of at most this many characters.
 constexpr size_t k_line_piece = 9999;
@@ -123,29 +117,21 @@ t_part_row read_piece(std::string_view piece)
 
 bool export_parts_csv(const t_parts_list& list, std::string_view file_name)
 {
-    const std::string name(file_name);
-    t_file file(std::fopen(name.c_str(), "wb"));
-    if (!file)
-        return false;
     t_scoped_user_numeric_locale user_locale;
-    std::string line;
-    bool written = true;
+    std::string text;
     for (const t_part_row& row : list.items) {
-        line.clear();
-        append_field(line, mixed_number_to_text(row.length));
-        append_field(line, mixed_number_to_text(row.width));
-        append_field(line, std::to_string(row.quantity));
-        append_field(line, csv_text(row.material));
-        append_field(line, format_lf(row.rotation_step));
-        append_field(line, std::to_string(row.allow_mirror));
-        append_field(line, csv_text(row.label));
-        append_field(line, csv_text(row.customer));
-        append_field(line, std::to_string(static_cast<int>(row.color)));
-        line += '\n';
-        written = std::fwrite(line.data(), 1, line.size(), file.get()) == line.size() && written;
+        append_field(text, mixed_number_to_text(row.length));
+        append_field(text, mixed_number_to_text(row.width));
+        append_field(text, std::to_string(row.quantity));
+        append_field(text, csv_text(row.material));
+        append_field(text, format_lf(row.rotation_step));
+        append_field(text, std::to_string(row.allow_mirror));
+        append_field(text, csv_text(row.label));
+        append_field(text, csv_text(row.customer));
+        append_field(text, std::to_string(static_cast<int>(row.color)));
+        text += '\n';
     }
-    // A full disk shows up at the latest when the file is closed.
-    return std::fclose(file.release()) == 0 && written;
+    return replace_with_text(file_name, text);
 }
 
 bool import_parts_text(t_parts_list& list, std::string_view file_name)

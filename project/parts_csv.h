@@ -24,8 +24,9 @@
 
 #include "project/part_row.h"
 
-// False when the file cannot be created or written completely; otherwise true. The list
-// is not changed.
+// False when the file cannot be written completely; the file is replaced only by a complete
+// copy (replace_file_by_sibling), so a file that was there is then as it was. The list is not
+// changed.
 bool export_parts_csv(const t_parts_list& list, std::string_view file_name);
 
 // False, with the list untouched, when the file cannot be opened; otherwise replaces the

@@ -29,7 +29,8 @@ struct t_project_document {
 t_project_read_result parse_project(t_project_document& parsed, std::string_view path)
 {
     t_project_read_result result;
-    if (!read_whole_file(path, parsed.text)) {
+    // An empty file holds no project at all: it is refused as unreadable, not as bad XML.
+    if (!read_whole_file(path, parsed.text) || parsed.text.empty()) {
         result.status = t_project_read_status::cannot_open;
         return result;
     }
@@ -114,7 +115,7 @@ bool save_project(std::string_view path,
         if (project_info != nullptr)
             write_project_info_xml(*project_info, root);
     }
-    return save_xml_document(document, path);
+    return replace_with_xml_document(document, path);
 }
 
 int32_t load_project(std::string_view path,

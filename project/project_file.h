@@ -30,7 +30,7 @@
 enum class t_project_read_status : int {
     not_read = 0,
     ok,
-    cannot_open,    // missing, unreadable or a folder
+    cannot_open,    // missing, unreadable, empty, or no regular file of at most k_largest_read_file bytes
     malformed,      // not well-formed XML (offset tells where)
     no_data_root,   // well-formed, but without a top-level "data" element
 };
@@ -42,10 +42,11 @@ struct t_project_read_result {
     explicit operator bool() const { return status == t_project_read_status::ok; }
 };
 
-// Writes the chosen sections to `path`, replacing the file. The result lists may be null; "results" is written when `write_results` is set and some
-// given list is not empty. `interface_settings` and `project_info` are written when given.
-// True when the file was created and written completely; on false the file may be missing
-// or incomplete.
+// Writes the chosen sections to `path`, replacing the file only by a complete copy
+// (replace_file_by_sibling). The result lists may be null; "results" is written when
+// `write_results` is set and some given list is not empty. `interface_settings` and
+// `project_info` are written when given. True when the file now holds the project; on false
+// a file that was there is as it was.
 bool save_project(std::string_view path,
                   const t_parts_list& parts, bool write_parts,
                   const t_stock_list& stock, bool write_stock,

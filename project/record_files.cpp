@@ -29,7 +29,7 @@ bool export_parts_file(t_parts_list& list, std::string_view file_name)
         t_scoped_c_numeric_locale c_locale;
         write_parts_xml(list, new_document(document, "parts"));
     }
-    const bool saved = save_xml_document(document, file_name);
+    const bool saved = replace_with_xml_document(document, file_name);
     list.unchanged = saved ? 1 : 0;
     return saved;
 }
@@ -55,7 +55,7 @@ bool save_stock_file(t_stock_list& list, std::string_view file_name)
         t_scoped_c_numeric_locale c_locale;
         write_stock_xml(list, new_document(document, "stock"));
     }
-    const bool saved = save_xml_document(document, file_name);
+    const bool saved = replace_with_xml_document(document, file_name);
     list.unchanged = saved ? 1 : 0;
     return saved;
 }
@@ -80,7 +80,7 @@ bool save_technical_parameters(const t_technical_parameters& parameters, std::st
         t_scoped_c_numeric_locale c_locale;
         write_technical_parameters_xml(parameters, new_document(document, "technical_parameters"));
     }
-    return save_xml_document(document, file_name);
+    return replace_with_xml_document(document, file_name);
 }
 
 bool load_technical_parameters(t_technical_parameters& parameters, std::string_view file_name)

@@ -16,7 +16,8 @@
 #include "project/technical_parameters.h"
 #include "core/file_io.h"
 
-// Writers: true when the file could be created and written completely. The list writers
+// Writers: true when the file now holds the record. Each replaces the file only by a complete
+// copy (replace_file_by_sibling): on false a file that was there is as it was. The list writers
 // store the result in the list's `unchanged` (1 after a successful save, 0 after a failed
 // one, so the next automatic save tries again).
 bool export_parts_file(t_parts_list& list, std::string_view file_name);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -157,6 +158,55 @@ bool read_edge_band_xml(t_edge_band& band, const pugi::xml_node& element)
     return true;
 }
 
+namespace {
+
+bool any_size(std::initializer_list<const t_mixed_number*> sizes)
+{
+    for (const t_mixed_number* size : sizes)
+        if (!size->is_equal(t_mixed_number{}))
+            return true;
+    return false;
+}
+
+// The reader takes a stated "grain" as "rotation not stated" (255), lets a missing one leave
+// the rotation to "allow_rotation", and without either to the step; after that a step of
+// exactly 90 allows turning whatever the file said. A file holds one of the two keys: the
+// grain where it reads back with the row's rotation, else the rotation where the step alone
+// would not give it. A row with a grain beside a rotation the grain would not give keeps its
+// rotation, which is what a run follows for it.
+void write_grain_or_rotation(const t_part_row& row, pugi::xml_node element)
+{
+    const bool quarter_turn = row.rotation_step == 90.0;
+    const bool grain_kept = row.grain != 255 && (row.allow_rotation == 255 || (quarter_turn && row.allow_rotation == 1));
+    const bool not_stated_kept = row.grain == 255 && row.allow_rotation == 255 && !quarter_turn;
+    if (grain_kept || not_stated_kept)
+        append_text_element(element, "grain", format_signed_byte(row.grain));
+    else if (row.allow_rotation != 255 && row.allow_rotation != rotation_from_step(row.rotation_step))
+        append_text_element(element, "allow_rotation", format_int(row.allow_rotation));
+}
+
+void write_edge_band_xml(const t_edge_band& band, pugi::xml_node element)
+{
+    append_text_element(element, "top_name", band.top_name.to_utf8());
+    append_text_element(element, "left_name", band.left_name.to_utf8());
+    append_text_element(element, "bottom_name", band.bottom_name.to_utf8());
+    append_text_element(element, "right_name", band.right_name.to_utf8());
+    append_text_element(element, "top_thick", mixed_number_to_text(band.top_thick));
+    append_text_element(element, "left_thick", mixed_number_to_text(band.left_thick));
+    append_text_element(element, "bottom_thick", mixed_number_to_text(band.bottom_thick));
+    append_text_element(element, "right_thick", mixed_number_to_text(band.right_thick));
+}
+
+void write_grinding_xml(const t_grinding& grinding, pugi::xml_node element)
+{
+    append_text_element(element, "top_thick", mixed_number_to_text(grinding.top_thick));
+    append_text_element(element, "left_thick", mixed_number_to_text(grinding.left_thick));
+    append_text_element(element, "bottom_thick", mixed_number_to_text(grinding.bottom_thick));
+    append_text_element(element, "right_thick", mixed_number_to_text(grinding.right_thick));
+}
+
+}  // namespace
+
 bool write_part_row_xml(const t_part_row& row, pugi::xml_node element)
 {
     t_scoped_c_numeric_locale c_locale;
@@ -164,6 +214,7 @@ bool write_part_row_xml(const t_part_row& row, pugi::xml_node element)
     append_text_element(element, "quantity", format_int(row.quantity));
     write_text_if_any(element, "label", row.label);
     write_text_if_any(element, "material", row.material);
+    write_grain_or_rotation(row, element);
     append_text_element(element, "allow_mirror", format_int(row.allow_mirror));
     append_text_element(element, "rotation_step", format_double(row.rotation_step));
     if (!row.rotation_table.empty())
@@ -173,6 +224,20 @@ bool write_part_row_xml(const t_part_row& row, pugi::xml_node element)
     append_text_element(element, "id", format_long(row.id));
     append_text_element(element, "use_it", format_int(row.use_it));
     append_text_element(element, "utilized_in_optimization", format_int(row.utilized_in_optimization));
+    // What a missing key reads as is left out, so rows without bands, grinding or end angles
+    // stay as short as before.
+    const t_edge_band& band = row.edge_band;
+    if (!band.top_name.is_empty() || !band.left_name.is_empty() || !band.bottom_name.is_empty() ||
+        !band.right_name.is_empty() ||
+        any_size({&band.top_thick, &band.left_thick, &band.bottom_thick, &band.right_thick}))
+        write_edge_band_xml(band, element.append_child("edge_band"));
+    const t_grinding& grinding = row.grinding;
+    if (any_size({&grinding.top_thick, &grinding.left_thick, &grinding.bottom_thick, &grinding.right_thick}))
+        write_grinding_xml(grinding, element.append_child("grinding"));
+    if (row.angle_1 != 90.0 || row.angle_2 != 90.0) {
+        append_text_element(element, "angle_1", format_double(row.angle_1));
+        append_text_element(element, "angle_2", format_double(row.angle_2));
+    }
     return true;
 }
 

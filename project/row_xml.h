@@ -3,15 +3,20 @@
 // element the caller supplies ("parts" or "stock", in the parts, stock and project files),
 // one child element per field, the value as its text.
 //
-// Writers write a fixed set of keys. Readers fill a freshly constructed row, look keys up
-// by exact name (the first child of a name counts, the order does not), accept the further
-// keys of related products (edge bands, grinding, angles, grain, rotation, trims, "height",
-// "useit"), and give every missing or unreadable key a fixed value: they never fail.
+// Writers write every field their reader reads, each key left out only where its absence
+// reads back as the same value. Readers fill a freshly constructed row, look keys up by exact
+// name (the first child of a name counts, the order does not), also accept the keys of
+// related products ("height", "useit", flat trims), and give every missing or unreadable key
+// a fixed value: they never fail.
 //
 // Part row keys written, in order: "shape" (when the row has a main shape), "length",
-// "width", "quantity", "label", "material" (when not empty), "allow_mirror",
-// "rotation_step", "rotation_table" (when the row has one), "customer" (when not empty),
-// "color", "id", "use_it", "utilized_in_optimization".
+// "width", "quantity", "label", "material" (when not empty), "grain" (when it reads back with
+// the row's rotation) or else "allow_rotation" (when the step alone would not give it),
+// "allow_mirror", "rotation_step", "rotation_table" (when the row has one), "customer" (when
+// not empty), "color", "id", "use_it", "utilized_in_optimization", "edge_band" (with
+// "top_name" … "right_name" and "top_thick" … "right_thick", when a name or a thickness is
+// set), "grinding" (with "top_thick" … "right_thick", when one is not 0), "angle_1" and
+// "angle_2" (when one is not 90).
 // Stock row keys written, in order: "shape" (when present), "length", "width", "quantity",
 // "label", "material" (when not empty), "price", "priority", "id", "use_it", "grain",
 // "trim" (with "top_thick", "left_thick", "bottom_thick", "right_thick").

@@ -150,6 +150,30 @@ bool read_linear_parameters_xml(t_linear_parameters& p, const pugi::xml_node& e)
     return true;
 }
 
+bool write_linear_parameters_xml(const t_linear_parameters& p, pugi::xml_node e)
+{
+    t_scoped_c_numeric_locale c_locale;
+    write_int(e, "optimization_level", p.optimization_level);
+    write_size(e, "cutter_thickness", p.cutter_thickness);
+    write_int(e, "use_the_same_cutter_thickness_for_all_materials", p.use_the_same_cutter_thickness_for_all_materials);
+    write_int(e, "max_pieces_per_bar", p.max_pieces_per_bar);
+    write_size(e, "minimal_useful_size", p.minimal_useful_size);
+    write_size(e, "waste_less_equal_to", p.waste_less_equal_to);
+    write_size(e, "waste_greater_equal_to", p.waste_greater_equal_to);
+    write_double(e, "precision", p.precision);
+    write_int(e, "subtract_band_thickness_from_part_size", p.subtract_band_thickness_from_part_size);
+    write_int(e, "add_grinding_thickness_to_part_size", p.add_grinding_thickness_to_part_size);
+    write_int(e, "force_waste_to_fractional", p.force_waste_to_fractional);
+    write_int(e, "optimization_type", p.optimization_type);
+    write_int(e, "random_seed", p.random_seed);
+    write_int(e, "ox_rotation_allowed", p.ox_rotation_allowed);
+    write_int(e, "oy_rotation_allowed", p.oy_rotation_allowed);
+    write_int(e, "oz_rotation_allowed", p.oz_rotation_allowed);
+    write_int(e, "use_global_rotation_for_all_materials", p.use_global_rotation_for_all_materials);
+    write_int(e, "num_threads", p.num_threads);
+    return true;
+}
+
 bool write_true_shape_parameters_xml(const t_true_shape_parameters& p, pugi::xml_node e)
 {
     t_scoped_c_numeric_locale c_locale;
@@ -210,6 +234,7 @@ bool write_technical_parameters_xml(const t_technical_parameters& p, pugi::xml_n
     write_rectangular_parameters_xml(p.rectangular, e.append_child("rectangular"));
     write_true_shape_parameters_xml(p.true_shape, e.append_child("true_shape"));
     write_dxf_parameters_xml(p.dxf, e.append_child("dxf"));
+    write_linear_parameters_xml(p.linear, e.append_child("linear"));
     return true;
 }
 

@@ -6,9 +6,9 @@
 // it is stored in "technical.xml" and in every project file as "technical_parameters".
 //
 // The reader gives every missing key a fixed value, which is not always the constructor's
-// default: a file written by this program has no "linear" element, so reading it sets the
-// linear group to its missing-key values (optimization_level 1, not 100); a missing
-// rectangular optimization_level is 1, number_of_stages 3 (a stored 0 or less reads as 1),
+// default: a file without a "linear" element (as this program wrote them before it wrote the
+// group) reads the linear group as its missing-key values (optimization_level 1, not 100); a
+// missing rectangular optimization_level is 1, number_of_stages 3 (a stored 0 or less reads as 1),
 // max_digits_after_comma 1; a missing true-shape num_threads is 2 (the constructor has 4).
 // A file without "true_shape" or "dxf" leaves that group as it was.
 #include <cstdint>
@@ -17,7 +17,7 @@
 
 #include "core/mixed_number.h"
 
-// The bar engine's settings (read from files, never written).
+// The bar engine's settings.
 struct t_linear_parameters {
     int32_t optimization_level = 100;
     t_mixed_number cutter_thickness;
@@ -103,8 +103,8 @@ struct t_technical_parameters {
 void init_technical_parameters(t_technical_parameters& parameters);
 
 // Writes the children of `element` (which the caller names "technical_parameters"):
-// "price_per_what", "round_to_fractional_index", "rectangular", "true_shape", "dxf". The
-// linear group is not written. Returns true.
+// "price_per_what", "round_to_fractional_index", "rectangular", "true_shape", "dxf" and
+// "linear", every field its reader reads. Returns true.
 bool write_technical_parameters_xml(const t_technical_parameters& parameters, pugi::xml_node element);
 // Reads into an existing record. The rectangular and linear groups come from the children
 // "rectangular" and "linear", or, when such a child is missing, from `element` itself (the
@@ -116,6 +116,7 @@ bool read_technical_parameters_xml(t_technical_parameters& parameters, const pug
 // missing-key value).
 bool write_rectangular_parameters_xml(const t_rectangular_parameters& parameters, pugi::xml_node element);
 bool read_rectangular_parameters_xml(t_rectangular_parameters& parameters, const pugi::xml_node& element);
+bool write_linear_parameters_xml(const t_linear_parameters& parameters, pugi::xml_node element);
 bool read_linear_parameters_xml(t_linear_parameters& parameters, const pugi::xml_node& element);
 bool write_true_shape_parameters_xml(const t_true_shape_parameters& parameters, pugi::xml_node element);
 bool read_true_shape_parameters_xml(t_true_shape_parameters& parameters, const pugi::xml_node& element);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "settings/own_column_width.h"
+
 namespace {
 
 // The parts grid and the utilized-parts table show the same fields in the same columns; only
@@ -25,7 +27,7 @@ constexpr t_summary_rows k_summary_rows{.total_used_area = 0, .all_reused_waste 
                                         .number_of_utilized_parts = 6, .running_time = 7};
 
 constexpr int32_t k_row_label_width = 30;
-constexpr int32_t k_column_width = 65;
+constexpr int32_t k_column_width = k_standard_column_width;
 constexpr int32_t k_cuts_column_width = 300;
 constexpr int32_t k_other_statistics_width = 200;
 

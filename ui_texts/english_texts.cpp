@@ -45,6 +45,7 @@ void load_ui_texts_english()
     write_ui_text(txt_export, "Export");
     write_ui_text(txt_export_all_diagrams, "Export all diagrams");
     write_ui_text(txt_export_all_to_single_file, "Export all to a single file");
+    write_ui_text(txt_files_written, "Files written");
     write_ui_text(txt_first_cut_direction, "First cut direction for multiple stage optimization.");
     write_ui_text(txt_follow_piece_contour, "Follow the contour of the pieces");
     write_ui_text(txt_from_edge_to_edge, "From edge to edge");
@@ -97,6 +98,7 @@ void load_ui_texts_english()
     write_ui_text(txt_parameter_is_fractional, "An optimization parameter is a fractional number.");
     write_ui_text(txt_parameter_is_real, "An optimization parameter is a real number.");
     write_ui_text(txt_parts_changed_save_them, "The parts have been changed. Do you want to save them?");
+    write_ui_text(txt_piece_does_not_fit, "The piece does not fit in the free area.");
     write_ui_text(txt_pieces, "Pieces");
     write_ui_text(txt_pieces_caps, "PIECES");
     write_ui_text(txt_polygon, "Polygon");

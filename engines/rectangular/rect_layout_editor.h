@@ -163,6 +163,9 @@ bool cut_touches_no_piece(const t_rect_layout& layout, const t_rect_cut& cut);
 // follow. Cuts already in such an order keep it; cuts that divide no plate keep their relative
 // order at the end. True when every cut found its plate.
 bool order_cuts_for_cutting(std::vector<t_rect_cut>& cuts, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// The region the layout covers, which its first cut divides: its pieces, its free rectangles
+// with room and its cuts with their kerf; all 0 for an empty layout.
+void layout_cut_region(const t_rect_layout& layout, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2);
 // The layout's cuts put in that order into `cuts`, starting from the region the layout covers:
 // its pieces, its free rectangles with room and its cuts. True when every cut found its plate.
 bool order_layout_cuts_for_cutting(const t_rect_layout& layout, std::vector<t_rect_cut>& cuts);

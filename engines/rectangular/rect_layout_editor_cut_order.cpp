@@ -42,9 +42,8 @@ bool order_cuts_for_cutting(std::vector<t_rect_cut>& cuts, int32_t x1, int32_t y
     return all;
 }
 
-bool order_layout_cuts_for_cutting(const t_rect_layout& layout, std::vector<t_rect_cut>& cuts) {
-    // The region the first cut divides: everything the layout holds.
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+void layout_cut_region(const t_rect_layout& layout, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+    x1 = y1 = x2 = y2 = 0;
     bool any = false;
     auto extend = [&](int32_t a1, int32_t b1, int32_t a2, int32_t b2) {
         if (!any) {
@@ -59,6 +58,11 @@ bool order_layout_cuts_for_cutting(const t_rect_layout& layout, std::vector<t_re
     for (const t_rect_cut& c : layout.cuts)
         extend(c.x1, c.y1, cut_runs_along_x(c) ? c.x2 : c.x1 + c.thickness,
                cut_runs_along_x(c) ? c.y1 + c.thickness : c.y2);
+}
+
+bool order_layout_cuts_for_cutting(const t_rect_layout& layout, std::vector<t_rect_cut>& cuts) {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    layout_cut_region(layout, x1, y1, x2, y2);
     cuts = layout.cuts;
     return order_cuts_for_cutting(cuts, x1, y1, x2, y2);
 }

@@ -84,8 +84,9 @@ TEST_F(BatchModeTest, ReadsInterfaceSettingsAndCommentsButWritesNeither) {
     for (const char* written : {"<parts>", "<stock>", "<technical_parameters>", "<results>", "<true_shape>"})
         EXPECT_NE(output.find(written), std::string::npos) << written;
     for (const char* absent : {"<interface_settings", "<comments", "<version", "<creation_time", "<demand_file_name",
-                               "<linear", "<adhesive_labels"})
+                               "<adhesive_labels"})
         EXPECT_EQ(output.find(absent), std::string::npos) << absent;
+    EXPECT_EQ(output.find("<bar>"), std::string::npos) << "no bars were cut";
     EXPECT_EQ(read_file(dir_ / "in.xml"), project) << "the input is not changed";
 }
 
@@ -213,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         t_unreadable_case{"missing", t_input_kind::missing, "", t_project_read_status::cannot_open},
         t_unreadable_case{"folder", t_input_kind::folder, "", t_project_read_status::cannot_open},
-        t_unreadable_case{"empty", t_input_kind::text, "", t_project_read_status::malformed},
+        t_unreadable_case{"empty", t_input_kind::text, "", t_project_read_status::cannot_open},
         t_unreadable_case{"truncated", t_input_kind::text, "<?xml version=\"1.0\"?>\n<data>\n\t<parts>\n\t\t<row>",
                           t_project_read_status::malformed},
         t_unreadable_case{"not_xml", t_input_kind::text, "length;width;quantity\n1;2;3\n",

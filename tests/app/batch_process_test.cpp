@@ -2,11 +2,17 @@
 // with no display, its exit status, its standard streams and the files it leaves behind.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +22,7 @@
 #include "app/batch_run.h"
 #include "tests/app/batch_test_support.h"
 #include "tests/support/linear_checker.h"
+#include "tests/support/project_records.h"
 
 using namespace batch_test;
 using namespace std::chrono_literals;
@@ -112,8 +119,11 @@ TEST_F(BatchProcessTest, OutputHoldsTheInputsRowsParametersAndResultsOnly) {
     for (const char* written : {"<data>", "<parts>", "<stock>", "<technical_parameters>", "<results>", "<true_shape>"})
         EXPECT_NE(output.find(written), std::string::npos) << written;
     for (const char* absent : {"<interface_settings", "<comments", "<version", "<creation_time", "<demand_file_name",
-                               "<inventory_file_name", "<working_dir", "<linear"})
+                               "<inventory_file_name", "<working_dir"})
         EXPECT_EQ(output.find(absent), std::string::npos) << absent;
+    pugi::xml_document written;
+    ASSERT_TRUE(written.load_string(output.c_str()));
+    EXPECT_FALSE(written.child("data").child("results").child("linear")) << "no bars were cut";
 
     const t_loaded_project in = load_project_file(dir_ / "in.xml");
     const t_loaded_project out = load_project_file(dir_ / "out.xml");
@@ -152,6 +162,41 @@ TEST_F(BatchProcessTest, BarPartsLeaveTheirBarsInTheOutput) {
     EXPECT_EQ(out.manager->parts.count(), 4) << "the bar piece row itself is kept";
     EXPECT_EQ(pieces_on_sheets(out.manager->true_shape_results), 9);
     EXPECT_TRUE(out.manager->linear_results.empty()) << "a project load never reads bars back";
+}
+
+// The output holds every field the input gave: the rows and parameters of a project whose every
+// field differs from what a missing key reads as come back the same from the output.
+TEST_F(BatchProcessTest, OutputKeepsEveryFieldOfTheInput) {
+    use_input(fs::path(VELMORA_TEST_DATA_DIR) / "project_file" / "every_field_project.xml");
+    const t_process_result result = run({"out.xml"}, 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    ASSERT_EQ(result.exit_code, 0) << result.describe();
+    const t_loaded_project in = load_project_file(dir_ / "in.xml");
+    const t_loaded_project out = load_project_file(dir_ / "out.xml");
+    ASSERT_TRUE(in.ok && out.ok);
+    EXPECT_EQ(project_records::differences(in.manager->parts, in.manager->stock, in.manager->technical_parameters,
+                                           out.manager->parts, out.manager->stock, out.manager->technical_parameters),
+              std::vector<std::string>{});
+    expect_input_unchanged();
+}
+
+// The bar example run through the batch, and its output run again: the second run reads the
+// parameters the first one used and cuts the same bars.
+TEST_F(BatchProcessTest, ASecondRunOfTheOutputCutsTheSameBars) {
+    use_input(examples_dir() / "bar_project.xml");
+    ASSERT_EQ(run({"out.xml"}).exit_code, 0);
+    const t_process_result again = run_velmora({"out.xml", "again.xml"}, dir_.path(), 300.0);
+    ASSERT_EQ(again.exit_code, 0) << again.describe();
+    const auto bars_of = [](const fs::path& path) {
+        pugi::xml_document document;
+        EXPECT_TRUE(document.load_file(path.c_str())) << path;
+        std::ostringstream text;
+        document.child("data").child("results").child("linear").print(text);
+        return text.str();
+    };
+    const std::string first = bars_of(dir_ / "out.xml");
+    EXPECT_NE(first.find("<bar>"), std::string::npos) << "the first run cut bars";
+    EXPECT_EQ(bars_of(dir_ / "again.xml"), first);
 }
 
 namespace {
@@ -239,6 +284,49 @@ TEST_F(BatchProcessTest, BarExampleOutputHoldsEveryBarWithItsPieces) {
         ADD_FAILURE() << fault;
     EXPECT_NE(result.out.find(", " + std::to_string(bars_cut) + " bars"), std::string::npos)
         << "the summary counts the bars the output holds: " << result.out;
+}
+
+// A full disk: the output project lies on a file system of 64 KB that its old version and a
+// filler already fill. The run reports that the output cannot be written (exit status 3), the
+// old output stays byte for byte and no sibling is left. The file system is mounted in a mount
+// namespace of this test program's own, so it vanishes with it; where mounting is not allowed
+// the test is skipped.
+TEST_F(BatchProcessTest, AFullDiskKeepsTheOldOutput) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace of our own (needs root): " << std::strerror(errno);
+    const fs::path disk = dir_ / "disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs of 64 KB: " << std::strerror(errno);
+    struct t_unmount {
+        fs::path path;
+        ~t_unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+
+    use_input(data_dir() / "small_project.xml");
+    const std::string old_output = input_text_;
+    write_file(disk / "out.xml", old_output);
+    {
+        // The filler takes every block left.
+        std::FILE* filler = std::fopen((disk / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+        }
+        std::fclose(filler);
+    }
+    ASSERT_EQ(read_file(disk / "out.xml"), old_output);
+
+    const t_process_result result = run({"disk/out.xml"}, 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 3) << result.describe();
+    EXPECT_EQ(result.err, "velmora: cannot write the output project: disk/out.xml\n");
+    EXPECT_EQ(read_file(disk / "out.xml"), old_output) << "the old output was damaged";
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(disk)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"filler", "out.xml"})) << "a sibling is left";
+    expect_input_unchanged();
 }
 
 // A quantity the grid accepts (2147483647) but no memory holds, from a file that came from

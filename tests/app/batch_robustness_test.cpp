@@ -11,6 +11,7 @@
 
 #include "app/batch_app.h"
 #include "app/batch_run.h"
+#include "core/file_io.h"
 #include "tests/app/batch_test_support.h"
 
 using namespace batch_test;
@@ -74,6 +75,28 @@ TEST_P(BatchTruncatedProcess, ExitsTwoWithTheErrorFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fractions, BatchTruncatedProcess, ::testing::Values(0.1, 0.5, 0.9, 0.999));
+
+// ---- what is no project file ----
+
+// A device that never ends (/dev/zero) or a file far larger than any project is refused before
+// it is read: exit status 2 with the error file, promptly and without a sanitizer report.
+TEST(BatchNoProjectFile, EndlessOrHugeInputIsRefusedPromptly) {
+    t_scratch_dir dir;
+    {
+        // Sparse: a byte over the bound costs no disk.
+        write_file(dir / "huge.xml", "");
+        fs::resize_file(dir / "huge.xml", k_largest_read_file + 1);
+    }
+    for (const std::string& input : {std::string("/dev/zero"), (dir / "huge.xml").string()}) {
+        const t_process_result result = run_velmora({input, "out.xml"}, dir.path(), 60.0);
+        ASSERT_TRUE(result.exited) << input << ": " << result.describe();
+        EXPECT_EQ(result.exit_code, 2) << input << ": " << result.describe();
+        EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+        EXPECT_EQ(result.err, "velmora: cannot read the input project (the file cannot be opened): " + input + "\n");
+        EXPECT_EQ(read_file(dir / "out.xml"), k_error_file_text);
+        fs::remove(dir / "out.xml");
+    }
+}
 
 // ---- hostile values ----
 

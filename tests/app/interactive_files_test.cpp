@@ -202,7 +202,28 @@ TEST(start_up_project, a_missing_file_changes_nothing)
 {
     t_optimization_manager manager;
     manager.technical_parameters.true_shape.num_threads = 64;
-    EXPECT_FALSE(open_start_up_project(manager, "/nonexistent/velmora/project.xml", 8));
+    const t_start_up_project opened = open_start_up_project(manager, "/nonexistent/velmora/project.xml", 8);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(opened.unreadable) << "a missing file is not reported";
     EXPECT_EQ(manager.technical_parameters.true_shape.num_threads, 64);
     EXPECT_EQ(manager.parts.count(), 0);
+}
+
+// A file that is there but holds no project is unreadable, for the start-up to report as the
+// Load command does: an empty file as much as a damaged one, a folder or a device.
+TEST(start_up_project, a_file_without_a_project_is_unreadable_and_changes_nothing)
+{
+    const fs::path folder = fs::temp_directory_path() / ("velmora_start_up_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "empty.xml").flush();
+    std::ofstream(folder / "damaged.xml") << "<data><parts><row>";
+    for (const fs::path& path : {folder / "empty.xml", folder / "damaged.xml", folder, fs::path("/dev/zero")}) {
+        t_optimization_manager manager;
+        manager.technical_parameters.true_shape.num_threads = 64;
+        const t_start_up_project opened = open_start_up_project(manager, path.string(), 8);
+        EXPECT_FALSE(opened) << path;
+        EXPECT_TRUE(opened.unreadable) << path;
+        EXPECT_EQ(manager.technical_parameters.true_shape.num_threads, 64) << path;
+    }
+    fs::remove_all(folder);
 }

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,160 @@ TEST(file_io, malformed_xml_is_refused)
     std::fclose(file);
     pugi::xml_document document;
     EXPECT_FALSE(load_xml_document(document, path));
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder of its own per test, removed with what it holds.
+class file_io_folder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = scratch_dir() / testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+    static void write(const std::string& path, const std::string& bytes) { ASSERT_TRUE(replace_with_text(path, bytes)); }
+
+    static std::string bytes_of(const std::string& path)
+    {
+        std::string bytes;
+        EXPECT_TRUE(read_whole_file(path, bytes)) << path;
+        return bytes;
+    }
+
+    // The names in the folder, sorted: no sibling may be left behind.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder_))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    fs::path folder_;
+};
+
+// ---- reading: only a regular file within the bound ----
+
+TEST_F(file_io_folder, only_a_regular_file_within_the_bound_is_read)
+{
+    write(path("small.xml"), "<data/>");
+    fs::create_symlink("small.xml", path("link.xml"));
+    write(path("empty.xml"), "");
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    {
+        // Sparse: one byte over the bound costs no disk.
+        std::FILE* file = std::fopen(path("huge.xml").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+        fs::resize_file(path("huge.xml"), k_largest_read_file + 1);
+    }
+    struct t_case {
+        std::string path;
+        bool read;
+        std::string bytes;
+    };
+    const t_case cases[] = {
+        {path("small.xml"), true, "<data/>"},
+        {path("link.xml"), true, "<data/>"},
+        {path("empty.xml"), true, ""},
+        {folder_.string(), false, ""},
+        {path("pipe"), false, ""},  // refused without waiting for a writer
+        {path("huge.xml"), false, ""},
+        {"/dev/zero", false, ""},  // would never end
+        {path("missing.xml"), false, ""},
+    };
+    for (const t_case& c : cases) {
+        std::string bytes = "before";
+        EXPECT_EQ(read_whole_file(c.path, bytes), c.read) << c.path;
+        EXPECT_EQ(bytes, c.bytes) << c.path;
+    }
+}
+
+// ---- writing: the target is replaced only by a complete file ----
+
+// A writer that fails after writing part of the file, a full disk (the sibling is made to
+// lead to /dev/full), a target that is a folder: each reports the failure, leaves the old
+// file byte for byte and no sibling.
+TEST_F(file_io_folder, a_failed_write_keeps_the_old_file_and_leaves_no_sibling)
+{
+    const std::string old_bytes = "<data>old</data>\n";
+    const std::string target = path("project.xml");
+    write(target, old_bytes);
+
+    EXPECT_FALSE(replace_file_by_sibling(target, [](const std::string& sibling) {
+        std::FILE* file = std::fopen(sibling.c_str(), "wb");
+        std::fputs("<data>half", file);
+        std::fclose(file);
+        return false;
+    }));
+    EXPECT_EQ(bytes_of(target), old_bytes);
+    EXPECT_EQ(names(), std::vector<std::string>{"project.xml"});
+
+    if (fs::exists("/dev/full")) {
+        fs::create_symlink("/dev/full", target + ".partial");
+        pugi::xml_document document;
+        document.append_child("data").text().set(std::string(100000, 'x').c_str());
+        EXPECT_FALSE(replace_with_xml_document(document, target));
+        EXPECT_EQ(bytes_of(target), old_bytes);
+        EXPECT_EQ(names(), std::vector<std::string>{"project.xml"});
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    }
+
+    fs::create_directory(path("folder.xml"));
+    EXPECT_FALSE(replace_with_text(path("folder.xml"), "new"));
+    EXPECT_TRUE(fs::is_directory(path("folder.xml")));
+    EXPECT_EQ(names(), (std::vector<std::string>{"folder.xml", "project.xml"}));
+}
+
+// A device cannot be replaced: it is written as it is, and /dev/full reports the full disk.
+TEST_F(file_io_folder, a_device_is_written_as_it_is_and_stays)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    EXPECT_FALSE(replace_with_text("/dev/full", std::string(100000, 'x')));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_FALSE(fs::exists("/dev/full.partial"));
+}
+
+// A link stays a link (also through a chain and relative to its own folder); the file at its
+// end gets the new content and keeps its permission bits.
+TEST_F(file_io_folder, a_link_stays_and_the_file_it_names_is_replaced)
+{
+    fs::create_directory(path("real"));
+    write(path("real/project.xml"), "old");
+    fs::permissions(path("real/project.xml"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/project.xml", path("first.xml"));
+    fs::create_symlink(path("first.xml"), path("second.xml"));
+
+    ASSERT_TRUE(replace_with_text(path("second.xml"), "new"));
+    EXPECT_TRUE(fs::is_symlink(path("first.xml")));
+    EXPECT_TRUE(fs::is_symlink(path("second.xml")));
+    EXPECT_EQ(fs::read_symlink(path("first.xml")), fs::path("real/project.xml"));
+    EXPECT_EQ(bytes_of(path("real/project.xml")), "new");
+    EXPECT_EQ(fs::status(path("real/project.xml")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(names(), (std::vector<std::string>{"first.xml", "real", "second.xml"}));
+    std::vector<std::string> in_real;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path("real")))
+        in_real.push_back(entry.path().filename().string());
+    EXPECT_EQ(in_real, std::vector<std::string>{"project.xml"});
+
+    // A link to a file not there yet makes that file.
+    fs::create_symlink("real/new.xml", path("dangling.xml"));
+    ASSERT_TRUE(replace_with_text(path("dangling.xml"), "made"));
+    EXPECT_TRUE(fs::is_symlink(path("dangling.xml")));
+    EXPECT_EQ(bytes_of(path("real/new.xml")), "made");
 }
 
 }  // namespace

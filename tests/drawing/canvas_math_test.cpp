@@ -129,6 +129,20 @@ TEST(canvas_math, the_turn_of_the_screen_outline_is_negated_unless_y_points_up)
     EXPECT_EQ(nested_drop(0, 0, 0, 0, 90.0, {1.0, 0, 0, true, 100}).angle, 90.0);
 }
 
+TEST(canvas_math, a_stored_angle_stays_within_one_full_turn)
+{
+    const struct {
+        double angle;
+        double within;
+    } cases[] = {{0.0, 0.0}, {90.0, 90.0}, {-90.0, 270.0}, {450.0, 90.0}, {360.0, 0.0},
+                 {-360.0, 0.0}, {-720.0, 0.0}, {-1e-15, 0.0}, {359.5, 359.5}, {-0.0, 0.0}};
+    for (const auto& c : cases) {
+        const double within = angle_within_full_turn(c.angle);
+        EXPECT_DOUBLE_EQ(within, c.within) << c.angle;
+        EXPECT_FALSE(std::signbit(within)) << c.angle;
+    }
+}
+
 namespace {
 
 // At zoom 1 and no pan, with y down, device pixels are world units.

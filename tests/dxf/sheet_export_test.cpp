@@ -259,6 +259,8 @@ TEST(SheetExport, FileNamesNeverRepeat) {
     EXPECT_EQ(files_in(dir), (std::vector<std::string>{"plan.dxf"}));
 }
 
+// The second sheet's file cannot be written: the export stops there and tells which sheet
+// failed, under which name, and how many files it wrote before.
 TEST(SheetExport, FailingWriteKeepsEarlierFilesAndTheOldTarget) {
     const std::string dir = temp_dir("velmora_failing");
     std::ofstream(dir + "/plan_1.dxf") << "old";
@@ -271,10 +273,13 @@ TEST(SheetExport, FailingWriteKeepsEarlierFilesAndTheOldTarget) {
     limit.rlim_cur = 200000;  // the template and a few parts fit, the big sheet does not
     std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &limit);
-    const bool ok = export_results_dxf(dir + "/plan", {}, sheets, options());
+    const t_dxf_export_result result = export_results_dxf(dir + "/plan", {}, sheets, options());
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, SIG_DFL);
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.written, 1);
+    EXPECT_EQ(result.failed_sheet, 1) << "the second sheet, counted from 0";
+    EXPECT_EQ(result.failed_path, dir + "/plan_1.dxf");
     EXPECT_EQ(files_in(dir), (std::vector<std::string>{"plan_0.dxf", "plan_1.dxf"}));
     std::ifstream old(dir + "/plan_1.dxf");
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(old)), {}), "old");

@@ -15,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -51,6 +52,36 @@ inline bool wait_until(const std::function<bool()>& done, std::chrono::milliseco
         wxMilliSleep(10);
     }
     return true;
+}
+
+// Answers a file dialog as the user's choice reaches the program: `path` (and the filter
+// `filter_index`, when given) is put into the dialog's own GTK chooser, and events are handled
+// until the chooser reports it through GetPath(), as it does when the user confirms: an open
+// dialog selects a file only once it has read the file's folder. The toolkit's own answer,
+// wxExpectModal<wxFileDialog>, leaves GetPath() empty in an open dialog. A path the chooser
+// never takes (a missing file in an open dialog, a missing folder: GTK lets no one confirm
+// them) fails the test. An open dialog that has read a folder before does not see a file made
+// there since: a test makes its files before it first answers. Returns wxID_OK, the answer of
+// the dialog's OK.
+inline int answer_file_dialog(wxFileDialog* dialog, const std::filesystem::path& path, int filter_index = -1)
+{
+    if (filter_index >= 0)
+        dialog->SetFilterIndex(filter_index);
+    const wxString wanted = wxString::FromUTF8(path.string());
+    dialog->SetPath(wanted);
+    EXPECT_TRUE(wait_until([&] { return dialog->GetPath() == wanted; }, std::chrono::seconds(30)))
+        << "the file dialog never reported " << path << " (it reports \"" << dialog->GetPath().utf8_string() << "\")";
+    return wxID_OK;
+}
+
+// Answers a file dialog with `path` in a folder that is gone by the time the program writes
+// there: the folder exists while the chooser takes the path and is removed with the OK.
+inline int answer_file_dialog_in_vanishing_folder(wxFileDialog* dialog, const std::filesystem::path& path)
+{
+    std::filesystem::create_directories(path.parent_path());
+    const int answer = answer_file_dialog(dialog, path);
+    std::filesystem::remove_all(path.parent_path());
+    return answer;
 }
 
 // Handles events until `window` is on the screen and has painted itself after this call asked

@@ -1,7 +1,10 @@
 // The real windowed program, started as a child process on the test display with a fresh
-// HOME and driven with xdotool: first start, settings files at exit, the older combined file.
+// HOME and driven with xdotool: first start, settings files at exit, the older combined file,
+// runs and the cut menu of a run's layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +131,24 @@ TEST_F(velmora_process, a_missing_project_argument_starts_normally)
     EXPECT_EQ(close_with_alt_f4(window), 0);
 }
 
+// One argument naming a file that holds no project (an empty file): the window opens and a box
+// captioned "Error" says "Cannot open file: <path>", as the Load command does for any project
+// it cannot read (the text is looked at in the screenshot).
+TEST_F(velmora_process, an_empty_project_argument_is_reported)
+{
+    const fs::path empty = home_.path() / "empty.xml";
+    std::ofstream(empty, std::ios::binary).flush();
+    start({empty.string()});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    const std::string box = wait_for_error_box();
+    ASSERT_FALSE(box.empty()) << "no message about the empty project";
+    settled_screenshot("empty_project_argument.png");
+    send_keys(box, "Return");
+    EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Error", 30, box));
+    EXPECT_EQ(close_with_alt_f4(window), 0);
+}
+
 // Settings that cannot be written at exit: two boxes captioned "Error", one per file, then a
 // normal exit that leaves the old files whole.
 TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)
@@ -203,12 +224,13 @@ namespace {
 // next start, and a close answered No after a run.
 class velmora_close_process : public velmora_process {
 protected:
-    void write_interface_file(const std::string& layout)
+    // `settings`: elements of the interface settings beside the language.
+    void write_interface_file(const std::string& layout, const std::string& settings = {})
     {
         fs::create_directories(settings_);
         std::ofstream(settings_ / "interface.xml", std::ios::binary)
-            << "<?xml version=\"1.0\"?>\n<data><interface_settings><language>English</language>"
-               "</interface_settings><interface_layout>"
+            << "<?xml version=\"1.0\"?>\n<data><interface_settings><language>English</language>" << settings
+            << "</interface_settings><interface_layout>"
             << layout << "</interface_layout><first_start>0</first_start></data>\n";
     }
 
@@ -387,4 +409,134 @@ TEST_F(velmora_close_process, a_run_larger_than_memory_allows_is_refused_and_the
     EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Info", 30));
     EXPECT_TRUE(program_.running()) << "the program is still running";
     EXPECT_EQ(close_with_alt_f4(window), 0);
+}
+
+namespace {
+
+// Where the result canvas draws cuts: the middles of the green runs of a window picture, at
+// least `least` pixels long, along x (rows) and along y (columns).
+std::vector<wxPoint> drawn_cut_middles(const wxImage& image, int least)
+{
+    const auto green = [&image](int x, int y) {
+        return image.GetGreen(x, y) > 150 && image.GetRed(x, y) < 110 && image.GetBlue(x, y) < 110;
+    };
+    std::vector<wxPoint> middles;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0, run = 0; x <= image.GetWidth(); ++x) {
+            if (x < image.GetWidth() && green(x, y)) {
+                ++run;
+                continue;
+            }
+            if (run >= least)
+                middles.emplace_back(x - run / 2, y);
+            run = 0;
+        }
+    for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = 0, run = 0; y <= image.GetHeight(); ++y) {
+            if (y < image.GetHeight() && green(x, y)) {
+                ++run;
+                continue;
+            }
+            if (run >= least)
+                middles.emplace_back(x, y - run / 2);
+            run = 0;
+        }
+    return middles;
+}
+
+wxImage window_picture(const std::string& window, const std::string& name)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    const std::string path = screenshot_path(name);
+    run_command("import -window " + window + " " + path + " 2>/dev/null");
+    wxImage image;
+    image.LoadFile(path, wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+}  // namespace
+
+// The rectangular demo run in the program, then right clicks of the mouse on cuts where the
+// canvas draws them: each opens the cut menu (a popup window of the program), also on the cuts
+// that allow no command, and Down and Return there make the first command the cut allows; a
+// cut turned or deleted changes the drawing.
+TEST_F(velmora_close_process, right_clicks_on_the_demos_drawn_cuts_open_the_cut_menu)
+{
+    write_interface_file("<two_panels>0</two_panels>", "<move_pieces>1</move_pieces>");  // "Move piece" ticked
+    fs::copy_file(fs::path(VELMORA_EXAMPLES_DIR) / "rectangular_demo.xml", home_.path() / "rectangular_demo.xml");
+    start({(home_.path() / "rectangular_demo.xml").string()});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(window_manager_running()) << "run the gui tests with openbox";
+    ASSERT_TRUE(wait_until_maximised(window, 30));
+    // Start until the run's sheet is drawn (a click while a loaded machine still lays the frame
+    // out is lost).
+    std::vector<wxPoint> cuts;
+    ASSERT_TRUE(poll_until(
+        [&] {
+            click(window, 30, 30);
+            return poll_until(
+                [&] {
+                    cuts = drawn_cut_middles(window_picture(window, "demo_cuts_before.png"), 30);
+                    return cuts.size() >= 4;
+                },
+                30, std::chrono::milliseconds(500));
+        },
+        120))
+        << "no sheet with cuts drawn after Start";
+    settled_screenshot("demo_cuts_before_screen.png");
+    const std::vector<std::string> main_windows = windows_of(program_.pid());
+    // A right click at (x, y) of the window: the menu it opened, or empty after 20 s.
+    const auto right_click = [&](const wxPoint& at) {
+        run_command("xdotool mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                    " click 3");
+        std::string menu;
+        poll_until(
+            [&] {
+                for (const std::string& shown : windows_of(program_.pid()))
+                    if (std::find(main_windows.begin(), main_windows.end(), shown) == main_windows.end())
+                        menu = shown;
+                return !menu.empty();
+            },
+            20);
+        return menu;
+    };
+    // Every cut answers, most of them with both commands greyed: Escape closes those.
+    const size_t probed = std::min<size_t>(cuts.size(), 8);
+    for (size_t i = 0; i < probed; ++i) {
+        const std::string menu = right_click(cuts[i]);
+        if (menu.empty()) {
+            ADD_FAILURE() << "no menu for the cut drawn at " << cuts[i].x << "," << cuts[i].y;
+            continue;
+        }
+        if (i == 0)
+            screenshot_of_screen("demo_cut_menu.png");
+        run_command("xdotool key --clearmodifiers Escape");
+        EXPECT_TRUE(wait_for_window_gone(program_.pid(), menu, 20));
+    }
+    // Down and Return take the first command the cut allows, until one changes the drawing.
+    int menus = 0;
+    bool changed = false;
+    for (size_t i = 0; i < cuts.size() && i < 12 && !changed; ++i) {
+        const std::vector<wxPoint> drawn_before = drawn_cut_middles(window_picture(window, "demo_cuts_probe.png"), 30);
+        const std::string menu = right_click(cuts[i]);
+        if (menu.empty())
+            continue;
+        ++menus;
+        run_command("xdotool key --clearmodifiers Down Return");
+        if (!wait_for_window_gone(program_.pid(), menu, 5)) {
+            run_command("xdotool key --clearmodifiers Escape");  // a cut that allows neither command
+            EXPECT_TRUE(wait_for_window_gone(program_.pid(), menu, 20));
+        }
+        changed = poll_until(
+            [&] { return drawn_cut_middles(window_picture(window, "demo_cuts_after.png"), 30) != drawn_before; }, 5);
+    }
+    EXPECT_GT(menus, 0);
+    EXPECT_TRUE(changed) << "no command of the cut menu changed the drawing";
+    settled_screenshot("demo_cut_changed_screen.png");
+    send_keys(window, "alt+F4");
+    if (const std::string question = wait_for_title(program_.pid(), "Info", 30); !question.empty())
+        send_keys(question, "alt+n");
+    EXPECT_EQ(wait_for_exit(60), 0);
 }

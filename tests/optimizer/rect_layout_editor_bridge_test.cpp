@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
+#include <string>
+
+#include <unistd.h>
 
 #include "optimizer/rect_layout_editor_bridge.h"
 #include "optimizer/rectangular_feeding.h"
@@ -183,16 +187,21 @@ TEST(EditorBridge, MoveWritesTheDraggedPartAndLeavesTheTotals) {
 namespace fs = std::filesystem;
 const fs::path k_demo = fs::path(VELMORA_SOURCE_DIR) / "examples" / "rectangular_demo.xml";
 
-// The demo's sheets, as a run lays them out: deleting the first part of each and moving the
-// last one to the far corner of the sheet keeps every sheet a valid guillotine layout.
-TEST(EditorBridge, EditsOfTheDemoSheetsStayValid) {
-    t_optimization_manager m;
+// The demo's lists and settings in the manager, each row knowing its place, as Start sets them.
+void load_demo(t_optimization_manager& m) {
     t_bar_result_list bars;
     ASSERT_EQ(load_project(k_demo.string(), m.parts, true, m.stock, true, m.technical_parameters, true,
                            m.rectangular_results, true, bars, m.true_shape_results, true, nullptr, false),
               1);
     for (int32_t r = 0; r < m.parts.count(); ++r) m.parts.items[static_cast<size_t>(r)].row_index = r;
     for (int32_t r = 0; r < m.stock.count(); ++r) m.stock.items[static_cast<size_t>(r)].row_index = r;
+}
+
+// The demo's sheets, as a run lays them out: deleting the first part of each and moving the
+// last one to the far corner of the sheet keeps every sheet a valid guillotine layout.
+TEST(EditorBridge, EditsOfTheDemoSheetsStayValid) {
+    t_optimization_manager m;
+    ASSERT_NO_FATAL_FAILURE(load_demo(m));
     m.technical_parameters.rectangular.optimization_level = 2;
     m.technical_parameters.rectangular.which_optimization_engine = 0;
     ASSERT_EQ(run_optimization(m, nullptr).code, 0);
@@ -227,5 +236,143 @@ TEST(EditorBridge, EditsOfTheDemoSheetsStayValid) {
     }
     EXPECT_GT(edited, 0);
 }
+
+}  // namespace
+
+namespace {
+
+// ---- edits by how the sheet was made ----
+
+struct t_made_by_case {
+    const char* name;
+    int32_t strategy;  // which_optimization_engine of the run
+    bool loaded;       // the sheets go through a project file first
+    bool editable;     // the editor takes the sheets that hold more than one part
+};
+
+void PrintTo(const t_made_by_case& c, std::ostream* out) { *out << c.name; }
+
+class EditsByHowTheSheetWasMade : public testing::TestWithParam<t_made_by_case> {};
+
+// Random edits (moves, part and cut deletions, cut turns) through the editor, as the canvas
+// makes them, on the demo's sheets of each strategy: after every edit the independent validator
+// accepts the sheet as a guillotine layout. Layouts without cuts are not offered to the editor.
+TEST_P(EditsByHowTheSheetWasMade, RandomEditsKeepEveryOfferedSheetValid) {
+    const t_made_by_case& c = GetParam();
+    t_optimization_manager m;
+    ASSERT_NO_FATAL_FAILURE(load_demo(m));
+    t_rectangular_parameters& parameters = m.technical_parameters.rectangular;
+    parameters.optimization_level = 2;
+    parameters.which_optimization_engine = c.strategy;
+    ASSERT_EQ(run_optimization(m, nullptr).code, 0);
+    ASSERT_FALSE(m.rectangular_results.empty());
+    if (c.loaded) {
+        const fs::path saved =
+            fs::temp_directory_path() / ("velmora_made_by_" + std::string(c.name) + "_" + std::to_string(::getpid()) + ".xml");
+        ASSERT_TRUE(save_project(saved.string(), m.parts, true, m.stock, true, m.technical_parameters, true,
+                                 &m.rectangular_results, nullptr, nullptr, true, nullptr, nullptr));
+        m.rectangular_results.clear();
+        t_bar_result_list bars;
+        t_nested_sheet_list nested;
+        ASSERT_EQ(load_project(saved.string(), m.parts, false, m.stock, false, m.technical_parameters, false,
+                               m.rectangular_results, true, bars, nested, false, nullptr, false),
+                  1);
+        fs::remove(saved);
+    }
+    // The edits are offered whatever the strategy setting reads now.
+    parameters.which_optimization_engine = (c.strategy + 1) % 3;
+    const double kerf = parameters.cutter_thickness.to_double();
+    const bool trimmed_first = parameters.trim_everything_from_beginning != 0;
+    std::mt19937 rng(42);
+    int edits = 0;
+    for (size_t s = 0; s < m.rectangular_results.size(); ++s) {
+        t_rectangular_sheet_result& sheet = m.rectangular_results[s];
+        SCOPED_TRACE("sheet " + std::to_string(s) + ", seed 42");
+        double scale = 1.0;
+        int digits = 0;
+        t_mixed_number offending;
+        ASSERT_TRUE(sheet.find_integer_scale(m.technical_parameters, scale, digits, offending));
+        t_rect_editor_session session;
+        session.scale = scale;
+        session.digits = digits;
+        int target = -1;
+        session.target_piece = [&target] { return target; };
+        t_rect_layout_editor e;
+        ASSERT_TRUE(load_rect_layout_editor(e, sheet, parameters, session, false));
+        if (sheet.num_pieces() > 1) {
+            ASSERT_EQ(layout_editor_can_edit(e), c.editable);
+        }
+        if (!layout_editor_can_edit(e)) continue;
+        for (int step = 0; step < 40; ++step) {
+            ASSERT_TRUE(load_rect_layout_editor(e, sheet, parameters, session, false));
+            target = -1;
+            std::string what;
+            switch (rng() % 4) {
+            case 0: {  // drag a part somewhere, as the canvas drops it
+                if (sheet.num_pieces() == 0) continue;
+                target = static_cast<int>(rng() % static_cast<unsigned>(sheet.num_pieces()));
+                const t_placed_part part = sheet.pieces[static_cast<size_t>(target)];
+                const int32_t x = static_cast<int32_t>(rng() % static_cast<unsigned>(e.sheet.length + 1));
+                const int32_t y = static_cast<int32_t>(rng() % static_cast<unsigned>(e.sheet.width + 1));
+                what = "move part " + std::to_string(target) + " to " + std::to_string(x) + "," + std::to_string(y);
+                edits += e.move_piece(target, x, y, x + to_editor_units(part.length.to_double(), scale),
+                                      y + to_editor_units(part.width.to_double(), scale), part.rotated, 0)
+                             ? 1
+                             : 0;
+                break;
+            }
+            case 1: {  // delete a part
+                if (sheet.num_pieces() == 0) continue;
+                const int p = static_cast<int>(rng() % static_cast<unsigned>(sheet.num_pieces()));
+                what = "delete part " + std::to_string(p);
+                e.delete_piece(p);
+                sheet.pieces.erase(sheet.pieces.begin() + p);
+                ++edits;
+                break;
+            }
+            case 2: {  // delete a cut, where allowed
+                if (e.cut_count() == 0) continue;
+                const int i = static_cast<int>(rng() % static_cast<unsigned>(e.cut_count()));
+                what = "delete cut " + std::to_string(i);
+                if (e.can_delete_cut(i)) {
+                    e.delete_cut(i);
+                    ++edits;
+                }
+                break;
+            }
+            default: {  // turn a cut at a point along it, where allowed
+                if (e.cut_count() == 0) continue;
+                const int i = static_cast<int>(rng() % static_cast<unsigned>(e.cut_count()));
+                const t_rect_cut cut = e.layout->cuts[static_cast<size_t>(i)];
+                const int32_t x = cut.x1 + static_cast<int32_t>(rng() % static_cast<unsigned>(cut.x2 - cut.x1 + 1));
+                const int32_t y = cut.y1 + static_cast<int32_t>(rng() % static_cast<unsigned>(cut.y2 - cut.y1 + 1));
+                what = "turn cut " + std::to_string(i) + " at " + std::to_string(x) + "," + std::to_string(y);
+                if (e.can_change_cut_direction(i, x, y)) {
+                    e.change_cut_direction(i, x, y);
+                    ++edits;
+                }
+                break;
+            }
+            }
+            const t_rv_report report = rect_results::validate(m.parts.items, {sheet}, kerf, trimmed_first);
+            for (const std::string& v : report.violations) ADD_FAILURE() << "step " << step << ", " << what << ": " << v;
+            if (!report.valid()) break;
+            ASSERT_TRUE(load_rect_layout_editor(e, sheet, parameters, session, false));
+            EXPECT_TRUE(layout_editor_can_edit(e)) << "step " << step << ", " << what;
+        }
+    }
+    if (c.editable) {
+        EXPECT_GT(edits, 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strategies, EditsByHowTheSheetWasMade,
+    testing::Values(t_made_by_case{"edge_to_edge", 0, false, true}, t_made_by_case{"follow_contour", 1, false, false},
+                    t_made_by_case{"multiple_stages", 2, false, true},
+                    t_made_by_case{"edge_to_edge_loaded", 0, true, true},
+                    t_made_by_case{"follow_contour_loaded", 1, true, false},
+                    t_made_by_case{"multiple_stages_loaded", 2, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

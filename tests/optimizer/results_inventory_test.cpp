@@ -382,6 +382,9 @@ TEST_P(AcceptRealRun, ListsLoseWhatWasUsedAndUndoRestoresTheirXml) {
 
     const std::string applied = lists_xml(m);
     EXPECT_NE(applied, before);
+    // Every accepted sheet is locked, whichever engine made it.
+    for (const t_rectangular_sheet_result& sheet : m.rectangular_results) EXPECT_EQ(sheet.applied, 1);
+    for (const t_nested_sheet& sheet : m.true_shape_results) EXPECT_EQ(sheet.applied, 1);
     apply_results_to_inventory(m);  // a second acceptance changes nothing
     EXPECT_EQ(lists_xml(m), applied);
 
@@ -389,6 +392,7 @@ TEST_P(AcceptRealRun, ListsLoseWhatWasUsedAndUndoRestoresTheirXml) {
     EXPECT_EQ(lists_xml(m), before);
     EXPECT_FALSE(results_are_applied(m));
     for (const t_rectangular_sheet_result& sheet : m.rectangular_results) EXPECT_EQ(sheet.applied, 0);
+    for (const t_nested_sheet& sheet : m.true_shape_results) EXPECT_EQ(sheet.applied, 0);
     undo_results_to_inventory(m);  // nothing left to undo
     EXPECT_EQ(lists_xml(m), before);
 }

@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "project_test_support.h"
+#include "tests/support/project_records.h"
 
 namespace {
 
@@ -443,6 +444,29 @@ TEST(project_file_round_trip, save_load_save_gives_the_same_file)
     EXPECT_EQ(read_file(dir.file("second.xml")), read_file(dir.file("first.xml")));
 }
 
+// A project whose every field differs from what a missing key reads as: load, save and load
+// again give the same records, field by field (the writers write every field the readers read).
+TEST(project_file_round_trip, every_field_survives_load_save_load)
+{
+    const std::string every_field = std::string(VELMORA_TEST_DATA_DIR) + "/project_file/every_field_project.xml";
+    t_project first;
+    ASSERT_EQ(load_all(every_field, first), 1);
+    ASSERT_EQ(first.parts.count(), 2);
+    t_temp_dir dir;
+    ASSERT_TRUE(save_all(dir.file("saved.xml"), first, false));
+    t_project second;
+    ASSERT_EQ(load_all(dir.file("saved.xml"), second), 1);
+    EXPECT_EQ(project_records::differences(first.parts, first.stock, first.parameters, second.parts, second.stock,
+                                           second.parameters),
+              std::vector<std::string>{});
+    // The file's values themselves, not what a missing key gives, came through.
+    EXPECT_EQ(second.parts.items[0].grain, 2);
+    EXPECT_EQ(second.parts.items[1].allow_rotation, 1);
+    EXPECT_EQ(second.parts.items[0].edge_band.right_name.to_utf8(), "elm");
+    EXPECT_DOUBLE_EQ(second.parts.items[0].angle_2, 67.5);
+    EXPECT_EQ(second.parameters.linear.random_seed, 9);
+}
+
 TEST(project_file_round_trip, bars_are_written_but_not_read_back)
 {
     const t_project project = sample_project();
@@ -838,7 +862,7 @@ INSTANTIATE_TEST_SUITE_P(
     cases, project_file_refusal,
     ::testing::Values(
         t_refusal_case{"missing_file", "<none>", t_project_read_status::cannot_open},
-        t_refusal_case{"empty_file", "", t_project_read_status::malformed},
+        t_refusal_case{"empty_file", "", t_project_read_status::cannot_open},
         t_refusal_case{"declaration_only", "<?xml version=\"1.0\"?>", t_project_read_status::malformed},
         t_refusal_case{"truncated", "<?xml version=\"1.0\"?>\n<data>\n\t<parts>\n\t\t<row>\n\t\t\t<length>5",
                        t_project_read_status::malformed},

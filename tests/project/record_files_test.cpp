@@ -115,7 +115,7 @@ TEST_F(record_files, default_parameters_match_the_golden_text)
     EXPECT_EQ(back.true_shape.num_threads, 4);
     EXPECT_EQ(back.rectangular.number_of_stages, 1);
     EXPECT_EQ(back.rectangular.optimization_level, 100);
-    EXPECT_EQ(back.linear.optimization_level, 1);
+    EXPECT_EQ(back.linear.optimization_level, 100) << "the linear group is written too";
 }
 
 // ---- documents and sections ----

@@ -332,12 +332,23 @@ t_part_row full_part_row()
     r.id = 7;
     r.use_it = 0;
     r.utilized_in_optimization = 1;
-    // Not stored: these come back as defaults.
-    r.grain = 1;
-    r.allow_rotation = 1;
+    r.grain = 2;
+    r.allow_rotation = 255;
     r.edge_band.top_name = w("oak");
+    r.edge_band.left_name = w("beech <2>");
+    r.edge_band.bottom_name = w("ash");
+    r.edge_band.right_name = w("elm");
+    r.edge_band.top_thick = d(0.5);
+    r.edge_band.left_thick = t_mixed_number{1, 16, 0.0};
+    r.edge_band.bottom_thick = d(2);
+    r.edge_band.right_thick = d(1.25);
+    r.grinding.top_thick = d(0.25);
     r.grinding.left_thick = d(1);
+    r.grinding.bottom_thick = t_mixed_number{3, 8, 1.0};
+    r.grinding.right_thick = d(4);
     r.angle_1 = 45;
+    r.angle_2 = 67.5;
+    // Not stored: these come back as defaults.
     r.kind = 1;
     r.row_index = 12;
     return r;
@@ -353,7 +364,19 @@ t_part_row round_trip(const t_part_row& row)
     return back;
 }
 
-TEST(part_row_round_trip, keeps_what_is_stored_and_resets_what_is_not)
+void expect_same_bands_and_grinding(const t_part_row& back, const t_part_row& row)
+{
+    EXPECT_TRUE(back.edge_band.equals(row.edge_band));
+    for (const auto side : {&t_edge_band::top_thick, &t_edge_band::left_thick, &t_edge_band::bottom_thick,
+                            &t_edge_band::right_thick})
+        EXPECT_TRUE(same_fields(back.edge_band.*side, row.edge_band.*side));
+    for (const auto side : {&t_grinding::top_thick, &t_grinding::left_thick, &t_grinding::bottom_thick,
+                            &t_grinding::right_thick})
+        EXPECT_TRUE(same_fields(back.grinding.*side, row.grinding.*side));
+}
+
+// Every field the reader reads comes back as it was written.
+TEST(part_row_round_trip, keeps_every_field_its_reader_reads)
 {
     const t_part_row row = full_part_row();
     const t_part_row back = round_trip(row);
@@ -370,25 +393,71 @@ TEST(part_row_round_trip, keeps_what_is_stored_and_resets_what_is_not)
     EXPECT_EQ(back.id, 7);
     EXPECT_EQ(back.use_it, 0);
     EXPECT_EQ(back.utilized_in_optimization, 1);
+    EXPECT_EQ(back.grain, 2);
+    EXPECT_EQ(back.allow_rotation, 255);
+    expect_same_bands_and_grinding(back, row);
+    EXPECT_DOUBLE_EQ(back.angle_1, 45);
+    EXPECT_DOUBLE_EQ(back.angle_2, 67.5);
+    EXPECT_TRUE(back.equals(row));
 
-    EXPECT_EQ(back.grain, 255);
-    EXPECT_EQ(back.allow_rotation, 0) << "22.5 degree steps: no quarter turns, as in the parts grid";
-    EXPECT_TRUE(back.edge_band.top_name.is_empty());
-    EXPECT_TRUE(same_fields(back.grinding.left_thick, d(0)));
-    EXPECT_DOUBLE_EQ(back.angle_1, 90);
     EXPECT_EQ(back.kind, 2);
     EXPECT_EQ(back.row_index, -1);
 }
 
-TEST(part_row_round_trip, rotation_follows_the_quarter_turn_step)
+// Grain and rotation share the reader's one rule; each pair it can give is written so that it
+// comes back.
+struct t_rotation_case {
+    const char* name;
+    uint8_t grain;
+    uint8_t allow_rotation;
+    double rotation_step;
+    const char* key;  // the key written, "" for none
+};
+
+class part_row_rotation : public testing::TestWithParam<t_rotation_case> {};
+
+TEST_P(part_row_rotation, comes_back_as_written)
+{
+    const t_rotation_case& c = GetParam();
+    t_part_row row = full_part_row();
+    row.grain = c.grain;
+    row.allow_rotation = c.allow_rotation;
+    row.rotation_step = c.rotation_step;
+    pugi::xml_document document;
+    write_part_row_xml(row, document.append_child("row"));
+    const pugi::xml_node element = document.child("row");
+    EXPECT_EQ(static_cast<bool>(element.child("grain")), std::string(c.key) == "grain");
+    EXPECT_EQ(static_cast<bool>(element.child("allow_rotation")), std::string(c.key) == "allow_rotation");
+    t_part_row back;
+    read_part_row_xml(back, element);
+    EXPECT_EQ(back.grain, c.grain);
+    EXPECT_EQ(back.allow_rotation, c.allow_rotation);
+    EXPECT_DOUBLE_EQ(back.rotation_step, c.rotation_step);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, part_row_rotation,
+    testing::Values(t_rotation_case{"grain_not_stated_rotation", 3, 255, 22.5, "grain"},
+                    t_rotation_case{"no_grain_not_stated_rotation", 255, 255, 0, "grain"},
+                    t_rotation_case{"grain_with_a_quarter_turn_step", 1, 1, 90, "grain"},
+                    t_rotation_case{"no_grain_and_a_quarter_turn_step", 255, 1, 90, ""},
+                    t_rotation_case{"rotation_without_a_step", 255, 1, 0, "allow_rotation"},
+                    t_rotation_case{"rotation_beside_another_step", 255, 1, 45, "allow_rotation"},
+                    t_rotation_case{"rotation_the_step_gives", 255, 1, 90, ""},
+                    t_rotation_case{"no_rotation_the_step_gives", 255, 0, 45, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stated rotation the grain would not give back is kept; the grain then cannot be (a file
+// holds one of the two), which changes nothing in a run: the rotation governs such a row.
+TEST(part_row_round_trip, a_stated_rotation_wins_over_a_grain_that_would_drop_it)
 {
     t_part_row row = full_part_row();
-    row.allow_rotation = 0;
-    row.rotation_step = 90;
-    EXPECT_EQ(round_trip(row).allow_rotation, 1);
-    row.rotation_step = 0;
+    row.grain = 2;
     row.allow_rotation = 1;
-    EXPECT_EQ(round_trip(row).allow_rotation, 0);
+    row.rotation_step = 0;
+    const t_part_row back = round_trip(row);
+    EXPECT_EQ(back.allow_rotation, 1);
+    EXPECT_EQ(back.grain, 255);
 }
 
 TEST(part_row_round_trip, shaped_row_writes_its_outline_first_and_takes_its_sizes_from_it)
@@ -424,9 +493,17 @@ TEST(part_row_writing, leaves_out_empty_texts_and_a_missing_table)
     row.width = d(4);
     pugi::xml_document document;
     write_part_row_xml(row, document.append_child("row"));
+    row.allow_rotation = 0;  // as the step gives it
     EXPECT_EQ(child_names(document.child("row")),
+              (std::vector<std::string>{"length", "width", "quantity", "grain", "allow_mirror", "rotation_step", "color",
+                                        "id", "use_it", "utilized_in_optimization"}))
+        << "a rotation not stated is kept by the grain key";
+    pugi::xml_document stated;
+    write_part_row_xml(row, stated.append_child("row"));
+    EXPECT_EQ(child_names(stated.child("row")),
               (std::vector<std::string>{"length", "width", "quantity", "allow_mirror", "rotation_step", "color", "id",
-                                        "use_it", "utilized_in_optimization"}));
+                                        "use_it", "utilized_in_optimization"}))
+        << "no bands, grinding or end angles, and a rotation the step gives";
 
     const t_part_row back = read_part("<label></label><length>5</length>");
     pugi::xml_document again;

@@ -84,6 +84,25 @@ TEST(technical_parameters_xml, defaults_read_back_with_the_documented_difference
     written.true_shape.random_seed = 4;
     written.true_shape.cutter_diameter = 2.5;
     written.dxf.linking_distance = 0.05;
+    t_linear_parameters& linear = written.linear;
+    linear.optimization_level = 20;
+    linear.cutter_thickness = t_mixed_number{1, 4, 3.0};
+    linear.use_the_same_cutter_thickness_for_all_materials = 0;
+    linear.max_pieces_per_bar = 6;
+    linear.minimal_useful_size = d(500);
+    linear.waste_less_equal_to = d(20.5);
+    linear.waste_greater_equal_to = d(300);
+    linear.precision = 0.01;
+    linear.subtract_band_thickness_from_part_size = 1;
+    linear.add_grinding_thickness_to_part_size = 1;
+    linear.force_waste_to_fractional = 0;
+    linear.optimization_type = 1;
+    linear.random_seed = 9;
+    linear.ox_rotation_allowed = 0;
+    linear.oy_rotation_allowed = 0;
+    linear.oz_rotation_allowed = 0;
+    linear.use_global_rotation_for_all_materials = 1;
+    linear.num_threads = 3;
     pugi::xml_document document;
     write_technical_parameters_xml(written, document.append_child("technical_parameters"));
 
@@ -118,7 +137,26 @@ TEST(technical_parameters_xml, defaults_read_back_with_the_documented_difference
     EXPECT_EQ(read.dxf.allow_mix_layers, 1);
     EXPECT_DOUBLE_EQ(read.dxf.linking_distance, 0.05);
 
-    expect_linear_missing_values(read.linear);  // the linear group is never written
+    // The bar engine's group comes back whole.
+    const t_linear_parameters& l = read.linear;
+    EXPECT_EQ(l.optimization_level, 20);
+    EXPECT_TRUE(same_fields(l.cutter_thickness, linear.cutter_thickness));
+    EXPECT_EQ(l.use_the_same_cutter_thickness_for_all_materials, 0);
+    EXPECT_EQ(l.max_pieces_per_bar, 6);
+    EXPECT_TRUE(same_fields(l.minimal_useful_size, d(500)));
+    EXPECT_TRUE(same_fields(l.waste_less_equal_to, d(20.5)));
+    EXPECT_TRUE(same_fields(l.waste_greater_equal_to, d(300)));
+    EXPECT_DOUBLE_EQ(l.precision, 0.01);
+    EXPECT_EQ(l.subtract_band_thickness_from_part_size, 1);
+    EXPECT_EQ(l.add_grinding_thickness_to_part_size, 1);
+    EXPECT_EQ(l.force_waste_to_fractional, 0);
+    EXPECT_EQ(l.optimization_type, 1);
+    EXPECT_EQ(l.random_seed, 9);
+    EXPECT_EQ(l.ox_rotation_allowed, 0);
+    EXPECT_EQ(l.oy_rotation_allowed, 0);
+    EXPECT_EQ(l.oz_rotation_allowed, 0);
+    EXPECT_EQ(l.use_global_rotation_for_all_materials, 1);
+    EXPECT_EQ(l.num_threads, 3);
 }
 
 TEST(technical_parameters_xml, missing_keys_take_fixed_values_and_missing_groups_keep_theirs)

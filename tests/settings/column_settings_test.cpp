@@ -10,6 +10,7 @@
 #include "settings/app_state.h"
 #include "settings/column_settings.h"
 #include "settings/column_settings_xml.h"
+#include "settings/own_column_width.h"
 
 namespace {
 
@@ -219,4 +220,27 @@ TEST(column_settings_xml, writes_all_five_orders_with_counts)
     read_column_settings_xml(read, element);
     EXPECT_EQ(read.import_parts_order, columns.import_parts_order);
     EXPECT_EQ(read.import_edge_bands_order, columns.import_edge_bands_order);
+}
+
+// A stored standard width stands for the column's own width (its header's in the language
+// shown), and a column at its own width is stored as the standard one; any other width is the
+// user's both ways, even one equal to the standard width's neighbour or to another column's own.
+TEST(own_column_width, a_stored_standard_width_follows_the_header_and_any_other_width_wins)
+{
+    struct t_case {
+        int32_t stored;
+        int32_t own;
+        int32_t shown;
+    };
+    for (const t_case c : {t_case{k_standard_column_width, k_standard_column_width, k_standard_column_width},
+                           t_case{k_standard_column_width, 112, 112}, t_case{64, 112, 64}, t_case{66, 112, 66},
+                           t_case{140, 112, 140}, t_case{0, 112, 0}}) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(column_width_to_show(c.stored, k_standard_column_width, c.own), c.shown);
+        EXPECT_EQ(column_width_to_store(c.shown, k_standard_column_width, c.own), c.stored);
+    }
+    EXPECT_EQ(k_standard_column_width, 65) << "the width fresh layouts hold";
+    t_interface_layout layout;
+    set_default_layout(layout);
+    EXPECT_EQ(layout.PartsColsWidth.entries[1], k_standard_column_width);
 }

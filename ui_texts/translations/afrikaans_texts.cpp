@@ -47,6 +47,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_export, "Uitvoer");
     write_ui_text(txt_export_all_diagrams, "Voer alle diagramme uit");
     write_ui_text(txt_export_all_to_single_file, "Voer alles na een lêer uit");
+    write_ui_text(txt_files_written, "Lêers geskryf");
     write_ui_text(txt_first_cut_direction, "Eerste sny rigting - verskeie stadiums");
     write_ui_text(txt_follow_piece_contour, "Volg die kontoer van die stukke");
     write_ui_text(txt_from_edge_to_edge, "Van rand tot rand");
@@ -96,6 +97,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_parameter_is_fractional, "'n Optimeringsparameter is 'n breukgetal.");
     write_ui_text(txt_parameter_is_real, "'n Optimeringsparameter is 'n reële getal.");
     write_ui_text(txt_parts_changed_save_them, "Die dele is verander. Wil jy hulle stoor?");
+    write_ui_text(txt_piece_does_not_fit, "Die stuk pas nie in die vrye area nie.");
     write_ui_text(txt_pieces, "Stukke");
     write_ui_text(txt_pieces_caps, "PARTS");
     write_ui_text(txt_polygon, "Veelhoek");

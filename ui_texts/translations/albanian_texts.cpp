@@ -46,6 +46,7 @@ void load_ui_texts_albanian()
     write_ui_text(txt_export, "Eksporto");
     write_ui_text(txt_export_all_diagrams, "Eksporto të gjitha diagramet");
     write_ui_text(txt_export_all_to_single_file, "Eksporto të gjitha në një skedar");
+    write_ui_text(txt_files_written, "Skedarë të shkruar");
     write_ui_text(txt_first_cut_direction, "Drejtimi i prerjes së parë për optimizim me shumë faza.");
     write_ui_text(txt_follow_piece_contour, "Ndiq konturin e pjesëve");
     write_ui_text(txt_from_edge_to_edge, "Nga skaji në skaj");
@@ -95,6 +96,7 @@ void load_ui_texts_albanian()
     write_ui_text(txt_parameter_is_fractional, "Një parametër optimizimi është numër thyesor.");
     write_ui_text(txt_parameter_is_real, "Një parametër optimizimi është numër real.");
     write_ui_text(txt_parts_changed_save_them, "Pjesët janë ndryshuar. Dëshironi t'i ruani?");
+    write_ui_text(txt_piece_does_not_fit, "Pjesa nuk hyn në hapësirën e lirë.");
     write_ui_text(txt_pieces, "Pjesët");
     write_ui_text(txt_pieces_caps, "PJESËT");
     write_ui_text(txt_polygon, "Shumëkëndësh");

@@ -47,6 +47,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_export, "تصدير");
     write_ui_text(txt_export_all_diagrams, "تصدير كل المخططات");
     write_ui_text(txt_export_all_to_single_file, "تصدير الكل إلى ملف واحد");
+    write_ui_text(txt_files_written, "الملفات المكتوبة");
     write_ui_text(txt_first_cut_direction, "اتجاه القص الأول للتحسين متعدد المراحل.");
     write_ui_text(txt_follow_piece_contour, "اتباع محيط القطع");
     write_ui_text(txt_from_edge_to_edge, "من الحافة إلى الحافة");
@@ -96,6 +97,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_parameter_is_fractional, "عامل الحساب عدد عشري.");
     write_ui_text(txt_parameter_is_real, "عامل الحساب عدد صحيح.");
     write_ui_text(txt_parts_changed_save_them, "تم تغيير القطع. هل تريد حفظها؟");
+    write_ui_text(txt_piece_does_not_fit, "القطعة لا تتسع في المساحة الحرة.");
     write_ui_text(txt_pieces, "القطع");
     write_ui_text(txt_pieces_caps, "القطع");
     write_ui_text(txt_polygon, "مضلع");

@@ -47,6 +47,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_export, "Експорт");
     write_ui_text(txt_export_all_diagrams, "Експорт на всички схеми");
     write_ui_text(txt_export_all_to_single_file, "Експорт на всичко в един файл");
+    write_ui_text(txt_files_written, "Записани файлове");
     write_ui_text(txt_first_cut_direction, "Посока на първоначално рязане - множество стадии");
     write_ui_text(txt_follow_piece_contour, "Следвай контура на детайлите");
     write_ui_text(txt_from_edge_to_edge, "От край до край");
@@ -96,6 +97,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_parameter_is_fractional, "Параметър на оптимизацията е дробно число.");
     write_ui_text(txt_parameter_is_real, "Параметър на оптимизацията е реално число.");
     write_ui_text(txt_parts_changed_save_them, "Детайлите са променени. Искате ли да ги запишете?");
+    write_ui_text(txt_piece_does_not_fit, "Детайлът не се побира в свободната площ.");
     write_ui_text(txt_pieces, "Детайли");
     write_ui_text(txt_pieces_caps, "ДЕТАЙЛИ");
     write_ui_text(txt_polygon, "Многоъгълник");

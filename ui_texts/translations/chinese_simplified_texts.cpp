@@ -47,6 +47,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_export, "导出");
     write_ui_text(txt_export_all_diagrams, "导出所有排版图");
     write_ui_text(txt_export_all_to_single_file, "全部导出到单个文件");
+    write_ui_text(txt_files_written, "已写入的文件");
     write_ui_text(txt_first_cut_direction, "多阶段优化的首次切割方向。");
     write_ui_text(txt_follow_piece_contour, "沿部件轮廓");
     write_ui_text(txt_from_edge_to_edge, "从边到边");
@@ -99,6 +100,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_parameter_is_fractional, "有一个优化参数是分数。");
     write_ui_text(txt_parameter_is_real, "有一个优化参数是实数。");
     write_ui_text(txt_parts_changed_save_them, "部件已更改。是否保存？");
+    write_ui_text(txt_piece_does_not_fit, "该部件放不进空闲区域。");
     write_ui_text(txt_pieces, "件");
     write_ui_text(txt_pieces_caps, "部件");
     write_ui_text(txt_polygon, "多边形");

@@ -47,6 +47,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_export, "匯出");
     write_ui_text(txt_export_all_diagrams, "匯出所有排版圖");
     write_ui_text(txt_export_all_to_single_file, "全部匯出至單一檔案");
+    write_ui_text(txt_files_written, "已寫入的檔案");
     write_ui_text(txt_first_cut_direction, "多階段優化的首次切割方向。");
     write_ui_text(txt_follow_piece_contour, "沿部件輪廓");
     write_ui_text(txt_from_edge_to_edge, "從邊到邊");
@@ -99,6 +100,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_parameter_is_fractional, "有一個優化參數是分數。");
     write_ui_text(txt_parameter_is_real, "有一個優化參數是實數。");
     write_ui_text(txt_parts_changed_save_them, "部件已變更。是否儲存？");
+    write_ui_text(txt_piece_does_not_fit, "該部件放不進空閒區域。");
     write_ui_text(txt_pieces, "零件");
     write_ui_text(txt_pieces_caps, "部件");
     write_ui_text(txt_polygon, "多邊形");

@@ -47,6 +47,7 @@ void load_ui_texts_croatian()
     write_ui_text(txt_export, "Izvoz");
     write_ui_text(txt_export_all_diagrams, "Izvezi sve dijagrame");
     write_ui_text(txt_export_all_to_single_file, "Izvezi sve u jednu datoteku");
+    write_ui_text(txt_files_written, "Zapisane datoteke");
     write_ui_text(txt_first_cut_direction, "Prvo rezanje smjer - Multiple faze");
     write_ui_text(txt_follow_piece_contour, "Prati obris komada");
     write_ui_text(txt_from_edge_to_edge, "Od ruba do ruba");
@@ -96,6 +97,7 @@ void load_ui_texts_croatian()
     write_ui_text(txt_parameter_is_fractional, "Jedan parametar optimizacije je razlomak.");
     write_ui_text(txt_parameter_is_real, "Jedan parametar optimizacije je realan broj.");
     write_ui_text(txt_parts_changed_save_them, "Dijelovi su promijenjeni. Želite li ih spremiti?");
+    write_ui_text(txt_piece_does_not_fit, "Komad ne stane u slobodno područje.");
     write_ui_text(txt_pieces, "Komadi");
     write_ui_text(txt_pieces_caps, "KOMADI");
     write_ui_text(txt_polygon, "Poligon");

@@ -47,6 +47,7 @@ void load_ui_texts_czech()
     write_ui_text(txt_export, "Export");
     write_ui_text(txt_export_all_diagrams, "Exportovat všechny diagramy");
     write_ui_text(txt_export_all_to_single_file, "Exportovat vše do jednoho souboru");
+    write_ui_text(txt_files_written, "Zapsané soubory");
     write_ui_text(txt_first_cut_direction, "Směr prvního řezu - Více Průběh");
     write_ui_text(txt_follow_piece_contour, "Sledovat obrys kusů");
     write_ui_text(txt_from_edge_to_edge, "Od okraje k okraji");
@@ -96,6 +97,7 @@ void load_ui_texts_czech()
     write_ui_text(txt_parameter_is_fractional, "Parametr optimalizace je zlomek.");
     write_ui_text(txt_parameter_is_real, "Parametr optimalizace je reálné číslo.");
     write_ui_text(txt_parts_changed_save_them, "Díly byly změněny. Chcete je uložit?");
+    write_ui_text(txt_piece_does_not_fit, "Kus se nevejde do volné plochy.");
     write_ui_text(txt_pieces, "Ks");
     write_ui_text(txt_pieces_caps, "KUSY");
     write_ui_text(txt_polygon, "Polygon");

@@ -48,6 +48,7 @@ void load_ui_texts_danish()
     write_ui_text(txt_export, "Eksportér");
     write_ui_text(txt_export_all_diagrams, "Eksportér alle diagrammer");
     write_ui_text(txt_export_all_to_single_file, "Eksportér alt til én fil");
+    write_ui_text(txt_files_written, "Skrevne filer");
     write_ui_text(txt_first_cut_direction, "Første snitretning ved optimering i flere trin.");
     write_ui_text(txt_follow_piece_contour, "Følg stykkernes kontur");
     write_ui_text(txt_from_edge_to_edge, "Fra kant til kant");
@@ -97,6 +98,7 @@ void load_ui_texts_danish()
     write_ui_text(txt_parameter_is_fractional, "En optimeringsparameter er et brøktal.");
     write_ui_text(txt_parameter_is_real, "En optimeringsparameter er et reelt tal.");
     write_ui_text(txt_parts_changed_save_them, "Delene er blevet ændret. Vil du gemme dem?");
+    write_ui_text(txt_piece_does_not_fit, "Stykket kan ikke være i det frie område.");
     write_ui_text(txt_pieces, "Stykker");
     write_ui_text(txt_pieces_caps, "STYKKER");
     write_ui_text(txt_polygon, "Polygon");

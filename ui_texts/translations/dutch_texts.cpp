@@ -47,6 +47,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_export, "Exporteren");
     write_ui_text(txt_export_all_diagrams, "Alle zaagplannen exporteren");
     write_ui_text(txt_export_all_to_single_file, "Alles naar één bestand exporteren");
+    write_ui_text(txt_files_written, "Geschreven bestanden");
     write_ui_text(txt_first_cut_direction, "Eerste snederichting bij meerdere fasen");
     write_ui_text(txt_follow_piece_contour, "Volg de contour van de Onderdelen.");
     write_ui_text(txt_from_edge_to_edge, "Van rand tot rand");
@@ -98,6 +99,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_parameter_is_fractional, "Een optimalisatieparameter is een breuk.");
     write_ui_text(txt_parameter_is_real, "Een optimalisatieparameter is een reëel getal.");
     write_ui_text(txt_parts_changed_save_them, "De onderdelen zijn gewijzigd. Wilt u ze opslaan?");
+    write_ui_text(txt_piece_does_not_fit, "Het onderdeel past niet in de vrije ruimte.");
     write_ui_text(txt_pieces, "Onderdelen");
     write_ui_text(txt_pieces_caps, "STUKKEN");
     write_ui_text(txt_polygon, "Veelhoek");

@@ -47,6 +47,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_export, "Ekspordi");
     write_ui_text(txt_export_all_diagrams, "Ekspordi kõik skeemid");
     write_ui_text(txt_export_all_to_single_file, "Ekspordi kõik ühte faili");
+    write_ui_text(txt_files_written, "Kirjutatud failid");
     write_ui_text(txt_first_cut_direction, "Esimene lõikamine suunas - Mitu etappi");
     write_ui_text(txt_follow_piece_contour, "Järgi tükkide kontuuri");
     write_ui_text(txt_from_edge_to_edge, "Servast servani");
@@ -96,6 +97,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_parameter_is_fractional, "Optimeerimise parameeter on murdarv.");
     write_ui_text(txt_parameter_is_real, "Optimeerimise parameeter on reaalarv.");
     write_ui_text(txt_parts_changed_save_them, "Detaile on muudetud. Kas soovite need salvestada?");
+    write_ui_text(txt_piece_does_not_fit, "Tükk ei mahu vabale alale.");
     write_ui_text(txt_pieces, "Tükid");
     write_ui_text(txt_pieces_caps, "PARTS");
     write_ui_text(txt_polygon, "Polygon");

@@ -44,6 +44,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_export, "Vie");
     write_ui_text(txt_export_all_diagrams, "Vie kaikki leikkauskaaviot");
     write_ui_text(txt_export_all_to_single_file, "Vie kaikki yhteen tiedostoon");
+    write_ui_text(txt_files_written, "Kirjoitetut tiedostot");
     write_ui_text(txt_first_cut_direction, "Ensimmäisen leikkauksen suunta monivaiheisessa optimoinnissa.");
     write_ui_text(txt_follow_piece_contour, "Seuraa kappaleiden ääriviivoja");
     write_ui_text(txt_from_edge_to_edge, "Reunasta reunaan");
@@ -93,6 +94,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_parameter_is_fractional, "Optimointiparametri on murtoluku.");
     write_ui_text(txt_parameter_is_real, "Optimointiparametri on desimaaliluku.");
     write_ui_text(txt_parts_changed_save_them, "Kappaleita on muutettu. Haluatko tallentaa ne?");
+    write_ui_text(txt_piece_does_not_fit, "Kappale ei mahdu vapaalle alueelle.");
     write_ui_text(txt_pieces, "Pieces");
     write_ui_text(txt_pieces_caps, "KAPPALEET");
     write_ui_text(txt_polygon, "Polygon");

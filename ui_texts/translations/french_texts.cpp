@@ -44,6 +44,7 @@ void load_ui_texts_french()
     write_ui_text(txt_export, "Exporter");
     write_ui_text(txt_export_all_diagrams, "Exporter tous les plans de coupe");
     write_ui_text(txt_export_all_to_single_file, "Tout exporter dans un seul fichier");
+    write_ui_text(txt_files_written, "Fichiers écrits");
     write_ui_text(txt_first_cut_direction, "Sens de la première coupe pour l'optimisation en plusieurs étapes.");
     write_ui_text(txt_follow_piece_contour, "Suivre le contour des pièces");
     write_ui_text(txt_from_edge_to_edge, "D'un bord à l'autre");
@@ -93,6 +94,7 @@ void load_ui_texts_french()
     write_ui_text(txt_parameter_is_fractional, "Un paramètre d'optimisation est une fraction.");
     write_ui_text(txt_parameter_is_real, "Un paramètre d'optimisation est un nombre réel.");
     write_ui_text(txt_parts_changed_save_them, "Les pièces ont été modifiées. Voulez-vous les enregistrer ?");
+    write_ui_text(txt_piece_does_not_fit, "La pièce ne tient pas dans la zone libre.");
     write_ui_text(txt_pieces, "Pièces");
     write_ui_text(txt_pieces_caps, "PIÈCES");
     write_ui_text(txt_polygon, "Polygone");

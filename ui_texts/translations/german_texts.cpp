@@ -44,6 +44,7 @@ void load_ui_texts_german()
     write_ui_text(txt_export, "Exportieren");
     write_ui_text(txt_export_all_diagrams, "Alle Schnittpläne exportieren");
     write_ui_text(txt_export_all_to_single_file, "Alles in eine einzige Datei exportieren");
+    write_ui_text(txt_files_written, "Geschriebene Dateien");
     write_ui_text(txt_first_cut_direction, "Richtung des ersten Schnitts bei mehrstufiger Optimierung.");
     write_ui_text(txt_follow_piece_contour, "Der Kontur der Teile folgen");
     write_ui_text(txt_from_edge_to_edge, "Von Kante zu Kante");
@@ -93,6 +94,7 @@ void load_ui_texts_german()
     write_ui_text(txt_parameter_is_fractional, "Ein Optimierungsparameter ist eine Bruchzahl.");
     write_ui_text(txt_parameter_is_real, "Ein Optimierungsparameter ist eine Dezimalzahl.");
     write_ui_text(txt_parts_changed_save_them, "Die Teile wurden geändert. Möchten Sie sie speichern?");
+    write_ui_text(txt_piece_does_not_fit, "Das Teil passt nicht in die freie Fläche.");
     write_ui_text(txt_pieces, "Teile");
     write_ui_text(txt_pieces_caps, "TEILE");
     write_ui_text(txt_polygon, "Polygon");

@@ -45,6 +45,7 @@ void load_ui_texts_greek()
     write_ui_text(txt_export, "Εξαγωγή");
     write_ui_text(txt_export_all_diagrams, "Εξαγωγή όλων των διαγραμμάτων");
     write_ui_text(txt_export_all_to_single_file, "Εξαγωγή όλων σε ένα αρχείο");
+    write_ui_text(txt_files_written, "Αρχεία που γράφτηκαν");
     write_ui_text(txt_first_cut_direction, "Κατεύθυνση πρώτης κοπής για βελτιστοποίηση πολλαπλών σταδίων.");
     write_ui_text(txt_follow_piece_contour, "Ακολούθηση του περιγράμματος των τεμαχίων");
     write_ui_text(txt_from_edge_to_edge, "Από άκρη σε άκρη");
@@ -94,6 +95,7 @@ void load_ui_texts_greek()
     write_ui_text(txt_parameter_is_fractional, "Μια παράμετρος βελτιστοποίησης είναι κλασματικός αριθμός.");
     write_ui_text(txt_parameter_is_real, "Μια παράμετρος βελτιστοποίησης είναι πραγματικός αριθμός.");
     write_ui_text(txt_parts_changed_save_them, "Τα τεμάχια άλλαξαν. Θέλετε να τα αποθηκεύσετε;");
+    write_ui_text(txt_piece_does_not_fit, "Το τεμάχιο δεν χωράει στην ελεύθερη περιοχή.");
     write_ui_text(txt_pieces, "Τεμάχια");
     write_ui_text(txt_pieces_caps, "ΤΕΜΑΧΙΑ");
     write_ui_text(txt_polygon, "Πολύγωνο");

@@ -45,6 +45,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_export, "निर्यात");
     write_ui_text(txt_export_all_diagrams, "सभी आरेख निर्यात करें");
     write_ui_text(txt_export_all_to_single_file, "सभी को एक ही फ़ाइल में निर्यात करें");
+    write_ui_text(txt_files_written, "लिखी गई फ़ाइलें");
     write_ui_text(txt_first_cut_direction, "बहुचरणीय अनुकूलन के लिए पहले कट की दिशा।");
     write_ui_text(txt_follow_piece_contour, "टुकड़ों की रूपरेखा का अनुसरण करें");
     write_ui_text(txt_from_edge_to_edge, "किनारे से किनारे तक");
@@ -94,6 +95,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_parameter_is_fractional, "एक अनुकूलन पैरामीटर भिन्नात्मक संख्या है।");
     write_ui_text(txt_parameter_is_real, "एक अनुकूलन पैरामीटर वास्तविक संख्या है।");
     write_ui_text(txt_parts_changed_save_them, "भाग बदल गए हैं। क्या आप उन्हें सहेजना चाहते हैं?");
+    write_ui_text(txt_piece_does_not_fit, "टुकड़ा खाली क्षेत्र में नहीं समाता।");
     write_ui_text(txt_pieces, "टुकड़े");
     write_ui_text(txt_pieces_caps, "टुकड़े");
     write_ui_text(txt_polygon, "बहुभुज");

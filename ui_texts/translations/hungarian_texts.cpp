@@ -44,6 +44,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_export, "Export");
     write_ui_text(txt_export_all_diagrams, "Minden vágási terv exportálása");
     write_ui_text(txt_export_all_to_single_file, "Minden exportálása egyetlen fájlba");
+    write_ui_text(txt_files_written, "Kiírt fájlok");
     write_ui_text(txt_first_cut_direction, "Az első vágás iránya többlépcsős optimalizáláshoz.");
     write_ui_text(txt_follow_piece_contour, "A darabok körvonalának követése");
     write_ui_text(txt_from_edge_to_edge, "Széltől szélig");
@@ -93,6 +94,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_parameter_is_fractional, "Egy optimalizálási paraméter törtszám.");
     write_ui_text(txt_parameter_is_real, "Egy optimalizálási paraméter valós szám.");
     write_ui_text(txt_parts_changed_save_them, "A darabok megváltoztak. Menti őket?");
+    write_ui_text(txt_piece_does_not_fit, "A darab nem fér el a szabad területen.");
     write_ui_text(txt_pieces, "Darabok");
     write_ui_text(txt_pieces_caps, "DARABOK");
     write_ui_text(txt_polygon, "Sokszög");

@@ -44,6 +44,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_export, "Ekspor");
     write_ui_text(txt_export_all_diagrams, "Ekspor semua diagram");
     write_ui_text(txt_export_all_to_single_file, "Ekspor semua ke satu file");
+    write_ui_text(txt_files_written, "File yang ditulis");
     write_ui_text(txt_first_cut_direction, "Arah potongan pertama untuk optimasi bertahap.");
     write_ui_text(txt_follow_piece_contour, "Ikuti kontur potongan");
     write_ui_text(txt_from_edge_to_edge, "Dari tepi ke tepi");
@@ -93,6 +94,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_parameter_is_fractional, "Sebuah parameter optimasi adalah bilangan pecahan.");
     write_ui_text(txt_parameter_is_real, "Sebuah parameter optimasi adalah bilangan riil.");
     write_ui_text(txt_parts_changed_save_them, "Bagian-bagian telah diubah. Apakah Anda ingin menyimpannya?");
+    write_ui_text(txt_piece_does_not_fit, "Potongan tidak muat di area kosong.");
     write_ui_text(txt_pieces, "Potongan");
     write_ui_text(txt_pieces_caps, "POTONGAN");
     write_ui_text(txt_polygon, "Poligon");

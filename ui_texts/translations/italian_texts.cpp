@@ -44,6 +44,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_export, "Esporta");
     write_ui_text(txt_export_all_diagrams, "Esporta tutti gli schemi di taglio");
     write_ui_text(txt_export_all_to_single_file, "Esporta tutto in un unico file");
+    write_ui_text(txt_files_written, "File scritti");
     write_ui_text(txt_first_cut_direction, "Direzione del primo taglio per l'ottimizzazione a stadi multipli.");
     write_ui_text(txt_follow_piece_contour, "Segui il contorno dei pezzi");
     write_ui_text(txt_from_edge_to_edge, "Da bordo a bordo");
@@ -93,6 +94,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_parameter_is_fractional, "Un parametro di ottimizzazione è un numero frazionario.");
     write_ui_text(txt_parameter_is_real, "Un parametro di ottimizzazione è un numero reale.");
     write_ui_text(txt_parts_changed_save_them, "I pezzi sono stati modificati. Salvarli?");
+    write_ui_text(txt_piece_does_not_fit, "Il pezzo non entra nell'area libera.");
     write_ui_text(txt_pieces, "Pezzi");
     write_ui_text(txt_pieces_caps, "PEZZI");
     write_ui_text(txt_polygon, "Poligono");

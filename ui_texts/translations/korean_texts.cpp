@@ -44,6 +44,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_export, "내보내기");
     write_ui_text(txt_export_all_diagrams, "모든 도면 내보내기");
     write_ui_text(txt_export_all_to_single_file, "모두 한 파일로 내보내기");
+    write_ui_text(txt_files_written, "기록된 파일");
     write_ui_text(txt_first_cut_direction, "다단계 최적화의 첫 절단 방향.");
     write_ui_text(txt_follow_piece_contour, "부품 윤곽을 따라 절단");
     write_ui_text(txt_from_edge_to_edge, "가장자리에서 가장자리까지");
@@ -93,6 +94,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_parameter_is_fractional, "최적화 매개변수가 분수입니다.");
     write_ui_text(txt_parameter_is_real, "최적화 매개변수가 실수입니다.");
     write_ui_text(txt_parts_changed_save_them, "부품이 변경되었습니다. 저장하시겠습니까?");
+    write_ui_text(txt_piece_does_not_fit, "부품이 빈 영역에 들어가지 않습니다.");
     write_ui_text(txt_pieces, "부품");
     write_ui_text(txt_pieces_caps, "부품");
     write_ui_text(txt_polygon, "다각형");

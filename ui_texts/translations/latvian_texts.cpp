@@ -44,6 +44,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_export, "Eksportēt");
     write_ui_text(txt_export_all_diagrams, "Eksportēt visas shēmas");
     write_ui_text(txt_export_all_to_single_file, "Eksportēt visu vienā failā");
+    write_ui_text(txt_files_written, "Ierakstītie faili");
     write_ui_text(txt_first_cut_direction, "Pirmā griezuma virziens daudzpakāpju optimizācijai.");
     write_ui_text(txt_follow_piece_contour, "Sekot detaļu kontūrai");
     write_ui_text(txt_from_edge_to_edge, "No malas līdz malai");
@@ -93,6 +94,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_parameter_is_fractional, "Optimizācijas parametrs ir daļskaitlis.");
     write_ui_text(txt_parameter_is_real, "Optimizācijas parametrs ir decimālskaitlis.");
     write_ui_text(txt_parts_changed_save_them, "Detaļas ir mainītas. Vai vēlaties tās saglabāt?");
+    write_ui_text(txt_piece_does_not_fit, "Detaļa neietilpst brīvajā laukumā.");
     write_ui_text(txt_pieces, "Detaļas");
     write_ui_text(txt_pieces_caps, "DETAĻAS");
     write_ui_text(txt_polygon, "Daudzstūris");

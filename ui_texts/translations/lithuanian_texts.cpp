@@ -44,6 +44,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_export, "Eksportuoti");
     write_ui_text(txt_export_all_diagrams, "Eksportuoti visas schemas");
     write_ui_text(txt_export_all_to_single_file, "Eksportuoti viską į vieną failą");
+    write_ui_text(txt_files_written, "Įrašyti failai");
     write_ui_text(txt_first_cut_direction, "Pirmojo pjūvio kryptis daugiapakopiam optimizavimui.");
     write_ui_text(txt_follow_piece_contour, "Sekti detalių kontūrą");
     write_ui_text(txt_from_edge_to_edge, "Nuo krašto iki krašto");
@@ -93,6 +94,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_parameter_is_fractional, "Optimizavimo parametras yra trupmena.");
     write_ui_text(txt_parameter_is_real, "Optimizavimo parametras yra dešimtainis skaičius.");
     write_ui_text(txt_parts_changed_save_them, "Detalės pakeistos. Ar norite jas išsaugoti?");
+    write_ui_text(txt_piece_does_not_fit, "Detalė netelpa laisvame plote.");
     write_ui_text(txt_pieces, "Detalės");
     write_ui_text(txt_pieces_caps, "DALYS");
     write_ui_text(txt_polygon, "Daugiakampis");

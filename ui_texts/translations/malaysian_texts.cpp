@@ -44,6 +44,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_export, "Eksport");
     write_ui_text(txt_export_all_diagrams, "Eksport semua rajah");
     write_ui_text(txt_export_all_to_single_file, "Eksport semua ke satu fail");
+    write_ui_text(txt_files_written, "Fail yang ditulis");
     write_ui_text(txt_first_cut_direction, "Arah potongan pertama untuk pengoptimuman berbilang peringkat.");
     write_ui_text(txt_follow_piece_contour, "Ikut kontur keping");
     write_ui_text(txt_from_edge_to_edge, "Dari tepi ke tepi");
@@ -93,6 +94,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_parameter_is_fractional, "Satu parameter pengoptimuman ialah nombor pecahan.");
     write_ui_text(txt_parameter_is_real, "Satu parameter pengoptimuman ialah nombor nyata.");
     write_ui_text(txt_parts_changed_save_them, "Keping telah diubah. Adakah anda mahu menyimpannya?");
+    write_ui_text(txt_piece_does_not_fit, "Keping tidak muat dalam kawasan kosong.");
     write_ui_text(txt_pieces, "Keping");
     write_ui_text(txt_pieces_caps, "PIECES");
     write_ui_text(txt_polygon, "Poligon");

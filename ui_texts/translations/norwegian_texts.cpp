@@ -44,6 +44,7 @@ void load_ui_texts_norwegian()
     write_ui_text(txt_export, "Eksporter");
     write_ui_text(txt_export_all_diagrams, "Eksporter alle diagrammer");
     write_ui_text(txt_export_all_to_single_file, "Eksporter alt til en enkelt fil");
+    write_ui_text(txt_files_written, "Skrevne filer");
     write_ui_text(txt_first_cut_direction, "Første kutteretning for optimalisering i flere trinn.");
     write_ui_text(txt_follow_piece_contour, "Følg konturen til delene");
     write_ui_text(txt_from_edge_to_edge, "Fra kant til kant");
@@ -93,6 +94,7 @@ void load_ui_texts_norwegian()
     write_ui_text(txt_parameter_is_fractional, "En optimaliseringsparameter er en brøk.");
     write_ui_text(txt_parameter_is_real, "En optimaliseringsparameter er et desimaltall.");
     write_ui_text(txt_parts_changed_save_them, "Delene er endret. Vil du lagre dem?");
+    write_ui_text(txt_piece_does_not_fit, "Delen får ikke plass i det ledige området.");
     write_ui_text(txt_pieces, "Deler");
     write_ui_text(txt_pieces_caps, "DELER");
     write_ui_text(txt_polygon, "Polygon");

@@ -44,6 +44,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_export, "Eksportuj");
     write_ui_text(txt_export_all_diagrams, "Eksportuj wszystkie rozkroje");
     write_ui_text(txt_export_all_to_single_file, "Eksportuj wszystko do jednego pliku");
+    write_ui_text(txt_files_written, "Zapisane pliki");
     write_ui_text(txt_first_cut_direction, "Kierunek pierwszego cięcia przy optymalizacji wieloetapowej.");
     write_ui_text(txt_follow_piece_contour, "Wzdłuż konturu elementów");
     write_ui_text(txt_from_edge_to_edge, "Od krawędzi do krawędzi");
@@ -93,6 +94,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_parameter_is_fractional, "Parametr optymalizacji jest ułamkiem.");
     write_ui_text(txt_parameter_is_real, "Parametr optymalizacji jest liczbą dziesiętną.");
     write_ui_text(txt_parts_changed_save_them, "Elementy zostały zmienione. Czy chcesz je zapisać?");
+    write_ui_text(txt_piece_does_not_fit, "Element nie mieści się w wolnym obszarze.");
     write_ui_text(txt_pieces, "Elementy");
     write_ui_text(txt_pieces_caps, "ELEMENTY");
     write_ui_text(txt_polygon, "Wielokąt");

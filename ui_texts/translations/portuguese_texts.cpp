@@ -44,6 +44,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_export, "Exportar");
     write_ui_text(txt_export_all_diagrams, "Exportar todos os diagramas");
     write_ui_text(txt_export_all_to_single_file, "Exportar tudo para um único arquivo");
+    write_ui_text(txt_files_written, "Arquivos gravados");
     write_ui_text(txt_first_cut_direction, "Direção do primeiro corte para otimização em vários estágios.");
     write_ui_text(txt_follow_piece_contour, "Seguir o contorno dos pedaços");
     write_ui_text(txt_from_edge_to_edge, "De borda a borda");
@@ -93,6 +94,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_parameter_is_fractional, "Um parâmetro de otimização é um número fracionário.");
     write_ui_text(txt_parameter_is_real, "Um parâmetro de otimização é um número real.");
     write_ui_text(txt_parts_changed_save_them, "Os pedaços foram alterados. Deseja salvá-los?");
+    write_ui_text(txt_piece_does_not_fit, "O pedaço não cabe na área livre.");
     write_ui_text(txt_pieces, "Pedaços");
     write_ui_text(txt_pieces_caps, "PEÇAS");
     write_ui_text(txt_polygon, "Polígono");

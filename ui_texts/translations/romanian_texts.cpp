@@ -46,6 +46,7 @@ void load_ui_texts_romanian()
     write_ui_text(txt_export, "Export");
     write_ui_text(txt_export_all_diagrams, "Exportă toate diagramele");
     write_ui_text(txt_export_all_to_single_file, "Exportă totul într-un singur fișier");
+    write_ui_text(txt_files_written, "Fișiere scrise");
     write_ui_text(txt_first_cut_direction, "Direcția primei tăieturi pentru optimizarea în mai multe etape.");
     write_ui_text(txt_follow_piece_contour, "Urmează conturul pieselor");
     write_ui_text(txt_from_edge_to_edge, "De la margine la margine");
@@ -97,6 +98,7 @@ void load_ui_texts_romanian()
     write_ui_text(txt_parameter_is_fractional, "Un parametru de optimizare este un număr fracționar.");
     write_ui_text(txt_parameter_is_real, "Un parametru de optimizare este un număr real.");
     write_ui_text(txt_parts_changed_save_them, "Piesele au fost modificate. Doriți să le salvați?");
+    write_ui_text(txt_piece_does_not_fit, "Piesa nu încape în zona liberă.");
     write_ui_text(txt_pieces, "Piese");
     write_ui_text(txt_pieces_caps, "PIESE");
     write_ui_text(txt_polygon, "Poligon");

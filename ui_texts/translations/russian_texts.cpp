@@ -44,6 +44,7 @@ void load_ui_texts_russian()
     write_ui_text(txt_export, "Экспорт");
     write_ui_text(txt_export_all_diagrams, "Экспорт всех карт раскроя");
     write_ui_text(txt_export_all_to_single_file, "Экспорт всего в один файл");
+    write_ui_text(txt_files_written, "Записанные файлы");
     write_ui_text(txt_first_cut_direction, "Направление первого реза при многоэтапной оптимизации.");
     write_ui_text(txt_follow_piece_contour, "По контуру деталей");
     write_ui_text(txt_from_edge_to_edge, "От края до края");
@@ -93,6 +94,7 @@ void load_ui_texts_russian()
     write_ui_text(txt_parameter_is_fractional, "Параметр оптимизации является дробным числом.");
     write_ui_text(txt_parameter_is_real, "Параметр оптимизации является десятичным числом.");
     write_ui_text(txt_parts_changed_save_them, "Заказ был изменен. Сохранить его?");
+    write_ui_text(txt_piece_does_not_fit, "Деталь не помещается в свободную область.");
     write_ui_text(txt_pieces, "детали");
     write_ui_text(txt_pieces_caps, "ЗАКАЗ");
     write_ui_text(txt_polygon, "Полигон");

@@ -44,6 +44,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_export, "Export");
     write_ui_text(txt_export_all_diagrams, "Exportovať všetky nárezové plány");
     write_ui_text(txt_export_all_to_single_file, "Exportovať všetko do jedného súboru");
+    write_ui_text(txt_files_written, "Zapísané súbory");
     write_ui_text(txt_first_cut_direction, "Smer prvého rezu pri viacstupňovej optimalizácii.");
     write_ui_text(txt_follow_piece_contour, "Sledovať obrys dielov");
     write_ui_text(txt_from_edge_to_edge, "Od okraja po okraj");
@@ -93,6 +94,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_parameter_is_fractional, "Parameter optimalizácie je zlomkové číslo.");
     write_ui_text(txt_parameter_is_real, "Parameter optimalizácie je reálne číslo.");
     write_ui_text(txt_parts_changed_save_them, "Diely boli zmenené. Chcete ich uložiť?");
+    write_ui_text(txt_piece_does_not_fit, "Diel sa nezmestí do voľnej plochy.");
     write_ui_text(txt_pieces, "Ks");
     write_ui_text(txt_pieces_caps, "DIELY");
     write_ui_text(txt_polygon, "Polygon");

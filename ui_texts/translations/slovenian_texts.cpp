@@ -46,6 +46,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_export, "Izvoz");
     write_ui_text(txt_export_all_diagrams, "Izvozi vse načrte razreza");
     write_ui_text(txt_export_all_to_single_file, "Izvozi vse v eno datoteko");
+    write_ui_text(txt_files_written, "Zapisane datoteke");
     write_ui_text(txt_first_cut_direction, "Smer prvega reza pri večstopenjski optimizaciji.");
     write_ui_text(txt_follow_piece_contour, "Sledi obrisu kosov");
     write_ui_text(txt_from_edge_to_edge, "Od roba do roba");
@@ -97,6 +98,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_parameter_is_fractional, "Parameter optimizacije je ulomek.");
     write_ui_text(txt_parameter_is_real, "Parameter optimizacije je realno število.");
     write_ui_text(txt_parts_changed_save_them, "Deli so bili spremenjeni. Ali jih želite shraniti?");
+    write_ui_text(txt_piece_does_not_fit, "Kos ne gre v prosto območje.");
     write_ui_text(txt_pieces, "Kosov");
     write_ui_text(txt_pieces_caps, "DELI");
     write_ui_text(txt_polygon, "Poligon");

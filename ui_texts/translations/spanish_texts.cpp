@@ -46,6 +46,7 @@ void load_ui_texts_spanish()
     write_ui_text(txt_export, "Exportar");
     write_ui_text(txt_export_all_diagrams, "Exportar todos los planos de corte");
     write_ui_text(txt_export_all_to_single_file, "Exportar todo a un solo archivo");
+    write_ui_text(txt_files_written, "Archivos escritos");
     write_ui_text(txt_first_cut_direction, "Dirección del primer corte en la optimización de varias etapas.");
     write_ui_text(txt_follow_piece_contour, "Seguir el contorno de las piezas");
     write_ui_text(txt_from_edge_to_edge, "De borde a borde");
@@ -96,6 +97,7 @@ void load_ui_texts_spanish()
     write_ui_text(txt_parameter_is_fractional, "Un parámetro de optimización es un número fraccionario.");
     write_ui_text(txt_parameter_is_real, "Un parámetro de optimización es un número real.");
     write_ui_text(txt_parts_changed_save_them, "Las partes han cambiado. ¿Desea guardarlas?");
+    write_ui_text(txt_piece_does_not_fit, "La pieza no cabe en el área libre.");
     write_ui_text(txt_pieces, "Piezas");
     write_ui_text(txt_pieces_caps, "PARTES");
     write_ui_text(txt_polygon, "Polígono");

@@ -44,6 +44,7 @@ void load_ui_texts_swedish()
     write_ui_text(txt_export, "Exportera");
     write_ui_text(txt_export_all_diagrams, "Exportera alla skärscheman");
     write_ui_text(txt_export_all_to_single_file, "Exportera allt till en fil");
+    write_ui_text(txt_files_written, "Skrivna filer");
     write_ui_text(txt_first_cut_direction, "Första snittets riktning vid optimering i flera steg.");
     write_ui_text(txt_follow_piece_contour, "Följ delarnas kontur");
     write_ui_text(txt_from_edge_to_edge, "Från kant till kant");
@@ -93,6 +94,7 @@ void load_ui_texts_swedish()
     write_ui_text(txt_parameter_is_fractional, "En optimeringsparameter är ett bråktal.");
     write_ui_text(txt_parameter_is_real, "En optimeringsparameter är ett decimaltal.");
     write_ui_text(txt_parts_changed_save_them, "Delarna har ändrats. Vill du spara dem?");
+    write_ui_text(txt_piece_does_not_fit, "Delen får inte plats i den fria ytan.");
     write_ui_text(txt_pieces, "Pieces");
     write_ui_text(txt_pieces_caps, "DELAR");
     write_ui_text(txt_polygon, "Polygon");

@@ -44,6 +44,7 @@ void load_ui_texts_thai()
     write_ui_text(txt_export, "ส่งออก");
     write_ui_text(txt_export_all_diagrams, "ส่งออกแผนผังการตัดทั้งหมด");
     write_ui_text(txt_export_all_to_single_file, "ส่งออกทั้งหมดเป็นไฟล์เดียว");
+    write_ui_text(txt_files_written, "ไฟล์ที่เขียนแล้ว");
     write_ui_text(txt_first_cut_direction, "ทิศทางการตัดครั้งแรกของการตัดหลายขั้นตอน");
     write_ui_text(txt_follow_piece_contour, "ตามรูปร่างของชิ้น");
     write_ui_text(txt_from_edge_to_edge, "จากขอบถึงขอบ");
@@ -93,6 +94,7 @@ void load_ui_texts_thai()
     write_ui_text(txt_parameter_is_fractional, "พารามิเตอร์การจัดวางเป็นเศษส่วน");
     write_ui_text(txt_parameter_is_real, "พารามิเตอร์การจัดวางเป็นทศนิยม");
     write_ui_text(txt_parts_changed_save_them, "ชิ้นถูกเปลี่ยนแปลงแล้ว ต้องการบันทึกหรือไม่?");
+    write_ui_text(txt_piece_does_not_fit, "ชิ้นไม่พอดีกับพื้นที่ว่าง");
     write_ui_text(txt_pieces, "ชิ้น");
     write_ui_text(txt_pieces_caps, "ชิ้น");
     write_ui_text(txt_polygon, "รูปหลายเหลี่ยม");

@@ -44,6 +44,7 @@ void load_ui_texts_turkish()
     write_ui_text(txt_export, "Dışa aktar");
     write_ui_text(txt_export_all_diagrams, "Tüm kesim planlarını dışa aktar");
     write_ui_text(txt_export_all_to_single_file, "Tümünü tek dosyaya aktar");
+    write_ui_text(txt_files_written, "Yazılan dosyalar");
     write_ui_text(txt_first_cut_direction, "Çok aşamalı optimizasyonda ilk kesimin yönü.");
     write_ui_text(txt_follow_piece_contour, "Parçaların konturunu izle");
     write_ui_text(txt_from_edge_to_edge, "Kenardan kenara");
@@ -93,6 +94,7 @@ void load_ui_texts_turkish()
     write_ui_text(txt_parameter_is_fractional, "Bir optimizasyon parametresi kesirli bir sayı.");
     write_ui_text(txt_parameter_is_real, "Bir optimizasyon parametresi ondalık bir sayı.");
     write_ui_text(txt_parts_changed_save_them, "Parçalar değişti. Kaydetmek istiyor musunuz?");
+    write_ui_text(txt_piece_does_not_fit, "Parça boş alana sığmıyor.");
     write_ui_text(txt_pieces, "Parçalar");
     write_ui_text(txt_pieces_caps, "PARÇA");
     write_ui_text(txt_polygon, "Çokgen");

@@ -44,6 +44,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_export, "Експорт");
     write_ui_text(txt_export_all_diagrams, "Експортувати всі карти розкрою");
     write_ui_text(txt_export_all_to_single_file, "Експортувати все в один файл");
+    write_ui_text(txt_files_written, "Записані файли");
     write_ui_text(txt_first_cut_direction, "Напрямок першого різу при багатоетапній оптимізації.");
     write_ui_text(txt_follow_piece_contour, "Йти по контуру деталей");
     write_ui_text(txt_from_edge_to_edge, "Від краю до краю");
@@ -93,6 +94,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_parameter_is_fractional, "Параметр оптимізації є дробовим числом.");
     write_ui_text(txt_parameter_is_real, "Параметр оптимізації є десятковим числом.");
     write_ui_text(txt_parts_changed_save_them, "Замовлення змінено. Зберегти зміни?");
+    write_ui_text(txt_piece_does_not_fit, "Деталь не вміщується у вільну область.");
     write_ui_text(txt_pieces, "деталі");
     write_ui_text(txt_pieces_caps, "ЗАМОВЛЕННЯ");
     write_ui_text(txt_polygon, "Полігон");

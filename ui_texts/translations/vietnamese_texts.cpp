@@ -44,6 +44,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_export, "Xuất");
     write_ui_text(txt_export_all_diagrams, "Xuất mọi sơ đồ cắt");
     write_ui_text(txt_export_all_to_single_file, "Xuất tất cả ra một tệp");
+    write_ui_text(txt_files_written, "Tệp đã ghi");
     write_ui_text(txt_first_cut_direction, "Hướng cắt đầu tiên khi tối ưu hóa nhiều giai đoạn.");
     write_ui_text(txt_follow_piece_contour, "Theo đường bao mảnh cắt");
     write_ui_text(txt_from_edge_to_edge, "Từ mép đến mép");
@@ -93,6 +94,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_parameter_is_fractional, "Một tham số tối ưu hóa là phân số.");
     write_ui_text(txt_parameter_is_real, "Một tham số tối ưu hóa là số thực.");
     write_ui_text(txt_parts_changed_save_them, "Mảnh cắt đã thay đổi. Bạn có muốn lưu?");
+    write_ui_text(txt_piece_does_not_fit, "Mảnh cắt không vừa với vùng trống.");
     write_ui_text(txt_pieces, "Mảnh cắt");
     write_ui_text(txt_pieces_caps, "MẢNH CẮT");
     write_ui_text(txt_polygon, "Đa giác");

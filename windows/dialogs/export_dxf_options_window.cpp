@@ -4,6 +4,7 @@
 #include <wx/statbox.h>
 
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/fit_to_texts.h"
 #include "windows/dialogs/state/dialog_checks.h"
 
 t_export_dxf_options_window* g_export_dxf_options_window = nullptr;
@@ -66,17 +67,23 @@ t_export_dxf_options_window::t_export_dxf_options_window(wxWindow* parent, const
         layer_box->Add(row, 0, wxTOP | wxLEFT | wxRIGHT, 10);
     }
     layer_box->AddSpacer(10);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(export_all_check, 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    column->Add(one_file_check, 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    column->Add(export_box, 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    column->Add(unit_caption, 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    column->Add(unit_combo, 0, wxLEFT | wxRIGHT, 10);
-    column->Add(font_caption, 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    column->Add(font_height_text, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
-    column->Add(layer_box, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    // Two columns, what to export beside how: one column of every option is taller than a
+    // 768 pixel screen in the languages with tall scripts.
+    auto* what = new wxBoxSizer(wxVERTICAL);
+    what->Add(export_all_check, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    what->Add(one_file_check, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    what->Add(export_box, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    auto* how = new wxBoxSizer(wxVERTICAL);
+    how->Add(unit_caption, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    how->Add(unit_combo, 0, wxLEFT | wxRIGHT, 10);
+    how->Add(font_caption, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    how->Add(font_height_text, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
+    how->Add(layer_box, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    columns->Add(what, 0, 0);
+    columns->Add(how, 0, 0);
     auto* outer = new wxBoxSizer(wxVERTICAL);
-    outer->Add(column, 1, wxEXPAND);
+    outer->Add(columns, 1, wxEXPAND);
     outer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
     SetSizerAndFit(outer);
 
@@ -157,7 +164,17 @@ void t_export_dxf_options_window::update_labels()
 void t_export_dxf_options_window::fit_to_labels()
 {
     // The boxes' borders are known only once the toolkit has realised them: fit again then.
-    GetSizer()->SetSizeHints(this);
+    // Before that the toolkit may report sizes of no use, so no fit sets bounds that a later
+    // one would have to stay within: the dialog takes the size its content needs now.
+    SetMaxSize(wxDefaultSize);
+    SetMinSize(wxDefaultSize);
+    lay_out_for_new_texts(*this);
+    const wxSize before = GetSize();
+    const wxSize needed = GetSizer()->ComputeFittingWindowSize(this);
+    SetMinSize(needed);
+    SetSize(needed);
+    if (needed != before && GetParent())
+        CentreOnParent(wxBOTH);
     Layout();
 }
 

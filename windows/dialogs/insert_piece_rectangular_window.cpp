@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/fit_to_texts.h"
 
 t_insert_piece_rectangular_window* g_insert_piece_window = nullptr;
 
@@ -32,7 +33,7 @@ t_insert_piece_rectangular_window::t_insert_piece_rectangular_window(wxWindow* p
     inner->Add(width_field, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     inner->Add(label_label, 0, label_flags, 10);
     inner->Add(label_field, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
-    inner->Add(rotation_check, 0, label_flags, 10);
+    inner->Add(rotation_check, 0, label_flags | wxEXPAND, 10);
     inner->Add(colour_label, 0, label_flags, 10);
     inner->Add(colour_panel, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
     auto* outer = new wxBoxSizer(wxVERTICAL);
@@ -89,6 +90,7 @@ void t_insert_piece_rectangular_window::update_labels()
     label_label->SetLabel(wxString::FromUTF8(txt_label));
     colour_label->SetLabel(wxString::FromUTF8(txt_color));
     rotation_check->SetLabel(wxString::FromUTF8(txt_allow_rotation));
+    fit_dialog_to_texts(*this);
 }
 
 void t_insert_piece_rectangular_window::on_colour_panel_click(wxMouseEvent& event)

@@ -319,11 +319,14 @@ void t_technical_settings_tolq_window::set_ui_texts()
     for (size_t page = 0; page < notebook->GetPageCount(); ++page)
         notebook->GetPage(page)->Layout();
     // Longer texts of another language widen the pages; the dialog never shrinks below the
-    // size it was created with.
+    // size it was created with. Its command centred it for the size it had before.
+    const wxSize before = GetSize();
     Fit();
     wxSize size = GetSize();
     size.IncTo(wxSize(650, 340));
     SetSize(size);
+    if (size != before && GetParent())
+        CentreOnParent(wxBOTH);
     Layout();
 }
 

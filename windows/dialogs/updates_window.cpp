@@ -1,9 +1,14 @@
 #include "windows/dialogs/updates_window.h"
 
 #include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
+#include <utility>
 
-#include <wx/protocol/http.h>
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -60,32 +65,37 @@ void t_updates_window::on_show(wxShowEvent& event)
     Fit();
 }
 
-t_version_file_answer request_version_file(const t_http_address& address)
+t_version_file_answer fetch_version_file(const t_http_address& address)
 {
+    using namespace std::chrono_literals;
     using clock = std::chrono::steady_clock;
-    const clock::time_point deadline = clock::now() + std::chrono::seconds(k_update_total_timeout_seconds);
-    t_version_file_answer answer;
-    wxHTTP http;
-    // Blocking waits with a time-out: the event loop does not run meanwhile, so no other
-    // command can start under the request, and no wait outlasts its time-out.
-    http.SetFlags(wxSOCKET_BLOCK);
-    http.SetTimeout(k_update_connect_timeout_seconds);
-    http.SetHeader("Connection", "close");
-    if (!http.Connect(wxString::FromUTF8(address.host), address.port))
-        return answer;
-    const std::unique_ptr<wxInputStream> stream(http.GetInputStream(wxString::FromUTF8(address.path)));
-    if (!stream || !stream->IsOk() || http.GetResponse() != 200)
-        return answer;
-    answer.body = read_at_most(
-        [&](char* buffer, std::size_t count) -> std::size_t {
-            const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - clock::now()).count();
-            if (left <= 0)
-                return 0;
-            http.SetTimeout(static_cast<long>(left));
-            stream->Read(buffer, count);
-            return stream->LastRead();
-        },
-        k_version_file_max_bytes);
-    answer.read = true;
-    return answer;
+    const clock::time_point deadline = clock::now() + std::chrono::seconds(k_update_timeout_seconds);
+    std::packaged_task<t_version_file_answer()> request([address, deadline] {
+        return request_version_file(address, deadline);
+    });
+    std::future<t_version_file_answer> answer = request.get_future();
+    std::thread worker(std::move(request));
+    {
+        wxWindowDisabler disabled;
+        wxBusyCursor busy;
+        // The command runs inside the main loop; called outside any loop, it yields through a
+        // loop of its own, as the toolkit's Yield does.
+        std::unique_ptr<wxEventLoopBase> own_loop;
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (!loop) {
+            own_loop.reset(wxTheApp->GetTraits()->CreateEventLoop());
+            loop = own_loop.get();
+        }
+        const clock::time_point given_up = deadline + 1s;
+        while (answer.wait_for(20ms) != std::future_status::ready && clock::now() < given_up)
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+    }
+    if (answer.wait_for(0s) != std::future_status::ready) {
+        // Still looking the host up: the thread ends on its own once the look-up returns, as
+        // its deadline has passed by then.
+        worker.detach();
+        return {};
+    }
+    worker.join();
+    return answer.get();
 }

@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 
 #include "windows/dialogs/state/update_check.h"
+#include "windows/dialogs/state/version_request.h"
 
 class t_updates_window : public wxDialog {
 public:
@@ -30,16 +31,9 @@ private:
 // Created on first use with the main window as parent, kept until the main window goes.
 extern t_updates_window* g_updates_window;
 
-// What one request for the version file brought: `read` is false when no usable answer came
-// (no connection, a time-out, an HTTP status other than 200, an unusable stream).
-struct t_version_file_answer {
-    bool read = false;
-    std::string body;  // at most k_version_file_max_bytes bytes
-};
-
-// One HTTP GET of the version file on the calling (GUI) thread. The window does not react
-// while it waits, so every wait is bounded: k_update_connect_timeout_seconds to connect and
-// to read the status line, k_update_total_timeout_seconds for the whole answer; at most
-// k_version_file_max_bytes of the body are read. Host names are resolved by the system
-// before the connection is made.
-t_version_file_answer request_version_file(const t_http_address& address);
+// One request for the version file (version_request.h) on a thread of its own while the
+// window keeps drawing itself: the calling (GUI) thread shows the busy cursor, keeps every
+// window disabled so no command starts under the request, and handles only the toolkit's
+// drawing and sizing events until the answer is in, for at most k_update_timeout_seconds and a
+// second's grace for the host name look-up, which the deadline cannot cut short.
+t_version_file_answer fetch_version_file(const t_http_address& address);

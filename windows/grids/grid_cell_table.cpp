@@ -57,24 +57,55 @@ void t_grid_cell_table::set_background(int row, int column, int32_t colour)
                      [&](wxGridCellAttr& attr) { attr.SetBackgroundColour(int_to_colour(colour)); });
 }
 
+namespace {
+
+// The Shape cell's own renderer, or null (a cell with the column's renderer holds nothing).
+// The cell's attribute keeps its own reference: what the renderer holds outlives the call.
+const MyGridCellRenderer* shape_renderer(wxGrid& grid, int row, int column)
+{
+    wxGridCellRenderer* renderer = grid.GetCellRenderer(row, column);
+    const auto* own = dynamic_cast<MyGridCellRenderer*>(renderer);
+    renderer->DecRef();
+    return own;
+}
+
+}  // namespace
+
 const t_part_shape* t_grid_cell_table::shape(int row) const
 {
     if (shape_column_ < 0)
         return nullptr;
-    wxGridCellRenderer* renderer = grid_.GetCellRenderer(row, shape_column_);
-    const auto* shape_renderer = dynamic_cast<MyGridCellRenderer*>(renderer);
-    const t_part_shape* shape = shape_renderer ? shape_renderer->shape() : nullptr;
-    // The cell's attribute keeps its own reference: the shape outlives this one.
-    renderer->DecRef();
-    return shape;
+    const MyGridCellRenderer* renderer = shape_renderer(grid_, row, shape_column_);
+    return renderer ? renderer->shape() : nullptr;
 }
 
 void t_grid_cell_table::set_shape(int row, std::unique_ptr<t_part_shape> shape)
 {
-    if (shape_column_ >= 0)
-        change_cell_attr(grid_, row, shape_column_, [&](wxGridCellAttr& attr) {
-            attr.SetRenderer(new MyGridCellRenderer(std::move(shape)));
-        });
+    if (shape_column_ < 0)
+        return;
+    t_kept_row kept = this->kept(row);
+    change_cell_attr(grid_, row, shape_column_, [&](wxGridCellAttr& attr) {
+        attr.SetRenderer(new MyGridCellRenderer(std::move(shape), std::move(kept)));
+    });
+}
+
+t_kept_row t_grid_cell_table::kept(int row) const
+{
+    if (shape_column_ < 0)
+        return {};
+    const MyGridCellRenderer* renderer = shape_renderer(grid_, row, shape_column_);
+    return renderer ? renderer->kept() : t_kept_row{};
+}
+
+void t_grid_cell_table::set_kept(int row, t_kept_row kept)
+{
+    if (shape_column_ < 0)
+        return;
+    const t_part_shape* held = shape(row);
+    std::unique_ptr<t_part_shape> shape = held ? std::make_unique<t_part_shape>(*held) : nullptr;
+    change_cell_attr(grid_, row, shape_column_, [&](wxGridCellAttr& attr) {
+        attr.SetRenderer(new MyGridCellRenderer(std::move(shape), std::move(kept)));
+    });
 }
 
 void t_grid_cell_table::set_row_colour(int row, t_row_colour colour, int except_column)

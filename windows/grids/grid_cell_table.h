@@ -22,6 +22,8 @@ public:
     void set_background(int row, int column, int32_t colour) override;
     const t_part_shape* shape(int row) const override;
     void set_shape(int row, std::unique_ptr<t_part_shape> shape) override;
+    t_kept_row kept(int row) const override;
+    void set_kept(int row, t_kept_row kept) override;
     void set_row_colour(int row, t_row_colour colour, int except_column) override;
     void append_rows(int count) override { grid_.AppendRows(count); }
     void select_only(int row, int column) override;

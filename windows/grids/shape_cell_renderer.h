@@ -1,18 +1,23 @@
 #pragma once
 // The renderer of a grid row's Shape cell: it owns the row's true shape (none for a plain
-// rectangle) and draws a small picture of it in the cell. The grids read the held shape to
-// copy it into a record; replacing a cell's renderer releases the old one and its shape.
+// rectangle) and the record the row keeps beyond its cells (t_kept_row), and draws a small
+// picture of the shape in the cell. The grids read both to copy them into a record; replacing a
+// cell's renderer releases the old one with what it held.
 #include <memory>
 
 #include <wx/colour.h>
 #include <wx/grid.h>
 
 #include "core/geometry.h"
+#include "windows/grids/rows/cell_table.h"
 
 class MyGridCellRenderer : public wxGridCellStringRenderer {
 public:
     // Takes over `shape` (may be null).
-    explicit MyGridCellRenderer(std::unique_ptr<t_part_shape> shape = nullptr) : shape_(std::move(shape)) {}
+    explicit MyGridCellRenderer(std::unique_ptr<t_part_shape> shape = nullptr, t_kept_row kept = {})
+        : shape_(std::move(shape)), kept_(std::move(kept))
+    {
+    }
 
     // The string cell first; then, with a shape, its outline in black on white, scaled to
     // the cell less 4 pixels with the aspect kept, one pixel inside the cell's edge, upside
@@ -21,9 +26,11 @@ public:
               bool is_selected) override;
 
     const t_part_shape* shape() const { return shape_.get(); }
+    const t_kept_row& kept() const { return kept_; }
 
 private:
     std::unique_ptr<t_part_shape> shape_;
+    t_kept_row kept_;
 };
 
 // Draws a part shape scaled into the rectangle (used by the cell renderer and printouts).

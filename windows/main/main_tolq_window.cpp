@@ -5,6 +5,7 @@
 #include <wx/artprov.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
+#include <wx/wrapsizer.h>
 
 #include "drawing/wx/renderer.h"
 
@@ -85,7 +86,7 @@ t_main_tolq_window::~t_main_tolq_window()
 {
     delete parts_menu;
     delete stock_menu;
-    for (wxMenu* menu : {piece_menu, free_area_menu, cut_menu, cut_direction_menu})
+    for (wxMenu* menu : {piece_menu, free_area_menu, cut_menu})
         delete menu;
     delete axes_up_bitmap;
     delete axes_down_bitmap;
@@ -147,7 +148,7 @@ void t_main_tolq_window::build_top_toolbar(wxPanel* panel)
     updates_button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_updates_button, this);
     project_button->Bind(wxEVT_BUTTON, &t_main_tolq_window::on_project_button, this);
     two_panels_check->Bind(wxEVT_CHECKBOX, &t_main_tolq_window::on_two_panels_check, this);
-    top_toolbar_sizer = new wxBoxSizer(wxHORIZONTAL);
+    top_toolbar_sizer = new wxWrapSizer(wxHORIZONTAL, 0);
     for (wxButton* button : {start_button, project_button, settings_button, interface_button, about_button,
                              updates_button})
         top_toolbar_sizer->Add(button, 0, wxEXPAND, 0);

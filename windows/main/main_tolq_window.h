@@ -242,10 +242,9 @@ public:
     wxToggleButton* current_sheet_button = nullptr;
     wxPanel* sheet_view_canvas = nullptr;
     wxStaticText* coordinates_label = nullptr;
-    wxMenu* piece_menu = nullptr;  // the four canvas menus are owned
+    wxMenu* piece_menu = nullptr;  // the three canvas menus are owned
     wxMenu* free_area_menu = nullptr;
-    wxMenu* cut_menu = nullptr;
-    wxMenu* cut_direction_menu = nullptr;
+    wxMenu* cut_menu = nullptr;  // Delete cut and Change direction
     wxMenuItem* delete_piece_item = nullptr;
     wxMenuItem* piece_properties_item = nullptr;
     wxMenuItem* insert_piece_item = nullptr;

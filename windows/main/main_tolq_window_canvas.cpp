@@ -9,6 +9,7 @@
 #include "drawing/sheet_view.h"
 #include "drawing/wx/renderer.h"
 #include "optimizer/optimization_manager.h"
+#include "optimizer/rect_layout_editor_bridge.h"
 #include "optimizer/rectangular_feeding.h"
 #include "settings/app_state.h"
 #include "windows/main/main_tolq_window.h"
@@ -36,12 +37,12 @@ bool editable()
            !(view.shown_nested_sheet && view.shown_nested_sheet->applied);
 }
 
-// Parts of a rectangular sheet are picked only on layouts of the edge-to-edge engine, the
-// only ones the layout editor can change.
-bool rectangular_parts_editable()
+// Parts and cuts of a rectangular sheet are picked only where the layout editor can change the
+// sheet: by how it was made (its cuts), whatever the strategy setting reads now.
+bool rectangular_parts_editable(t_main_tolq_window& window)
 {
-    return g_sheet_view.shown_rectangular_sheet && g_optimization_manager &&
-           g_optimization_manager->technical_parameters.rectangular.which_optimization_engine == 0;
+    return g_sheet_view.shown_rectangular_sheet && window.load_shown_sheet_into_editor() &&
+           layout_editor_can_edit(*window.rect_layout_editor);
 }
 
 t_screen_transform canvas_transform(const wxWindow* canvas)
@@ -83,6 +84,10 @@ void drop_nested_piece(t_main_tolq_window& window)
         piece.rotate(drop.centre, drop.angle);
         piece.translate(drop.dx, drop.dy);
         refresh_boxes(piece);
+        // The stored angle follows the turn: Properties shows it, a typed angle turns the piece
+        // from it, and Save writes it.
+        if (drop.angle != 0.0)
+            piece.rotated_angle = angle_within_full_turn(piece.rotated_angle + drop.angle);
         sheet.count_parts_in_holes(g_optimization_manager->technical_parameters.true_shape.precision);
     }
     window.rebuild_sheet_drawing(true);
@@ -115,7 +120,7 @@ void pick_piece(t_main_tolq_window& window, const t_screen_transform& transform)
 {
     t_sheet_view& view = g_sheet_view;
     view.selected_piece = -1;
-    if (view.shown_rectangular_sheet && rectangular_parts_editable()) {
+    if (view.shown_rectangular_sheet && rectangular_parts_editable(window)) {
         t_rectangular_sheet_result& sheet = *view.shown_rectangular_sheet;
         view.selected_piece = first_placed_part_hit(sheet, view.press_x, view.press_y, transform);
         if (view.selected_piece < 0)
@@ -273,22 +278,22 @@ void t_main_tolq_window::on_sheet_view_right_up(wxMouseEvent& event)
     const t_screen_transform transform = canvas_transform(sheet_view_canvas);
     view.context_piece = -1;
     view.context_item = -1;
-    if (rectangular_parts_editable()) {
+    const bool rectangular_editable = rectangular_parts_editable(*this);
+    if (rectangular_editable) {
         t_rectangular_sheet_result& sheet = *view.shown_rectangular_sheet;
         context_cut = first_cut_hit(sheet, x, y, transform);
         if (context_cut >= 0) {
-            // A click on a cut is this handler's alone: the event goes no further.
+            // A click on a cut is this handler's alone: the event goes no further. Most cuts of
+            // a run's layout allow neither command (a part lies along them, or no junction can
+            // turn); the menu still opens, with what cannot be done greyed.
             load_shown_sheet_into_editor();
             const t_editor_point at = editor_point(x, y, transform, view.editor_scale);
-            if (rect_layout_editor->can_delete_cut(context_cut)) {
-                last_canvas_menu = cut_menu;
-                sheet_view_canvas->PopupMenu(cut_menu, x, y);
-            } else if (rect_layout_editor->can_change_cut_direction(context_cut, at.x, at.y)) {
-                last_mouse_x = x;
-                last_mouse_y = y;
-                last_canvas_menu = cut_direction_menu;
-                sheet_view_canvas->PopupMenu(cut_direction_menu, x, y);
-            }
+            delete_cut_item->Enable(rect_layout_editor->can_delete_cut(context_cut));
+            change_direction_item->Enable(rect_layout_editor->can_change_cut_direction(context_cut, at.x, at.y));
+            last_mouse_x = x;  // the turn's junction is the one nearest the click
+            last_mouse_y = y;
+            last_canvas_menu = cut_menu;
+            sheet_view_canvas->PopupMenu(cut_menu, x, y);
             return;
         }
         view.context_piece = first_placed_part_hit(sheet, x, y, transform);
@@ -304,7 +309,8 @@ void t_main_tolq_window::on_sheet_view_right_up(wxMouseEvent& event)
             view.context_item = 0;
             menu = free_area_menu;
         }
-    } else if (view.shown_rectangular_sheet) {
+    } else if (rectangular_editable) {
+        // Insert piece goes through the layout editor like the other edits.
         view.context_item = first_waste_hit(*view.shown_rectangular_sheet, x, y, transform);
         if (view.context_item >= 0)
             menu = free_area_menu;

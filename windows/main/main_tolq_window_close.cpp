@@ -10,8 +10,10 @@
 
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
+#include "settings/own_column_width.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/progress_dialog_window.h"
+#include "windows/grids/header_widths.h"
 #include "windows/main/main_tolq_window.h"
 #include "windows/main/state/column_width_store.h"
 
@@ -32,7 +34,9 @@ void store_grid_widths(const wxGrid& grid, t_column_widths& list)
 {
     std::vector<int> widths;
     for (int c = 0; c < grid.GetNumberCols(); ++c)
-        widths.push_back(grid.IsColShown(c) ? grid.GetColSize(c) : 0);
+        widths.push_back(grid.IsColShown(c) ? column_width_to_store(grid.GetColSize(c), k_standard_column_width,
+                                                                     header_fitted_width(grid, c, k_standard_column_width))
+                                            : 0);
     store_column_widths(list, grid.GetRowLabelSize(), widths);
 }
 

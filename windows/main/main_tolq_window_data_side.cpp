@@ -1,6 +1,8 @@
 // The data side of the main window: parts above stock in a splitter, each with its caption,
 // toolbar, column check boxes and grid; the grids' popup menus and the parts and stock file
 // dialogs.
+#include <algorithm>
+
 #include <wx/artprov.h>
 
 #include "settings/app_state.h"
@@ -22,6 +24,74 @@ wxStaticText* bold_caption(wxWindow* parent, const char* label)
     font.SetWeight(wxFONTWEIGHT_BOLD);
     caption->SetFont(font);
     return caption;
+}
+
+// A row of buttons or check boxes that goes on in a further row where the width runs out, so
+// that none runs past the panel's edge however narrow the data side and however long the
+// language's labels. Its minimum height is that of the rows it needed at the width it was last
+// laid out at; when a new width needs another number of rows, the panel lays out once more, so
+// the rows below make room.
+class t_flow_row : public wxBoxSizer {
+public:
+    t_flow_row() : wxBoxSizer(wxHORIZONTAL) {}
+
+    wxSize CalcMin() override
+    {
+        int widest_item = 0;
+        for (wxSizerItem* item : GetChildren())
+            if (item->IsShown()) {
+                item->CalcMin();
+                widest_item = std::max(widest_item, item->GetMinSizeWithBorder().GetWidth());
+            }
+        return wxSize(widest_item, place(width_ > 0 ? width_ : k_unbounded, wxPoint(), false).GetHeight());
+    }
+
+    void RepositionChildren(const wxSize&) override
+    {
+        width_ = m_size.GetWidth();
+        const int needed = place(width_, m_position, true).GetHeight();
+        wxWindow* panel = GetContainingWindow();
+        if (needed != m_size.GetHeight() && panel && width_ != relaid_at_width_) {
+            relaid_at_width_ = width_;
+            panel->CallAfter([panel] { panel->Layout(); });
+        }
+    }
+
+private:
+    static constexpr int k_unbounded = 1 << 20;
+
+    // The rows' extent at `width`; with `move`, the items are put there from `origin`.
+    wxSize place(int width, wxPoint origin, bool move)
+    {
+        int x = 0;
+        int y = 0;
+        int row_height = 0;
+        int widest_row = 0;
+        for (wxSizerItem* item : GetChildren()) {
+            if (!item->IsShown())
+                continue;
+            const wxSize size = item->GetMinSizeWithBorder();
+            if (x > 0 && x + size.GetWidth() > width) {
+                y += row_height;
+                x = 0;
+                row_height = 0;
+            }
+            if (move)
+                item->SetDimension(origin + wxPoint(x, y), size);
+            x += size.GetWidth();
+            row_height = std::max(row_height, size.GetHeight());
+            widest_row = std::max(widest_row, x);
+        }
+        return wxSize(widest_row, y + row_height);
+    }
+
+    int width_ = 0;
+    int relaid_at_width_ = -1;
+};
+
+wxBoxSizer* wrapping_row()
+{
+    return new t_flow_row;
 }
 
 }  // namespace
@@ -70,7 +140,7 @@ void t_main_tolq_window::build_data_side()
 
 void t_main_tolq_window::build_parts_toolbar()
 {
-    auto* toolbar = parts_toolbar_sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* toolbar = parts_toolbar_sizer = wrapping_row();
     parts_shape_button = small_button(parts_panel, "Shape", wxART_NEW);
     parts_clear_button = small_button(parts_panel, "New", wxART_DELETE);
     parts_open_button = small_button(parts_panel, "Load", wxART_FILE_OPEN);
@@ -88,7 +158,7 @@ void t_main_tolq_window::build_parts_toolbar()
     parts_caption = bold_caption(parts_panel, "Parts");
     parts_caption->SetToolTip("");
 
-    auto* checks = new wxBoxSizer(wxHORIZONTAL);
+    auto* checks = wrapping_row();
     parts_shape_check = new wxCheckBox(parts_panel, wxID_ANY, "Shape");
     parts_sizes_check = new wxCheckBox(parts_panel, wxID_ANY, "Size");
     parts_mirror_check = new wxCheckBox(parts_panel, wxID_ANY, "Mirror");
@@ -111,9 +181,9 @@ void t_main_tolq_window::build_parts_toolbar()
     commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
     auto* header = parts_header_sizer = new wxBoxSizer(wxHORIZONTAL);
     header->Add(parts_caption, 0, wxRIGHT, 15);
-    header->Add(commands, 0, 0, 0);
+    header->Add(commands, 1, wxEXPAND, 0);
     auto* panel_sizer = new wxBoxSizer(wxVERTICAL);
-    panel_sizer->Add(header, 0, 0, 0);
+    panel_sizer->Add(header, 0, wxEXPAND, 0);
 
     parts_grid = new t_parts_grid(parts_panel, wxID_ANY);
     parts_grid->SetWindowStyle(wxBORDER_RAISED);
@@ -128,7 +198,7 @@ void t_main_tolq_window::build_parts_toolbar()
 
 void t_main_tolq_window::build_stock_toolbar()
 {
-    auto* toolbar = stock_toolbar_sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* toolbar = stock_toolbar_sizer = wrapping_row();
     stock_caption = bold_caption(stock_panel, "Stock");
     stock_shape_button = small_button(stock_panel, "Shape", wxART_NEW);
     stock_clear_button = small_button(stock_panel, "Clear", wxART_DELETE);
@@ -140,7 +210,7 @@ void t_main_tolq_window::build_stock_toolbar()
               {stock_print_button, &t_main_tolq_window::on_print_stock_button_clicked},
               {stock_import_button, &t_main_tolq_window::on_stock_import_button}},
              toolbar);
-    auto* checks = stock_columns_sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* checks = stock_columns_sizer = wrapping_row();
     stock_shape_check = new wxCheckBox(stock_panel, wxID_ANY, "Shape");
     stock_sizes_check = new wxCheckBox(stock_panel, wxID_ANY, "Size");
     stock_priority_check = new wxCheckBox(stock_panel, wxID_ANY, "Priority");
@@ -156,9 +226,9 @@ void t_main_tolq_window::build_stock_toolbar()
     commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
     auto* header = stock_header_sizer = new wxBoxSizer(wxHORIZONTAL);
     header->Add(stock_caption, 0, wxRIGHT, 15);
-    header->Add(commands, 0, 0, 0);
+    header->Add(commands, 1, wxEXPAND, 0);
     auto* panel_sizer = new wxBoxSizer(wxVERTICAL);
-    panel_sizer->Add(header, 0, 0, 0);
+    panel_sizer->Add(header, 0, wxEXPAND, 0);
 
     stock_grid = new t_stock_grid(stock_panel, wxID_ANY);
     stock_grid->SetWindowStyle(wxBORDER_RAISED);

@@ -110,8 +110,10 @@ bool t_main_tolq_window::insert_rectangular_piece(t_part_row row)
     const t_editor_point at = editor_point(view.press_x, view.press_y, canvas_transform(sheet_view_canvas), scale);
     const int32_t x2 = static_cast<int32_t>(at.x + row.length.to_double() * scale);
     const int32_t y2 = static_cast<int32_t>(at.y + row.width.to_double() * scale);
-    if (!rect_layout_editor->can_insert_piece(at.x, at.y, x2, y2, 0))
+    if (!rect_layout_editor->can_insert_piece(at.x, at.y, x2, y2, 0)) {
+        show_message({"Message", std::string(ui_text_utf8(txt_piece_does_not_fit)), k_message_ok | k_message_centre});
         return false;
+    }
     // The part is listed in the parts grid as well, so that the sheet and the parts agree.
     const int parts_row = parts_grid->add_part_row(row);
     append_inserted_part(sheet, row, parts_row);
@@ -135,7 +137,7 @@ void t_main_tolq_window::on_insert_piece(wxCommandEvent&)
             g_insert_piece_window = new t_insert_piece_rectangular_window(this, "Insert piece", wxPoint(50, 50),
                                                                           wxSize(450, 340));
         t_insert_piece_rectangular_window& dialog = *g_insert_piece_window;
-        dialog.CentreOnScreen(wxBOTH);
+        dialog.CentreOnParent(wxBOTH);
         dialog.reset();
         dialog.fraction_index = manager->technical_parameters.round_to_fractional_index;
         if (dialog.ShowModal() == wxID_OK) {

@@ -2,7 +2,6 @@
 // everything, the comment), with the sections dialog they share.
 #include <utility>
 
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
@@ -17,19 +16,13 @@
 #include "settings/app_state.h"
 #include "settings/wx/font_conversion.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/file_dialog_answer.h"
 #include "windows/dialogs/project_save_load_options_window.h"
 #include "windows/dialogs/project_selector_window.h"
 #include "windows/main/main_tolq_window.h"
 #include "windows/main/state/results_view_state.h"
 
 namespace {
-
-// The path the user chose. GetPath() is not used: under the toolkit's dialog test hooks it
-// stays empty, while the folder and the name always hold the choice.
-std::string chosen_path(const wxFileDialog& dialog)
-{
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().utf8_string();
-}
 
 t_project_save_load_options_window* sections_dialog(wxWindow* parent)
 {
@@ -79,8 +72,6 @@ void show_loaded_project(t_main_tolq_window& window, t_loaded_project& loaded, c
     summarize_true_shape_results(manager);
     summarize_rectangular_results(manager);
     manager.stopped = 1;
-    window.parts_file_label->SetLabel("");
-    window.parts_caption->SetToolTip("");
     g_sheet_view.accept_state = 0;
     window.update_results_button();
     for (wxWindow* button : {window.print_sheets_button, window.save_image_button, window.export_button,
@@ -99,9 +90,12 @@ void show_loaded_project(t_main_tolq_window& window, t_loaded_project& loaded, c
         window.stock_grid->modified = false;
     }
     if (chosen.parts) {
-        // The loaded parts have no parts file of their own yet.
+        // The loaded parts have no parts file of their own yet. Without them the parts file
+        // stays current, and its name stays shown: Save writes there.
         window.parts_grid->modified = true;
         g_current_file_path.clear();
+        window.parts_file_label->SetLabel("");
+        window.parts_caption->SetToolTip("");
         window.parts_grid->clear_parts_grid();
         window.parts_grid->load_parts_grid(manager.parts);
         window.parts_save_button->Enable(window.parts_grid->modified);
@@ -158,7 +152,7 @@ void t_main_tolq_window::load_project_dialog()
 {
     if (project_open_dialog->ShowModal() != wxID_OK)
         return;
-    const std::string path = chosen_path(*project_open_dialog);
+    const std::string path = opened_path(*project_open_dialog);
     if (parts_grid->modified) {
         const int answer = wxMessageBox(wxString::FromUTF8(txt_parts_changed_save_them), "Confirmation",
                                         wxYES_NO | wxCANCEL, this);
@@ -244,16 +238,10 @@ void t_main_tolq_window::save_project_sections(const t_section_flags& chosen,
         wxString::FromUTF8(default_project_file_name(txt_project, now)));
     if (project_save_dialog->ShowModal() != wxID_OK)
         return;
-    const std::string typed = chosen_path(*project_save_dialog);
-    const std::string path = with_project_extension(typed);
-    // The dialog asked about replacing the name as typed; a name that only now got its
-    // extension is asked about here.
-    if (path != typed && wxFileExists(wxString::FromUTF8(path))) {
-        const wxString question =
-            wxString::Format(_("File '%s' already exists, do you really want to overwrite it?"), wxString::FromUTF8(path));
-        if (wxMessageBox(question, _("Confirm"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
-            return;
-    }
+    const std::optional<std::string> target = saved_path(*project_save_dialog, this);
+    if (!target)
+        return;
+    const std::string& path = *target;
 
     t_optimization_manager& manager = *g_optimization_manager;
     stock_grid->stock_grid_to_list(manager.stock);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include <wx/dcclient.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
@@ -19,11 +18,13 @@
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/choose_save_current_or_all_images_window.h"
 #include "windows/dialogs/export_dxf_options_window.h"
+#include "windows/dialogs/file_dialog_answer.h"
 #include "windows/dialogs/image_size_window.h"
 #include "windows/dialogs/piece_properties_window.h"
 #include "windows/dialogs/state/piece_properties.h"
 #include "windows/main/main_tolq_window.h"
 #include "windows/main/state/results_view_state.h"
+#include "windows/main/state/sheet_buttons.h"
 #include "windows/main/state/sheet_centering.h"
 
 namespace {
@@ -39,13 +40,6 @@ t_interface_settings& writable_interface_settings()
 bool sheet_shown()
 {
     return g_sheet_view.shown_nested_sheet || g_sheet_view.shown_rectangular_sheet;
-}
-
-// The path the user chose, from the folder and the name: under the toolkit's dialog test hooks
-// GetPath() does not follow a path set on the dialog; in real use both give the same path.
-std::string chosen_path(const wxFileDialog& dialog)
-{
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().utf8_string();
 }
 
 void show_error(const std::string& text)
@@ -119,7 +113,9 @@ void t_main_tolq_window::on_sizes_view_check(wxCommandEvent&)
 
 void t_main_tolq_window::on_waste_view_check(wxCommandEvent&)
 {
-    writable_interface_settings().show_info_2d.show_waste_size_2d = view_waste_check->GetValue();
+    // The stored flag keeps its old sense, set meaning "no waste sizes", so settings files
+    // written before read the same; the box shows the sizes when ticked.
+    writable_interface_settings().show_info_2d.show_waste_size_2d = !view_waste_check->GetValue();
     show_sheet_again(*this);
 }
 
@@ -192,19 +188,22 @@ void t_main_tolq_window::on_export_button(wxCommandEvent&)
     dxf_save_dialog->SetFilename(wxString::FromUTF8("DXF_" + format_timestamp(project_clock())));
     if (dxf_save_dialog->ShowModal() != wxID_OK)
         return;
-    const std::string path = chosen_path(*dxf_save_dialog);
+    const std::optional<std::string> target = saved_path(*dxf_save_dialog, this);
+    if (!target)
+        return;
+    const std::string& path = *target;
     if (options.export_all_diagrams) {
         // The writer names its files from the chosen path without its extension.
         std::filesystem::path stem(path);
         stem.replace_extension();
-        bool written = false;
+        t_dxf_export_result exported;
         {
             wxBusyCursor busy;
-            written = export_results_dxf(stem.string(), manager.true_shape_results, manager.rectangular_results,
-                                         options);
+            exported = export_results_dxf(stem.string(), manager.true_shape_results, manager.rectangular_results,
+                                          options);
         }
-        if (!written)
-            show_error("Cannot create file!");
+        if (!exported)
+            show_error(dxf_export_failure_text(exported.failed_path, exported.failed_sheet, exported.written));
         return;
     }
     t_dxf_drawing drawing;
@@ -244,7 +243,10 @@ void t_main_tolq_window::on_save_image_button(wxCommandEvent&)
     settings.image_size_to_file = static_cast<int32_t>(g_image_size_window->get_height());
     settings.save_all_images = g_choose_image_window->all_images();
 
-    const std::string path = chosen_path(*image_save_dialog);
+    const std::optional<std::string> target = saved_path(*image_save_dialog, this);
+    if (!target)
+        return;
+    const std::string& path = *target;
     const t_optimization_manager& manager = *g_optimization_manager;
     t_image_export_result result;
     {

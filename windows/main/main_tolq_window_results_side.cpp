@@ -7,12 +7,15 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
+#include <wx/wrapsizer.h>
 
 #include "drawing/sheet_view.h"
 #include "drawing/wx/renderer.h"
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
+#include "settings/own_column_width.h"
 #include "settings/wx/font_conversion.h"
+#include "windows/grids/header_widths.h"
 #include "windows/main/main_tolq_window.h"
 #include "windows/main/state/results_view_state.h"
 
@@ -114,11 +117,11 @@ void t_main_tolq_window::build_results_side()
     piece_properties_item = menu_item(piece_menu, k_menu_piece_properties, "Piece properties", wxART_REPORT_VIEW);
     free_area_menu = new wxMenu;
     insert_piece_item = menu_item(free_area_menu, k_menu_insert_piece, "Insert piece", wxART_PLUS);
+    // Both cut commands in one menu, each enabled where the editor can make it: every cut
+    // answers a right click, and one that allows neither command shows why nothing happens.
     cut_menu = new wxMenu;
     delete_cut_item = menu_item(cut_menu, k_menu_delete_cut, "Delete cut", wxART_DELETE);
-    cut_direction_menu = new wxMenu;
-    change_direction_item = menu_item(cut_direction_menu, k_menu_change_cut_direction, "Change direction",
-                                      wxART_REDO);
+    change_direction_item = menu_item(cut_menu, k_menu_change_cut_direction, "Change direction", wxART_REDO);
 
     image_save_dialog = new wxFileDialog(this, "Save picture", "", "",
                                          "PNG (.png)|*.png|JPEG (.jpeg)|*.jpeg|BMP (.bmp)|*.bmp",
@@ -132,7 +135,8 @@ void t_main_tolq_window::build_results_side()
 
 void t_main_tolq_window::build_results_toolbar(wxPanel* panel)
 {
-    results_toolbar_sizer = new wxBoxSizer(wxHORIZONTAL);
+    // The buttons break onto a second row where the results side is too narrow for them.
+    results_toolbar_sizer = new wxWrapSizer(wxHORIZONTAL, 0);
     auto add = [&](const char* label, const wxBitmap& icon) {
         auto* button = new wxButton(panel, wxID_ANY, label);
         if (icon.IsOk())
@@ -173,7 +177,7 @@ void t_main_tolq_window::build_view_options_bar(wxPanel* panel)
     move_piece_check = new wxCheckBox(panel, wxID_ANY, "");
     centering_button = new wxButton(panel, wxID_ANY, " ");
     centering_button->SetBitmap(art(wxART_FULL_SCREEN, 16), wxLEFT);
-    view_options_sizer = new wxBoxSizer(wxHORIZONTAL);
+    view_options_sizer = new wxWrapSizer(wxHORIZONTAL, 0);
     bind_all(this, wxEVT_CHECKBOX,
              {{view_sizes_check, &t_main_tolq_window::on_sizes_view_check},
               {view_waste_check, &t_main_tolq_window::on_waste_view_check},
@@ -239,9 +243,11 @@ void apply_column_plan(wxGrid* grid, const t_grid_column_plan& plan, t_hidden_co
         }
     if (plan.has_widths) {
         grid->SetRowLabelSize(plan.row_label_width);
-        // The plan raised every width to the grids' minimum, below which the grid ignores it.
+        // The plan raised every width to the grids' minimum, below which the grid ignores it;
+        // a column at the standard width takes its header's width in the current language.
         for (int c = 0; c < static_cast<int>(plan.widths.size()) && in_grid(c); ++c)
-            grid->SetColSize(c, plan.widths[static_cast<std::size_t>(c)]);
+            grid->SetColSize(c, column_width_to_show(plan.widths[static_cast<std::size_t>(c)], k_standard_column_width,
+                                                     header_fitted_width(*grid, c, k_standard_column_width)));
     }
     // A hidden column keeps the width it was given, for its check box to restore; one that
     // is hidden already keeps the width remembered when it was hidden.
@@ -285,7 +291,7 @@ void t_main_tolq_window::apply_grid_fonts()
     view_sizes_check->SetValue(settings->show_info_2d.show_part_size_2d);
     view_label_check->SetValue(settings->show_info_2d.show_part_label_2d);
     view_customer_check->SetValue(settings->show_info_2d.show_customer_name_2d);
-    view_waste_check->SetValue(settings->show_info_2d.show_waste_size_2d);
+    view_waste_check->SetValue(!settings->show_info_2d.show_waste_size_2d);  // the flag means "hidden"
     view_color_check->SetValue(settings->show_info_2d.show_color_pieces_2d);
     move_piece_check->SetValue(settings->move_pieces);
     wxFont font = *wxNORMAL_FONT;

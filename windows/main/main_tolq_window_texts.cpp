@@ -1,7 +1,12 @@
 // The window's texts in the current language. The controls were built with English
 // placeholders or blanks; this runs at every show and after a change of language. "Start",
 // "XY", Copy, Paste, "Delete cut", the notebook pages and the file dialogs keep their English.
+#include <vector>
+
+#include "settings/own_column_width.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/fit_to_texts.h"
+#include "windows/grids/header_widths.h"
 #include "windows/main/main_tolq_window.h"
 
 namespace {
@@ -14,18 +19,40 @@ wxString text(const char* slot)
 void set_fitted(wxWindow* control, const char* slot)
 {
     control->SetLabel(text(slot));
+    control->InvalidateBestSize();
     control->SetSize(control->GetBestSize());
+}
+
+// Each column's own width, its header's in the language shown so far.
+std::vector<int> own_widths(const wxGrid& grid)
+{
+    std::vector<int> widths;
+    for (int c = 0; c < grid.GetNumberCols(); ++c)
+        widths.push_back(header_fitted_width(grid, c, k_standard_column_width));
+    return widths;
+}
+
+// A column at its own width follows its header into the new language; a width the user gave
+// it stays.
+void follow_headers(wxGrid& grid, const std::vector<int>& before)
+{
+    for (int c = 0; c < grid.GetNumberCols() && c < static_cast<int>(before.size()); ++c)
+        if (grid.IsColShown(c) && grid.GetColSize(c) == before[static_cast<std::size_t>(c)])
+            grid.SetColSize(c, header_fitted_width(grid, c, k_standard_column_width));
 }
 
 }  // namespace
 
 void t_main_tolq_window::apply_ui_texts()
 {
+    const std::vector<int> parts_own = own_widths(*parts_grid);
+    const std::vector<int> stock_own = own_widths(*stock_grid);
     parts_grid->set_parts_grid_labels();
     stock_grid->set_stock_grid_labels();
+    follow_headers(*parts_grid, parts_own);
+    follow_headers(*stock_grid, stock_own);
 
     set_fitted(parts_caption, txt_pieces_caps);
-    // The parts toolbar buttons keep their size; only their sizers lay out again.
     parts_clear_button->SetLabel(text(txt_clear));
     parts_open_button->SetLabel(text(txt_open));
     parts_save_button->SetLabel(text(txt_save));
@@ -86,4 +113,7 @@ void t_main_tolq_window::apply_ui_texts()
         if (wxMenuItem* item = menu->FindItem(menu == parts_menu ? k_menu_parts_delete_row : k_menu_stock_delete_row))
             item->SetItemLabel(text(txt_delete_row));
     change_direction_item->SetItemLabel(text(txt_change_cut_direction));
+
+    // After a change of language every control fits its new label, as at a start in it.
+    lay_out_for_new_texts(*this);
 }

@@ -115,11 +115,7 @@ void t_main_tolq_window::on_updates_button(wxCommandEvent&)
         show_update_message(wxString::FromUTF8(txt_cannot_connect_to_internet));
         return;
     }
-    t_version_file_answer answer;
-    {
-        wxBusyCursor busy;
-        answer = request_version_file(address);
-    }
+    const t_version_file_answer answer = fetch_version_file(address);
     if (!answer.read) {
         show_update_message(k_cannot_read_version_file);
         return;

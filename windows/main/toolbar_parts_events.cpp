@@ -1,6 +1,5 @@
 // The commands of the parts panel: the parts toolbar, its column check boxes and the parts
 // grid's popup menu.
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
@@ -12,6 +11,7 @@
 #include "project/record_files.h"
 #include "settings/app_state.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/file_dialog_answer.h"
 #include "windows/main/main_tolq_window.h"
 #include "windows/grids/grid_settings.h"
 #include "windows/main/state/parts_file_choice.h"
@@ -30,10 +30,10 @@ bool t_main_tolq_window::save_parts_as()
     parts_save_dialog->SetFilename(wxString::FromUTF8(default_parts_file_name(caption, timestamp_text())));
     if (parts_save_dialog->ShowModal() != wxID_OK)
         return false;
-    // The folder and the name, not GetPath(): under the toolkit's dialog test hooks the full
-    // path stays empty while these two hold the choice; in real use they give the same path.
-    const wxFileName chosen(parts_save_dialog->GetDirectory(), parts_save_dialog->GetFilename());
-    const std::string path = with_default_parts_extension(chosen.GetFullPath().utf8_string());
+    const std::optional<std::string> chosen = saved_path(*parts_save_dialog, this);
+    if (!chosen)
+        return false;
+    const std::string& path = *chosen;
     if (parts_file_format(path) == t_parts_file_format::none) {
         // A name no reader of parts files takes: writing nothing yet making it the current
         // file would make every later Save look successful while it saves nothing.
@@ -122,8 +122,7 @@ void t_main_tolq_window::open_parts()
         return;
     if (parts_open_dialog->ShowModal() != wxID_OK)
         return;
-    const std::string path =
-        wxFileName(parts_open_dialog->GetDirectory(), parts_open_dialog->GetFilename()).GetFullPath().utf8_string();
+    const std::string path = opened_path(*parts_open_dialog);
     const t_parts_file_format format = parts_file_format(path);
     if (format == t_parts_file_format::none || !g_optimization_manager)
         return;

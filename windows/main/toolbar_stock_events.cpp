@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
@@ -11,6 +10,7 @@
 #include "project/program_paths.h"
 #include "project/record_files.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/file_dialog_answer.h"
 #include "windows/grids/grid_settings.h"
 #include "windows/main/main_tolq_window.h"
 #include "windows/main/state/stock_auto_save.h"
@@ -57,8 +57,7 @@ void t_main_tolq_window::import_stock()
     save_stock_auto();
     if (stock_import_dialog->ShowModal() != wxID_OK || !g_optimization_manager)
         return;
-    const std::string path =
-        wxFileName(stock_import_dialog->GetDirectory(), stock_import_dialog->GetFilename()).GetFullPath().utf8_string();
+    const std::string path = opened_path(*stock_import_dialog);
     if (load_stock_file(g_optimization_manager->stock, path)) {
         stock_grid->clear_stock_grid();
         stock_grid->load_stock_grid(g_optimization_manager->stock);

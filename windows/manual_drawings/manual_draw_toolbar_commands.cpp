@@ -1,7 +1,6 @@
 // The shape editor's toolbar: Load, Clear, Edit, Delete, Centering and Save (Print and Preview
 // in manual_draw_print_commands.cpp).
 #include <wx/dcclient.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 #include "core/number_text.h"
@@ -9,6 +8,7 @@
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/file_dialog_answer.h"
 #include "windows/dialogs/image_size_window.h"
 #include "windows/manual_drawings/manual_circle_window.h"
 #include "windows/manual_drawings/manual_draw_shapes_window.h"
@@ -31,12 +31,6 @@ t_interface_settings& writable_settings()
     return g_app_state ? g_app_state->interface_settings : without_state;
 }
 
-// The path the user chose, from the folder and the name (the dialog test hooks set those).
-std::string chosen_path(const wxFileDialog& dialog)
-{
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().utf8_string();
-}
-
 const t_technical_parameters* technical_parameters()
 {
     return g_optimization_manager ? &g_optimization_manager->technical_parameters : nullptr;
@@ -50,7 +44,7 @@ void t_manual_draw_shapes_window::on_load_button(wxCommandEvent&)
 {
     if (open_dxf_dialog->ShowModal() == wxID_CANCEL)
         return;
-    load_file(chosen_path(*open_dxf_dialog));
+    load_file(opened_path(*open_dxf_dialog));
 }
 
 void t_manual_draw_shapes_window::load_file(const std::string& path)
@@ -107,7 +101,8 @@ void t_manual_draw_shapes_window::on_delete_button(wxCommandEvent&)
 
 void t_manual_draw_shapes_window::on_centering_button(wxCommandEvent&)
 {
-    centre_view(view, drawing, current_interface_settings().image_margin_2d);
+    const wxSize client = canvas->GetClientSize();
+    centre_view(view, drawing, client.x, client.y, current_interface_settings().image_margin_2d);
     canvas->Refresh(false);
 }
 
@@ -202,7 +197,8 @@ void t_manual_draw_shapes_window::on_save_button(wxCommandEvent&)
     save_image_dialog->SetFilename(wxString::FromUTF8(std::string(ui_text_utf8(txt_image)) + "_" + timestamp_text()));
     if (save_image_dialog->ShowModal() != wxID_OK)
         return;
-    save_picture(chosen_path(*save_image_dialog), height);
+    if (const std::optional<std::string> path = saved_path(*save_image_dialog, this))
+        save_picture(*path, height);
 }
 
 bool t_manual_draw_shapes_window::save_picture(const std::string& path, int32_t height)

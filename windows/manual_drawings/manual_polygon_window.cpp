@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include <wx/artprov.h>
-#include <wx/filename.h>
 #include <wx/sizer.h>
 
 #include "core/message_sink.h"
 #include "settings/app_state.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/grids/header_widths.h"
 #include "windows/manual_drawings/shape_dialog_support.h"
 
 t_manual_polygon_window* g_manual_polygon_window = nullptr;
@@ -198,17 +198,9 @@ void t_manual_polygon_window::update_labels()
 
 t_vertex_table_column_widths t_manual_polygon_window::own_column_widths() const
 {
-    // Measured as the grid draws its headers: in its label font, with a margin on each side
-    // beyond the few pixels its header border takes.
-    const wxFont font = table->GetLabelFont();
-    const int margins = 2 * table->FromDIP(6);
     t_vertex_table_column_widths widths{};
-    for (int i = 0; i < k_vertex_table_columns; ++i) {
-        int text_width = 0;
-        int text_height = 0;
-        table->GetTextExtent(table->GetColLabelValue(i), &text_width, &text_height, nullptr, nullptr, &font);
-        widths[static_cast<std::size_t>(i)] = std::max(k_vertex_table_standard_width, text_width + margins);
-    }
+    for (int i = 0; i < k_vertex_table_columns; ++i)
+        widths[static_cast<std::size_t>(i)] = header_fitted_width(*table, i, k_vertex_table_standard_width);
     return widths;
 }
 
@@ -253,9 +245,7 @@ void t_manual_polygon_window::load_polygon_vertices(wxCommandEvent&)
 {
     if (file_dialog->ShowModal() != wxID_OK)
         return;
-    // The folder and the name rather than GetPath(): they hold the choice under the toolkit's
-    // dialog test hooks too, where GetPath() stays empty.
-    load_polygon_vertices_from(wxFileName(file_dialog->GetDirectory(), file_dialog->GetFilename()).GetFullPath());
+    load_polygon_vertices_from(file_dialog->GetPath());
 }
 
 void t_manual_polygon_window::load_polygon_vertices_from(const wxString& path)

@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/fit_to_texts.h"
 
 t_print_statistics_options_window* g_print_statistics_options_window = nullptr;
 
@@ -57,6 +58,7 @@ void t_print_statistics_options_window::set_texts()
     material_box->SetLabel(text(txt_material));
     cuts_box->SetLabel(text(txt_cuts));
     other_statistics_box->SetLabel(text(txt_other_statistics));
+    fit_dialog_to_texts(*this);
 }
 
 void t_print_statistics_options_window::show_options(const t_statistics_print_options& options)

@@ -1,11 +1,11 @@
 #include "windows/statistics/statistics_tolq_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include <wx/artprov.h>
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
@@ -15,8 +15,12 @@
 #include "core/number_text.h"
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
+#include "settings/own_column_width.h"
 #include "settings/wx/font_conversion.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/file_dialog_answer.h"
+#include "windows/dialogs/fit_to_texts.h"
+#include "windows/grids/header_widths.h"
 #include "windows/grids/shape_cell_renderer.h"
 #include "windows/statistics/print_statistics_options_window.h"
 #include "windows/statistics/tables/statistics_layout.h"
@@ -58,13 +62,6 @@ std::string trimmed(const wxString& value)
     return copy.utf8_string();
 }
 
-// Under the toolkit's dialog test hooks GetPath() does not follow a path set on the dialog;
-// in real use both give the same path.
-std::string chosen_path(const wxFileDialog& dialog)
-{
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().utf8_string();
-}
-
 }  // namespace
 
 t_statistics_tolq_window::t_statistics_tolq_window(wxWindow* parent, const wxString& title, const wxPoint& position,
@@ -97,7 +94,7 @@ void t_statistics_tolq_window::create_controls()
     buttons->Add(save_button);
     buttons->Add(print_button);
 
-    notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(800, 600));
+    notebook = new wxChoicebook(this, wxID_ANY, wxDefaultPosition, wxSize(800, 600));
     for (std::size_t i = 0; i < k_statistics_table_count; ++i) {
         const t_statistics_table table = table_at(i);
         auto* grid = new wxGrid(notebook, wxID_ANY);
@@ -140,6 +137,9 @@ void t_statistics_tolq_window::set_texts()
     const auto titles = statistics_page_titles();
     for (std::size_t i = 0; i < k_statistics_table_count; ++i)
         notebook->SetPageText(i, wxString::FromUTF8(titles[i]));
+    // The choice as wide as the longest title in this language.
+    notebook->GetChoiceCtrl()->InvalidateBestSize();
+    notebook->Layout();
     // Column and row labels come with the tables (fill_grid), in the same language.
 }
 
@@ -220,7 +220,30 @@ void t_statistics_tolq_window::fill_statistics()
         apply_column_widths(*g_app_state->layout);
         show_optional_columns(*g_app_state->layout);
     }
+    fit_dialog_to_texts(*this);
 }
+
+namespace {
+
+// A column's width in a fresh layout: the one a stored width must differ from to be the user's.
+int standard_width(t_statistics_table table, int column)
+{
+    static const t_interface_layout fresh = [] {
+        t_interface_layout layout;
+        set_default_layout(layout);
+        return layout;
+    }();
+    const t_column_widths& list = statistics_width_list(fresh, table);
+    const int entry = column + 1;
+    return entry < std::min(list.count, list.capacity()) ? list.entries[static_cast<std::size_t>(entry)] : 0;
+}
+
+int own_width(const wxGrid& grid, t_statistics_table table, int column)
+{
+    return header_fitted_width(grid, column, standard_width(table, column));
+}
+
+}  // namespace
 
 void t_statistics_tolq_window::apply_column_widths(t_interface_layout& layout)
 {
@@ -229,8 +252,11 @@ void t_statistics_tolq_window::apply_column_widths(t_interface_layout& layout)
         const t_statistics_widths widths =
             apply_statistics_widths(statistics_width_list(layout, table), statistics_column_count(table));
         grids_[i]->SetRowLabelSize(widths.row_label);
-        for (std::size_t column = 0; column < widths.columns.size(); ++column)
-            grids_[i]->SetColSize(static_cast<int>(column), widths.columns[column]);
+        for (std::size_t column = 0; column < widths.columns.size(); ++column) {
+            const int c = static_cast<int>(column);
+            grids_[i]->SetColSize(c, column_width_to_show(widths.columns[column], standard_width(table, c),
+                                                          own_width(*grids_[i], table, c)));
+        }
     }
 }
 
@@ -249,9 +275,11 @@ void t_statistics_tolq_window::show_optional_columns(const t_interface_layout& l
 void t_statistics_tolq_window::store_statistics_column_widths(t_interface_layout& layout) const
 {
     for (std::size_t i = 0; i < k_statistics_table_count; ++i) {
+        const t_statistics_table table = table_at(i);
         std::vector<int> columns;
         for (int column = 0; column < grids_[i]->GetNumberCols(); ++column)
-            columns.push_back(grids_[i]->GetColSize(column));
+            columns.push_back(column_width_to_store(grids_[i]->GetColSize(column), standard_width(table, column),
+                                                    own_width(*grids_[i], table, column)));
         store_statistics_widths(statistics_width_list(layout, table_at(i)), grids_[i]->GetRowLabelSize(), columns);
     }
 }
@@ -312,10 +340,13 @@ void t_statistics_tolq_window::OnSaveClicked(wxCommandEvent&)
                              "CSV files (.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (file_dialog.ShowModal() != wxID_OK)
         return;
+    const std::optional<std::string> path = saved_path(file_dialog, this);
+    if (!path)
+        return;
     bool written = false;
     {
         wxBusyCursor busy;
-        written = export_statistics_csv(tables_from_grids(), options, visible_columns(), chosen_path(file_dialog));
+        written = export_statistics_csv(tables_from_grids(), options, visible_columns(), *path);
     }
     if (!written)
         wxMessageBox(text(txt_cannot_save_the_file), text(txt_info), wxOK, this);

@@ -14,7 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
-#include <wx/notebook.h>
+#include <wx/choicebk.h>
 
 #include "settings/column_settings.h"
 #include "windows/statistics/printout_grid_window.h"
@@ -52,7 +52,9 @@ public:
     wxButton* print_button = nullptr;
     std::unique_ptr<wxMenu> context_menu;
     wxMenuItem* copy_item = nullptr;
-    wxNotebook* notebook = nullptr;
+    // The page titles in a choice above the pages: seven tabs side by side are wider than
+    // most screens in most languages, and tabs one above the other turn their titles on end.
+    wxChoicebook* notebook = nullptr;
     // The Cuts cell last right-clicked; Copy takes its text.
     int copy_row = 0;
     int copy_column = 0;

@@ -18,6 +18,7 @@
 #include "core/message_sink.h"
 #include "drawing/sheet_view.h"
 #include "drawing/wx/renderer.h"
+#include "tests/gui/layout_check.h"
 #include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
@@ -393,6 +394,52 @@ TEST_F(interface_settings, switching_the_language_relabels_the_main_window_at_on
             EXPECT_EQ(dialog->language_combo->GetStringSelection(), "German");
             dialog->EndModal(wxID_CANCEL);
         });
+}
+
+// A switch of language lays every control out again, as a cold start in that language does:
+// the layout check finds nothing cut, hidden or overlapping after it.
+TEST_F(interface_settings, a_live_switch_lays_the_main_window_out_as_a_cold_start_does)
+{
+    std::vector<std::string> languages;
+    for (const char* name : g_language_names)
+        languages.emplace_back(name);
+    std::vector<std::string> faults;
+    for (const std::string& language : languages) {
+        with_real_dialog<t_interface_settings_window>(window_->interface_button, &g_interface_settings_window,
+                                                      [&](t_interface_settings_window* dialog) {
+                                                          dialog->language_combo->SetStringSelection(language);
+                                                          press_ok(dialog);
+                                                      });
+        settle();
+        ASSERT_EQ(settings().language, language);
+        if (language == "German")
+            screenshot("main_window_after_switch_to_german.png");
+        gui_test::t_layout_check check("main window after a switch to " + language,
+                                       wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+        check.walk(window_);
+        faults.insert(faults.end(), check.faults().begin(), check.faults().end());
+    }
+    std::string all;
+    for (const std::string& fault : faults)
+        all += fault + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+}
+
+// The language box offers the listed languages only: typed text goes nowhere.
+TEST_F(interface_settings, the_language_box_takes_no_typed_text)
+{
+    settings().language = "German";
+    with_real_dialog<t_interface_settings_window>(window_->interface_button, &g_interface_settings_window,
+                                                  [&](t_interface_settings_window* dialog) {
+                                                      dialog->language_combo->SetFocus();
+                                                      settle();
+                                                      wxUIActionSimulator input;
+                                                      input.Text("Xyzzy");
+                                                      settle();
+                                                      EXPECT_EQ(dialog->language_combo->GetValue(), "German");
+                                                      press_ok(dialog);
+                                                  });
+    EXPECT_EQ(settings().language, "German");
 }
 
 TEST_F(interface_settings, the_grid_font_reaches_both_grids)

@@ -1,25 +1,19 @@
 // The Updates command against an HTTP server of the test's own on 127.0.0.1: what each answer
-// shows, and that a silent server or an endless body cannot hold the window for long.
+// shows, and that no server, silent, slow or endless, holds the window for long, freezes it
+// while it waits or makes it take in more than its bounds.
 // Nothing here reaches another address: the version file's address is set through the
 // environment for every case.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <thread>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include <wx/timer.h>
 
+#include "tests/windows/dialogs/state/test_http_server.h"
 #include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/language.h"
 #include "windows/dialogs/state/update_check.h"
@@ -30,120 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace main_window_test;
-
-// One connection at a time on 127.0.0.1 and a port of the system's choice. It reads the
-// request up to its blank line, then answers as its mode says.
-class t_test_http_server {
-public:
-    enum class t_mode {
-        answer,        // sends `response` and closes
-        never_answer,  // keeps the connection open and silent until the server ends
-        endless,       // a 200 header announcing 100 MB, then `response`, then filler until the client goes
-    };
-
-    t_test_http_server(t_mode mode, std::string response) : mode_(mode), response_(std::move(response))
-    {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        const int yes = 1;
-        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 4) != 0)
-            return;
-        socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~t_test_http_server()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        close(listener_);
-    }
-
-    int port() const { return port_; }
-    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/tolq_version.txt"; }
-    std::size_t bytes_sent() const { return sent_; }
-    std::string request() const { return request_; }
-
-    static constexpr std::size_t k_endless_size = 100u * 1024u * 1024u;
-
-private:
-    bool wait_readable(int descriptor)
-    {
-        while (!stop_) {
-            pollfd entry{descriptor, POLLIN, 0};
-            if (poll(&entry, 1, 50) > 0)
-                return true;
-        }
-        return false;
-    }
-
-    bool send_all(int connection, const char* data, std::size_t size)
-    {
-        while (size > 0 && !stop_) {
-            pollfd entry{connection, POLLOUT, 0};
-            if (poll(&entry, 1, 50) <= 0)
-                continue;
-            const ssize_t written = send(connection, data, size, MSG_NOSIGNAL);
-            if (written <= 0)
-                return false;
-            sent_ += static_cast<std::size_t>(written);
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-        return size == 0;
-    }
-
-    void serve()
-    {
-        while (!stop_) {
-            if (!wait_readable(listener_))
-                return;
-            const int connection = accept(listener_, nullptr, nullptr);
-            if (connection < 0)
-                continue;
-            std::string request;
-            char buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos && wait_readable(connection)) {
-                const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
-                if (got <= 0)
-                    break;
-                request.append(buffer, static_cast<std::size_t>(got));
-            }
-            request_ = request;
-            if (mode_ == t_mode::answer) {
-                send_all(connection, response_.data(), response_.size());
-            } else if (mode_ == t_mode::never_answer) {
-                while (!stop_)
-                    std::this_thread::sleep_for(20ms);
-            } else {
-                const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                         std::to_string(k_endless_size) + "\r\n\r\n";
-                send_all(connection, head.data(), head.size());
-                send_all(connection, response_.data(), response_.size());
-                const std::string filler(64 * 1024, 'x');
-                std::size_t body = response_.size();
-                while (body < k_endless_size && send_all(connection, filler.data(), filler.size()))
-                    body += filler.size();
-            }
-            close(connection);
-        }
-    }
-
-    t_mode mode_;
-    std::string response_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<std::size_t> sent_{0};
-    std::string request_;
-};
 
 std::string ok_response(const std::string& body)
 {
@@ -264,14 +144,16 @@ TEST_F(update_check, a_silent_server_gives_up_after_the_time_out)
 {
     t_test_http_server server(t_test_http_server::t_mode::never_answer, "");
     const auto took = expect_message(server.address(), "Cannot read version file!");
-    EXPECT_LT(took, std::chrono::seconds(k_update_total_timeout_seconds + 30));
+    EXPECT_LT(took, std::chrono::seconds(k_update_timeout_seconds + 30));
 }
 
 // 100 MB announced and sent for as long as the client reads: the check reads its 4 KB, shows
 // the version and hangs up, so the server gets rid of only what the system's buffers take.
 TEST_F(update_check, an_endless_body_is_read_only_to_its_limit)
 {
-    t_test_http_server server(t_test_http_server::t_mode::endless, "2023.2.1.1\n");
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                             std::to_string(t_test_http_server::k_endless_size) + "\r\n\r\n";
+    t_test_http_server server(t_test_http_server::t_mode::endless, head + "2023.2.1.1\n", std::string(64 * 1024, 'x'));
     setenv(k_update_address_variable, server.address().c_str(), 1);
     wxTEST_DIALOG(press_updates(), t_expect_dialog<t_updates_window>([](t_updates_window* dialog) {
                       EXPECT_EQ(dialog->new_version_label->GetLabel(), "New version: 2023.2.1.1");
@@ -279,6 +161,33 @@ TEST_F(update_check, an_endless_body_is_read_only_to_its_limit)
                   }));
     EXPECT_TRUE(wait_until([&] { return server.bytes_sent() > 0; }, 20s));
     EXPECT_LT(server.bytes_sent(), t_test_http_server::k_endless_size / 4) << "the client stopped reading";
+}
+
+// Answers that would hold a check without one deadline for the whole exchange and a bound on
+// the head (misbehaving_answers). Each ends in "Cannot read version file!" within the deadline
+// (the bound is generous, it only proves the wait ends), the window goes on handling its events
+// meanwhile (a timer keeps ticking while the slow ones wait), and the endless ones are read
+// only to a few kilobytes, so the server gets rid of no more than the system's buffers take.
+TEST_F(update_check, slow_or_endless_answers_neither_hold_nor_freeze_the_window)
+{
+    for (const t_misbehaving_answer& c : misbehaving_answers()) {
+        SCOPED_TRACE(c.name);
+        t_test_http_server server(c.mode, c.response, c.filler);
+        bool waiting = false;
+        int ticks_while_waiting = 0;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ticks_while_waiting += waiting ? 1 : 0; });
+        timer.Start(50);
+        waiting = true;
+        const auto took = expect_message(server.address(), "Cannot read version file!");
+        waiting = false;
+        timer.Stop();
+        EXPECT_LT(took, std::chrono::seconds(k_update_timeout_seconds + 30));
+        if (c.slow) {
+            EXPECT_GT(ticks_while_waiting, 0) << "the window handled no event while it waited";
+        }
+        EXPECT_LT(server.bytes_sent(), t_test_http_server::k_endless_size / 4) << "the client stopped reading";
+    }
 }
 
 // The update dialog on screen, for the screenshot.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -15,6 +16,8 @@
 #include "settings/column_settings.h"
 #include "tests/gui/gui_test_support.h"
 #include "ui_texts/language.h"
+#include "windows/grids/grid_cell_table.h"
+#include "windows/grids/grid_settings.h"
 #include "windows/grids/parts_grid.h"
 #include "windows/grids/stock_grid.h"
 
@@ -98,6 +101,41 @@ TEST_F(grids_on_screen, the_sample_project_loads_and_converts_back)
         EXPECT_NEAR(parts.items[i].length.to_double(), manager.parts.items[i].length.to_double(), 1e-6);
         EXPECT_EQ(parts.items[i].quantity, manager.parts.items[i].quantity);
     }
+}
+
+// The fields without a column live with the row's Shape cell: they follow the row when a row
+// above is deleted and stay when the row gets a new shape.
+TEST_F(grids_on_screen, rows_keep_their_rotation_tables_through_deletes_and_new_shapes)
+{
+    t_parts_list list;
+    for (const double step : {45.0, 30.0}) {
+        t_part_row part;
+        part.length = t_mixed_number::from_double(step * 10);
+        part.width = t_mixed_number::from_double(100);
+        part.rotation_step = step;
+        part.allow_rotation = 1;
+        part.rotation_table = {0.0, step, 2 * step};
+        part.edge_band.top_name = t_wide_string::from_utf8("band");
+        list.items.push_back(part);
+    }
+    parts_->clear_parts_grid();
+    parts_->load_parts_grid(list);
+    parts_->DeleteRows(0);
+    t_grid_cell_table(*parts_, grid_columns().parts_columns.shape, -1)
+        .set_shape(0, std::make_unique<t_part_shape>(list.items[1].shape.value_or(t_part_shape{})));
+    t_parts_list back;
+    parts_->parts_grid_to_list(back);
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_EQ(back.items[0].rotation_table, list.items[1].rotation_table);
+    EXPECT_EQ(back.items[0].allow_rotation, 1);
+    EXPECT_DOUBLE_EQ(back.items[0].rotation_step, 30.0);
+    EXPECT_EQ(back.items[0].edge_band.top_name.to_utf8(), "band");
+    EXPECT_NE(t_grid_cell_table(*parts_, grid_columns().parts_columns.shape, -1).shape(0), nullptr);
+
+    parts_->clear_parts_grid();
+    parts_->parts_grid_to_list(back);
+    EXPECT_EQ(back.count(), 0);
+    EXPECT_EQ(t_grid_cell_table(*parts_, grid_columns().parts_columns.shape, -1).kept(0).part, nullptr);
 }
 
 // A typed Length that is no number: the message, and that cell alone selected.

@@ -17,6 +17,7 @@
 #include "drawing/sheet_view.h"
 #include "drawing/wx/renderer.h"
 #include "optimizer/optimization_manager.h"
+#include "optimizer/results_inventory.h"
 #include "optimizer/run_driver.h"
 #include "project/project_file.h"
 #include "settings/app_state.h"
@@ -228,6 +229,7 @@ TEST_F(canvas, the_right_button_turns_the_dragged_outline_and_the_drop_turns_the
         state_.interface_settings.mirror = mirror;
         g_optimization_manager->true_shape_results.clear();
         t_nested_sheet& sheet = show_nested(demo_sheet());
+        sheet.pieces[0].rotated_angle = 180.0;  // placed turned by the run
         // Press on the bar at world (15, 15) (device y counted from the bottom when mirrored).
         const int press_y = mirror ? canvas_->GetClientSize().GetHeight() + 50 - 150 : 100;
         mouse(wxEVT_LEFT_DOWN, 100, press_y, true);
@@ -246,6 +248,8 @@ TEST_F(canvas, the_right_button_turns_the_dragged_outline_and_the_drop_turns_the
         // The stored box follows the turn: 10 wide, 20 high now.
         EXPECT_NEAR(turned.max_x - turned.min_x, 10.0, 1e-9);
         EXPECT_NEAR(turned.max_y - turned.min_y, 20.0, 1e-9);
+        // The stored angle takes the turn, within one full turn: Properties and Save read it.
+        EXPECT_DOUBLE_EQ(sheet.pieces[0].rotated_angle, mirror ? 90.0 : 270.0) << "mirror " << mirror;
     }
 }
 
@@ -279,6 +283,22 @@ TEST_F(canvas, results_loaded_from_a_file_are_not_edited)
     }
     EXPECT_EQ(window_->last_canvas_menu, nullptr);
     EXPECT_EQ(g_sheet_view.context_piece, -1);
+}
+
+TEST_F(canvas, an_accepted_true_shape_sheet_is_locked_until_undo)
+{
+    t_nested_sheet& sheet = show_nested(demo_sheet());
+    apply_results_to_inventory(*g_optimization_manager);
+    drag(100, 100, 207, 96);
+    EXPECT_DOUBLE_EQ(sheet.pieces[0].main_shape.polygon->vertices[0].x, 10.0) << "not moved";
+    {
+        const gui_test::t_escape_presser escape(window_);
+        mouse(wxEVT_RIGHT_UP, 100, 100);
+    }
+    EXPECT_EQ(window_->last_canvas_menu, nullptr) << "no Delete piece, no Insert piece";
+    undo_results_to_inventory(*g_optimization_manager);
+    drag(100, 100, 207, 96);
+    EXPECT_DOUBLE_EQ(sheet.pieces[0].main_shape.polygon->vertices[0].x, 20.0) << "editable again";
 }
 
 TEST_F(canvas, a_lost_capture_ends_the_drag_without_moving_the_piece)
@@ -321,6 +341,71 @@ TEST_F(canvas, a_rectangular_drop_refused_by_the_editor_leaves_the_sheet)
     }
     EXPECT_EQ(window_->context_cut, 0);
     EXPECT_EQ(window_->last_canvas_menu, window_->cut_menu);
+}
+
+// Every cut answers a right click with the cut menu; what the editor cannot do there is greyed.
+TEST_F(canvas, a_right_click_on_any_cut_opens_the_cut_menu_with_what_it_allows)
+{
+    t_rectangular_sheet_result sheet = one_part_sheet();
+    t_cut_record along_the_part;  // the part's right side runs along it: it stays
+    along_the_part.top = {t_mixed_number::from_double(50), t_mixed_number::from_double(0)};
+    along_the_part.bottom = {t_mixed_number::from_double(50), t_mixed_number::from_double(60)};
+    sheet.cuts.push_back(along_the_part);
+    show_rectangular(sheet);
+    const auto right_click = [&](int x, int y) {
+        window_->last_canvas_menu = nullptr;
+        const gui_test::t_escape_presser escape(window_);
+        mouse(wxEVT_RIGHT_UP, x, y);
+    };
+    // At zoom 5 and pan 20: the cut x = 50 at device 270, the cut x = 52 at 280.
+    right_click(20 + 50 * 5, 20 + 5 * 5);
+    EXPECT_EQ(window_->context_cut, 1);
+    EXPECT_EQ(window_->last_canvas_menu, window_->cut_menu);
+    EXPECT_FALSE(window_->delete_cut_item->IsEnabled()) << "a part lies along it";
+    EXPECT_FALSE(window_->change_direction_item->IsEnabled()) << "no cut ends on it";
+    right_click(20 + 52 * 5, 20 + 5 * 5);
+    EXPECT_EQ(window_->context_cut, 0);
+    EXPECT_EQ(window_->last_canvas_menu, window_->cut_menu);
+    EXPECT_TRUE(window_->delete_cut_item->IsEnabled()) << "nothing lies along it";
+    EXPECT_FALSE(window_->change_direction_item->IsEnabled());
+}
+
+// The sheet decides whether its parts and cuts are edited, not the strategy setting of now.
+TEST_F(canvas, rectangular_edits_follow_how_the_sheet_was_made)
+{
+    t_rectangular_parameters& setting = g_optimization_manager->technical_parameters.rectangular;
+    // A sheet whose cuts part its pieces, with the setting on "Follow the contour of the pieces".
+    setting.which_optimization_engine = 1;
+    t_rectangular_sheet_result& with_cuts = show_rectangular(one_part_sheet());
+    mouse(wxEVT_LEFT_DOWN, 100, 150, true);
+    EXPECT_EQ(g_sheet_view.dragged_part, &with_cuts.pieces[0]);
+    mouse(wxEVT_LEFT_UP, 100, 150);
+
+    // Two parts without a cut between them, as that strategy lays them out, with the setting on
+    // "From edge to edge": neither dragged nor offered a menu, nor an insertion into the offcut.
+    setting.which_optimization_engine = 0;
+    t_rectangular_sheet_result contour = one_part_sheet();
+    contour.cuts.clear();
+    contour.wastes[0].top = {t_mixed_number::from_double(0), t_mixed_number::from_double(52)};
+    contour.wastes[0].bottom = {t_mixed_number::from_double(100), t_mixed_number::from_double(60)};
+    t_placed_part second = contour.pieces[0];
+    second.top = {t_mixed_number::from_double(60), t_mixed_number::from_double(10)};
+    second.bottom = {t_mixed_number::from_double(100), t_mixed_number::from_double(40)};
+    contour.pieces.push_back(second);
+    g_optimization_manager->rectangular_results.clear();
+    const t_rectangular_sheet_result& shown = show_rectangular(contour);
+    mouse(wxEVT_LEFT_DOWN, 100, 150, true);
+    EXPECT_EQ(g_sheet_view.dragged_part, nullptr);
+    mouse(wxEVT_MOTION, 400, 100, true);
+    mouse(wxEVT_LEFT_UP, 400, 100);
+    EXPECT_TRUE(shown.pieces[0].top.is_equal(contour.pieces[0].top));
+    window_->last_canvas_menu = nullptr;
+    {
+        const gui_test::t_escape_presser escape(window_);
+        mouse(wxEVT_RIGHT_UP, 100, 150);
+        mouse(wxEVT_RIGHT_UP, 20 + 5 * 50, 20 + 5 * 56);  // in the offcut below both parts
+    }
+    EXPECT_EQ(window_->last_canvas_menu, nullptr);
 }
 
 TEST_F(canvas, a_rectangular_drop_into_the_offcut_moves_the_part_to_its_corner)

@@ -124,8 +124,7 @@ TEST_F(main_window_close, yes_with_a_failed_write_reports_it_and_keeps_the_windo
 {
     window_->parts_grid->modified = true;
     const fs::path target = folder_ / "missing" / "mine.xml";
-    wxTEST_DIALOG(close(), parts_question(wxID_YES), wxExpectModal<wxFileDialog>(target.string()),
-                  cannot_save(target));
+    wxTEST_DIALOG(close(), parts_question(wxID_YES), choose_file_in_vanishing_folder(target), cannot_save(target));
     ASSERT_TRUE(alive_);
     EXPECT_TRUE(window_->parts_grid->modified) << "the parts stay marked unsaved";
     EXPECT_TRUE(backups().empty());
@@ -135,7 +134,7 @@ TEST_F(main_window_close, yes_with_a_written_file_closes)
 {
     window_->parts_grid->modified = true;
     const fs::path target = folder_ / "mine";
-    wxTEST_DIALOG(close(), parts_question(wxID_YES), wxExpectModal<wxFileDialog>(target.string()));
+    wxTEST_DIALOG(close(), parts_question(wxID_YES), choose_file(target.string()));
     EXPECT_FALSE(alive_);
     EXPECT_NE(bytes_of(folder_ / "mine.xml").find("<parts>"), std::string::npos);
     EXPECT_EQ(backups().size(), 1u);

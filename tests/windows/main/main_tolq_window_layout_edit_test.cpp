@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <wx/testing.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "drawing/sheet_drawing.h"
@@ -27,6 +28,7 @@
 #include "tests/windows/main/main_window_test_support.h"
 #include "tests/support/rect_result_layouts.h"
 #include "ui_texts/language.h"
+#include "core/message_sink.h"
 #include "windows/dialogs/insert_piece_rectangular_window.h"
 #include "windows/main/main_tolq_window.h"
 
@@ -223,7 +225,14 @@ TEST_F(layout_edit, a_piece_that_does_not_fit_changes_nothing)
     g_sheet_view.press_x = device(700);
     g_sheet_view.press_y = device(100);
     g_sheet_view.context_item = 2;
-    wxTEST_DIALOG(command(k_menu_insert_piece), fill_insert_dialog("500", "200"));
+    std::vector<t_message> messages;
+    {
+        const t_scoped_message_sink sink([&](const t_message& message) { messages.push_back(message); });
+        wxTEST_DIALOG(command(k_menu_insert_piece), fill_insert_dialog("500", "200"));
+    }
+    ASSERT_EQ(messages.size(), 1u) << "the refusal says why";
+    EXPECT_EQ(messages[0].text, "The piece does not fit in the free area.");
+    EXPECT_EQ(messages[0].caption, "Message");
     EXPECT_TRUE(sheet.equals(before, 1e-9));
     EXPECT_EQ(sheet.num_wastes(), before.num_wastes());
     EXPECT_FALSE(window_->parts_grid->modified);
@@ -316,17 +325,12 @@ t_demo_choice choose_demo_sheets(t_optimization_manager& m)
     return choice;
 }
 
-}  // namespace
-
-// A working session on the demo project: a run, then on one of its sheets a cut deleted, a cut
-// turned, a part dragged into an offcut, a part deleted and one inserted, each through the
-// canvas and its commands; Save and Load bring the edited sheet back.
-TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
+// The demo's lists and settings in the manager, each row knowing its place, and a run of the
+// strategy "From edge to edge" as Start makes it.
+void run_demo(t_optimization_manager& m)
 {
-    namespace fs = std::filesystem;
-    t_optimization_manager& m = *g_optimization_manager;
     t_bar_result_list bars;
-    const fs::path demo = fs::path(VELMORA_EXAMPLES_DIR) / "rectangular_demo.xml";
+    const std::filesystem::path demo = std::filesystem::path(VELMORA_EXAMPLES_DIR) / "rectangular_demo.xml";
     ASSERT_EQ(load_project(demo.string(), m.parts, true, m.stock, true, m.technical_parameters, true,
                            m.rectangular_results, true, bars, m.true_shape_results, true, nullptr, false),
               1);
@@ -337,6 +341,18 @@ TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
     m.technical_parameters.rectangular.optimization_level = 2;
     m.technical_parameters.rectangular.which_optimization_engine = 0;
     ASSERT_EQ(run_optimization(m, nullptr).code, 0);
+}
+
+}  // namespace
+
+// A working session on the demo project: a run, then on one of its sheets a cut deleted, a cut
+// turned, a part dragged into an offcut, a part deleted and one inserted, each through the
+// canvas and its commands; Save and Load bring the edited sheet back.
+TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
+{
+    namespace fs = std::filesystem;
+    t_optimization_manager& m = *g_optimization_manager;
+    ASSERT_NO_FATAL_FAILURE(run_demo(m));
     window_->parts_grid->load_parts_grid(m.parts);
     const t_demo_choice choice = choose_demo_sheets(m);
     window_->build_sheet_buttons();
@@ -509,4 +525,61 @@ TEST_F(layout_edit, the_demo_project_is_edited_saved_and_loaded)
         EXPECT_EQ(loaded.num_wastes(), edited.num_wastes()) << "sheet " << s;
         EXPECT_TRUE(loaded.area_covered.is_equal(edited.area_covered)) << "sheet " << s;
     }
+}
+
+// The demo's layout on the screen: a real right click of the mouse on a cut that can be turned,
+// where the canvas draws it, opens the cut menu; the keys pick Change direction, and the cut
+// turns. Cuts that allow neither command open the menu too (their commands greyed).
+TEST_F(layout_edit, a_real_right_click_on_a_drawn_cut_opens_the_cut_menu_and_turns_the_cut)
+{
+    t_optimization_manager& m = *g_optimization_manager;
+    ASSERT_NO_FATAL_FAILURE(run_demo(m));
+    const t_demo_choice choice = choose_demo_sheets(m);
+    ASSERT_GE(choice.turn_sheet, 0) << "no sheet of the demo has a cut that can be turned";
+    window_->build_sheet_buttons();
+    if (window_->notebook->GetPageCount() > 1)
+        window_->notebook->SetSelection(1);  // the results half, where the halves are pages
+    window_->draw_current_sheet(static_cast<int>(m.true_shape_results.size()) + choice.turn_sheet);
+    ASSERT_TRUE(gui_test::wait_until_painted(window_->sheet_view_canvas, std::chrono::seconds(30)));
+    t_rectangular_sheet_result& sheet = m.rectangular_results[static_cast<size_t>(choice.turn_sheet)];
+    ASSERT_TRUE(window_->load_shown_sheet_into_editor());
+    t_editor_point at{};
+    const int index = turnable_cut(*window_->rect_layout_editor, at);
+    ASSERT_GE(index, 0);
+    const double scale = g_sheet_view.editor_scale;
+    const t_screen_transform transform{g_sheet_view.zoom, g_sheet_view.pan_x, g_sheet_view.pan_y,
+                                       state_.interface_settings.mirror,
+                                       window_->sheet_view_canvas->GetClientSize().GetHeight()};
+    const t_device_point drawn = device_point(transform, at.x / scale, at.y / scale);
+    ASSERT_EQ(first_cut_hit(sheet, drawn.x, drawn.y, transform), index) << "the point lies on the drawn cut";
+    const std::vector<t_cut_record> before = sheet.cuts;
+    {
+        // Once the menu is open: its picture, then Down (to the first command that may be
+        // chosen: Delete cut is greyed) and Return.
+        const gui_test::t_escape_presser chooser(window_, [] {
+            main_window_test::screenshot("layout_edit_real_cut_menu.png");
+            wxUIActionSimulator keys;
+            keys.Char(WXK_DOWN);
+            keys.Char(WXK_RETURN);
+        });
+        window_->last_canvas_menu = nullptr;
+        wxUIActionSimulator mouse_input;
+        mouse_input.MouseMove(window_->sheet_view_canvas->ClientToScreen(wxPoint(drawn.x, drawn.y)));
+        mouse_input.MouseClick(wxMOUSE_BTN_RIGHT);
+        EXPECT_TRUE(gui_test::wait_until([&] { return chooser.menus_opened() > 0 && window_->context_cut == -1; },
+                                         std::chrono::seconds(60)))
+            << "the menu opened and its command ran";
+    }
+    EXPECT_EQ(window_->last_canvas_menu, window_->cut_menu);
+    EXPECT_FALSE(window_->delete_cut_item->IsEnabled());
+    EXPECT_TRUE(window_->change_direction_item->IsEnabled());
+    bool changed = before.size() != sheet.cuts.size();
+    for (size_t i = 0; i < before.size() && !changed; ++i)
+        changed = !before[i].top.is_equal(sheet.cuts[i].top) || !before[i].bottom.is_equal(sheet.cuts[i].bottom);
+    EXPECT_TRUE(changed) << "the cut turned";
+    const t_rv_report report = rect_results::validate(m.parts.items, {sheet},
+                                                      m.technical_parameters.rectangular.cutter_thickness.to_double(), false);
+    for (const std::string& v : report.violations)
+        ADD_FAILURE() << "cut turned: " << v;
+    screenshot_of_sheet("layout_edit_real_cut_turned.png");
 }

@@ -103,15 +103,36 @@ private:
     std::function<int(T*)> act_;
 };
 
-// The file dialog answered with `path` and OK; the name it proposed goes to `proposed` when
-// given.
-inline t_expect_dialog<wxFileDialog> choose_file(const std::filesystem::path& path, wxString* proposed = nullptr)
+// The file dialog answered with `path` (and the filter `filter_index`, when given) and OK, as
+// the user's choice fills it (gui_test::answer_file_dialog); the name it proposed goes to
+// `proposed` when given.
+inline t_expect_dialog<wxFileDialog> choose_file(const std::filesystem::path& path, wxString* proposed = nullptr,
+                                                 int filter_index = -1)
 {
-    return t_expect_dialog<wxFileDialog>([path, proposed](wxFileDialog* dialog) {
+    return t_expect_dialog<wxFileDialog>([path, proposed, filter_index](wxFileDialog* dialog) {
         if (proposed)
             *proposed = dialog->GetFilename();
-        dialog->SetPath(wxString::FromUTF8(path.string()));
-        return wxID_OK;
+        return gui_test::answer_file_dialog(dialog, path, filter_index);
+    });
+}
+
+// The file dialog answered with `path` and OK, its folder removed meanwhile
+// (gui_test::answer_file_dialog_in_vanishing_folder).
+inline t_expect_dialog<wxFileDialog> choose_file_in_vanishing_folder(const std::filesystem::path& path)
+{
+    return t_expect_dialog<wxFileDialog>(
+        [path](wxFileDialog* dialog) { return gui_test::answer_file_dialog_in_vanishing_folder(dialog, path); });
+}
+
+// The file dialog answered with the name it offers, unchanged, in `folder` (the user pressing
+// Save at once; GTK adds no extension) and the filter `filter_index` when given; the offered
+// name goes to `proposed`.
+inline t_expect_dialog<wxFileDialog> keep_offered_name(const std::filesystem::path& folder, wxString& proposed,
+                                                       int filter_index = -1)
+{
+    return t_expect_dialog<wxFileDialog>([folder, &proposed, filter_index](wxFileDialog* dialog) {
+        proposed = dialog->GetFilename();
+        return gui_test::answer_file_dialog(dialog, folder / proposed.utf8_string(), filter_index);
     });
 }
 

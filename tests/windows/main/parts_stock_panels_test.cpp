@@ -41,8 +41,7 @@ protected:
         }
         if (path_.empty())
             return wxID_CANCEL;
-        dialog->SetPath(wxString::FromUTF8(path_));
-        return wxID_OK;
+        return gui_test::answer_file_dialog(dialog, path_);
     }
 
 private:
@@ -214,10 +213,10 @@ TEST_F(panels, a_file_that_cannot_be_read_is_reported_and_changes_nothing)
     window_->parts_caption->SetToolTip(wxString::FromUTF8(current.string()));
     window_->parts_file_label->SetLabel(wxString::FromUTF8(current.string()));
     const t_parts_list before = g_optimization_manager->parts;
+    std::ofstream(folder_ / "broken.xml", std::ios::binary) << "<data><parts><part>";
+    std::ofstream(folder_ / "no_parts.xml", std::ios::binary) << "<data><stock/></data>";
     for (const char* name : {"broken.xml", "no_parts.xml"}) {
         const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary)
-            << (std::string(name) == "broken.xml" ? "<data><parts><part>" : "<data><stock/></data>");
         window_->parts_grid->SetCellValue(0, pc().quantity, "7");  // typed, not yet saved
         window_->parts_grid->modified = true;
         window_->parts_save_button->Enable(true);

@@ -26,7 +26,9 @@
 #include "optimizer/sample_project.h"
 #include "settings/app_state.h"
 #include "settings/project_info.h"
+#include "project/project_file.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/support/project_records.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/project_save_load_options_window.h"
@@ -38,6 +40,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using main_window_test::t_expect_dialog;
+using main_window_test::choose_file;
+using main_window_test::choose_file_in_vanishing_folder;
 using main_window_test::settle;
 
 using t_expect_sections = t_expect_dialog<t_project_save_load_options_window>;
@@ -144,13 +148,13 @@ protected:
     // Save everything to `path` as the user would type it; the file dialog's suggestion is kept.
     void save_everything_as(const fs::path& path, wxString* suggested = nullptr)
     {
-        wxTEST_DIALOG(window_->save_project_as(), main_window_test::choose_file(path, suggested));
+        wxTEST_DIALOG(window_->save_project_as(), choose_file(path, suggested));
     }
 
     // Load `path` and answer the sections dialog with `choose`, which may click boxes.
     void load(const fs::path& path, std::function<void(t_project_save_load_options_window*)> choose)
     {
-        wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(path.string()),
+        wxTEST_DIALOG(window_->load_project_dialog(), choose_file(path.string()),
                       t_expect_sections([choose](t_project_save_load_options_window* dialog) {
                           choose(dialog);
                           return wxID_OK;
@@ -312,7 +316,7 @@ TEST_F(project_commands, save_offers_results_only_with_sheets_and_writes_no_inte
                       dialog->stock_check->SetValue(false);
                       return wxID_OK;
                   }),
-                  wxExpectModal<wxFileDialog>((folder_ / "saved").string()));
+                  choose_file(folder_ / "saved"));
     EXPECT_EQ(boxes, (std::array<t_box_view, 4>{k_on, k_on, k_on, k_off}));
     pugi::xml_document document;
     ASSERT_TRUE(document.load_file((folder_ / "saved.xml").c_str()));
@@ -329,12 +333,12 @@ TEST_F(project_commands, a_name_that_gets_its_extension_is_asked_about_before_it
 {
     std::ofstream(folder_ / "old.xml") << "precious";
     t_seen_message seen;
-    wxTEST_DIALOG(window_->save_project_as(), wxExpectModal<wxFileDialog>((folder_ / "old").string()),
+    wxTEST_DIALOG(window_->save_project_as(), choose_file(folder_ / "old"),
                   expect_message(seen, wxID_NO));
     EXPECT_TRUE(seen.text.Contains((folder_ / "old.xml").string())) << seen.text;
     EXPECT_EQ(read_text(folder_ / "old.xml"), "precious");
 
-    wxTEST_DIALOG(window_->save_project_as(), wxExpectModal<wxFileDialog>((folder_ / "old").string()),
+    wxTEST_DIALOG(window_->save_project_as(), choose_file(folder_ / "old"),
                   expect_message(seen, wxID_YES));
     EXPECT_NE(read_text(folder_ / "old.xml").find("<data>"), std::string::npos);
 }
@@ -343,10 +347,57 @@ TEST_F(project_commands, a_failed_save_is_reported)
 {
     const fs::path path = folder_ / "missing_folder" / "p.xml";
     t_seen_message seen;
-    wxTEST_DIALOG(window_->save_project_as(), wxExpectModal<wxFileDialog>(path.string()),
+    wxTEST_DIALOG(window_->save_project_as(), choose_file_in_vanishing_folder(path),
                   expect_message(seen, wxID_OK));
     EXPECT_EQ(seen.text, "Cannot save the file: " + path.string());
     EXPECT_EQ(seen.caption, "Error");
+}
+
+// A full disk: the save is reported and the old file stays byte for byte, with no sibling
+// left (the sibling the writer makes is led to /dev/full, where every write fails).
+TEST_F(project_commands, a_save_on_a_full_disk_keeps_the_old_file)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const fs::path path = folder_ / "p.xml";
+    const std::string old_bytes = read_text(golden_);
+    std::ofstream(path, std::ios::binary) << old_bytes;
+    fs::create_symlink("/dev/full", folder_ / "p.xml.partial");
+    t_seen_message seen;
+    wxTEST_DIALOG(window_->save_project_as(), wxExpectModal<wxFileDialog>(path.string()),
+                  expect_message(seen, wxID_OK));
+    EXPECT_EQ(seen.text, "Cannot save the file: " + path.string());
+    EXPECT_EQ(read_text(path), old_bytes);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ / "p.xml.partial")));
+}
+
+// A project whose every field differs from what a missing key reads as, loaded and saved by
+// the window: the grids keep what they do not show, so the saved file gives the same records.
+TEST_F(project_commands, a_loaded_project_is_saved_with_every_field)
+{
+    const fs::path every_field = fs::path(VELMORA_TEST_DATA_DIR) / "project_file" / "every_field_project.xml";
+    window_->parts_grid->modified = false;
+    load(every_field, [](auto*) {});
+    ASSERT_EQ(g_optimization_manager->parts.count(), 2);
+    save_everything_as(folder_ / "saved.xml");
+
+    struct t_read {
+        t_parts_list parts;
+        t_stock_list stock;
+        t_technical_parameters parameters;
+    } loaded, saved;
+    for (auto [path, read] : {std::pair{every_field, &loaded}, std::pair{folder_ / "saved.xml", &saved}}) {
+        t_rectangular_sheet_list rectangular;
+        t_bar_result_list linear;
+        t_nested_sheet_list true_shape;
+        ASSERT_EQ(load_project(path.string(), read->parts, true, read->stock, true, read->parameters, true, rectangular,
+                               false, linear, true_shape, false, nullptr, false),
+                  1)
+            << path;
+    }
+    EXPECT_EQ(project_records::differences(loaded.parts, loaded.stock, loaded.parameters, saved.parts, saved.stock,
+                                           saved.parameters),
+              std::vector<std::string>{});
 }
 
 TEST_F(project_commands, loading_results_locks_their_data_and_marks_them_as_from_a_file)
@@ -417,11 +468,34 @@ TEST_F(project_commands, loading_only_the_stock_keeps_the_parts_grid)
     EXPECT_LE(backup_count(), backups_before + 1);
 }
 
+// The label names the file Save writes: the parts file stays current with its name shown when
+// the load leaves the parts, and both go with a load that takes them.
+TEST_F(project_commands, the_parts_file_label_names_the_file_save_writes_after_a_load)
+{
+    window_->parts_grid->modified = false;
+    const wxString parts_file = wxString::FromUTF8(g_current_file_path);
+    window_->parts_file_label->SetLabel(parts_file);  // as Open showed it
+    window_->parts_caption->SetToolTip(parts_file);
+    load(golden_, [](t_project_save_load_options_window* dialog) { click(dialog->parts_check); });
+    EXPECT_EQ(window_->parts_grid->GetCellValue(0, 1), "120") << "the parts stayed";
+    EXPECT_EQ(g_current_file_path, parts_file.utf8_string());
+    EXPECT_EQ(window_->parts_file_label->GetLabel(), parts_file);
+    EXPECT_EQ(window_->parts_caption->GetToolTipText(), parts_file);
+    ASSERT_TRUE(window_->save_parts());
+    EXPECT_TRUE(fs::exists(parts_file.utf8_string()));
+
+    load(golden_, [](t_project_save_load_options_window*) {});
+    EXPECT_EQ(window_->parts_grid->GetCellValue(0, 1), "500") << "the project's parts";
+    EXPECT_TRUE(g_current_file_path.empty());
+    EXPECT_TRUE(window_->parts_file_label->GetLabel().empty());
+    EXPECT_TRUE(window_->parts_caption->GetToolTipText().empty());
+}
+
 TEST_F(project_commands, modified_parts_are_offered_for_saving_and_cancel_aborts_the_load)
 {
     ASSERT_TRUE(window_->parts_grid->modified) << "the sample's parts are in no file";
     t_seen_message seen;
-    wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(golden_.string()),
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(golden_.string()),
                   expect_message(seen, wxID_CANCEL));
     EXPECT_EQ(seen.text, "The parts have been changed. Do you want to save them?");
     EXPECT_EQ(seen.caption, "Confirmation");
@@ -429,7 +503,7 @@ TEST_F(project_commands, modified_parts_are_offered_for_saving_and_cancel_aborts
     EXPECT_EQ(g_optimization_manager->parts.count(), 6);
 
     // No goes on without saving.
-    wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(golden_.string()),
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(golden_.string()),
                   expect_message(seen, wxID_NO), t_expect_sections([](auto*) { return wxID_OK; }));
     EXPECT_EQ(window_->parts_grid->GetCellValue(0, 1), "500");
 }
@@ -444,19 +518,19 @@ TEST_F(project_commands, a_project_that_cannot_be_read_is_reported_and_changes_n
     const std::string golden_text = read_text(golden_);
     const fs::path truncated = folder_ / "truncated.xml";
     std::ofstream(truncated, std::ios::binary) << golden_text.substr(0, golden_text.size() / 2);
+    const fs::path copy = folder_ / "copy.xml";
+    fs::copy_file(golden_, copy);
 
     // Refused by the probe: the message, before any other dialog.
     t_seen_message seen;
-    wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(truncated.string()),
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(truncated.string()),
                   expect_message(seen, wxID_OK));
     EXPECT_EQ(seen.text, "Cannot open file: " + truncated.string());
     EXPECT_EQ(seen.caption, "Error");
 
     // Damaged between the probe and the load (the sections dialog was open meanwhile).
-    const fs::path copy = folder_ / "copy.xml";
-    fs::copy_file(golden_, copy);
     seen = {};
-    wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(copy.string()),
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(copy.string()),
                   t_expect_sections([&](auto*) {
                       std::ofstream(copy, std::ios::binary | std::ios::trunc) << golden_text.substr(0, 100);
                       return wxID_OK;

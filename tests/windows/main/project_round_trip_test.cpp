@@ -119,7 +119,7 @@ TEST_F(project_round_trip, typed_rows_and_their_sheets_come_back_and_stay_fixed_
     EXPECT_TRUE(g_optimization_manager->rectangular_results.empty());
     EXPECT_EQ(window_->sheet_buttons_sizer->GetItemCount(), 0u);
 
-    wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(project.string()),
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(project.string()),
                   t_expect_dialog<t_project_save_load_options_window>([](t_project_save_load_options_window* dialog) {
                       EXPECT_TRUE(dialog->results_check->GetValue()) << "the file holds results";
                       return wxID_OK;

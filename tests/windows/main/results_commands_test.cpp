@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -257,6 +258,7 @@ struct t_view_case {
     const char* name;
     wxCheckBox* t_main_tolq_window::*check;
     bool t_diagram_labels_2d::*setting;
+    bool stored_inverted = false;  // the stored flag is set while the box is clear
 };
 
 class view_options : public results_commands, public testing::WithParamInterface<t_view_case> {};
@@ -270,9 +272,10 @@ TEST_P(view_options, store_the_setting_and_keep_zoom_and_pan)
     view.pan_y = -17;
     wxCheckBox* check = window_->*GetParam().check;
     bool& setting = state_.interface_settings.show_info_2d.*GetParam().setting;
-    for (const bool on : {!setting, setting}) {
+    const bool shown = check->GetValue();
+    for (const bool on : {!shown, shown}) {
         set_check(check, on);
-        EXPECT_EQ(setting, on);
+        EXPECT_EQ(setting, on != GetParam().stored_inverted);
         EXPECT_DOUBLE_EQ(view.zoom, view.fit_zoom * 1.7);
         EXPECT_EQ(view.pan_x, 31);
         EXPECT_EQ(view.pan_y, -17);
@@ -283,7 +286,7 @@ TEST_P(view_options, store_the_setting_and_keep_zoom_and_pan)
 INSTANTIATE_TEST_SUITE_P(
     Boxes, view_options,
     testing::Values(t_view_case{"sizes", &t_main_tolq_window::view_sizes_check, &t_diagram_labels_2d::show_part_size_2d},
-                    t_view_case{"waste", &t_main_tolq_window::view_waste_check, &t_diagram_labels_2d::show_waste_size_2d},
+                    t_view_case{"waste", &t_main_tolq_window::view_waste_check, &t_diagram_labels_2d::show_waste_size_2d, true},
                     t_view_case{"label", &t_main_tolq_window::view_label_check, &t_diagram_labels_2d::show_part_label_2d},
                     t_view_case{"customer", &t_main_tolq_window::view_customer_check,
                                 &t_diagram_labels_2d::show_customer_name_2d},
@@ -291,20 +294,49 @@ INSTANTIATE_TEST_SUITE_P(
                                 &t_diagram_labels_2d::show_color_pieces_2d}),
     [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+bool drawing_has_text(std::u16string_view wanted)
+{
+    for (const t_drawing_layer& layer : g_sheet_view.drawing.layers)
+        for (const t_drawing_text& text : layer.texts)
+            if (text.text == wanted)
+                return true;
+    return false;
+}
+
+}  // namespace
+
 TEST_F(results_commands, label_box_takes_the_part_labels_off_the_drawing)
 {
     hand_made_results(0, 1);
-    const auto has_door = [] {
-        for (const t_drawing_layer& layer : g_sheet_view.drawing.layers)
-            for (const t_drawing_text& text : layer.texts)
-                if (text.text == u"door")
-                    return true;
-        return false;
-    };
     set_check(window_->view_label_check, true);
-    EXPECT_TRUE(has_door());
+    EXPECT_TRUE(drawing_has_text(u"door"));
     set_check(window_->view_label_check, false);
-    EXPECT_FALSE(has_door());
+    EXPECT_FALSE(drawing_has_text(u"door"));
+}
+
+// The stored flag means "no waste sizes" (0, the default, shows them); the box means "show".
+TEST_F(results_commands, waste_box_ticked_shows_the_waste_sizes)
+{
+    hand_made_results(0, 1);
+    t_rectangular_sheet_result& sheet = g_optimization_manager->rectangular_results[0];
+    t_waste_record waste;
+    waste.top = {t_mixed_number::from_double(400), t_mixed_number::from_double(0)};
+    waste.bottom = {t_mixed_number::from_double(1000), t_mixed_number::from_double(500)};
+    waste.length = t_mixed_number::from_double(600);
+    waste.width = t_mixed_number::from_double(500);
+    sheet.wastes.push_back(waste);
+    window_->draw_current_sheet(0);
+    ASSERT_FALSE(state_.interface_settings.show_info_2d.show_waste_size_2d);
+    EXPECT_TRUE(window_->view_waste_check->GetValue()) << "the stored default shows the sizes";
+    EXPECT_TRUE(drawing_has_text(u"600"));
+    set_check(window_->view_waste_check, false);
+    EXPECT_FALSE(drawing_has_text(u"600"));
+    EXPECT_TRUE(state_.interface_settings.show_info_2d.show_waste_size_2d);
+    set_check(window_->view_waste_check, true);
+    EXPECT_TRUE(drawing_has_text(u"600"));
+    EXPECT_FALSE(state_.interface_settings.show_info_2d.show_waste_size_2d);
 }
 
 TEST_F(results_commands, move_piece_box_only_stores_its_state)
@@ -449,13 +481,28 @@ TEST_F(results_commands, export_with_one_sheet_disables_export_all_but_a_stored_
     g_export_dxf_options_window->Hide();
 }
 
+TEST_F(results_commands, export_of_one_sheet_under_the_offered_name_writes_a_dxf_file)
+{
+    hand_made_results(0, 2);
+    state_.interface_settings.dxf_export_options.export_all_diagrams = false;
+    wxString proposed;
+    wxTEST_DIALOG(press(window_->export_button), t_expect_dxf_options([](t_export_dxf_options_window*) { return wxID_OK; }),
+                  keep_offered_name(folder_, proposed));
+    EXPECT_TRUE(std::regex_match(proposed.utf8_string(), std::regex(R"(DXF_\d{4}(_\d\d){5})"))) << proposed;
+    const fs::path written = folder_ / (proposed.utf8_string() + ".dxf");
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_TRUE(ezdxf_audits_clean(written));
+    EXPECT_FALSE(fs::exists(folder_ / proposed.utf8_string()));
+}
+
 TEST_F(results_commands, export_to_a_missing_folder_says_it_cannot_create_the_file)
 {
     hand_made_results(0, 2);
     state_.interface_settings.dxf_export_options.export_all_diagrams = false;
     const fs::path target = folder_ / "missing" / "sheet.dxf";
     wxTEST_DIALOG(press(window_->export_button), t_expect_dxf_options([](t_export_dxf_options_window*) { return wxID_OK; }),
-                  choose_file(target), expect_box(wxID_OK, "Cannot create file: " + target.string(), "Error"));
+                  choose_file_in_vanishing_folder(target),
+                  expect_box(wxID_OK, "Cannot create file: " + target.string(), "Error"));
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
@@ -611,6 +658,7 @@ struct t_failed_image_case {
     const char* file;   // under the test folder
     const char* typed;  // the height
     const char* message_start;
+    bool folder_removed = false;  // the file's folder goes away after the dialog
 };
 
 void PrintTo(const t_failed_image_case& c, std::ostream* out) { *out << c.name; }
@@ -625,7 +673,8 @@ TEST_P(failed_images, are_reported_and_leave_no_file)
     std::string message = GetParam().message_start;
     if (message == "Cannot save the file: ")
         message += target.string();
-    wxTEST_DIALOG(press(window_->save_image_button), choose(false), height(GetParam().typed), choose_file(target),
+    wxTEST_DIALOG(press(window_->save_image_button), choose(false), height(GetParam().typed),
+                  GetParam().folder_removed ? choose_file_in_vanishing_folder(target) : choose_file(target),
                   expect_box(wxID_OK, message, "Error", true));
     EXPECT_FALSE(fs::exists(target));
     EXPECT_FALSE(fs::exists(target.string() + ".partial"));
@@ -633,12 +682,45 @@ TEST_P(failed_images, are_reported_and_leave_no_file)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, failed_images,
-    testing::Values(t_failed_image_case{"missing_folder", "missing/plan.png", "720", "Cannot save the file: "},
-                    t_failed_image_case{"no_extension", "plan", "720", "Cannot save the file: "},
+    testing::Values(t_failed_image_case{"missing_folder", "missing/plan.png", "720", "Cannot save the file: ", true},
+                    t_failed_image_case{"extension_alone", ".png", "720", "Cannot save the file: "},
                     t_failed_image_case{"unknown_extension", "plan.gif", "720", "Cannot save the file: "},
                     t_failed_image_case{"height_within_the_margins", "plan.png", "40",
                                         "The image height must be greater than twice the margin"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Save with the offered name at once: GTK returns "Sheet_<stamp>" without an extension, and
+// the selected filter gives the picture its format.
+struct t_offered_image_case {
+    const char* name;
+    int filter;
+    const char* extension;
+    wxBitmapType type;
+};
+
+void PrintTo(const t_offered_image_case& c, std::ostream* out) { *out << c.name; }
+
+class offered_image_names : public results_commands, public testing::WithParamInterface<t_offered_image_case> {};
+
+TEST_P(offered_image_names, get_the_extension_of_the_selected_filter)
+{
+    hand_made_results(0, 1);
+    wxString proposed;
+    wxTEST_DIALOG(press(window_->save_image_button), choose(false), height("300"),
+                  keep_offered_name(folder_, proposed, GetParam().filter));
+    EXPECT_TRUE(std::regex_match(proposed.utf8_string(), std::regex(R"(Sheet_\d{4}(_\d\d){5})"))) << proposed;
+    const fs::path written = folder_ / (proposed.utf8_string() + "." + GetParam().extension);
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(written.string()), GetParam().type)) << written;
+    EXPECT_EQ(image.GetHeight(), 300);
+    EXPECT_FALSE(fs::exists(folder_ / proposed.utf8_string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, offered_image_names,
+                         testing::Values(t_offered_image_case{"png", 0, "png", wxBITMAP_TYPE_PNG},
+                                         t_offered_image_case{"jpeg", 1, "jpeg", wxBITMAP_TYPE_JPEG},
+                                         t_offered_image_case{"bmp", 2, "bmp", wxBITMAP_TYPE_BMP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(results_commands, size_dialog_refuses_bad_heights_with_their_messages)
 {

@@ -11,7 +11,8 @@ using namespace main_window_test;
 
 namespace {
 
-// The parts save dialog: checks the proposed name, then answers with `path` (empty: Cancel).
+// The parts save dialog: checks the proposed name, then answers with `path` (empty: Cancel); a
+// folder of `path` that does not exist is there while the dialog takes the path and gone after.
 class expect_save_dialog : public wxExpectModalBase<wxFileDialog, expect_save_dialog> {
 public:
     explicit expect_save_dialog(std::string path) : path_(std::move(path)) {}
@@ -23,8 +24,9 @@ protected:
         EXPECT_TRUE(std::regex_match(proposed, std::regex(R"(PIECES_\d{4}(_\d\d){5})"))) << proposed;
         if (path_.empty())
             return wxID_CANCEL;
-        dialog->SetPath(wxString::FromUTF8(path_));
-        return wxID_OK;
+        if (!std::filesystem::exists(std::filesystem::path(path_).parent_path()))
+            return gui_test::answer_file_dialog_in_vanishing_folder(dialog, path_);
+        return gui_test::answer_file_dialog(dialog, path_);
     }
 
 private:
@@ -92,6 +94,29 @@ TEST_F(parts_save_commands, a_cancelled_parts_dialog_saves_nothing)
     EXPECT_TRUE(window_->parts_grid->modified);
     EXPECT_TRUE(g_current_file_path.empty());
     EXPECT_TRUE(fs::is_empty(folder_ / "backup"));
+}
+
+// GTK asked about replacing "parts" as typed; "parts.xml" is asked about before it is replaced.
+TEST_F(parts_save_commands, a_name_that_gets_xml_beside_an_existing_file_is_asked_about_first)
+{
+    window_->parts_grid->modified = true;
+    const fs::path existing = folder_ / "parts.xml";
+    std::ofstream(existing) << "precious";
+    const std::string question = "File '" + existing.string() + "' already exists, do you really want to overwrite it?";
+    bool saved = true;
+    wxTEST_DIALOG(saved = window_->save_parts(), expect_save_dialog((folder_ / "parts").string()),
+                  expect_box(wxID_NO, question, "Confirm"));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(window_->parts_grid->modified);
+    EXPECT_TRUE(g_current_file_path.empty());
+    EXPECT_EQ(bytes_of(existing), "precious");
+
+    wxTEST_DIALOG(saved = window_->save_parts(), expect_save_dialog((folder_ / "parts").string()),
+                  expect_box(wxID_YES, question, "Confirm"));
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(window_->parts_grid->modified);
+    EXPECT_EQ(g_current_file_path, existing.string());
+    EXPECT_NE(bytes_of(existing).find("<parts>"), std::string::npos);
 }
 
 TEST_F(parts_save_commands, the_current_parts_file_is_written_without_a_dialog)

@@ -164,7 +164,7 @@ TEST_F(manual_draw_end_to_end, drawn_part_and_sheet_are_nested_saved_and_loaded_
     ASSERT_TRUE(fs::exists(project));
     restart();
     ASSERT_EQ(part_shape(0), nullptr);
-    wxTEST_DIALOG(window_->load_project_dialog(), wxExpectModal<wxFileDialog>(project.string()),
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(project.string()),
                   t_expect_dialog<t_project_save_load_options_window>(
                       [](t_project_save_load_options_window*) { return wxID_OK; }));
     ASSERT_NE(part_shape(0), nullptr);

@@ -314,9 +314,15 @@ TEST_F(manual_draw_window, the_wheel_steps_by_0_05_and_keeps_the_point_under_the
     wheel(120, at);
     EXPECT_DOUBLE_EQ(window_->view.zoom, top);
     EXPECT_LT(window_->view.zoom, 10 * fit);
-    // Centering returns to the fit.
+    // Centering returns to the fit with the drawing in the middle of the canvas both ways (the
+    // fit of a drawing of 2 : 1 leaves room above and below it on this canvas).
     press(window_->centering_button);
     EXPECT_DOUBLE_EQ(window_->view.zoom, fit);
+    const wxSize client = window_->canvas->GetClientSize();
+    const t_point low = world_to_canvas(window_->view, {0, 0}, height, mirror);
+    const t_point high = world_to_canvas(window_->view, {100, 50}, height, mirror);
+    EXPECT_NEAR((low.x + high.x) / 2, client.x / 2.0, 1.0);
+    EXPECT_NEAR((low.y + high.y) / 2, client.y / 2.0, 1.0);
 }
 
 TEST_F(manual_draw_window, circle_and_rectangle_with_their_defaults)
@@ -448,7 +454,7 @@ TEST_F(manual_draw_window, load_reads_a_dxf_and_only_refits_for_other_files)
     const std::string dxf = write("plate.DXF", drawing(square_lines(0, 0, 100) + circle(30, 30, 10) +
                                                        square_lines(60, 60, 20)));
     add(drawn_circle(0, 0, 1));
-    wxTEST_DIALOG(press(window_->load_button), wxExpectModal<wxFileDialog>(dxf));
+    wxTEST_DIALOG(press(window_->load_button), choose_file(dxf));
     EXPECT_EQ(window_->contours.count(), 3) << "the outline and its two holes";
     EXPECT_FALSE(window_->dragging);
 
@@ -567,6 +573,13 @@ TEST_F(manual_draw_window, save_button_asks_the_height_then_the_name)
     EXPECT_EQ(picture.GetSize(), wxSize(680, 360)) << "the height less the margins holds the 50 units";
     fs::copy_file(target, gui_test::screenshot_path("manual_draw_saved_picture.png"),
                   fs::copy_options::overwrite_existing);
+
+    // The offered name confirmed at once (GTK adds no extension): the selected filter's "png".
+    wxTEST_DIALOG(press(window_->save_button), height("360"), keep_offered_name(folder_, proposed));
+    ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8((folder_ / (proposed.utf8_string() + ".png")).string()),
+                                 wxBITMAP_TYPE_PNG))
+        << proposed;
+    EXPECT_FALSE(fs::exists(folder_ / proposed.utf8_string()));
 }
 
 // Nothing drawn: neither command asks anything. Then the direction dialog comes first (Cancel

@@ -210,7 +210,7 @@ TEST_F(vertex_table_dialog, open_asks_for_a_csv_or_text_file)
                       return wxID_CANCEL;
                   }));
     EXPECT_EQ(column(0), (std::vector<std::string>{"typed"})) << "Cancel changes nothing";
-    wxTEST_DIALOG(press(dialog_->open_button), wxExpectModal<wxFileDialog>(path));
+    wxTEST_DIALOG(press(dialog_->open_button), main_window_test::choose_file(path));
     EXPECT_EQ(column(0), (std::vector<std::string>{"5", "7"}));
     EXPECT_EQ(column(1), (std::vector<std::string>{"6", "8"}));
 }

@@ -331,6 +331,22 @@ TEST_F(statistics_window, save_writes_the_chosen_tables_as_the_grids_show_them)
     EXPECT_TRUE(state_.interface_settings.print_statistics_options_2d.cuts);
 }
 
+// The offered name confirmed at once gets ".csv"; a name that is an extension alone is refused.
+TEST_F(statistics_window, save_gives_a_bare_name_csv_and_refuses_an_extension_alone)
+{
+    show();
+    wxString proposed;
+    wxTEST_DIALOG(press(window_->save_button), choose_utilized_parts(true), keep_offered_name(folder_, proposed));
+    EXPECT_TRUE(fs::exists(folder_ / (proposed.utf8_string() + ".csv"))) << proposed;
+    EXPECT_FALSE(fs::exists(folder_ / proposed.utf8_string()));
+
+    const fs::path alone = folder_ / "sub" / ".csv";
+    fs::create_directories(alone.parent_path());
+    wxTEST_DIALOG(press(window_->save_button), choose_utilized_parts(true), choose_file(alone),
+                  expect_box(wxID_OK, "Cannot save the file: " + alone.string(), "Error"));
+    EXPECT_TRUE(fs::is_empty(alone.parent_path()));
+}
+
 TEST_F(statistics_window, save_into_a_folder_that_cannot_take_the_file_says_so_and_writes_nothing)
 {
     show();
@@ -345,7 +361,9 @@ TEST_F(statistics_window, save_into_a_folder_that_cannot_take_the_file_says_so_a
         targets.push_back({"read-only folder", folder_ / "locked" / "stats.csv"});
     for (const t_target& target : targets) {
         SCOPED_TRACE(target.name);
-        wxTEST_DIALOG(press(window_->save_button), choose_utilized_parts(true), choose_file(target.path),
+        wxTEST_DIALOG(press(window_->save_button), choose_utilized_parts(true),
+                      fs::exists(target.path.parent_path()) ? choose_file(target.path)
+                                                            : choose_file_in_vanishing_folder(target.path),
                       expect_box(wxID_OK, "Cannot save the file", "Info"));
         EXPECT_FALSE(fs::exists(target.path));
     }

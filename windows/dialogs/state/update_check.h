@@ -4,8 +4,8 @@
 // message each outcome shows.
 //
 // The version file is plain text beginning with four dot-separated integers
-// ("2023.2.1.1\n"); whatever follows the fourth is ignored. The request itself (the toolkit's
-// HTTP client, on the GUI thread, with short time-outs) lives in the window code.
+// ("2023.2.1.1\n"); whatever follows the fourth is ignored. The request itself is in
+// version_request.h; the window runs it beside its event loop.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +16,8 @@
 // The most the check reads of the server's answer: a version number needs a few bytes, and a
 // misconfigured or hostile server must not make the program swallow an endless body.
 inline constexpr std::size_t k_version_file_max_bytes = 4096;
-// Seconds the check waits to connect and, in all, for the answer.
-inline constexpr int k_update_connect_timeout_seconds = 3;
-inline constexpr int k_update_total_timeout_seconds = 6;
+// Seconds the whole exchange may take: connecting, sending the request and reading the answer.
+inline constexpr int k_update_timeout_seconds = 5;
 
 // The environment variable that, when set, replaces the built-in address of the version
 // file (the tests point it at a server of their own).

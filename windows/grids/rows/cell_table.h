@@ -1,13 +1,25 @@
 #pragma once
 // What the row logic of the parts and stock grids needs of a grid, without the toolkit: cell
-// texts, the Color cell's background, the shape held by the Shape cell, row text colours,
-// appending rows and selecting one cell. The wxGrid classes adapt it (windows/grids/); the
+// texts, the Color cell's background, the shape held by the Shape cell, the record fields a
+// row keeps beyond its cells, row text colours, appending rows and selecting one cell. The wxGrid classes adapt it (windows/grids/); the
 // unit tests pass a table in memory.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/geometry.h"
+
+struct t_part_row;
+struct t_stock_row;
+
+// The record last written into a row, kept for the fields no cell shows (a part's grain, stated
+// rotation, edge bands, grinding, end angles and rotation table; a sheet's grain and trims), so
+// that reading the row back gives them again. Null: nothing kept (a row typed in or cleared).
+// The Shape cell holds it together with the shape, so it moves with the row.
+struct t_kept_row {
+    std::shared_ptr<const t_part_row> part;
+    std::shared_ptr<const t_stock_row> stock;
+};
 
 // The text colour of a row: normal, not in use (grey), or not completely placed by a run (red).
 enum class t_row_colour { normal, grey, red };
@@ -27,6 +39,9 @@ public:
     // The shape held by the row's Shape cell (null: a plain rectangle); setting replaces it.
     virtual const t_part_shape* shape(int row) const = 0;
     virtual void set_shape(int row, std::unique_ptr<t_part_shape> shape) = 0;
+    // The record the row keeps (see t_kept_row); setting replaces it, the shape stays.
+    virtual t_kept_row kept(int row) const = 0;
+    virtual void set_kept(int row, t_kept_row kept) = 0;
     // Every cell of the row but `except_column` (-1: none) gets the text colour.
     virtual void set_row_colour(int row, t_row_colour colour, int except_column) = 0;
     virtual void append_rows(int count) = 0;

@@ -109,9 +109,8 @@ std::unique_ptr<t_part_shape> shape_copy(const std::optional<t_part_shape>& shap
     return std::make_unique<t_part_shape>(*shape);
 }
 
-// The grid keeps one rotation field and reads "may turn" back from a step of 90 alone. A part
-// that may turn but states no step (files that give "allow_rotation" without "rotation_step")
-// shows 90, so its first trip through the grid keeps the permission.
+// The grid keeps one rotation field. A part that may turn but states no step (files that give
+// "allow_rotation" without "rotation_step") shows 90.
 double shown_rotation_step(const t_part_row& part)
 {
     if (part.allow_rotation == 1 && std::fabs(part.rotation_step) <= k_size_tolerance)
@@ -119,9 +118,34 @@ double shown_rotation_step(const t_part_row& part)
     return part.rotation_step;
 }
 
+std::string rotation_step_text(const t_part_row& part)
+{
+    return format_minimal_decimals(shown_rotation_step(part));
+}
+
+// A step typed into the grid lets the part turn when whole steps make a quarter turn (90, 45,
+// 30, 15 ...): the rectangular engine's permission, which the true-shape engine's finer steps
+// include.
+uint8_t may_turn_by_step(double step)
+{
+    if (!(step > k_size_tolerance))
+        return 0;
+    const double steps = 90.0 / step;
+    return std::fabs(steps - std::round(steps)) <= k_size_tolerance * steps ? 1 : 0;
+}
+
 std::string size_text(const t_mixed_number& size)
 {
     return utf16_to_utf8(mixed_number_to_wide_text(size));
+}
+
+// The record kept with a row: a copy without its shape, which the Shape cell holds itself.
+template <typename t_row>
+std::shared_ptr<const t_row> kept_copy(const t_row& record)
+{
+    auto copy = std::make_shared<t_row>(record);
+    copy->shape.reset();
+    return copy;
 }
 
 // The cells a part row and a stock row read alike: shape, sizes, quantity, label and material.
@@ -186,12 +210,20 @@ void parts_rows_to_list(const t_cell_table& table, const t_part_columns& c, t_pa
     for (int row = 0; row < table.row_count(); ++row) {
         if (!is_filled_row(table, row, c.length, c.width))
             continue;
-        t_part_row part;
+        // The fields no column shows come from the part the row was written from.
+        const std::shared_ptr<const t_part_row> kept = table.kept(row).part;
+        t_part_row part = kept ? *kept : t_part_row{};
         read_shared_cells(table, row, c, part);
         part.customer = t_wide_string::from_utf8(trimmed_cell(table, row, c.customer));
         part.allow_mirror = is_yes(trimmed_cell(table, row, c.mirroring)) ? 1 : 0;
-        part.rotation_step = std::atof(trimmed_cell(table, row, c.rotation).c_str());
-        part.allow_rotation = std::fabs(part.rotation_step - 90.0) <= k_size_tolerance ? 1 : 0;
+        // A Rotation cell that still shows the kept part's step keeps its whole rotation rule
+        // (a stated permission, a grain's "not stated", the table); a new step sets a new rule.
+        const std::string step = trimmed_cell(table, row, c.rotation);
+        if (!kept || step != rotation_step_text(*kept)) {
+            part.rotation_step = std::atof(step.c_str());
+            part.allow_rotation = may_turn_by_step(part.rotation_step);
+            part.rotation_table.clear();
+        }
         part.use_it = is_yes(trimmed_cell(table, row, c.use_it)) ? 1 : 0;
         if (has(c.color))
             part.color = static_cast<uint32_t>(table.background(row, c.color));
@@ -240,8 +272,10 @@ void clear_parts_rows(t_cell_table& table, const t_part_columns& c)
         for (int column = 0; column < table.column_count(); ++column)
             table.set_cell(row, column, "");
         table.set_row_colour(row, t_row_colour::normal, -1);
-        if (has(c.shape))
+        if (has(c.shape)) {
+            table.set_kept(row, {});
             table.set_shape(row, nullptr);
+        }
         set_if(table, row, c.use_it, "1");
         if (has(c.color))
             table.set_background(row, c.color, k_white);
@@ -258,14 +292,16 @@ void write_part_row(t_cell_table& table, const t_part_columns& c, const t_part_r
     set_if(table, row, c.customer, part.customer.to_utf8());
     if (has(c.color))
         table.set_background(row, c.color, static_cast<int32_t>(part.color & 0xFFFFFF));
-    set_if(table, row, c.rotation, format_minimal_decimals(shown_rotation_step(part)));
+    set_if(table, row, c.rotation, rotation_step_text(part));
     set_if(table, row, c.mirroring, part.allow_mirror ? "1" : "");
     if (has(c.use_it)) {
         table.set_cell(row, c.use_it, part.use_it ? "1" : "");
         table.set_row_colour(row, part.use_it ? t_row_colour::normal : t_row_colour::grey, -1);
     }
-    if (has(c.shape))
+    if (has(c.shape)) {
+        table.set_kept(row, {.part = kept_copy(part), .stock = nullptr});
         table.set_shape(row, shape_copy(part.shape));
+    }
 }
 
 void load_parts_rows(t_cell_table& table, const t_part_columns& c, const t_parts_list& list)
@@ -333,6 +369,13 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_s
         stock.price = std::atof(trimmed_cell(table, row, c.price).c_str());
         stock.priority = leading_integer(trimmed_cell(table, row, c.priority));
         stock.use_it = is_yes(trimmed_cell(table, row, c.use_it)) ? 1 : 0;
+        if (const std::shared_ptr<const t_stock_row> kept = table.kept(row).stock) {
+            stock.grain = kept->grain;
+            stock.trim_top = kept->trim_top;
+            stock.trim_left = kept->trim_left;
+            stock.trim_bottom = kept->trim_bottom;
+            stock.trim_right = kept->trim_right;
+        }
         stock.id = list.count();
         list.items.push_back(std::move(stock));
     }
@@ -341,7 +384,7 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_s
 
 namespace {
 
-// The texts and shapes of a table's rows, for checks that must leave the table itself as it
+// The texts, shapes and kept records of a table's rows, for checks that must leave the table itself as it
 // was. Backgrounds, colours and the selection are not kept: no stock check reads them.
 class t_row_copy : public t_cell_table {
 public:
@@ -353,6 +396,7 @@ public:
                 cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = source.cell(row, column);
             if (const t_part_shape* shape = source.shape(row))
                 shapes_[static_cast<std::size_t>(row)] = std::make_unique<t_part_shape>(*shape);
+            kept_[static_cast<std::size_t>(row)] = source.kept(row);
         }
     }
 
@@ -373,12 +417,15 @@ public:
     {
         shapes_[static_cast<std::size_t>(row)] = std::move(shape);
     }
+    t_kept_row kept(int row) const override { return kept_[static_cast<std::size_t>(row)]; }
+    void set_kept(int row, t_kept_row kept) override { kept_[static_cast<std::size_t>(row)] = std::move(kept); }
     void set_row_colour(int, t_row_colour, int) override {}
     void append_rows(int count) override
     {
         for (int i = 0; i < count; ++i) {
             cells_.emplace_back(static_cast<std::size_t>(columns_));
             shapes_.emplace_back();
+            kept_.emplace_back();
         }
     }
     void select_only(int, int) override {}
@@ -387,6 +434,7 @@ private:
     int columns_;
     std::vector<std::vector<std::string>> cells_;
     std::vector<std::unique_ptr<t_part_shape>> shapes_;
+    std::vector<t_kept_row> kept_;
 };
 
 }  // namespace
@@ -410,8 +458,10 @@ void clear_stock_rows(t_cell_table& table, const t_stock_columns& c)
         for (int column = 0; column < table.column_count(); ++column)
             table.set_cell(row, column, "");
         table.set_row_colour(row, t_row_colour::normal, -1);
-        if (has(c.shape))
+        if (has(c.shape)) {
+            table.set_kept(row, {});
             table.set_shape(row, nullptr);
+        }
         set_if(table, row, c.use_it, "1");
     }
 }
@@ -429,8 +479,10 @@ void write_stock_row(t_cell_table& table, const t_stock_columns& c, const t_stoc
         table.set_cell(row, c.use_it, stock.use_it ? "1" : "");
         table.set_row_colour(row, stock.use_it ? t_row_colour::normal : t_row_colour::grey, -1);
     }
-    if (has(c.shape))
+    if (has(c.shape)) {
+        table.set_kept(row, {.part = nullptr, .stock = kept_copy(stock)});
         table.set_shape(row, shape_copy(stock.shape));
+    }
 }
 
 void load_stock_rows(t_cell_table& table, const t_stock_columns& c, const t_stock_list& list)

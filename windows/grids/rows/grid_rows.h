@@ -34,8 +34,10 @@ bool is_plain_integer_at_least(const std::string& text, long minimum);
 // cell: a message "<Invalid number>: PIECES| <column>: <text>" (caption "Message"), that cell
 // alone selected, later rows untouched, false.
 bool validate_parts_rows(t_cell_table& table, const t_part_columns& columns, int k);
-// Refills the list from the filled rows (ids 0, 1, ...; rotation step 90 allows rotation;
-// colour from the Color cell's background).
+// Refills the list from the filled rows (ids 0, 1, ...; colour from the Color cell's
+// background). A row written from a part keeps that part's fields no column shows; its
+// rotation rule (step, permission, table) too while the Rotation cell shows what was written.
+// A step typed in allows turning when whole steps make a quarter turn (90, 45, 30, 15 ...).
 void parts_rows_to_list(const t_cell_table& table, const t_part_columns& columns, t_parts_list& list);
 // Rows not in use grey, the others normal (the Color cell keeps its colours).
 void grey_unused_parts_rows(t_cell_table& table, const t_part_columns& columns);
@@ -43,10 +45,11 @@ void grey_unused_parts_rows(t_cell_table& table, const t_part_columns& columns);
 // sheet counted; bars are not).
 void mark_unplaced_parts_rows(t_cell_table& table, const t_part_columns& columns,
                               const t_nested_sheet_list& nested, const t_rectangular_sheet_list& rectangular);
-// Every cell empty and normal, no shape, Use it "1", Color white; the row count stays.
+// Every cell empty and normal, no shape or kept part, Use it "1", Color white; the row count
+// stays.
 void clear_parts_rows(t_cell_table& table, const t_part_columns& columns);
-// A part that may turn and has a rotation step of 0 shows the step 90, the value the grid reads
-// back as the permission to turn.
+// A part that may turn and has a rotation step of 0 shows the step 90. The row keeps the part
+// (less its shape, which the Shape cell holds) for the fields no column shows.
 void write_part_row(t_cell_table& table, const t_part_columns& columns, const t_part_row& part, int row);
 // Writes part i into row i, appending rows when the list is longer; rows below stay.
 void load_parts_rows(t_cell_table& table, const t_part_columns& columns, const t_parts_list& list);

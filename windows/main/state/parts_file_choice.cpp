@@ -12,11 +12,6 @@ std::string default_parts_file_name(std::string_view caption, std::string_view t
     return name;
 }
 
-std::string with_default_parts_extension(const std::string& path)
-{
-    return std::filesystem::path(path).has_extension() ? path : path + ".xml";
-}
-
 t_parts_file_format parts_file_format(const std::string& path)
 {
     std::string extension = std::filesystem::path(path).extension().string();

@@ -1,16 +1,13 @@
 #pragma once
 // The parts file names of the parts Save commands without the toolkit: the name the save
-// dialog proposes, the extension a chosen name gets, and the format an extension selects.
+// dialog proposes and the format an extension selects (a chosen name without an extension
+// gets the dialog's "xml" through save_choice).
 #include <string>
 #include <string_view>
 
 // The proposed name: the list caption ("PIECES" in English), "_" and the time stamp; no
 // extension, so the user's choice of "csv" or "xml" is not overruled.
 std::string default_parts_file_name(std::string_view caption, std::string_view timestamp);
-
-// A chosen path without an extension gets ".xml" (the format the dialog offers); a path with
-// one is kept, whatever the extension.
-std::string with_default_parts_extension(const std::string& path);
 
 enum class t_parts_file_format { xml, csv, none };
 

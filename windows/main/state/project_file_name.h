@@ -1,6 +1,6 @@
 #pragma once
 // The names the project commands give a saved project, without the toolkit: the default name
-// and the extension a typed name gets.
+// (a typed name without an extension gets the dialog's "xml" through save_choice).
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -8,11 +8,6 @@
 // The suggested name of a saved project: the project text of the current language, "_TOLQ_"
 // and the time stamp of `local_time` ("Project_TOLQ_2024_03_05_14_07_09" in English).
 std::string default_project_file_name(std::string_view project_text, const std::tm& local_time);
-
-// The path a project is saved to: a file name without extension gets ".xml" ("abc" and
-// "abc." give "abc.xml"; a leading dot starts a name, not an extension); a name with any
-// extension keeps it. Both separators count, so a dot in a folder name is no extension.
-std::string with_project_extension(std::string_view path);
 
 // The local time now, as default file names take it.
 std::tm local_time_now();

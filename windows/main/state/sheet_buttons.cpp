@@ -23,3 +23,13 @@ std::string sheet_button_tooltip(int quantity)
 {
     return std::string(ui_text_utf8(txt_quantity)) + ":" + std::to_string(quantity);
 }
+
+std::string dxf_export_failure_text(const std::string& path, int failed_sheet, int written)
+{
+    std::string text = std::string(ui_text_utf8(txt_cannot_save_the_file)) + ": " + path;
+    if (failed_sheet < 0)
+        return text;
+    text += "\n" + std::string(ui_text_utf8(txt_sheet)) + " # " + std::to_string(failed_sheet + 1);
+    text += "\n" + std::string(ui_text_utf8(txt_files_written)) + ": " + std::to_string(written);
+    return text;
+}

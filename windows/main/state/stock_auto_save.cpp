@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/file_io.h"
 #include "project/record_files.h"
 #include "windows/grids/rows/grid_rows.h"
 
@@ -27,10 +26,8 @@ bool take_stock_grid_into_list(const t_cell_table& grid, const t_stock_columns& 
 
 bool replace_stock_file(t_stock_list& list, const std::string& path)
 {
-    const bool saved =
-        replace_file_by_sibling(path, [&list](const std::string& sibling) { return save_stock_file(list, sibling); });
-    list.unchanged = saved ? 1 : 0;
-    return saved;
+    // The stock writer itself replaces the file only by a complete copy and sets `unchanged`.
+    return save_stock_file(list, path);
 }
 
 std::vector<std::string> write_stock_files(t_stock_list& list, const std::string& stock_path,

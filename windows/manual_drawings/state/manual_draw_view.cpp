@@ -61,10 +61,21 @@ void fit_view(t_manual_draw_view& view, const t_drawing& drawing, int32_t client
     place_origin(view, drawing, view.fit_zoom, margin);
 }
 
-void centre_view(t_manual_draw_view& view, const t_drawing& drawing, double margin)
+void centre_view(t_manual_draw_view& view, const t_drawing& drawing, int32_t client_width, int32_t client_height,
+                 double margin)
 {
     view.zoom = view.fit_zoom;
     place_origin(view, drawing, view.fit_zoom, margin);
+    if (has_extent(drawing)) {
+        // The box's middle on the client area's middle; mirrored rows turn about the middle,
+        // so the same origin centres the drawing either way up.
+        const double middle_x = (drawing.min_x + drawing.max_x) / 2.0;
+        const double middle_y = (drawing.min_y + drawing.max_y) / 2.0;
+        view.origin_x = to_canvas_int(client_width / 2.0 - middle_x * view.zoom);
+        view.origin_y = to_canvas_int(client_height / 2.0 - middle_y * view.zoom);
+        view.drag_start_x = view.origin_x;
+        view.drag_start_y = view.origin_y;
+    }
     view.press_x = 0;
     view.press_y = 0;
 }

@@ -37,9 +37,11 @@ double fitted_zoom(const t_drawing& drawing, int32_t client_width, int32_t clien
 void fit_view(t_manual_draw_view& view, const t_drawing& drawing, int32_t client_width, int32_t client_height,
               double margin);
 
-// Back to the last fit without measuring the canvas again: zoom = fit_zoom, the origin as
-// fit_view puts it for that zoom, the pan start there, the press position 0.
-void centre_view(t_manual_draw_view& view, const t_drawing& drawing, double margin);
+// Back to the zoom of the last fit with the drawing's box in the middle of the client area in
+// both directions (truncated toward zero), the pan start there, the press position 0. A
+// drawing without extent puts the world origin at the margin, as fit_view does.
+void centre_view(t_manual_draw_view& view, const t_drawing& drawing, int32_t client_width, int32_t client_height,
+                 double margin);
 
 // After an edit: fit_zoom and zoom become the fitted zoom of the new drawing while the origin
 // and the pan start stay, so an edited shape is shown at the new scale where it was.

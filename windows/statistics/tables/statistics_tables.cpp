@@ -1,7 +1,7 @@
 #include "windows/statistics/tables/statistics_tables.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 #include "core/file_io.h"
@@ -14,6 +14,16 @@ namespace {
 std::string text_of(const t_mixed_number& value) { return mixed_number_to_text(value); }
 
 std::string integer_text(long long value) { return std::to_string(value); }
+
+// Areas and lengths summed from the results: a decimal value rounded to the run's number of
+// decimals (`max_digits_after_comma`, 0 to 6), so a true-shape area does not show every digit
+// its arithmetic left; a fraction is exact and stays as it is.
+std::string result_measure_text(t_mixed_number value, int32_t digits)
+{
+    if (value.numerator == 0)
+        value.whole = round_to_decimals(value.whole, std::clamp(digits, 0, 6));
+    return text_of(value);
+}
 
 // "%g": six significant digits, exponent form for large values, under the thread's locale.
 std::string general_text(double value)
@@ -217,16 +227,17 @@ t_statistics_tables build_statistics_tables(const t_optimization_manager& manage
 
     // Rectangular summaries before true-shape ones; the totals of Other statistics are taken
     // along, the areas as exact fractions.
+    const int32_t digits = manager.technical_parameters.rectangular.max_digits_after_comma;
+    const auto measure = [digits](const t_mixed_number& value) { return result_measure_text(value, digits); };
     t_mixed_number used_total, stock_total, cut_total;
     double value_total = 0.0;
     long long pieces_total = 0;
     for (const t_material_summary_list* list :
          {&manager.rectangular_material_summaries, &manager.true_shape_material_summaries}) {
         for (const t_material_summary& summary : *list) {
-            append_row(materials, {utf8(summary.material), text_of(summary.used), text_of(summary.reusable_waste),
-                                   text_of(summary.scrap), text_of(summary.stock_total),
-                                   text_of(summary.cut_length), general_text(summary.value),
-                                   integer_text(summary.pieces)});
+            append_row(materials, {utf8(summary.material), measure(summary.used), measure(summary.reusable_waste),
+                                   measure(summary.scrap), measure(summary.stock_total), measure(summary.cut_length),
+                                   general_text(summary.value), integer_text(summary.pieces)});
             used_total.add_assign(summary.used);
             stock_total.add_assign(summary.stock_total);
             cut_total.add_assign(summary.cut_length);
@@ -239,11 +250,11 @@ t_statistics_tables build_statistics_tables(const t_optimization_manager& manage
                         label(txt_all_discarded_scrap),     label(txt_area_of_utilized_sheets),
                         label(txt_length_of_the_cut),       label(txt_price),
                         label(txt_number_of_utilized_parts), label(txt_running_time)};
-    other.cells = {{text_of(used_total)},
+    other.cells = {{measure(used_total)},
                    {""},
                    {""},
-                   {text_of(stock_total)},
-                   {text_of(cut_total)},
+                   {measure(stock_total)},
+                   {measure(cut_total)},
                    {general_text(value_total)},
                    {integer_text(pieces_total)},
                    {general_text(manager.rectangular_seconds + manager.true_shape_seconds) + "s"}};
@@ -301,13 +312,5 @@ std::string statistics_csv_text(const t_statistics_tables& tables, const t_stati
 bool export_statistics_csv(const t_statistics_tables& tables, const t_statistics_print_options& options,
                            const t_statistics_visible_columns& visible, std::string_view path)
 {
-    const std::string bytes = statistics_csv_text(tables, options, visible);
-    return replace_file_by_sibling(path, [&bytes](const std::string& sibling) {
-        std::ofstream file(sibling, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        return !file.fail();
-    });
+    return replace_with_text(path, statistics_csv_text(tables, options, visible));
 }

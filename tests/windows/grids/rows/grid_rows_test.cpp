@@ -5,8 +5,10 @@
 #include <clocale>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/message_sink.h"
@@ -144,7 +146,7 @@ TEST_F(grid_rows, filled_rows_become_parts_with_ids_rotation_and_colour)
     EXPECT_EQ(list.items[0].id, 0);
     EXPECT_EQ(list.items[1].id, 1);
     EXPECT_EQ(list.items[0].allow_rotation, 1);
-    EXPECT_EQ(list.items[1].allow_rotation, 0);
+    EXPECT_EQ(list.items[1].allow_rotation, 1) << "two steps of 45 make a quarter turn";
     EXPECT_EQ(list.items[0].color, 10u + 256u * 20u + 65536u * 30u);
     EXPECT_EQ(list.items[0].quantity, 2);
     EXPECT_EQ(list.items[0].label.to_utf8(), "A");
@@ -355,8 +357,8 @@ TEST_F(grid_rows, stock_rows_checked_silently_leave_the_table_as_it_was)
     EXPECT_EQ(stock_.selected(), std::make_pair(-1, -1)) << "no cell of the grid selected";
 }
 
-// The grid has one rotation field and reads "may turn" back from a step of 90; what a part may
-// do must survive writing it into a row and reading the row back.
+// The grid has one rotation field; what a part may do must survive writing it into a row and
+// reading the row back, whatever its step.
 struct t_rotation_case {
     const char* name;
     double step;
@@ -388,8 +390,69 @@ INSTANTIATE_TEST_SUITE_P(cases, rotation_through_the_grid,
                                          t_rotation_case{"may_not_turn", 0, 0, "0", 0},
                                          t_rotation_case{"step_90", 90, 1, "90", 1},
                                          t_rotation_case{"step_45", 45, 0, "45", 0},
-                                         t_rotation_case{"not_stated", 0, 255, "0", 0}),
+                                         t_rotation_case{"step_45_may_turn", 45, 1, "45", 1},
+                                         t_rotation_case{"step_30_may_turn", 30, 1, "30", 1},
+                                         t_rotation_case{"step_15_may_turn", 15, 1, "15", 1},
+                                         t_rotation_case{"step_40_may_turn", 40, 1, "40", 1},
+                                         t_rotation_case{"step_180_may_not_turn", 180, 0, "180", 0},
+                                         t_rotation_case{"not_stated", 0, 255, "0", 255}),
                          [](const testing::TestParamInfo<t_rotation_case>& info) { return info.param.name; });
+
+// What no cell shows stays with the row: a part's grain, stated rotation, edge bands, grinding,
+// end angles and rotation table, a sheet's grain and trims, read back as written. An edited step
+// decides the rotation alone, as for a row typed in; a cleared grid keeps nothing.
+TEST_F(grid_rows, fields_no_cell_shows_stay_with_the_row_until_the_step_is_edited)
+{
+    t_part_row part;
+    part.length = t_mixed_number::from_double(720);
+    part.width = t_mixed_number::from_double(560);
+    part.grain = 2;
+    part.allow_rotation = 255;
+    part.rotation_step = 22.5;
+    part.rotation_table = {0, 22.5};
+    part.edge_band.left_name = t_wide_string::from_utf8("oak");
+    part.edge_band.left_thick = t_mixed_number::from_double(2);
+    part.grinding.bottom_thick = t_mixed_number::from_double(1.5);
+    part.angle_1 = 45;
+    part.angle_2 = 60;
+    part.utilized_in_optimization = 1;
+    write_part_row(parts_, pc_, part, 0);
+    t_parts_list back;
+    parts_rows_to_list(parts_, pc_, back);
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_TRUE(back.items[0].equals(part));
+    EXPECT_TRUE(back.items[0].edge_band.left_thick.is_equal(part.edge_band.left_thick));
+    EXPECT_EQ(back.items[0].utilized_in_optimization, 1);
+
+    parts_.set_cell(0, pc_.rotation, "90");
+    parts_rows_to_list(parts_, pc_, back);
+    EXPECT_EQ(back.items[0].allow_rotation, 1) << "the edited step decides";
+    EXPECT_DOUBLE_EQ(back.items[0].rotation_step, 90);
+    EXPECT_TRUE(back.items[0].rotation_table.empty());
+    EXPECT_EQ(back.items[0].grain, 2);
+    EXPECT_EQ(back.items[0].edge_band.left_name.to_utf8(), "oak");
+
+    clear_parts_rows(parts_, pc_);
+    fill_part(0, "720", "560");
+    parts_rows_to_list(parts_, pc_, back);
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_EQ(back.items[0].grain, 255) << "a row typed into a cleared grid keeps nothing";
+    EXPECT_TRUE(back.items[0].edge_band.left_name.is_empty());
+
+    t_stock_row sheet;
+    sheet.length = t_mixed_number::from_double(2800);
+    sheet.width = t_mixed_number::from_double(2070);
+    sheet.grain = 1;
+    sheet.trim_top = t_mixed_number::from_double(10);
+    sheet.trim_right = t_mixed_number::from_double(2.5);
+    write_stock_row(stock_, sc_, sheet, 0);
+    t_stock_list stock;
+    stock_rows_to_list(stock_, sc_, stock);
+    ASSERT_GE(stock.count(), 1);
+    EXPECT_TRUE(stock.items[0].equals(sheet));
+    ASSERT_TRUE(stock_rows_to_list_if_valid(stock_, sc_, 1, stock)) << "the checked copy keeps them too";
+    EXPECT_TRUE(stock.items[0].equals(sheet));
+}
 
 namespace {
 
@@ -403,6 +466,97 @@ std::string parts_xml(const t_parts_list& list)
 }
 
 }  // namespace
+
+// A step typed into a row sets the permission: whole steps must make a quarter turn.
+TEST_F(grid_rows, a_typed_step_allows_turning_when_whole_steps_make_a_quarter_turn)
+{
+    const std::vector<std::pair<std::string, uint8_t>> cases{{"90", 1},  {"45", 1},  {"30", 1}, {"15", 1},
+                                                             {"22.5", 1}, {"0", 0},  {"", 0},   {"40", 0},
+                                                             {"180", 0},  {"270", 0}, {"-90", 0}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        fill_part(static_cast<int>(i), "100", "50");
+        parts_.set_cell(static_cast<int>(i), pc_.rotation, cases[i].first);
+    }
+    t_parts_list list;
+    parts_rows_to_list(parts_, pc_, list);
+    ASSERT_EQ(list.count(), static_cast<int32_t>(cases.size()));
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(list.items[i].allow_rotation, cases[i].second) << "step \"" << cases[i].first << '"';
+}
+
+namespace {
+
+// A part with every field the grid has no column for set away from its default.
+t_part_row part_with_hidden_fields()
+{
+    t_part_row part;
+    part.length = t_mixed_number::from_double(600);
+    part.width = t_mixed_number::from_double(400);
+    part.quantity = 3;
+    part.grain = 1;
+    part.allow_rotation = 255;  // the grain decides
+    part.rotation_step = 45;
+    part.rotation_table = {0.0, 45.0, 135.0};
+    part.edge_band.top_name = t_wide_string::from_utf8("ABS 2");
+    part.edge_band.left_name = t_wide_string::from_utf8("ABS 1");
+    part.edge_band.top_thick = t_mixed_number::from_double(2);
+    part.edge_band.left_thick = t_mixed_number::from_double(1);
+    part.grinding.right_thick = t_mixed_number::from_double(0.5);
+    part.angle_1 = 45.0;
+    part.angle_2 = 60.0;
+    part.utilized_in_optimization = 1;
+    part.label = t_wide_string::from_utf8("door");
+    return part;
+}
+
+}  // namespace
+
+// The grid shows some fields of a part; the others (rotation table, grain, edge bands,
+// grinding, end angles) stay with the row and come back with it.
+TEST_F(grid_rows, a_trip_through_the_grid_keeps_the_fields_without_a_column)
+{
+    t_parts_list list;
+    list.items.push_back(part_with_hidden_fields());
+    t_part_row plain;
+    plain.length = t_mixed_number::from_double(100);
+    plain.width = t_mixed_number::from_double(100);
+    list.items.push_back(plain);
+    clear_parts_rows(parts_, pc_);
+    load_parts_rows(parts_, pc_, list);
+    t_parts_list back;
+    parts_rows_to_list(parts_, pc_, back);
+    ASSERT_EQ(back.count(), 2);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(back.items[i].equals(list.items[i])) << "part " << i;
+        EXPECT_EQ(back.items[i].utilized_in_optimization, list.items[i].utilized_in_optimization);
+        EXPECT_EQ(back.items[i].kind, list.items[i].kind);
+        list.items[i].id = static_cast<int32_t>(i);
+    }
+    EXPECT_EQ(parts_xml(back), parts_xml(list));
+
+    // Edits of shown cells keep the rest; a new step is a new rotation rule, without the table.
+    parts_.set_cell(0, pc_.quantity, "5");
+    parts_.set_shape(0, std::make_unique<t_part_shape>());
+    parts_rows_to_list(parts_, pc_, back);
+    EXPECT_EQ(back.items[0].quantity, 5);
+    EXPECT_EQ(back.items[0].rotation_table, list.items[0].rotation_table);
+    EXPECT_EQ(back.items[0].grain, 1);
+    parts_.set_cell(0, pc_.rotation, "30");
+    parts_rows_to_list(parts_, pc_, back);
+    EXPECT_DOUBLE_EQ(back.items[0].rotation_step, 30.0);
+    EXPECT_EQ(back.items[0].allow_rotation, 1);
+    EXPECT_TRUE(back.items[0].rotation_table.empty());
+    EXPECT_TRUE(back.items[0].edge_band.equals(list.items[0].edge_band));
+
+    // Clearing forgets them: a part typed into the row has none.
+    clear_parts_rows(parts_, pc_);
+    fill_part(0, "600", "400");
+    parts_rows_to_list(parts_, pc_, back);
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_TRUE(back.items[0].rotation_table.empty());
+    EXPECT_TRUE(back.items[0].edge_band.top_name.is_empty());
+    EXPECT_EQ(back.items[0].grain, 255);
+}
 
 // Every shipped project, loaded into the grid and read back, gives the parts list of the file:
 // the same written XML (ids aside: the grid numbers its rows) and the same permission to turn,

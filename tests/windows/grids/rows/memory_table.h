@@ -1,5 +1,5 @@
 #pragma once
-// A grid in memory for the row logic's tests: texts, backgrounds, shapes, row colours and the
+// A grid in memory for the row logic's tests: texts, backgrounds, shapes, kept records, row colours and the
 // one selected cell.
 #include <memory>
 #include <string>
@@ -21,6 +21,8 @@ public:
     void set_background(int row, int column, int32_t colour) override { backgrounds_[row][column] = colour; }
     const t_part_shape* shape(int row) const override { return shapes_[row].get(); }
     void set_shape(int row, std::unique_ptr<t_part_shape> shape) override { shapes_[row] = std::move(shape); }
+    t_kept_row kept(int row) const override { return kept_[row]; }
+    void set_kept(int row, t_kept_row kept) override { kept_[row] = std::move(kept); }
     void set_row_colour(int row, t_row_colour colour, int) override { colours_[row] = colour; }
     void append_rows(int count) override
     {
@@ -28,6 +30,7 @@ public:
             cells_.emplace_back(columns_);
             backgrounds_.emplace_back(columns_, 0xFFFFFF);
             shapes_.emplace_back();
+            kept_.emplace_back();
             colours_.push_back(t_row_colour::normal);
         }
     }
@@ -41,6 +44,7 @@ private:
     std::vector<std::vector<std::string>> cells_;
     std::vector<std::vector<int32_t>> backgrounds_;
     std::vector<std::unique_ptr<t_part_shape>> shapes_;
+    std::vector<t_kept_row> kept_;
     std::vector<t_row_colour> colours_;
     std::pair<int, int> selected_{-1, -1};
 };

@@ -39,4 +39,19 @@ TEST(sheet_buttons, label_and_tooltip)
     EXPECT_EQ(sheet_button_tooltip(2), "Quantity:2");
 }
 
+// An export of all sheets that stopped names the file, the sheet as its button numbers it and
+// how many files were written before; in the language chosen.
+TEST(dxf_export_failure, names_the_sheet_and_the_files_written_before_it)
+{
+    set_language("English");
+    EXPECT_EQ(dxf_export_failure_text("/w/plan_3.dxf", 2, 2),
+              "Cannot save the file: /w/plan_3.dxf\nSheet # 3\nFiles written: 2");
+    EXPECT_EQ(dxf_export_failure_text("/w/plan.dxf", -1, 0), "Cannot save the file: /w/plan.dxf")
+        << "all sheets in one file";
+    set_language("German");
+    EXPECT_EQ(dxf_export_failure_text("/w/plan_1.dxf", 0, 0),
+              "Die Datei kann nicht gespeichert werden: /w/plan_1.dxf\nPlatte # 1\nGeschriebene Dateien: 0");
+    set_language("English");
+}
+
 }  // namespace

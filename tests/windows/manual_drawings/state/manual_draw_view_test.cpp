@@ -74,24 +74,55 @@ INSTANTIATE_TEST_SUITE_P(
         t_fit_case{"canvas_within_margins", box_drawing(0, 0, 100, 100), 30, 30, 20, 0.01, 20, 20}),
     [](const testing::TestParamInfo<t_fit_case>& info) { return std::string(info.param.name); });
 
-TEST(manual_draw_view, centering_after_zoom_and_pan_returns_to_the_fit)
+// Centering after a zoom and a pan: back to the fit zoom with the drawing's box in the middle
+// of the canvas along both axes, whichever axis the fit left room on and either way up.
+TEST(manual_draw_view, centering_after_zoom_and_pan_puts_the_drawing_in_the_middle)
 {
-    const t_drawing drawing = box_drawing(-10, -10, 10, 10);
+    struct t_case {
+        const char* name;
+        t_drawing drawing;
+    };
+    const t_case cases[] = {
+        {"about_the_origin", box_drawing(-10, -10, 10, 10)},
+        {"wide", box_drawing(0, 0, 100, 50)},
+        {"tall_away_from_the_origin", box_drawing(300, -80, 310, 20)},
+    };
+    constexpr int32_t k_width = 800;
+    constexpr int32_t k_height = 450;
+    for (const t_case& c : cases) {
+        for (bool mirror : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (mirror ? " mirrored" : ""));
+            t_manual_draw_view view;
+            fit_view(view, c.drawing, k_width, k_height, 20);
+            const double fitted_zoom = view.zoom;
+            ASSERT_TRUE(wheel_step(view, 120, 300, 200, k_height, mirror));
+            start_pan(view, 100, 100);
+            drag_pan(view, 160, 130, mirror);
+            end_pan(view, 160, 130, mirror);
+            centre_view(view, c.drawing, k_width, k_height, 20);
+            EXPECT_DOUBLE_EQ(view.zoom, fitted_zoom);
+            const t_point low = world_to_canvas(view, {c.drawing.min_x, c.drawing.min_y}, k_height, mirror);
+            const t_point high = world_to_canvas(view, {c.drawing.max_x, c.drawing.max_y}, k_height, mirror);
+            EXPECT_NEAR((low.x + high.x) / 2.0, k_width / 2.0, 1.0);
+            EXPECT_NEAR((low.y + high.y) / 2.0, k_height / 2.0, 1.0);
+            EXPECT_DOUBLE_EQ(view.drag_start_x, view.origin_x);
+            EXPECT_DOUBLE_EQ(view.drag_start_y, view.origin_y);
+            EXPECT_EQ(view.press_x, 0);
+            EXPECT_EQ(view.press_y, 0);
+        }
+    }
+}
+
+// With nothing to centre the world origin goes to the margin, as a fit puts it.
+TEST(manual_draw_view, centering_an_empty_drawing_puts_the_origin_at_the_margin)
+{
     t_manual_draw_view view;
-    fit_view(view, drawing, 800, 450, 20);
-    const t_manual_draw_view fitted = view;
-    ASSERT_TRUE(wheel_step(view, 120, 300, 200, 450, true));
-    start_pan(view, 100, 100);
-    drag_pan(view, 160, 130, true);
-    end_pan(view, 160, 130, true);
-    ASSERT_NE(view.origin_x, fitted.origin_x);
-    centre_view(view, drawing, 20);
-    EXPECT_DOUBLE_EQ(view.zoom, fitted.zoom);
-    EXPECT_EQ(view.origin_x, fitted.origin_x);
-    EXPECT_EQ(view.origin_y, fitted.origin_y);
-    EXPECT_DOUBLE_EQ(view.drag_start_x, fitted.drag_start_x);
-    EXPECT_EQ(view.press_x, 0);
-    EXPECT_EQ(view.press_y, 0);
+    fit_view(view, empty_drawing(), 800, 450, 20);
+    view.origin_x = 123;
+    view.origin_y = -45;
+    centre_view(view, empty_drawing(), 800, 450, 20);
+    EXPECT_EQ(view.origin_x, 20);
+    EXPECT_EQ(view.origin_y, 20);
 }
 
 TEST(manual_draw_view, an_edit_refits_the_zoom_around_the_old_origin)

@@ -229,6 +229,40 @@ TEST_F(StatisticsTables, TotalsSumBothMaterialLists)
     EXPECT_EQ(grid(tables, t_statistics_table::other_statistics).cells, expected);
 }
 
+// A true-shape area carries every digit of its arithmetic; the tables show areas and lengths
+// with the run's number of decimals (3 unless the parameters say otherwise).
+TEST_F(StatisticsTables, AreasAndLengthsShowTheRunsNumberOfDecimals)
+{
+    t_material_summary shaped;
+    shaped.material = t_wide_string::from_utf8("T");
+    shaped.used = whole(316462.495643);
+    shaped.reusable_waste = whole(0.1234567);
+    shaped.scrap = whole(2.0 / 3.0);
+    shaped.stock_total = whole(1000000.0 / 3.0);
+    shaped.cut_length = whole(1234.56789);
+    manager.true_shape_material_summaries = {shaped};
+    struct t_case {
+        int32_t digits;
+        std::vector<std::string> materials;
+        std::vector<std::vector<std::string>> other;
+    };
+    const t_case cases[] = {
+        {3,
+         {"T", "316462.496", "0.123", "0.667", "333333.333", "1234.568"},
+         {{"316462.496"}, {"333333.333"}, {"1234.568"}}},
+        {1, {"T", "316462.5", "0.1", "0.7", "333333.3", "1234.6"}, {{"316462.5"}, {"333333.3"}, {"1234.6"}}},
+    };
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.digits);
+        manager.technical_parameters.rectangular.max_digits_after_comma = c.digits;
+        const auto tables = build_statistics_tables(manager);
+        const auto& row = grid(tables, t_statistics_table::materials).cells.at(0);
+        EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 6), c.materials);
+        const auto& other = grid(tables, t_statistics_table::other_statistics).cells;
+        EXPECT_EQ((std::vector<std::vector<std::string>>{other.at(0), other.at(3), other.at(4)}), c.other);
+    }
+}
+
 TEST_F(StatisticsTables, RunningTimeFollowsTheNumericLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);

@@ -1,0 +1,122 @@
+// The real GTK file dialogs of the real program, driven as a user drives them: Ctrl+L and a
+// full path typed into a folder other than the one the dialog shows. The program reads or
+// writes exactly that file, whatever folder the dialog had open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "project/record_files.h"
+#include "tests/gui/process_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gui_test;
+
+class file_dialog_process : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A start that is not the first: no language question before the main window.
+        fs::create_directories(settings_);
+        std::ofstream(settings_ / "interface.xml", std::ios::binary)
+            << "<?xml version=\"1.0\"?>\n<data><interface_settings><language>English</language>"
+               "</interface_settings><first_start>0</first_start></data>\n";
+        fs::create_directories(elsewhere_);
+    }
+
+    // The main window once shown (empty when it never appears in 60 s).
+    std::string wait_for_main_window() const { return wait_for_title(program_.pid(), "Velmora", 60); }
+
+    // Into the GTK file dialog `dialog`: Ctrl+L opens its location field, the whole field is
+    // replaced by `path` (pictured as `screenshot`), Return confirms.
+    void type_path(const std::string& dialog, const fs::path& path, const std::string& screenshot)
+    {
+        send_keys(dialog, "ctrl+l");
+        send_keys(dialog, "ctrl+a");
+        run_command("xdotool windowactivate --sync " + dialog + " type --delay 30 --clearmodifiers '" +
+                    path.string() + "'");
+        settled_screenshot(screenshot);
+        send_keys(dialog, "Return");
+    }
+
+    t_program_home home_{std::string("file_dialog_") + testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const fs::path settings_ = home_.settings();
+    // A folder the dialog does not show: the path typed there must be taken whole.
+    const fs::path elsewhere_ = home_.path() / "elsewhere";
+    t_program program_;
+};
+
+}  // namespace
+
+// Save: the close asks to save the parts of the project it was given; the parts dialog gets a
+// full path typed in another folder, and the parts are written there.
+TEST_F(file_dialog_process, save_writes_the_full_path_typed_into_the_dialog)
+{
+    program_.start(home_.path(), {std::string(VELMORA_EXAMPLES_DIR) + "/sample_project.xml"});
+    const std::string window = wait_for_main_window();
+    ASSERT_FALSE(window.empty());
+    send_keys(window, "alt+F4");
+    const std::string question = wait_for_title(program_.pid(), "Info", 30);
+    ASSERT_FALSE(question.empty()) << "the close asks to save the parts";
+    send_keys(question, "alt+y");
+    const std::string dialog = wait_for_title(program_.pid(), "Save parts", 30);
+    ASSERT_FALSE(dialog.empty()) << "the parts save dialog";
+    const fs::path target = elsewhere_ / "typed_parts.xml";
+    type_path(dialog, target, "file_dialog_save_typed_path.png");
+    ASSERT_EQ(program_.wait_for_exit(60), 0);
+    t_parts_list written;
+    ASSERT_TRUE(import_parts_file(written, target.string())) << target;
+    EXPECT_GT(written.count(), 0);
+}
+
+// Open: Project, Load, and the project's full path typed in another folder. The load takes
+// the project's stock over, and the stock auto-save writes it into the product folder.
+TEST_F(file_dialog_process, open_reads_the_full_path_typed_into_the_dialog)
+{
+    const fs::path golden = fs::path(VELMORA_TEST_DATA_DIR) / "project_file/golden_project.xml";
+    const fs::path project = elsewhere_ / "typed_project.xml";
+    fs::copy_file(golden, project);
+    program_.start(home_.path());
+    const std::string window = wait_for_main_window();
+    ASSERT_FALSE(window.empty());
+    // The Project button is the last control of the top toolbar: Shift+Tab from the first focus,
+    // once the window stands laid out and painted.
+    EXPECT_TRUE(wait_until_maximised(window, 30));
+    settled_screenshot("file_dialog_open_start.png");
+    send_keys(window, "shift+Tab space");
+    const std::string selector = wait_for_title(program_.pid(), "Project", 30);
+    ASSERT_FALSE(selector.empty()) << "the project selector";
+    send_keys(selector, "Return");  // Load, its first choice
+    const std::string dialog = wait_for_title(program_.pid(), "Open files", 30);
+    ASSERT_FALSE(dialog.empty()) << "the project open dialog";
+    type_path(dialog, project, "file_dialog_open_typed_path.png");
+    const std::string sections = wait_for_title(program_.pid(), "Options", 30);
+    ASSERT_FALSE(sections.empty()) << "the sections dialog of a readable project (an error box instead: "
+                                   << !wait_for_title(program_.pid(), "Error", 0).empty() << ")";
+    send_keys(sections, "Return");
+
+    t_stock_list expected;
+    ASSERT_TRUE(load_stock_file(expected, golden.string()));
+    const fs::path stock_file = home_.path() / ".config/corvane/velmora/stock.xml";
+    t_stock_list saved;
+    EXPECT_TRUE(poll_until(
+        [&] {
+            saved = t_stock_list{};
+            return load_stock_file(saved, stock_file.string()) && saved.count() == expected.count();
+        },
+        60))
+        << "the loaded stock is saved";
+    ASSERT_EQ(saved.count(), expected.count());
+    for (std::size_t row = 0; row < saved.items.size(); ++row)
+        EXPECT_EQ(saved.items[row].label.to_utf8(), expected.items[row].label.to_utf8()) << row;
+
+    // The loaded parts have no file yet: the close asks, No ends the program.
+    send_keys(window, "alt+F4");
+    if (const std::string question = wait_for_title(program_.pid(), "Info", 30); !question.empty())
+        send_keys(question, "alt+n");
+    EXPECT_EQ(program_.wait_for_exit(60), 0);
+}

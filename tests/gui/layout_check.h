@@ -1,0 +1,258 @@
+#pragma once
+// The layout check of a laid-out window, as a user reading it would make it: every shown
+// control lies inside the visible area of its parent (a scrolled area may be larger), no two
+// sibling controls overlap, and every button, label, check box, radio item, tab and column
+// header is at least as wide as its text in the control's own font. The texts are measured,
+// not photographed, so a check of a whole window takes milliseconds.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <wx/anybutton.h>
+#include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/grid.h>
+#include <wx/choicebk.h>
+#include <wx/notebook.h>
+#include <wx/radiobox.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+#include <wx/toplevel.h>
+#include <wx/tokenzr.h>
+#include <wx/window.h>
+
+namespace gui_test {
+
+// A check box's or radio button's mark and the gap before its text, and the least room a
+// notebook tab takes beside its text: lower bounds, so that only a control that really cuts
+// its text fails.
+inline constexpr int k_indicator_width = 12;
+inline constexpr int k_tab_padding = 12;
+
+// `inner` lies inside `outer` (both in the same coordinates).
+inline bool lies_inside(const wxRect& inner, const wxRect& outer)
+{
+    return inner.GetLeft() >= outer.GetLeft() && inner.GetTop() >= outer.GetTop() &&
+           inner.GetRight() <= outer.GetRight() && inner.GetBottom() <= outer.GetBottom();
+}
+
+inline bool overlap(const wxRect& a, const wxRect& b)
+{
+    return a.Intersects(b) && a.Intersect(b).GetWidth() > 0 && a.Intersect(b).GetHeight() > 0;
+}
+
+// The width of the widest line of `text` in `window`'s font (mnemonic marks left out).
+inline int text_width(const wxWindow& window, const wxString& text, const wxFont* font = nullptr)
+{
+    int widest = 0;
+    wxStringTokenizer lines(wxControl::RemoveMnemonics(text), "\n", wxTOKEN_RET_EMPTY_ALL);
+    while (lines.HasMoreTokens()) {
+        int width = 0;
+        int height = 0;
+        window.GetTextExtent(lines.GetNextToken(), &width, &height, nullptr, nullptr, font);
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+class t_layout_check {
+public:
+    // `where` names the window, language and size in every fault reported; `screen` is the
+    // screen the top-level window must fit on.
+    t_layout_check(std::string where, wxRect screen) : where_(std::move(where)), screen_(screen) {}
+
+    // Walks `top` and everything shown inside it.
+    void walk(wxWindow* top)
+    {
+        const wxRect outer = top->GetScreenRect();
+        if (!lies_inside(outer, screen_))
+            fault(top, "lies outside the " + size_text(screen_.GetSize()) + " screen at " + rect_text(outer));
+        walk_children(top);
+    }
+
+    const std::vector<std::string>& faults() const { return faults_; }
+
+private:
+    static std::string size_text(const wxSize& size)
+    {
+        return std::to_string(size.GetWidth()) + "x" + std::to_string(size.GetHeight());
+    }
+    static std::string rect_text(const wxRect& r)
+    {
+        return size_text(r.GetSize()) + "+" + std::to_string(r.GetX()) + "+" + std::to_string(r.GetY());
+    }
+    static std::string name_of(const wxWindow* window)
+    {
+        std::string name = wxString(window->GetClassInfo()->GetClassName()).utf8_string();
+        const wxString label = window->GetLabel();
+        if (!label.empty())
+            name += " \"" + label.utf8_string() + "\"";
+        return name;
+    }
+    void fault(const wxWindow* window, const std::string& what)
+    {
+        faults_.push_back(where_ + ": " + name_of(window) + " " + what);
+    }
+
+    // Controls whose insides are the toolkit's own (a grid's header and cell windows) are
+    // checked as a whole.
+    static bool is_leaf(const wxWindow* window)
+    {
+        return dynamic_cast<const wxGrid*>(window) != nullptr;
+    }
+    static bool scrolls(const wxWindow* window)
+    {
+        return dynamic_cast<const wxScrollHelperBase*>(window) != nullptr && !dynamic_cast<const wxGrid*>(window);
+    }
+
+    void walk_children(wxWindow* parent)
+    {
+        std::vector<wxWindow*> shown;
+        for (wxWindow* child : parent->GetChildren())
+            if (child->IsShown() && !child->IsTopLevel())
+                shown.push_back(child);
+        const wxRect visible(wxPoint(0, 0), parent->GetClientSize());
+        for (wxWindow* child : shown) {
+            // A notebook places its pages below its tabs itself, in coordinates of its own.
+            const bool page = dynamic_cast<wxBookCtrlBase*>(parent) != nullptr;
+            if (!scrolls(parent) && !page && !lies_inside(child->GetRect(), visible))
+                fault(child, "at " + rect_text(child->GetRect()) + " is not inside its parent's visible " +
+                                 size_text(visible.GetSize()) + " (" + name_of(parent) + ")");
+            // A control squeezed to nothing in one direction is not there for the user, and
+            // the toolkit may still draw it where it stood before.
+            const wxSize size = child->GetSize();
+            const wxSize best = child->GetBestSize();
+            if ((size.GetWidth() <= 0 && best.GetWidth() > 0) || (size.GetHeight() <= 0 && best.GetHeight() > 0))
+                fault(child, "is squeezed to " + size_text(size) + " (it needs " + size_text(best) + ")");
+            check_text(child);
+            if (!is_leaf(child))
+                walk_children(child);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const wxRect a = shown[i]->GetRect();
+                const wxRect b = shown[j]->GetRect();
+                // A static box frames the controls that were made its siblings.
+                const bool framed = (dynamic_cast<wxStaticBox*>(shown[i]) && lies_inside(b, a)) ||
+                                    (dynamic_cast<wxStaticBox*>(shown[j]) && lies_inside(a, b));
+                if (!framed && overlap(a, b))
+                    fault(shown[i], "at " + rect_text(a) + " overlaps " + name_of(shown[j]) + " at " + rect_text(b));
+            }
+    }
+
+    void need_width(const wxWindow* control, int have, int need, const std::string& what)
+    {
+        if (have < need)
+            fault(control, what + " is " + std::to_string(have) + " px wide, its text needs " + std::to_string(need));
+    }
+
+    void check_text(wxWindow* control)
+    {
+        const int width = control->GetSize().GetWidth();
+        if (auto* button = dynamic_cast<wxAnyButton*>(control)) {
+            int need = text_width(*button, button->GetLabel());
+            const wxBitmap bitmap = button->GetBitmap();
+            if (bitmap.IsOk() && !button->GetLabel().empty()) {
+                // A picture above or below the text leaves the button taller than both.
+                int text_height = 0;
+                button->GetTextExtent("Xg", nullptr, &text_height);
+                if (button->GetSize().GetHeight() >= bitmap.GetHeight() + text_height)
+                    need = std::max(need, bitmap.GetWidth());
+                else
+                    need += bitmap.GetWidth();
+            }
+            need_width(control, width, need, "button");
+        } else if (dynamic_cast<wxCheckBox*>(control) || dynamic_cast<wxRadioButton*>(control)) {
+            need_width(control, width, check_box_width(*control), "check box");
+        } else if (auto* label = dynamic_cast<wxStaticText*>(control)) {
+            if (!label->HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END))
+                need_width(control, width, text_width(*label, label->GetLabel()), "label");
+        } else if (auto* box = dynamic_cast<wxStaticBox*>(control)) {
+            need_width(control, width, text_width(*box, box->GetLabel()) + k_tab_padding, "box title");
+        } else if (auto* radio = dynamic_cast<wxRadioBox*>(control)) {
+            int need = text_width(*radio, radio->GetLabel());
+            for (unsigned int i = 0; i < radio->GetCount(); ++i)
+                need = std::max(need, text_width(*radio, radio->GetString(i)) + k_indicator_width);
+            need_width(control, width, need, "radio box");
+        } else if (auto* notebook = dynamic_cast<wxNotebook*>(control)) {
+            check_tabs(notebook);
+        } else if (auto* book = dynamic_cast<wxChoicebook*>(control)) {
+            check_titles(book);
+        } else if (auto* grid = dynamic_cast<wxGrid*>(control)) {
+            check_headers(grid);
+        }
+    }
+
+    // Every tab's title must show: tabs side by side fit the notebook's width, tabs one
+    // above the other (at its left or right) its height.
+    // What a check box or radio button needs for its label, as the toolkit measures it now
+    // (its mark and the gap before the text are the theme's), and never less than its text.
+    static int check_box_width(wxWindow& control)
+    {
+        control.InvalidateBestSize();
+        return std::max(control.GetBestSize().GetWidth(), text_width(control, control.GetLabel()) + k_indicator_width);
+    }
+
+    void check_tabs(wxNotebook* notebook)
+    {
+        const bool side = notebook->HasFlag(wxNB_LEFT) || notebook->HasFlag(wxNB_RIGHT);
+        int widest = 0;
+        int row = 0;
+        int column = 0;
+        const wxImageList* images = notebook->GetImageList();
+        for (std::size_t i = 0; i < notebook->GetPageCount(); ++i) {
+            int width = 0;
+            int height = 0;
+            notebook->GetTextExtent(notebook->GetPageText(i), &width, &height);
+            if (images && notebook->GetPageImage(i) >= 0)
+                width += images->GetSize().GetWidth();
+            widest = std::max(widest, width + k_tab_padding);
+            row += width + k_tab_padding;
+            column += height + k_tab_padding;
+        }
+        if (!side) {
+            need_width(notebook, notebook->GetSize().GetWidth(), row, "tab row");
+            return;
+        }
+        need_width(notebook, notebook->GetSize().GetWidth(), widest, "tab column");
+        if (notebook->GetSize().GetHeight() < column)
+            fault(notebook, "tab column is " + std::to_string(notebook->GetSize().GetHeight()) +
+                                " px high, its tabs need " + std::to_string(column));
+    }
+
+    // A book with its page titles in a choice: the choice is as wide as every title.
+    void check_titles(wxChoicebook* book)
+    {
+        wxChoice* choice = book->GetChoiceCtrl();
+        for (unsigned int i = 0; i < book->GetPageCount(); ++i)
+            need_width(choice, choice->GetSize().GetWidth(), text_width(*choice, book->GetPageText(i)) + k_tab_padding,
+                       "title \"" + book->GetPageText(i).utf8_string() + "\"");
+    }
+
+    void check_headers(wxGrid* grid)
+    {
+        if (grid->GetColLabelSize() <= 0)
+            return;
+        const wxFont font = grid->GetLabelFont();
+        for (int c = 0; c < grid->GetNumberCols(); ++c) {
+            const int width = grid->GetColSize(c);
+            if (width <= 0 || !grid->IsColShown(c))
+                continue;
+            const wxString header = grid->GetColLabelValue(c);
+            const int need = text_width(*grid, header, &font);
+            if (width < need)
+                fault(grid, "column " + std::to_string(c) + " \"" + header.utf8_string() + "\" is " +
+                                std::to_string(width) + " px wide, its header needs " + std::to_string(need));
+        }
+    }
+
+    std::string where_;
+    wxRect screen_;
+    std::vector<std::string> faults_;
+};
+
+}  // namespace gui_test

@@ -1,0 +1,447 @@
+// Every window and dialog of the program, built as a cold start in each of the 37 languages
+// builds it, on a screen of 1024 x 768 and of 1600 x 1000, laid out and walked by the layout
+// check (tests/gui/layout_check.h): every control reachable and readable. One case per window
+// and screen, so the GUI shards share the work; a failure names the window, the language, the
+// screen and the control.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/thread.h>
+
+#include "optimizer/optimization_manager.h"
+#include "optimizer/sample_project.h"
+#include "project/project_file.h"
+#include "tests/gui/layout_check.h"
+#include "tests/windows/main/main_window_test_support.h"
+#include "ui_texts/language.h"
+#include "ui_texts/ui_texts.h"
+#include "windows/dialogs/about_window_tolq.h"
+#include "windows/dialogs/choose_lang_window.h"
+#include "windows/dialogs/choose_save_current_or_all_images_window.h"
+#include "windows/dialogs/export_dxf_options_window.h"
+#include "windows/dialogs/image_size_window.h"
+#include "windows/dialogs/insert_piece_rectangular_window.h"
+#include "windows/dialogs/interface_settings_window.h"
+#include "windows/dialogs/piece_properties_window.h"
+#include "windows/dialogs/print_direction_selector_window.h"
+#include "windows/dialogs/progress_dialog_window.h"
+#include "windows/dialogs/project_save_load_options_window.h"
+#include "windows/dialogs/project_selector_window.h"
+#include "windows/dialogs/technical_settings_tolq_window.h"
+#include "windows/dialogs/updates_window.h"
+#include "windows/main/main_tolq_window.h"
+#include "windows/manual_drawings/manual_J_window.h"
+#include "windows/manual_drawings/manual_L_window.h"
+#include "windows/manual_drawings/manual_circle_window.h"
+#include "windows/manual_drawings/manual_draw_shapes_window.h"
+#include "windows/manual_drawings/manual_polygon_window.h"
+#include "windows/manual_drawings/manual_rectangle_window.h"
+#include "windows/manual_drawings/manual_regular_polygon_window.h"
+#include "windows/statistics/print_statistics_options_window.h"
+#include "windows/statistics/statistics_tolq_window.h"
+
+namespace {
+
+using namespace main_window_test;
+
+// The languages the user is offered, and Hindi, which has texts of its own.
+std::vector<std::string> all_languages()
+{
+    std::vector<std::string> names;
+    for (const char* name : g_language_names)
+        names.emplace_back(name);
+    names.emplace_back("Hindi");
+    return names;
+}
+
+t_mixed_number size_of(double value) { return t_mixed_number::from_double(value); }
+
+// Three rectangular result sheets: the sheet buttons, and the results buttons enabled.
+void add_results(t_optimization_manager& manager)
+{
+    for (int i = 0; i < 3; ++i) {
+        t_rectangular_sheet_result sheet;
+        sheet.board.length = size_of(2000);
+        sheet.board.width = size_of(1000);
+        sheet.board.material = t_wide_string::from_utf8("Steel");
+        sheet.quantity = 1;
+        manager.rectangular_results.push_back(sheet);
+    }
+}
+
+// A window of the program made as its command makes it, over `owner` (a frame as large as
+// the screen), and shown: null when it needs no owner of its own kind.
+using t_builder = std::function<wxWindow*(wxWindow* owner)>;
+
+struct t_window_case {
+    const char* name;
+    t_builder build;
+};
+
+const wxPoint k_at(50, 50);
+const wxSize k_small(450, 340);
+
+wxString text(const char* slot) { return wxString::FromUTF8(slot); }
+
+const t_window_case k_dialogs[] = {
+    {"Manual_Draw", [](wxWindow* owner) -> wxWindow* {
+         return g_manual_draw_window = new t_manual_draw_shapes_window(owner, "Manual Draw", k_at, k_small);
+     }},
+    {"Statistics", [](wxWindow* owner) -> wxWindow* {
+         return g_statistics_window = new t_statistics_tolq_window(owner, "Statistics", k_at, k_small);
+     }},
+    {"Settings", [](wxWindow* owner) -> wxWindow* {
+         const int processors = wxThread::GetCPUCount();
+         g_technical_settings_window =
+             new t_technical_settings_tolq_window(owner, "Technical Settings", k_at, wxSize(650, 340), processors);
+         g_technical_settings_window->show_form(
+             technical_settings_form(g_optimization_manager->technical_parameters, processors));
+         return g_technical_settings_window;
+     }},
+    {"Interface", [](wxWindow* owner) -> wxWindow* {
+         g_interface_settings_window =
+             new t_interface_settings_window(owner, "Interface Settings", wxPoint(50, 0), wxSize(450, -1));
+         show_interface_settings(g_app_state->interface_settings);
+         return g_interface_settings_window;
+     }},
+    {"About", [](wxWindow* owner) -> wxWindow* {
+         return g_about_window = new t_about_window_tolq(owner, "About", k_at, k_small);
+     }},
+    {"Updates", [](wxWindow* owner) -> wxWindow* {
+         g_updates_window = new t_updates_window(owner, text(txt_updates));
+         g_updates_window->current_version_label->SetLabel(text(txt_current_version) + ": 1.0.0");
+         g_updates_window->new_version_label->SetLabel(text(txt_new_version) + ": 1.0.1");
+         g_updates_window->Fit();
+         return g_updates_window;
+     }},
+    {"Project", [](wxWindow* owner) -> wxWindow* {
+         return g_project_selector_window = new t_project_selector_window(owner, "Project");
+     }},
+    {"Project_options", [](wxWindow* owner) -> wxWindow* {
+         return g_project_save_load_window = new t_project_save_load_options_window(owner, "Options");
+     }},
+    {"Language", [](wxWindow* owner) -> wxWindow* {
+         return g_choose_lang_window = new t_choose_lang_window(owner, "Language");
+     }},
+    {"DXF_options", [](wxWindow* owner) -> wxWindow* {
+         g_export_dxf_options_window = new t_export_dxf_options_window(owner, "DXF Options", k_at, k_small);
+         g_export_dxf_options_window->set_options(g_app_state->interface_settings.dxf_export_options);
+         return g_export_dxf_options_window;
+     }},
+    {"Save_images", [](wxWindow* owner) -> wxWindow* {
+         return g_choose_image_window = new t_choose_save_current_or_all_images_window(owner, text(txt_save_all_images));
+     }},
+    {"Image_size", [](wxWindow* owner) -> wxWindow* {
+         return g_image_size_window = new t_image_size_window(owner, text(txt_image_size), 720);
+     }},
+    {"Print_direction", [](wxWindow* owner) -> wxWindow* {
+         return g_print_direction_window = new t_print_direction_selector_window(owner, text(txt_print));
+     }},
+    {"Statistics_options", [](wxWindow* owner) -> wxWindow* {
+         return g_print_statistics_options_window =
+                    new t_print_statistics_options_window(owner, "Print Statistics Options", k_at, k_small);
+     }},
+    {"Progress", [](wxWindow* owner) -> wxWindow* {
+         return g_progress_dialog_window = new t_progress_dialog_window(
+                    dynamic_cast<wxTopLevelWindow*>(owner), text(txt_optimizing_please_wait), k_at, wxSize(550, 340));
+     }},
+    {"Properties", [](wxWindow* owner) -> wxWindow* {
+         return g_piece_properties_window = new t_piece_properties_window(owner, "Properties", k_at, wxSize(450, 380));
+     }},
+    {"Insert_piece", [](wxWindow* owner) -> wxWindow* {
+         g_insert_piece_window = new t_insert_piece_rectangular_window(owner, "Insert piece", k_at, k_small);
+         g_insert_piece_window->reset();
+         return g_insert_piece_window;
+     }},
+    {"Rectangle", [](wxWindow* owner) -> wxWindow* {
+         g_manual_rectangle_window = new t_manual_rectangle_window(owner, "Manual Rectangle", k_at, k_small);
+         g_manual_rectangle_window->set_values(0, 0, 10, 20);
+         return g_manual_rectangle_window;
+     }},
+    {"Circle", [](wxWindow* owner) -> wxWindow* {
+         g_manual_circle_window = new t_manual_circle_window(owner, "Manual Circle", k_at, k_small);
+         g_manual_circle_window->set_values(0, 0, 10);
+         return g_manual_circle_window;
+     }},
+    {"Regular_polygon", [](wxWindow* owner) -> wxWindow* {
+         g_manual_regular_polygon_window =
+             new t_manual_regular_polygon_window(owner, "Manual Regular Polygon", k_at, k_small);
+         g_manual_regular_polygon_window->set_values(10, 0);
+         return g_manual_regular_polygon_window;
+     }},
+    {"L_shape", [](wxWindow* owner) -> wxWindow* {
+         return g_manual_L_window = new t_manual_L_window(owner, "Manual L", k_at, k_small);
+     }},
+    {"J_shape", [](wxWindow* owner) -> wxWindow* {
+         return g_manual_J_window = new t_manual_J_window(owner, "Manual J", k_at, k_small);
+     }},
+    {"Vertex_table", [](wxWindow* owner) -> wxWindow* {
+         return g_manual_polygon_window = new t_manual_polygon_window(owner, "Manual Polygon", k_at, wxSize(650, 340));
+     }},
+};
+
+const wxSize k_screens[] = {wxSize(1024, 768), wxSize(1600, 1000)};
+
+std::string screen_name(const wxSize& screen)
+{
+    return std::to_string(screen.GetWidth()) + "x" + std::to_string(screen.GetHeight());
+}
+
+}  // namespace
+
+// GoogleTest names a failing case's screen by this.
+void PrintTo(const wxSize& screen, std::ostream* out)
+{
+    *out << screen_name(screen);
+}
+
+namespace {
+
+std::string joined(const std::vector<std::string>& faults)
+{
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + "\n";
+    return all;
+}
+
+class window_layout : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_up_records(state_);
+        build_sample_project(*g_optimization_manager);
+        add_results(*g_optimization_manager);
+    }
+    void TearDown() override
+    {
+        apply_language("English");
+        tear_down_records();
+    }
+
+    // The main window as a cold start in `language` shows it, on the whole of `screen`, with
+    // the result sheets shown.
+    void check_main_window(const wxSize& screen, const std::string& language, std::vector<std::string>& faults)
+    {
+        apply_language(language.c_str());
+        auto* window = new t_main_tolq_window("Velmora", wxPoint(0, 0), screen);
+        window->Show();
+        window->SetSize(wxRect(wxPoint(0, 0), screen));
+        window->show_result_sheets();
+        window->enable_results_buttons();
+        // Laid out at its size and painted, however slow the machine: then as the user sees it.
+        EXPECT_TRUE(wait_until([&] { return window->GetClientSize().GetHeight() > 0 &&
+                                            window->outer_splitter->GetSize().GetHeight() > 0; },
+                               std::chrono::seconds(30)));
+        EXPECT_TRUE(gui_test::wait_until_painted(window->sheet_view_canvas, std::chrono::seconds(30)));
+        settle();
+        gui_test::t_layout_check check("main window, " + language + ", " + screen_name(screen),
+                                       wxRect(wxPoint(0, 0), screen));
+        check.walk(window);
+        faults.insert(faults.end(), check.faults().begin(), check.faults().end());
+        if (screen == k_screens[0] && (language == "English" || language == "German" || language == "Russian"))
+            screenshot("main_window_1024x768_" + language + ".png");
+        window->Destroy();
+        wxYield();
+    }
+
+    // One dialog as its command opens it in `language`, centred over a frame that fills
+    // `screen`.
+    void check_dialog(const t_window_case& dialog, wxFrame* owner, const wxSize& screen, const std::string& language,
+                      std::vector<std::string>& faults)
+    {
+        apply_language(language.c_str());
+        wxWindow* top = dialog.build(owner);
+        // As its command centres it: over the window it belongs to, or a window of its own
+        // (the run's progress) on the screen, here the screen of the case.
+        if (top->GetParent())
+            top->CentreOnParent(wxBOTH);
+        else
+            top->Move(wxPoint((screen.GetWidth() - top->GetSize().GetWidth()) / 2,
+                              (screen.GetHeight() - top->GetSize().GetHeight()) / 2));
+        top->Show();
+        EXPECT_TRUE(gui_test::wait_until_painted(top, std::chrono::seconds(30))) << dialog.name << " never painted";
+        settle();
+        // The run's progress centres itself on the whole display once it is up (over the
+        // maximised main window), as does a window of its own.
+        if (!top->GetParent() || top == g_progress_dialog_window)
+            top->Move(wxPoint((screen.GetWidth() - top->GetSize().GetWidth()) / 2,
+                              (screen.GetHeight() - top->GetSize().GetHeight()) / 2));
+        gui_test::t_layout_check check(std::string(dialog.name) + ", " + language + ", " + screen_name(screen),
+                                       wxRect(wxPoint(0, 0), screen));
+        check.walk(top);
+        faults.insert(faults.end(), check.faults().begin(), check.faults().end());
+        if (language == "English" && (top == g_export_dxf_options_window || top == g_statistics_window))
+            screenshot(std::string("layout_") + dialog.name + "_" + screen_name(screen) + ".png");
+        top->Hide();
+        top->Destroy();
+        wxYield();
+    }
+
+    t_app_state state_;
+};
+
+class main_window_layout : public window_layout, public testing::WithParamInterface<wxSize> {};
+
+TEST_P(main_window_layout, every_control_is_reachable_and_readable_in_every_language)
+{
+    std::vector<std::string> faults;
+    for (const std::string& language : all_languages())
+        check_main_window(GetParam(), language, faults);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << joined(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(screens, main_window_layout, testing::ValuesIn(k_screens),
+                         [](const testing::TestParamInfo<wxSize>& info) { return "screen_" + screen_name(info.param); });
+
+struct t_dialog_on_screen {
+    const t_window_case* dialog;
+    wxSize screen;
+};
+
+void PrintTo(const t_dialog_on_screen& c, std::ostream* out)
+{
+    *out << c.dialog->name << " on " << screen_name(c.screen);
+}
+
+std::vector<t_dialog_on_screen> dialogs_on_screens()
+{
+    std::vector<t_dialog_on_screen> all;
+    for (const t_window_case& dialog : k_dialogs)
+        for (const wxSize& screen : k_screens)
+            all.push_back({&dialog, screen});
+    return all;
+}
+
+class dialog_layout : public window_layout, public testing::WithParamInterface<t_dialog_on_screen> {};
+
+TEST_P(dialog_layout, every_control_is_reachable_and_readable_in_every_language)
+{
+    // The window the dialog belongs to, filling the screen, and settled there before any
+    // dialog is centred over it.
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "Velmora", wxPoint(0, 0), GetParam().screen);
+    owner->Show();
+    ASSERT_TRUE(gui_test::wait_until_painted(owner, std::chrono::seconds(30)));
+    settle();
+    std::vector<std::string> faults;
+    for (const std::string& language : all_languages())
+        check_dialog(*GetParam().dialog, owner, GetParam().screen, language, faults);
+    owner->Destroy();
+    wxYield();
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << joined(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(windows, dialog_layout, testing::ValuesIn(dialogs_on_screens()),
+                         [](const testing::TestParamInfo<t_dialog_on_screen>& info) {
+                             return std::string(info.param.dialog->name) + "_" + screen_name(info.param.screen);
+                         });
+
+}  // namespace
+
+// ---- where dialogs open ----
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The main window with one true-shape sheet of the drawing tests and one board as results.
+class dialog_placement : public result_window_fixture {
+protected:
+    void SetUp() override
+    {
+        result_window_fixture::SetUp();
+        // Off the screen's centre, so that a dialog centred on the screen is told apart.
+        window_->SetSize(wxRect(0, 0, 1100, 750));
+        t_parts_list parts;
+        t_stock_list stock;
+        t_technical_parameters parameters;
+        t_rectangular_sheet_list boards;
+        t_bar_result_list bars;
+        t_nested_sheet_list sheets;
+        ASSERT_EQ(load_project(std::string(VELMORA_TEST_DATA_DIR) + "/drawing/true_shape_demo_result.xml", parts,
+                               false, stock, false, parameters, false, boards, false, bars, sheets, true, nullptr,
+                               false),
+                  1);
+        ASSERT_FALSE(sheets.empty());
+        t_optimization_manager& manager = *g_optimization_manager;
+        manager.true_shape_results.push_back(sheets[0]);
+        t_rectangular_sheet_result board;
+        board.board.length = size_of(1000);
+        board.board.width = size_of(500);
+        board.board.bottom = {size_of(1000), size_of(500)};
+        board.quantity = 1;
+        manager.rectangular_results.push_back(board);
+        window_->Show();
+        settle();
+        window_->build_sheet_buttons();
+        window_->enable_results_buttons();
+        settle();
+    }
+    void TearDown() override
+    {
+        gui_test::g_real_modal_dialogs = nullptr;
+        result_window_fixture::TearDown();
+    }
+
+    // Runs `open`, whose command shows `*dialog` modally for real, and gives back where the
+    // dialog stood on the screen once it was up; the dialog is then cancelled.
+    template <class T>
+    wxRect placement_of(T** dialog, const std::function<void()>& open)
+    {
+        wxRect placed;
+        gui_test::g_real_modal_dialogs = [dialog](wxDialog* shown) { return shown == *dialog; };
+        window_->CallAfter([dialog, &placed] {
+            const bool up =
+                wait_until([dialog] { return *dialog && (*dialog)->IsShown() && (*dialog)->IsModal(); }, 30s);
+            EXPECT_TRUE(up) << "the dialog did not come up";
+            if (up) {
+                settle();
+                placed = (*dialog)->GetScreenRect();
+            }
+            if (*dialog && (*dialog)->IsModal())
+                (*dialog)->EndModal(wxID_CANCEL);
+        });
+        open();
+        gui_test::g_real_modal_dialogs = nullptr;
+        return placed;
+    }
+
+    void expect_centred(const wxRect& placed, const char* name)
+    {
+        const wxPoint owner = window_->GetScreenRect().GetPosition() + window_->GetScreenRect().GetSize() / 2;
+        const wxPoint centre = placed.GetPosition() + placed.GetSize() / 2;
+        // The window manager's frame may shift a window by its border and title.
+        EXPECT_NEAR(centre.x, owner.x, 40) << name << " opened at " << placed.GetX() << "," << placed.GetY();
+        EXPECT_NEAR(centre.y, owner.y, 40) << name << " opened at " << placed.GetX() << "," << placed.GetY();
+    }
+};
+
+TEST_F(dialog_placement, settings_properties_and_insert_piece_open_centred_over_the_main_window)
+{
+    expect_centred(placement_of(&g_technical_settings_window,
+                                [&] {
+                                    wxCommandEvent press(wxEVT_BUTTON, window_->settings_button->GetId());
+                                    press.SetEventObject(window_->settings_button);
+                                    window_->settings_button->GetEventHandler()->ProcessEvent(press);
+                                }),
+                   "Settings");
+
+    window_->draw_current_sheet(0);
+    g_sheet_view.context_piece = 0;
+    expect_centred(placement_of(&g_piece_properties_window, [&] { send_command(window_, k_menu_piece_properties); }),
+                   "Properties");
+
+    window_->draw_current_sheet(1);
+    ASSERT_NE(g_sheet_view.shown_rectangular_sheet, nullptr);
+    expect_centred(placement_of(&g_insert_piece_window, [&] { send_command(window_, k_menu_insert_piece); }),
+                   "Insert piece");
+}
+
+}  // namespace
