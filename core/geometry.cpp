@@ -23,6 +23,16 @@ bool equal_shapes(const t_shape& a, const t_shape& b) {
     return a.circle->equals(*b.circle, k_size_tolerance);
 }
 
+// No size and the empty box (min above max), as a polygon without vertices has.
+void set_empty_box(t_polygon& polygon) {
+    polygon.width = 0.0;
+    polygon.height = 0.0;
+    polygon.min_x = k_empty_box_min;
+    polygon.min_y = k_empty_box_min;
+    polygon.max_x = k_empty_box_max;
+    polygon.max_y = k_empty_box_max;
+}
+
 }  // namespace
 
 void t_polygon::construct_sized(int32_t n) {
@@ -30,23 +40,13 @@ void t_polygon::construct_sized(int32_t n) {
     vertices.assign(size, t_vertex{});
     edges.assign(size, t_arc{});
     area = 0.0;
-    width = 0.0;
-    height = 0.0;
-    min_x = k_empty_box_min;
-    min_y = k_empty_box_min;
-    max_x = k_empty_box_max;
-    max_y = k_empty_box_max;
+    set_empty_box(*this);
 }
 
 void t_polygon::clear() {
     vertices = {};
     edges = {};
-    width = 0.0;
-    height = 0.0;
-    min_x = k_empty_box_min;
-    min_y = k_empty_box_min;
-    max_x = k_empty_box_max;
-    max_y = k_empty_box_max;
+    set_empty_box(*this);
 }
 
 double t_polygon::update_bounding_box() {

@@ -1,20 +1,13 @@
 #include "drawing/image_export.h"
 
-#include <cctype>
 #include <cmath>
 
+#include "core/path_names.h"
 #include "ui_texts/ui_texts.h"
 
 t_image_format image_format_of(std::string_view path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string_view::npos)
-        return t_image_format::none;
-    std::string extension(name.substr(dot + 1));
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string extension = lowercase_extension(path);
     if (extension == "png")
         return t_image_format::png;
     if (extension == "jpeg" || extension == "jpg")

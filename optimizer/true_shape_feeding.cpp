@@ -40,16 +40,24 @@ void collect_holes(const t_part_shape& shape, std::vector<t_fed_hole>& holes) {
     }
 }
 
-void feed_part_vertices(t_true_shape_optimizer& engine, int32_t p, const t_polygon& polygon) {
-    for (int32_t k = 0; k < polygon.count(); ++k) {
-        const t_vertex& v = polygon.vertices[static_cast<size_t>(k)];
-        engine.set_part_vertex(p, k, v.x, v.y, k);
-    }
+// Hands a polygon to the engine as every outline and hole is handed over: all vertices first
+// (`vertex(k, v)`), then the edges that are arcs (`arc(k, edge)`).
+template <class t_vertex_setter, class t_arc_setter>
+void feed_polygon(const t_polygon& polygon, t_vertex_setter vertex, t_arc_setter arc) {
+    for (int32_t k = 0; k < polygon.count(); ++k)
+        vertex(k, polygon.vertices[static_cast<size_t>(k)]);
     for (int32_t k = 0; k < polygon.count(); ++k) {
         const t_arc& edge = polygon.edges[static_cast<size_t>(k)];
-        if (edge.is_arc)
-            engine.set_part_arc(p, k, edge.centre.x, edge.centre.y, edge.direction, k);
+        if (edge.is_arc) arc(k, edge);
     }
+}
+
+void feed_part_vertices(t_true_shape_optimizer& engine, int32_t p, const t_polygon& polygon) {
+    feed_polygon(
+        polygon, [&](int32_t k, const t_vertex& v) { engine.set_part_vertex(p, k, v.x, v.y, k); },
+        [&](int32_t k, const t_arc& edge) {
+            engine.set_part_arc(p, k, edge.centre.x, edge.centre.y, edge.direction, k);
+        });
 }
 
 // Defines part record p with the row's rotation rule: an explicit table when the row has one,
@@ -91,16 +99,15 @@ void feed_part(t_true_shape_optimizer& engine, int32_t p, const t_part_row& row,
                 const t_polygon& polygon = *hole.shape->polygon;
                 engine.set_part_hole(p, h, 0, polygon.count(), 0.0, 0.0, 0.0,
                                      parts_inside_allowed, hole.position);
-                for (int32_t k = 0; k < polygon.count(); ++k) {
-                    const t_vertex& v = polygon.vertices[static_cast<size_t>(k)];
-                    engine.set_part_hole_vertex(p, h, k, v.x, v.y, k);
-                }
-                for (int32_t k = 0; k < polygon.count(); ++k) {
-                    const t_arc& edge = polygon.edges[static_cast<size_t>(k)];
-                    if (edge.is_arc)
+                feed_polygon(
+                    polygon,
+                    [&](int32_t k, const t_vertex& v) {
+                        engine.set_part_hole_vertex(p, h, k, v.x, v.y, k);
+                    },
+                    [&](int32_t k, const t_arc& edge) {
                         engine.set_part_hole_arc(p, h, k, edge.centre.x, edge.centre.y,
                                                  edge.direction, k);
-                }
+                    });
             } else {
                 const t_circle& circle = *hole.shape->circle;
                 engine.set_part_hole(p, h, 1, 0, circle.centre_x, circle.centre_y,
@@ -139,15 +146,12 @@ void feed_sheet(t_true_shape_optimizer& engine, int32_t s, const t_stock_row& ro
         const t_polygon& polygon = *main->polygon;
         engine.set_sheet(s, 0, polygon.count(), 0.0, 0.0, 0.0, hole_count, row.row_index);
         // A shaped sheet's outline carries the sheet number as its tags.
-        for (int32_t k = 0; k < polygon.count(); ++k) {
-            const t_vertex& v = polygon.vertices[static_cast<size_t>(k)];
-            engine.set_sheet_vertex(s, k, v.x, v.y, s);
-        }
-        for (int32_t k = 0; k < polygon.count(); ++k) {
-            const t_arc& edge = polygon.edges[static_cast<size_t>(k)];
-            if (edge.is_arc)
+        feed_polygon(
+            polygon,
+            [&](int32_t k, const t_vertex& v) { engine.set_sheet_vertex(s, k, v.x, v.y, s); },
+            [&](int32_t k, const t_arc& edge) {
                 engine.set_sheet_arc(s, k, edge.centre.x, edge.centre.y, edge.direction, s);
-        }
+            });
     } else {
         const t_circle& circle = *main->circle;
         engine.set_sheet(s, 1, 0, circle.centre_x, circle.centre_y, circle.radius, hole_count,
@@ -158,16 +162,15 @@ void feed_sheet(t_true_shape_optimizer& engine, int32_t s, const t_stock_row& ro
         if (hole.polygon) {
             const t_polygon& polygon = *hole.polygon;
             engine.set_sheet_hole(s, l, 0, polygon.count(), 0.0, 0.0, 0.0, 0.0, position);
-            for (int32_t k = 0; k < polygon.count(); ++k) {
-                const t_vertex& v = polygon.vertices[static_cast<size_t>(k)];
-                engine.set_sheet_hole_vertex(s, l, k, v.x, v.y, k);
-            }
-            for (int32_t k = 0; k < polygon.count(); ++k) {
-                const t_arc& edge = polygon.edges[static_cast<size_t>(k)];
-                if (edge.is_arc)
+            feed_polygon(
+                polygon,
+                [&](int32_t k, const t_vertex& v) {
+                    engine.set_sheet_hole_vertex(s, l, k, v.x, v.y, k);
+                },
+                [&](int32_t k, const t_arc& edge) {
                     engine.set_sheet_hole_arc(s, l, k, edge.centre.x, edge.centre.y,
                                               edge.direction, k);
-            }
+                });
         } else {
             const t_circle& circle = *hole.circle;
             engine.set_sheet_hole(s, l, 1, 0, circle.centre_x, circle.centre_y, circle.radius,

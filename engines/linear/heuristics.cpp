@@ -535,12 +535,7 @@ void search_bar_orders(t_linear_optimizer& e, t_linear_solution& S, int32_t dept
     }
     if (depth != nb || e.enumeration_count >= budget) return;
 
-    t_linear_solution T;
-    T.working_bar_count = S.working_bar_count;
-    T.working_piece_count = S.working_piece_count;
-    T.bar_count = S.bar_count;
-    T.piece_count = S.piece_count;
-    reset_linear_solution(T);
+    t_linear_solution T = fresh_linear_solution(S);
     std::fill(scratch.begin(), scratch.end(), 0);
     std::vector<t_pattern_piece> chosen(P.size() + 1);
     t_subset_search search{e, P, chosen, std::vector<int32_t>(P.size() + 1, -1), {}, budget};

@@ -22,16 +22,6 @@ void set_bar_count(t_linear_optimizer& e, int32_t n) {
 
 namespace {
 
-t_linear_solution fresh_solution(const t_linear_solution& counts_of) {
-    t_linear_solution s;
-    s.working_bar_count = counts_of.working_bar_count;
-    s.working_piece_count = counts_of.working_piece_count;
-    s.bar_count = counts_of.bar_count;
-    s.piece_count = counts_of.piece_count;
-    reset_linear_solution(s);
-    return s;
-}
-
 t_bar_array slice(const t_bar_array& a, int32_t first, int32_t last) {
     if (a.empty() || first > last) return {};
     return t_bar_array(a.begin() + first, a.begin() + last + 1);
@@ -108,7 +98,7 @@ void optimize_linear(t_linear_optimizer& e) {
                 const t_bar_array Il = e.optimization_type == 1 ? slice(I, first, last) : t_bar_array{};
                 const t_bar_array Gl = e.optimization_type == 1 ? slice(G, first, last) : t_bar_array{};
                 first = last + 1;
-                t_linear_solution C = fresh_solution(e.best);
+                t_linear_solution C = fresh_linear_solution(e.best);
                 run_linear_heuristics(e, C, R, Jl, Hl, Il, Gl);
                 run_square_end_pass(e, C, R, Jl, Hl, Il, Gl);
 

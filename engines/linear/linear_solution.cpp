@@ -16,6 +16,16 @@ void reset_linear_solution(t_linear_solution& s) {
     s.waste_total = 0.0;
 }
 
+t_linear_solution fresh_linear_solution(const t_linear_solution& counts_of) {
+    t_linear_solution s;
+    s.working_bar_count = counts_of.working_bar_count;
+    s.working_piece_count = counts_of.working_piece_count;
+    s.bar_count = counts_of.bar_count;
+    s.piece_count = counts_of.piece_count;
+    reset_linear_solution(s);
+    return s;
+}
+
 void clear_linear_solution(t_linear_solution& s) { s = t_linear_solution{}; }
 
 void copy_linear_solution(t_linear_solution& target, const t_linear_solution& source) {

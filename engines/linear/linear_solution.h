@@ -79,6 +79,9 @@ struct t_linear_solution {
 // Drops the patterns, keeps the four counts, sizes both maps to them (all -1) and zeroes the
 // totals.
 void reset_linear_solution(t_linear_solution& s);
+// An empty solution with the four counts of `counts_of`, reset as above: the scratch a heuristic
+// fills for the same bars and pieces.
+t_linear_solution fresh_linear_solution(const t_linear_solution& counts_of);
 // Drops everything; every number, the four counts included, becomes 0.
 void clear_linear_solution(t_linear_solution& s);
 // Deep copy; nothing happens when both are the same object.

@@ -130,12 +130,7 @@ void residual_step(t_linear_solution& S, const t_piece_array& P, const t_bar_arr
         for (int32_t i = 0; i < k.count; ++i) bars.push_back(B[static_cast<size_t>(k.first + i)]);
     if (bars.empty()) return;
     sort_bars_by_group_unit_price(bars, 1e-6);
-    t_linear_solution T;
-    T.working_bar_count = S.working_bar_count;
-    T.working_piece_count = S.working_piece_count;
-    T.bar_count = S.bar_count;
-    T.piece_count = S.piece_count;
-    reset_linear_solution(T);
+    t_linear_solution T = fresh_linear_solution(S);
     if (how == t_residual::best_bar) fill_best_bar_least_remainder(e, T, pieces, bars, 1000000000);
     else place_first_fit(T, pieces, bars, 0, kerf);
     append_linear_solution(S, T);

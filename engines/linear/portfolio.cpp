@@ -253,12 +253,7 @@ void run_square_end_pass(t_linear_optimizer& e, t_linear_solution& current, cons
         p.angle_1 = 90.0;
         p.angle_2 = 90.0;
     }
-    t_linear_solution S;
-    S.working_bar_count = current.working_bar_count;
-    S.working_piece_count = current.working_piece_count;
-    S.bar_count = current.bar_count;
-    S.piece_count = current.piece_count;
-    reset_linear_solution(S);
+    t_linear_solution S = fresh_linear_solution(current);
     const std::string winner = e.winning_step;
     run_linear_heuristics(e, S, squared, J, H, I, G);
     refill_patterns_with_angles(e, S, P);

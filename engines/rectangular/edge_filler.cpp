@@ -129,17 +129,8 @@ struct t_filler {
         --c.cut_count;
     }
 
-    static void set_corners(t_free_rect& r, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        r.x1 = x1;
-        r.y1 = y1;
-        r.x2 = x2;
-        r.y2 = y2;
-        r.width = x2 - x1;
-        r.height = y2 - y1;
-    }
-
     static void empty_rect(t_free_rect& r) {
-        set_corners(r, r.x1, r.y1, r.x1, r.y1);
+        r = with_corners(r, r.x1, r.y1, r.x1, r.y1);
         r.cut_a = r.cut_b = r.value_a = r.value_b = -1;
     }
 
@@ -181,10 +172,10 @@ struct t_filler {
         }
         if (along_x_join) {
             s.value_b = moving.value_b;
-            set_corners(s, s.x1, s.y1, moving.x2, s.y2);
+            s = with_corners(s, s.x1, s.y1, moving.x2, s.y2);
         } else {
             s.value_a = moving.value_a;
-            set_corners(s, s.x1, s.y1, s.x2, moving.y2);
+            s = with_corners(s, s.x1, s.y1, s.x2, moving.y2);
         }
         return true;
     }
@@ -202,7 +193,7 @@ struct t_filler {
         std::fill(c.placed.begin(), c.placed.end(), static_cast<int8_t>(-1));
         t_free_rect& whole = slot(frees, 0);
         whole = t_free_rect{};
-        set_corners(whole, 0, 0, L, W);
+        whole = with_corners(whole, 0, 0, L, W);
         whole.cut_a = whole.cut_b = whole.value_a = whole.value_b = -1;
 
         for (int32_t v = 0; v < n;) {
@@ -347,14 +338,14 @@ struct t_filler {
         if (ox > 0) {
             t_free_rect& strip = slot(frees, c.free_rect_count++);
             strip = r;
-            set_corners(strip, r.x1, r.y1, r.x1 + ox - K, r.y1 + oy + bh);
+            strip = with_corners(strip, r.x1, r.y1, r.x1 + ox - K, r.y1 + oy + bh);
             strip.link = -1;
             add_cut(r.x1 + ox - K, r.y1, r.x1 + ox - K, r.y1 + oy + bh, K, strip_level_x);
         }
         if (oy > 0) {
             t_free_rect& strip = slot(frees, c.free_rect_count++);
             strip = r;
-            set_corners(strip, r.x1 + ox, r.y1, r.x1 + ox + bw, r.y1 + oy - K);
+            strip = with_corners(strip, r.x1 + ox, r.y1, r.x1 + ox + bw, r.y1 + oy - K);
             strip.link = -1;
             add_cut(r.x1 + ox, r.y1 + oy - K, r.x1 + ox + bw, r.y1 + oy - K, K, strip_level_y);
         }
@@ -364,9 +355,9 @@ struct t_filler {
         t_free_rect nr = r;
         nr.link = ri;
         if (direction == 1) {
-            set_corners(nr, sx + bw + K, r.y1, r.x2, r.y2);
+            nr = with_corners(nr, sx + bw + K, r.y1, r.x2, r.y2);
             t_free_rect shrunk = r;
-            set_corners(shrunk, r.x1, sy + bh + K, sx + bw, r.y2);
+            shrunk = with_corners(shrunk, r.x1, sy + bh + K, sx + bw, r.y2);
             if (nr.width > -K) {
                 const int32_t cut = add_cut(sx + bw, r.y1, sx + bw, r.y2, thickness(nr.width), 0);
                 nr.cut_b = cut;
@@ -375,9 +366,9 @@ struct t_filler {
             if (shrunk.height > -K) shrunk.cut_a = add_cut(r.x1, sy + bh, sx + bw, sy + bh, thickness(shrunk.height), 0);
             r = shrunk;
         } else {
-            set_corners(nr, r.x1, sy + bh + K, r.x2, r.y2);
+            nr = with_corners(nr, r.x1, sy + bh + K, r.x2, r.y2);
             t_free_rect shrunk = r;
-            set_corners(shrunk, sx + bw + K, r.y1, r.x2, sy + bh);
+            shrunk = with_corners(shrunk, sx + bw + K, r.y1, r.x2, sy + bh);
             if (nr.height > -K) {
                 const int32_t cut = add_cut(r.x1, sy + bh, r.x2, sy + bh, thickness(nr.height), 0);
                 nr.cut_a = cut;

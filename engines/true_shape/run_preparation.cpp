@@ -325,32 +325,38 @@ bool all_parts_identical(const std::vector<t_true_shape_part>& parts,
     return true;
 }
 
-void group_parts(t_true_shape_solver& solver, std::span<const int32_t> order, double tolerance) {
-    solver.part_groups.assign(solver.parts.size(), 0);
+namespace {
+
+// Walks `items` in `order` and numbers the runs of equal neighbours from 0: an item joins the
+// group of the one before it when `same` holds for the two, else it opens the next group.
+template <class t_item, class t_same>
+void number_equal_runs(std::vector<int32_t>& groups, const std::vector<t_item>& items,
+                       std::span<const int32_t> order, t_same same) {
+    groups.assign(items.size(), 0);
     if (order.empty()) return;
     int32_t counter = 0;
-    solver.part_groups[static_cast<size_t>(order[0])] = 0;
+    groups[static_cast<size_t>(order[0])] = 0;
     for (size_t i = 1; i < order.size(); ++i) {
         const size_t p = static_cast<size_t>(order[i]);
         const size_t q = static_cast<size_t>(order[i - 1]);
-        solver.part_groups[p] = equal_parts(solver.parts[p], solver.parts[q], tolerance, false)
-                                    ? solver.part_groups[q]
-                                    : ++counter;
+        groups[p] = same(items[p], items[q]) ? groups[q] : ++counter;
     }
 }
 
+}  // namespace
+
+void group_parts(t_true_shape_solver& solver, std::span<const int32_t> order, double tolerance) {
+    number_equal_runs(solver.part_groups, solver.parts, order,
+                      [tolerance](const t_true_shape_part& a, const t_true_shape_part& b) {
+                          return equal_parts(a, b, tolerance, false);
+                      });
+}
+
 void group_sheets(t_true_shape_solver& solver, std::span<const int32_t> order, double tolerance) {
-    solver.sheet_groups.assign(solver.sheets.size(), 0);
-    if (order.empty()) return;
-    int32_t counter = 0;
-    solver.sheet_groups[static_cast<size_t>(order[0])] = 0;
-    for (size_t i = 1; i < order.size(); ++i) {
-        const size_t s = static_cast<size_t>(order[i]);
-        const size_t r = static_cast<size_t>(order[i - 1]);
-        solver.sheet_groups[s] = equal_sheets(solver.sheets[s], solver.sheets[r], tolerance)
-                                     ? solver.sheet_groups[r]
-                                     : ++counter;
-    }
+    number_equal_runs(solver.sheet_groups, solver.sheets, order,
+                      [tolerance](const t_true_shape_sheet& a, const t_true_shape_sheet& b) {
+                          return equal_sheets(a, b, tolerance);
+                      });
 }
 
 int32_t count_distinct_sheets(t_true_shape_solver& solver, std::span<const int32_t> order,
@@ -383,6 +389,27 @@ void sheet_group_runs(t_true_shape_solver& solver, std::span<const int32_t> orde
 
 // ---- sheets ----
 
+namespace {
+
+// The sheet's holes as its outline was prepared: turned to the starting corner and direction
+// (work), then counter-clockwise and moved by the outline's shift (-mx, -my) (final).
+void prepare_sheet_holes(t_true_shape_sheet& sheet, uint8_t corner, uint8_t direction, double tol,
+                         double mx, double my) {
+    const bool reflected = start_transform_reflects(corner, direction);
+    sheet.work_holes.resize(sheet.holes.size());
+    sheet.final_holes.resize(sheet.holes.size());
+    for (size_t j = 0; j < sheet.holes.size(); ++j) {
+        if (sheet.holes[j].shape.polygon) sheet.holes[j].shape.polygon->update_arc_geometry();
+        sheet.work_holes[j] = sheet.holes[j];
+        apply_start_transform(sheet.work_holes[j], corner, direction);
+        sheet.final_holes[j] = sheet.work_holes[j];
+        make_hole_counterclockwise(sheet.final_holes[j], reflected, tol);
+        translate_hole(sheet.final_holes[j], -mx, -my);
+    }
+}
+
+}  // namespace
+
 void prepare_polygon_sheet(t_true_shape_sheet& sheet, const t_nesting_parameters& parameters) {
     const uint8_t corner = parameters.starting_corner;
     const uint8_t direction = parameters.starting_direction;
@@ -405,22 +432,12 @@ void prepare_polygon_sheet(t_true_shape_sheet& sheet, const t_nesting_parameters
     const double my = sheet.final_outline->min_y;
     sheet.final_outline->translate(-mx, -my);
 
-    sheet.work_holes.resize(sheet.holes.size());
-    sheet.final_holes.resize(sheet.holes.size());
-    for (size_t j = 0; j < sheet.holes.size(); ++j) {
-        if (sheet.holes[j].shape.polygon) sheet.holes[j].shape.polygon->update_arc_geometry();
-        sheet.work_holes[j] = sheet.holes[j];
-        apply_start_transform(sheet.work_holes[j], corner, direction);
-        sheet.final_holes[j] = sheet.work_holes[j];
-        make_hole_counterclockwise(sheet.final_holes[j], reflected, tol);
-        translate_hole(sheet.final_holes[j], -mx, -my);
-    }
+    prepare_sheet_holes(sheet, corner, direction, tol, mx, my);
 }
 
 void prepare_circle_sheet(t_true_shape_sheet& sheet, const t_nesting_parameters& parameters) {
     const uint8_t corner = parameters.starting_corner;
     const uint8_t direction = parameters.starting_direction;
-    const bool reflected = start_transform_reflects(corner, direction);
     if (!sheet.circle) {
         sheet.final_circle.emplace();
         return;
@@ -436,16 +453,7 @@ void prepare_circle_sheet(t_true_shape_sheet& sheet, const t_nesting_parameters&
     const double my = sheet.final_circle->min_y;
     translate_circle(*sheet.final_circle, -mx, -my);
 
-    sheet.work_holes.resize(sheet.holes.size());
-    sheet.final_holes.resize(sheet.holes.size());
-    for (size_t j = 0; j < sheet.holes.size(); ++j) {
-        if (sheet.holes[j].shape.polygon) sheet.holes[j].shape.polygon->update_arc_geometry();
-        sheet.work_holes[j] = sheet.holes[j];
-        apply_start_transform(sheet.work_holes[j], corner, direction);
-        sheet.final_holes[j] = sheet.work_holes[j];
-        make_hole_counterclockwise(sheet.final_holes[j], reflected, parameters.precision);
-        translate_hole(sheet.final_holes[j], -mx, -my);
-    }
+    prepare_sheet_holes(sheet, corner, direction, parameters.precision, mx, my);
 }
 
 // ---- holes that may hold pieces ----

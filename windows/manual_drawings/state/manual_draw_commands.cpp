@@ -1,11 +1,27 @@
 #include "windows/manual_drawings/state/manual_draw_commands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
+#include "core/path_names.h"
 #include "core/polygon_operations.h"
 #include "ui_texts/ui_texts.h"
+
+namespace {
+
+// A shape whose polygon `lay_out` sets, its edges and box then brought up to date.
+template <class t_lay_out>
+t_shape drawn_polygon(t_lay_out lay_out)
+{
+    t_shape shape;
+    shape.polygon.emplace();
+    lay_out(*shape.polygon);
+    shape.polygon->update_edges();
+    shape.polygon->update_bounding_box();
+    return shape;
+}
+
+}  // namespace
 
 void press_selection(std::vector<t_contour*>& selection, t_contour* hovered, bool toggle)
 {
@@ -82,47 +98,31 @@ t_shape drawn_rectangle(double x, double y, double length, double width)
 
 t_shape drawn_regular_polygon(long vertices, double radius, double start_angle)
 {
-    t_shape shape;
     if (vertices < 3 || vertices > k_max_regular_vertices || !(radius > 0.0) || !std::isfinite(radius) ||
         !std::isfinite(start_angle))
-        return shape;
-    shape.polygon.emplace();
-    shape.polygon->construct_regular(static_cast<int32_t>(vertices), radius, start_angle);
-    shape.polygon->update_edges();
-    shape.polygon->update_bounding_box();
-    return shape;
+        return t_shape{};
+    return drawn_polygon([&](t_polygon& polygon) {
+        polygon.construct_regular(static_cast<int32_t>(vertices), radius, start_angle);
+    });
 }
 
 t_shape drawn_l_shape(double x, double y, double length, double width, double interior_length, double interior_width)
 {
-    t_shape shape;
-    shape.polygon.emplace();
-    shape.polygon->set_l_shape(x, y, length, width, interior_length, interior_width);
-    shape.polygon->update_edges();
-    shape.polygon->update_bounding_box();
-    return shape;
+    return drawn_polygon([&](t_polygon& polygon) {
+        polygon.set_l_shape(x, y, length, width, interior_length, interior_width);
+    });
 }
 
 t_shape drawn_j_shape(double x, double y, double length, double width, double interior_length, double interior_width)
 {
-    t_shape shape;
-    shape.polygon.emplace();
-    shape.polygon->set_j_shape(x, y, length, width, interior_length, interior_width);
-    shape.polygon->update_edges();
-    shape.polygon->update_bounding_box();
-    return shape;
+    return drawn_polygon([&](t_polygon& polygon) {
+        polygon.set_j_shape(x, y, length, width, interior_length, interior_width);
+    });
 }
 
 t_load_kind load_kind_of(std::string_view path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string_view::npos)
-        return t_load_kind::other;
-    std::string extension(name.substr(dot + 1));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = lowercase_extension(path);
     if (extension == "dxf")
         return t_load_kind::dxf;
     if (extension == "xml")
