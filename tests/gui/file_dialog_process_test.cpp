@@ -83,12 +83,19 @@ TEST_F(file_dialog_process, open_reads_the_full_path_typed_into_the_dialog)
     program_.start(home_.path());
     const std::string window = wait_for_main_window();
     ASSERT_FALSE(window.empty());
-    // The Project button is the last control of the top toolbar: Shift+Tab from the first focus,
-    // once the window stands laid out and painted.
+    // The Project button stands right of Start at the top left (Start is about 85 pixels wide
+    // in English); a click while a loaded machine still lays the frame out is lost, so it is
+    // clicked again until the selector shows.
     EXPECT_TRUE(wait_until_maximised(window, 30));
     settled_screenshot("file_dialog_open_start.png");
-    send_keys(window, "shift+Tab space");
-    const std::string selector = wait_for_title(program_.pid(), "Project", 30);
+    std::string selector;
+    poll_until(
+        [&] {
+            click(window, 125, 30);
+            selector = wait_for_title(program_.pid(), "Project", 10);
+            return !selector.empty();
+        },
+        120);
     ASSERT_FALSE(selector.empty()) << "the project selector";
     send_keys(selector, "Return");  // Load, its first choice
     const std::string dialog = wait_for_title(program_.pid(), "Open files", 30);

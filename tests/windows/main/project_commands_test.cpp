@@ -364,7 +364,7 @@ TEST_F(project_commands, a_save_on_a_full_disk_keeps_the_old_file)
     std::ofstream(path, std::ios::binary) << old_bytes;
     fs::create_symlink("/dev/full", folder_ / "p.xml.partial");
     t_seen_message seen;
-    wxTEST_DIALOG(window_->save_project_as(), wxExpectModal<wxFileDialog>(path.string()),
+    wxTEST_DIALOG(window_->save_project_as(), choose_file(path),
                   expect_message(seen, wxID_OK));
     EXPECT_EQ(seen.text, "Cannot save the file: " + path.string());
     EXPECT_EQ(read_text(path), old_bytes);
