@@ -7,8 +7,10 @@
 //     the engine's prepared hook, which stops the run there. Counters: prepare_s, longest_gap_s
 //     (the longest stretch between two progress reports, where a stop waits the longest).
 //   outline_stop/<n>: the same run asked to stop halfway through its preparation (the time
-//     learnt from one unstopped preparation). Counters: prepare_s, latency_s (from the request
-//     to the run's return, or to the end of the preparation when that comes first).
+//     learnt from one unstopped preparation), and once early, a tenth of the way in, while the
+//     manager still copies and describes the outline. Counters: prepare_s, latency_s and
+//     early_latency_s (from the request to the run's return, or to the end of the preparation
+//     when that comes first).
 //
 //   velmora_bench_outline_preparation
 // Build with -DCMAKE_BUILD_TYPE=Release: a sanitised build measures the sanitiser.
@@ -138,14 +140,17 @@ void BM_outline_preparation(benchmark::State& state) {
 void BM_outline_stop(benchmark::State& state) {
     const t_polygon outline = wavy_outline(static_cast<int32_t>(state.range(0)));
     double latency = -1.0;
+    double early_latency = -1.0;
     double seconds = 0.0;
     for (auto _ : state) {
         double unused = 0.0;
         seconds = prepare(outline, -1.0, unused);
         prepare(outline, seconds / 2.0, latency);
+        prepare(outline, seconds / 10.0, early_latency);
     }
     state.counters["prepare_s"] = seconds;
     state.counters["latency_s"] = latency;
+    state.counters["early_latency_s"] = early_latency;
 }
 
 }  // namespace

@@ -254,6 +254,9 @@ t_run_result optimize_true_shape_parts(t_optimization_manager& m,
                 },
                 parts);
             if (parts.items.empty()) return t_group_end::checked;
+            // Copying a group with large outlines takes a while: a stop seen meanwhile ends
+            // the group without a run, as a stop during the engine's preparation does.
+            if (m.is_stopped()) return t_group_end::checked;
             t_stock_list stock;
             const int32_t stock_sum = copy_group_rows(
                 m.stock,

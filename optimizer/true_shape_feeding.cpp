@@ -285,19 +285,33 @@ void run_true_shape_engine(t_optimization_manager& manager, const t_parts_list& 
     const uint8_t parts_inside_allowed = manager.technical_parameters.true_shape.allow_part_in_part;
     std::vector<t_fed_hole> holes;
 
+    // Describing a large outline takes a while and the engine sees a stop only once its
+    // preparation reports: a stop seen here ends the group without a run, the records fed so
+    // far dropped as a run would drop them.
+    const auto stopped = [&] {
+        if (!manager.is_stopped()) return false;
+        engine.set_part_count(0);
+        engine.set_sheet_count(0);
+        return true;
+    };
+    if (stopped()) return;
     engine.set_part_count(part_copies);
     int32_t p = 0;
     for (const t_part_row& row : parts.items)
-        for (int32_t copy = 0; copy < row.quantity && p < part_copies; ++copy, ++p)
+        for (int32_t copy = 0; copy < row.quantity && p < part_copies; ++copy, ++p) {
             feed_part(engine, p, row, parts_inside_allowed, holes);
+            if (stopped()) return;
+        }
 
     engine.set_sheet_count(stock_copies);
     int32_t s = 0;
     for (size_t j = 0; j < stock.items.size(); ++j) {
         const t_stock_row& row = stock.items[j];
         const int32_t copies = std::min(row.quantity, part_copies);
-        for (int32_t copy = 0; copy < copies && s < stock_copies; ++copy, ++s)
+        for (int32_t copy = 0; copy < copies && s < stock_copies; ++copy, ++s) {
             feed_sheet(engine, s, row, static_cast<int32_t>(j), holes);
+            if (stopped()) return;
+        }
     }
 
     engine.optimize();

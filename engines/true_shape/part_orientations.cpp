@@ -181,6 +181,9 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
             offset.box_min_y = rotated.min_y;
             offset.box_max_x = rotated.max_x;
             offset.box_max_y = rotated.max_y;
+            // The copy above and the growth's set-up before its walk polls are each as long
+            // as a turn.
+            if (poll.stopped()) return;
             offset_polygon(offset, grown, tol, parameters.offset_tolerance, poll);
         } else {
             offset = part.offset_outlines[0];

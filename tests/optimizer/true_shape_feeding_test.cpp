@@ -357,6 +357,26 @@ TEST(TrueShapeFeeding, NothingHappensWithoutPartsOrStock) {
     EXPECT_EQ(m.true_shape_engine->solver.part_count, 0);
 }
 
+// Describing a group of large outlines takes long before the engine reports for the first
+// time: a stop seen by then ends the group without an engine run, and the engine is left idle
+// without the records fed so far, as after a stopped run.
+TEST(TrueShapeFeeding, AStopSeenWhileTheGroupIsDescribedEndsItWithoutARun) {
+    t_optimization_manager m;
+    t_input_capture capture;
+    capture.attach(m);
+    t_parts_list parts;
+    parts.items.push_back(rectangle_part("steel", 10, 5, 2));
+    set_true_shape_engine_parameters(m);
+    m.request_stop();
+    run_true_shape_engine(m, parts, 2, one_sheet(), 1);
+    EXPECT_TRUE(capture.runs.empty());
+    EXPECT_TRUE(m.true_shape_engine->is_idle());
+    EXPECT_EQ(m.true_shape_engine->solver.part_count, 0);
+    EXPECT_EQ(m.true_shape_engine->solver.sheet_count, 0);
+    EXPECT_TRUE(m.true_shape_results.empty());
+    m.clear_stop_request();
+}
+
 // ---- results: conversion and merging, from result sheets made by hand ----
 
 // An engine holding one sheet record (a 20 x 6 rectangle with a circular hole, from stock row
