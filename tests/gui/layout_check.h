@@ -12,8 +12,9 @@
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
-#include <wx/grid.h>
 #include <wx/choicebk.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
@@ -182,6 +183,8 @@ private:
             check_tabs(notebook);
         } else if (auto* book = dynamic_cast<wxChoicebook*>(control)) {
             check_titles(book);
+        } else if (auto* list = dynamic_cast<wxListBox*>(control)) {
+            check_items(list);
         } else if (auto* grid = dynamic_cast<wxGrid*>(control)) {
             check_headers(grid);
         }
@@ -231,6 +234,21 @@ private:
         for (unsigned int i = 0; i < book->GetPageCount(); ++i)
             need_width(choice, choice->GetSize().GetWidth(), text_width(*choice, book->GetPageText(i)) + k_tab_padding,
                        "title \"" + book->GetPageText(i).utf8_string() + "\"");
+    }
+
+    // A list of items (a book's page titles) shows every item whole: as wide as each text and
+    // tall enough for all of them one above the other, with no need to scroll.
+    void check_items(wxListBox* list)
+    {
+        int line = 0;
+        list->GetTextExtent("Xg", nullptr, &line);
+        for (unsigned int i = 0; i < list->GetCount(); ++i)
+            need_width(list, list->GetSize().GetWidth(), text_width(*list, list->GetString(i)) + k_tab_padding,
+                       "item \"" + list->GetString(i).utf8_string() + "\"");
+        const int need = static_cast<int>(list->GetCount()) * line;
+        if (list->GetSize().GetHeight() < need)
+            fault(list, "is " + std::to_string(list->GetSize().GetHeight()) + " px high, its " +
+                            std::to_string(list->GetCount()) + " items need " + std::to_string(need));
     }
 
     void check_headers(wxGrid* grid)

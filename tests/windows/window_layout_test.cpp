@@ -280,6 +280,9 @@ protected:
         faults.insert(faults.end(), check.faults().begin(), check.faults().end());
         if (language == "English" && (top == g_export_dxf_options_window || top == g_statistics_window))
             screenshot(std::string("layout_") + dialog.name + "_" + screen_name(screen) + ".png");
+        // The statistics window's page titles in a script with long words.
+        if (language == "Russian" && top == g_statistics_window)
+            screenshot(std::string("layout_") + dialog.name + "_" + screen_name(screen) + "_Russian.png");
         top->Hide();
         top->Destroy();
         wxYield();

@@ -94,7 +94,10 @@ void t_statistics_tolq_window::create_controls()
     buttons->Add(save_button);
     buttons->Add(print_button);
 
-    notebook = new wxChoicebook(this, wxID_ANY, wxDefaultPosition, wxSize(800, 600));
+    page_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
+    page_list->Bind(wxEVT_LISTBOX, &t_statistics_tolq_window::on_page_chosen, this);
+    // Room for the widest table's first columns beside the longest title, within a 1024 px screen.
+    notebook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxSize(600, 560));
     for (std::size_t i = 0; i < k_statistics_table_count; ++i) {
         const t_statistics_table table = table_at(i);
         auto* grid = new wxGrid(notebook, wxID_ANY);
@@ -107,7 +110,11 @@ void t_statistics_tolq_window::create_controls()
         grid->SetColMinimalAcceptableWidth(20);
         grids_[i] = grid;
         notebook->AddPage(grid, " ", i == 0);
+        page_list->Append(" ");
     }
+    page_list->SetSelection(0);
+    // Bound once every page has its item: adding the first page selects it.
+    notebook->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &t_statistics_tolq_window::on_page_changed, this);
     grid(t_statistics_table::utilized_parts)->SetColFormatBool(k_mirroring_column);
     wxGrid* cuts = grid(t_statistics_table::cuts);
     auto* wrapping = new wxGridCellAttr;
@@ -122,9 +129,12 @@ void t_statistics_tolq_window::create_controls()
     context_menu->Append(copy_item);
     Bind(wxEVT_MENU, &t_statistics_tolq_window::on_copy, this, k_statistics_copy_command);
 
+    auto* pages = new wxBoxSizer(wxHORIZONTAL);
+    pages->Add(page_list, 0, wxEXPAND | wxRIGHT, 5);
+    pages->Add(notebook, 1, wxEXPAND);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(buttons, 0, wxEXPAND);
-    sizer->Add(notebook, 1, wxEXPAND | wxTOP, 10);
+    sizer->Add(pages, 1, wxEXPAND | wxTOP, 10);
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
     SetSizerAndFit(sizer);
 }
@@ -135,11 +145,12 @@ void t_statistics_tolq_window::set_texts()
     save_button->SetLabel(text(txt_save));
     print_button->SetLabel(text(txt_print));
     const auto titles = statistics_page_titles();
-    for (std::size_t i = 0; i < k_statistics_table_count; ++i)
+    for (std::size_t i = 0; i < k_statistics_table_count; ++i) {
         notebook->SetPageText(i, wxString::FromUTF8(titles[i]));
-    // The choice as wide as the longest title in this language.
-    notebook->GetChoiceCtrl()->InvalidateBestSize();
-    notebook->Layout();
+        page_list->SetString(static_cast<unsigned int>(i), wxString::FromUTF8(titles[i]));
+    }
+    // The list as wide as the longest title in this language (fill_statistics fits the dialog).
+    page_list->InvalidateBestSize();
     // Column and row labels come with the tables (fill_grid), in the same language.
 }
 
@@ -377,6 +388,20 @@ void t_statistics_tolq_window::on_show(wxShowEvent& event)
 void t_statistics_tolq_window::on_size(wxSizeEvent& event)
 {
     auto_size_cuts_rows();
+    event.Skip();
+}
+
+void t_statistics_tolq_window::on_page_chosen(wxCommandEvent& event)
+{
+    if (event.GetSelection() >= 0)
+        notebook->SetSelection(static_cast<std::size_t>(event.GetSelection()));
+}
+
+// The list follows a page chosen in code as well.
+void t_statistics_tolq_window::on_page_changed(wxBookCtrlEvent& event)
+{
+    if (event.GetSelection() >= 0 && page_list->GetSelection() != event.GetSelection())
+        page_list->SetSelection(event.GetSelection());
     event.Skip();
 }
 

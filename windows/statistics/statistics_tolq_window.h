@@ -13,8 +13,9 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
-#include <wx/choicebk.h>
+#include <wx/simplebook.h>
 
 #include "settings/column_settings.h"
 #include "windows/statistics/printout_grid_window.h"
@@ -52,9 +53,11 @@ public:
     wxButton* print_button = nullptr;
     std::unique_ptr<wxMenu> context_menu;
     wxMenuItem* copy_item = nullptr;
-    // The page titles in a choice above the pages: seven tabs side by side are wider than
-    // most screens in most languages, and tabs one above the other turn their titles on end.
-    wxChoicebook* notebook = nullptr;
+    // The pages, chosen in the list of their titles at their left: seven tabs side by side are
+    // wider than most screens in most languages, tabs one above the other turn their titles on
+    // end, and a drop-down shows one title at a time. The list is as wide as the longest title.
+    wxSimplebook* notebook = nullptr;
+    wxListBox* page_list = nullptr;
     // The Cuts cell last right-clicked; Copy takes its text.
     int copy_row = 0;
     int copy_column = 0;
@@ -69,6 +72,8 @@ private:
 
     void on_show(wxShowEvent& event);
     void on_size(wxSizeEvent& event);
+    void on_page_chosen(wxCommandEvent& event);
+    void on_page_changed(wxBookCtrlEvent& event);
     void on_cuts_column_size(wxGridSizeEvent& event);
     void on_cuts_right_click(wxGridEvent& event);
     void on_copy(wxCommandEvent& event);

@@ -171,7 +171,17 @@ TEST_F(statistics_window, shows_the_seven_english_pages_and_rebuilds_them_at_eve
     for (std::size_t i = 0; i < k_statistics_table_count; ++i) {
         EXPECT_EQ(window_->notebook->GetPageText(i).utf8_string(), k_english_titles[i]) << i;
         EXPECT_EQ(window_->notebook->GetPage(i), window_->grid(static_cast<t_statistics_table>(i))) << i;
+        EXPECT_EQ(window_->page_list->GetString(static_cast<unsigned int>(i)).utf8_string(), k_english_titles[i]) << i;
     }
+    EXPECT_EQ(window_->page_list->GetSelection(), 0);
+    // A title chosen in the list shows its page.
+    window_->page_list->SetSelection(4);
+    wxCommandEvent chosen(wxEVT_LISTBOX, window_->page_list->GetId());
+    chosen.SetEventObject(window_->page_list);
+    chosen.SetInt(4);
+    window_->page_list->ProcessWindowEvent(chosen);
+    EXPECT_EQ(window_->notebook->GetSelection(), 4);
+    EXPECT_TRUE(window_->grid(t_statistics_table::disposed_scrap)->IsShown());
     EXPECT_EQ(window_->save_button->GetLabel().utf8_string(), "Save");
     EXPECT_EQ(window_->print_button->GetLabel().utf8_string(), "Print");
     EXPECT_EQ(window_->copy_item->GetItemLabelText().utf8_string(), "Copy");
@@ -191,6 +201,7 @@ TEST_F(statistics_window, shows_the_seven_english_pages_and_rebuilds_them_at_eve
     g_optimization_manager = std::make_unique<t_optimization_manager>();
     show();
     EXPECT_EQ(window_->notebook->GetSelection(), 2);
+    EXPECT_EQ(window_->page_list->GetSelection(), 2);
     for (std::size_t i = 0; i + 1 < k_statistics_table_count; ++i)
         EXPECT_EQ(window_->grid(static_cast<t_statistics_table>(i))->GetNumberRows(), 0) << i;
     const char* zeros[] = {"0", "", "", "0", "0", "0", "0", "0s"};
@@ -209,6 +220,7 @@ TEST_F(statistics_window, a_new_language_shows_at_the_next_showing_and_copy_stay
     EXPECT_EQ(window_->GetTitle().utf8_string(), "Statistik");
     EXPECT_EQ(window_->notebook->GetPageText(0).utf8_string(), "Verwendete Teile");
     EXPECT_EQ(window_->notebook->GetPageText(2).utf8_string(), "Schnitte (Rechteckig)");
+    EXPECT_EQ(window_->page_list->GetString(2).utf8_string(), "Schnitte (Rechteckig)");
     EXPECT_EQ(grid(t_statistics_table::cuts).GetColLabelValue(0).utf8_string(), "Länge");
     EXPECT_EQ(window_->copy_item->GetItemLabelText().utf8_string(), "Copy");
 }
