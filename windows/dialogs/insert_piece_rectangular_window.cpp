@@ -90,6 +90,12 @@ void t_insert_piece_rectangular_window::update_labels()
     label_label->SetLabel(wxString::FromUTF8(txt_label));
     colour_label->SetLabel(wxString::FromUTF8(txt_color));
     rotation_check->SetLabel(wxString::FromUTF8(txt_allow_rotation));
+    // The check box measures itself short before the toolkit has styled it (its mark's padding
+    // comes later), and a long label then loses its last letters: it asks for its text and a
+    // mark's room of its own.
+    constexpr int k_check_mark_room = 40;
+    rotation_check->SetMinSize(
+        wxSize(rotation_check->GetTextExtent(rotation_check->GetLabel()).GetWidth() + k_check_mark_room, -1));
     fit_dialog_to_texts(*this);
 }
 
