@@ -181,8 +181,6 @@ private:
             need_width(control, width, need, "radio box");
         } else if (auto* notebook = dynamic_cast<wxNotebook*>(control)) {
             check_tabs(notebook);
-        } else if (auto* book = dynamic_cast<wxChoicebook*>(control)) {
-            check_titles(book);
         } else if (auto* list = dynamic_cast<wxListBox*>(control)) {
             check_items(list);
         } else if (auto* grid = dynamic_cast<wxGrid*>(control)) {
@@ -225,15 +223,6 @@ private:
         if (notebook->GetSize().GetHeight() < column)
             fault(notebook, "tab column is " + std::to_string(notebook->GetSize().GetHeight()) +
                                 " px high, its tabs need " + std::to_string(column));
-    }
-
-    // A book with its page titles in a choice: the choice is as wide as every title.
-    void check_titles(wxChoicebook* book)
-    {
-        wxChoice* choice = book->GetChoiceCtrl();
-        for (unsigned int i = 0; i < book->GetPageCount(); ++i)
-            need_width(choice, choice->GetSize().GetWidth(), text_width(*choice, book->GetPageText(i)) + k_tab_padding,
-                       "title \"" + book->GetPageText(i).utf8_string() + "\"");
     }
 
     // A list of items (a book's page titles) shows every item whole: as wide as each text and

@@ -90,20 +90,6 @@ std::string version_file_address(const char* built_in)
     return built_in ? built_in : "";
 }
 
-std::string read_at_most(const std::function<std::size_t(char*, std::size_t)>& read, std::size_t limit)
-{
-    std::string text(limit, '\0');
-    std::size_t filled = 0;
-    while (filled < limit) {
-        const std::size_t got = read(text.data() + filled, limit - filled);
-        if (got == 0)
-            break;
-        filled += std::min(got, limit - filled);
-    }
-    text.resize(filled);
-    return text;
-}
-
 bool read_version_number(std::string_view text, t_version_number& out)
 {
     std::size_t start = 0;

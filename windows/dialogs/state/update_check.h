@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,11 +34,6 @@ t_http_address parse_http_address(std::string_view address);
 
 // The address of the version file: the environment variable when it is set, else `built_in`.
 std::string version_file_address(const char* built_in);
-
-// Reads through `read` (which fills at most the given count of bytes and returns how many it
-// filled, 0 at the end or on an error) until it reports 0 or `limit` bytes have been read;
-// never asks for more than what is left of `limit`.
-std::string read_at_most(const std::function<std::size_t(char*, std::size_t)>& read, std::size_t limit);
 
 // Major, minor, release, build.
 using t_version_number = std::array<int32_t, 4>;

@@ -69,43 +69,6 @@ TEST(update_version_number, comparison_is_strictly_newer)
     EXPECT_TRUE(is_newer_version({2024, 0, 0, 0}, {2023, 9, 9, 9}));
 }
 
-// An endless source: the read stops at the limit and never asks for more than is left.
-TEST(update_bounded_read, an_endless_body_yields_exactly_the_limit)
-{
-    std::size_t asked_beyond = 0;
-    std::size_t total_given = 0;
-    const std::string text = read_at_most(
-        [&](char* buffer, std::size_t count) {
-            const std::size_t left = k_version_file_max_bytes - total_given;
-            if (count > left)
-                ++asked_beyond;
-            const std::size_t give = std::min<std::size_t>(count, 1000);  // the network's pieces
-            for (std::size_t i = 0; i < give; ++i)
-                buffer[i] = 'x';
-            total_given += give;
-            return give;
-        },
-        k_version_file_max_bytes);
-    EXPECT_EQ(text.size(), k_version_file_max_bytes);
-    EXPECT_EQ(total_given, k_version_file_max_bytes);
-    EXPECT_EQ(asked_beyond, 0u);
-}
-
-TEST(update_bounded_read, a_short_body_ends_at_its_end)
-{
-    const std::string body = "2023.2.1.1\n";
-    std::size_t offset = 0;
-    const std::string text = read_at_most(
-        [&](char* buffer, std::size_t count) {
-            const std::size_t give = std::min(count, body.size() - offset);
-            body.copy(buffer, give, offset);
-            offset += give;
-            return give;
-        },
-        k_version_file_max_bytes);
-    EXPECT_EQ(text, body);
-}
-
 struct t_address_case {
     const char* name;
     const char* address;
