@@ -98,7 +98,8 @@ function(velmora_benchmarks)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(${target} PRIVATE
       VELMORA_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/bench/data"
-      VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+      VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+      VELMORA_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
     velmora_target_options(${target})
   endforeach()
 endfunction()

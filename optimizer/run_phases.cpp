@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,8 +59,23 @@ int32_t copy_group_rows(const t_list& rows, t_takes&& takes, t_list& group) {
     return static_cast<int32_t>(std::min<int64_t>(quantity, std::numeric_limits<int32_t>::max()));
 }
 
-bool contains(const std::vector<t_wide_string>& handled, const t_wide_string& material) {
-    return std::find(handled.begin(), handled.end(), material) != handled.end();
+// Materials as a set: the walks look a material up once per part row, and a project may hold
+// hundreds of thousands of rows.
+using t_material_set = std::set<std::u16string>;
+
+bool contains(const t_material_set& materials, const t_wide_string& material) {
+    return materials.count(material.str()) != 0;
+}
+
+// The materials that need the true-shape engine: those of a shaped part or sheet in use. One
+// pass over the rows, so the walks need not ask the lists again for every row.
+t_material_set shaped_materials(const t_optimization_manager& m) {
+    t_material_set materials;
+    for (const t_part_row& row : m.parts.items)
+        if (row.is_shaped_piece()) materials.insert(row.material.str());
+    for (const t_stock_row& row : m.stock.items)
+        if (row.is_shaped_sheet()) materials.insert(row.material.str());
+    return materials;
 }
 
 const t_stock_row* stock_row_at(const t_optimization_manager& m, int32_t index) {
@@ -137,16 +154,16 @@ t_run_result optimize_rectangular_parts(t_optimization_manager& m,
                                         const t_progress_callback& progress) {
     m.rectangular_scale = 1.0;
     m.rectangular_digits = 0;
-    std::vector<t_wide_string> handled;
+    t_material_set handled;
+    const t_material_set shaped = shaped_materials(m);
     const t_run_result result = walk_part_rows(
         m, progress, &t_optimization_manager::rectangular_placed_count,
         [&](const t_part_row& first, t_run_result& r, int32_t& part_sum) {
             const t_wide_string material = first.material;
             if (contains(handled, material)) return t_group_end::unchecked;
-            handled.push_back(material);
+            handled.insert(material.str());
             // The material belongs to the true-shape phase as a whole.
-            if (m.parts.has_shaped_part(material) || m.stock.has_shaped_sheet(material))
-                return t_group_end::checked;
+            if (contains(shaped, material)) return t_group_end::checked;
             t_parts_list parts;
             part_sum = copy_group_rows(
                 m.parts,
@@ -235,17 +252,17 @@ t_run_result optimize_linear_parts(t_optimization_manager& m, const t_progress_c
 
 t_run_result optimize_true_shape_parts(t_optimization_manager& m,
                                        const t_progress_callback& progress) {
-    std::vector<t_wide_string> handled;
+    t_material_set handled;
+    const t_material_set shaped = shaped_materials(m);
     const t_run_result result = walk_part_rows(
         m, progress, &t_optimization_manager::true_shape_placed_count,
         [&](const t_part_row& first, t_run_result& r, int32_t& part_sum) {
             const t_wide_string material = first.material;
             if (contains(handled, material)) return t_group_end::unchecked;
             // Only materials with a true shape somewhere come here; the others are not even
-            // marked handled, so their later rows are tested again with the same outcome.
-            if (!m.parts.has_shaped_part(material) && !m.stock.has_shaped_sheet(material))
-                return t_group_end::checked;
-            handled.push_back(material);
+            // marked handled, so their later rows are looked up again with the same outcome.
+            if (!contains(shaped, material)) return t_group_end::checked;
+            handled.insert(material.str());
             t_parts_list parts;
             part_sum = copy_group_rows(
                 m.parts,

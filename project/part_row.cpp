@@ -165,15 +165,18 @@ int32_t t_parts_list::add(const t_part_row& row, int32_t n)
     return static_cast<int32_t>(items.size() - 1);
 }
 
+bool t_part_row::is_shaped_piece() const
+{
+    if (use_it == 0 || kind == 1)
+        return false;
+    const bool has_extent = has_main_shape() || (length.to_double() != 0.0 && width.to_double() != 0.0);
+    return has_extent && !is_rectangular_piece();
+}
+
 bool t_parts_list::has_shaped_part(const t_wide_string& material) const
 {
-    for (const t_part_row& row : items) {
-        if (row.use_it == 0 || !(row.material == material) || row.kind == 1)
-            continue;
-        const bool has_extent =
-            row.has_main_shape() || (row.length.to_double() != 0.0 && row.width.to_double() != 0.0);
-        if (has_extent && !row.is_rectangular_piece())
+    for (const t_part_row& row : items)
+        if (row.material == material && row.is_shaped_piece())
             return true;
-    }
     return false;
 }

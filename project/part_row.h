@@ -102,6 +102,9 @@ struct t_part_row {
     // The true-shape engine may take the part: not linear, and a main shape or two sizes
     // that are exactly non-zero.
     bool is_nestable() const;
+    // In use, not linear, a main shape or two exactly non-zero sizes, and no rectangular
+    // piece: the part's material needs the true-shape engine.
+    bool is_shaped_piece() const;
 };
 
 // Destroys every row in array order and releases the array.

@@ -76,13 +76,15 @@ void t_stock_list::append(const t_stock_list& other)
     unchanged = 0;
 }
 
+bool t_stock_row::is_shaped_sheet() const
+{
+    return use_it != 0 && has_main_shape() && !is_bar() && !is_rectangular_sheet();
+}
+
 bool t_stock_list::has_shaped_sheet(const t_wide_string& material) const
 {
-    for (const t_stock_row& row : items) {
-        if (row.use_it == 0 || !(row.material == material) || !row.has_main_shape())
-            continue;
-        if (!row.is_bar() && !row.is_rectangular_sheet())
+    for (const t_stock_row& row : items)
+        if (row.material == material && row.is_shaped_sheet())
             return true;
-    }
     return false;
 }

@@ -47,6 +47,9 @@ struct t_stock_row {
     // 4-vertex polygon without arcs and holes, or no shape and both sizes positive (within
     // 1e-6 of 0 counts as 0).
     bool is_rectangular_sheet() const;
+    // In use, with a main shape that is neither a bar nor a rectangular sheet: the sheet's
+    // material needs the true-shape engine.
+    bool is_shaped_sheet() const;
 };
 
 // Destroys every row in array order and releases the array.

@@ -18,7 +18,7 @@ void copy_grid_selection(wxGrid& grid)
     wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
 }
 
-void paste_into_grid(wxGrid& grid, int marked_column)
+void paste_into_grid(wxGrid& grid, int marked_column, int shape_column, t_pasted_part_columns part_columns)
 {
     wxString text;
     {
@@ -33,6 +33,7 @@ void paste_into_grid(wxGrid& grid, int marked_column)
     }
     // One redraw for the whole paste, however many rows it appends.
     wxGridUpdateLocker batch(&grid);
-    t_grid_cell_table cells(grid, -1, -1);
-    paste_text_into_cells(cells, grid.GetGridCursorRow(), grid.GetGridCursorCol(), text.utf8_string(), marked_column);
+    t_grid_cell_table cells(grid, shape_column, -1);
+    paste_text_into_cells(cells, grid.GetGridCursorRow(), grid.GetGridCursorCol(), text.utf8_string(), marked_column,
+                          part_columns);
 }

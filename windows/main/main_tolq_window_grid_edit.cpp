@@ -68,6 +68,8 @@ bool take_cell_edit(t_main_tolq_window& window, wxGridEvent& event, wxGrid& grid
     const int column = event.GetCol();
     if (edit_drops_shape(length_column, width_column, column, grid.GetCellValue(row, column).utf8_string()))
         cells.set_shape(row, nullptr);
+    if (edit_empties_part(cells, length_column, width_column, row, column, event.GetString().utf8_string()))
+        cells.set_kept(row, {});
     rows_changed(window, modified);
     event.Skip();
     return true;
@@ -92,7 +94,9 @@ bool edit_row_shape(wxWindow& parent, wxGrid& grid, t_grid_cell_table cells, con
 {
     t_shape_editor& editor = shape_editor();
     t_contour_set& contours = editor.contours();
-    if (const t_part_shape* shape = cells.shape(row))
+    const t_part_shape* shape = cells.shape(row);
+    const bool reshapes_row = shape != nullptr;
+    if (shape)
         contours.load_part_shape(*shape);
     else
         contours.clear();
@@ -106,7 +110,7 @@ bool edit_row_shape(wxWindow& parent, wxGrid& grid, t_grid_cell_table cells, con
                      wxYES_NO, &parent) != wxYES)
         return false;
     const int rows_before = grid.GetNumberRows();
-    write_drawn_parts(cells, columns, row, take_drawn_parts(contours));
+    write_drawn_parts(cells, columns, row, take_drawn_parts(contours), reshapes_row);
     if (grid.GetNumberRows() != rows_before)
         grid.AutoSizeRows(false);
     return true;
@@ -224,7 +228,8 @@ void t_main_tolq_window::on_stock_grid_key(wxKeyEvent& event)
 // paste discards the results like every other change of the rows.
 void t_main_tolq_window::paste_parts()
 {
-    paste_into_grid(*parts_grid, part_columns().use_it);
+    const t_part_columns& c = part_columns();
+    paste_into_grid(*parts_grid, c.use_it, c.shape, {.length = c.length, .width = c.width});
     parts_grid->validate_parts_grid();
     discard_results();
     parts_grid->modified = true;
@@ -234,7 +239,8 @@ void t_main_tolq_window::paste_parts()
 // The stock grid's flag stays as it was: the automatic stock saving reads it.
 void t_main_tolq_window::paste_stock()
 {
-    paste_into_grid(*stock_grid, stock_columns().use_it);
+    const t_stock_columns& c = stock_columns();
+    paste_into_grid(*stock_grid, c.use_it, c.shape, {.length = c.length, .width = c.width});
     stock_grid->validate_stock_grid();
     discard_results();
 }

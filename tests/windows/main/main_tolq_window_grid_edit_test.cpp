@@ -718,3 +718,69 @@ TEST_F(grid_edit, without_a_scripted_editor_a_shape_click_opens_manual_draw_and_
     expect_results_kept();
     EXPECT_FALSE(parts_->modified);
 }
+
+// The fields no cell shows (edge bands, grinding, grain, rotation table) belong to the part a
+// row was written from. A part typed in after both sizes were typed away, a pasted row and a
+// newly drawn part are new parts and take none of them; typing a new quantity edits the part
+// and keeps them.
+TEST_F(grid_edit, a_new_part_in_a_row_takes_nothing_of_the_old_one)
+{
+    t_part_row old_part;
+    old_part.length = t_mixed_number::from_double(600);
+    old_part.width = t_mixed_number::from_double(400);
+    old_part.quantity = 3;
+    old_part.grain = 1;
+    old_part.allow_rotation = 255;
+    old_part.rotation_step = 45;
+    old_part.rotation_table = {0.0, 45.0, 135.0};
+    old_part.edge_band.top_name = t_wide_string::from_utf8("ABS 2");
+    old_part.edge_band.top_thick = t_mixed_number::from_double(2);
+    old_part.grinding.right_thick = t_mixed_number::from_double(0.5);
+    t_parts_list list;
+    list.items.assign(4, old_part);
+    parts_->clear_parts_grid();
+    parts_->load_parts_grid(list);
+    settle();
+
+    // Row 0: both sizes typed away (F2 to edit, select all, Delete, Return), then new ones typed.
+    for (const int column : {pc().length, pc().width}) {
+        parts_->SetGridCursor(0, column);
+        press(*parts_, WXK_F2);
+        wxUIActionSimulator input;
+        input.Char('A', wxMOD_CONTROL);
+        input.Char(WXK_DELETE);
+        input.Char(WXK_RETURN);
+        settle();
+    }
+    ASSERT_EQ(parts_->GetCellValue(0, pc().length), "");
+    ASSERT_EQ(parts_->GetCellValue(0, pc().width), "");
+    type_into(*parts_, 0, pc().length, "300");
+    type_into(*parts_, 0, pc().width, "200");
+    // Row 1: a row pasted over it.
+    set_clipboard_text("300\t200\t2");
+    parts_->SetGridCursor(1, pc().length);
+    press(*parts_, 'V', wxMOD_CONTROL);
+    // Row 2: a part drawn where a plain one was.
+    editor_.drawing = {rectangle_shape(0, 0, 300, 200)};
+    window_->draw_part_shape(2);
+    // Row 3: the same part with a new quantity.
+    type_into(*parts_, 3, pc().quantity, "7");
+
+    t_parts_list back;
+    parts_->parts_grid_to_list(back);
+    ASSERT_EQ(back.count(), 4);
+    for (int row = 0; row < 3; ++row) {
+        const t_part_row& part = back.items[static_cast<std::size_t>(row)];
+        EXPECT_EQ(part.length.to_double(), 300) << "row " << row;
+        EXPECT_TRUE(part.edge_band.top_name.is_empty()) << "row " << row;
+        EXPECT_TRUE(part.edge_band.top_thick.is_equal(t_mixed_number{})) << "row " << row;
+        EXPECT_TRUE(part.grinding.right_thick.is_equal(t_mixed_number{})) << "row " << row;
+        EXPECT_EQ(part.grain, 255) << "row " << row << ": no grain stated";
+        EXPECT_TRUE(part.rotation_table.empty()) << "row " << row;
+    }
+    EXPECT_EQ(back.items[3].quantity, 7);
+    EXPECT_TRUE(back.items[3].edge_band.equals(old_part.edge_band));
+    EXPECT_TRUE(back.items[3].grinding.right_thick.is_equal(old_part.grinding.right_thick));
+    EXPECT_EQ(back.items[3].grain, 1);
+    EXPECT_EQ(back.items[3].rotation_table, old_part.rotation_table);
+}

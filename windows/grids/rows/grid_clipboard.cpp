@@ -1,5 +1,6 @@
 #include "windows/grids/rows/grid_clipboard.h"
 
+#include <algorithm>
 #include <vector>
 
 std::string selected_cells_text(const t_cell_table& table, const std::function<bool(int row, int column)>& is_selected)
@@ -44,7 +45,8 @@ std::vector<std::string_view> split(std::string_view text, char separator)
 
 }  // namespace
 
-void paste_text_into_cells(t_cell_table& table, int row, int column, std::string_view text, int marked_column)
+void paste_text_into_cells(t_cell_table& table, int row, int column, std::string_view text, int marked_column,
+                           t_pasted_part_columns part_columns)
 {
     if (row < 0 || column < 0)
         return;
@@ -57,8 +59,14 @@ void paste_text_into_cells(t_cell_table& table, int row, int column, std::string
         std::vector<std::string_view> pieces = split(line, '\t');
         if (line.back() == '\t')
             pieces.pop_back();
-        for (size_t i = 0; i < pieces.size() && column + static_cast<int>(i) < table.column_count(); ++i)
-            table.set_cell(row, column + static_cast<int>(i), std::string(pieces[i]));
+        const int end = std::min(column + static_cast<int>(pieces.size()), table.column_count());
+        for (int at = column; at < end; ++at)
+            table.set_cell(row, at, std::string(pieces[static_cast<size_t>(at - column)]));
+        const auto writes = [&](int part_column) { return part_column >= column && part_column < end; };
+        if (writes(part_columns.length) && writes(part_columns.width)) {
+            table.set_shape(row, nullptr);
+            table.set_kept(row, {});
+        }
         ++row;
     }
 }

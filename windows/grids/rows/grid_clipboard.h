@@ -24,4 +24,13 @@ void append_marked_row(t_cell_table& table, int marked_column);
 // its TAB-separated pieces fill the cells from `column` on, an empty piece empties its cell, a
 // trailing TAB adds no cell and pieces beyond the last column are dropped. A row or column
 // below 0 (no cursor cell) pastes nothing.
-void paste_text_into_cells(t_cell_table& table, int row, int column, std::string_view text, int marked_column);
+// A line that writes both cells of `part_columns` puts a new part into its row: the row drops
+// the drawn shape and the kept record of the part that was there (see t_kept_row), which
+// would otherwise lend the new part its outline, edge bands, grain or trims. A line that
+// writes only some other cells edits the row's part and keeps them.
+struct t_pasted_part_columns {
+    int length = -1;
+    int width = -1;
+};
+void paste_text_into_cells(t_cell_table& table, int row, int column, std::string_view text, int marked_column,
+                           t_pasted_part_columns part_columns = {});

@@ -97,6 +97,17 @@ bool edit_drops_shape(int length_column, int width_column, int column, const std
     return column >= 0 && (column == length_column || column == width_column) && !old_text.empty();
 }
 
+bool edit_empties_part(const t_cell_table& table, int length_column, int width_column, int row, int column,
+                       const std::string& typed)
+{
+    if (length_column < 0 || width_column < 0 || row < 0 || row >= table.row_count())
+        return false;
+    const auto empty_after = [&](int size_column) {
+        return trim_trailing(size_column == column ? typed : table.cell(row, size_column)).empty();
+    };
+    return empty_after(length_column) && empty_after(width_column);
+}
+
 bool toggle_truth_cell(t_cell_table& table, int row, int column)
 {
     const std::string text = trim_trailing(table.cell(row, column));
@@ -124,7 +135,7 @@ std::vector<t_part_shape> take_drawn_parts(t_contour_set& contours)
 }
 
 void write_drawn_parts(t_cell_table& table, const t_drawn_shape_columns& columns, int first_row,
-                       std::vector<t_part_shape> parts)
+                       std::vector<t_part_shape> parts, bool reshapes_first_row)
 {
     int row = first_row;
     for (t_part_shape& part : parts) {
@@ -137,6 +148,8 @@ void write_drawn_parts(t_cell_table& table, const t_drawn_shape_columns& columns
             table.set_cell(row, columns.width, general_number_text(height));
         if (columns.quantity >= 0 && trim_trailing(table.cell(row, columns.quantity)).empty())
             table.set_cell(row, columns.quantity, "1");
+        if (row != first_row || !reshapes_first_row)
+            table.set_kept(row, {});
         table.set_shape(row, std::make_unique<t_part_shape>(std::move(part)));
         ++row;
     }

@@ -28,6 +28,11 @@ std::string invalid_edit_message(const std::string& typed);
 // Whether the edit turns the row's drawn shape into a plain rectangle: a new size for a cell
 // that held one (typing into an empty size cell keeps the shape).
 bool edit_drops_shape(int length_column, int width_column, int column, const std::string& old_text);
+// Whether typing `typed` into (row, column) leaves the row's Length and Width both empty: the
+// row then holds no part, and what it kept of the old one (see t_kept_row) must go, so that a
+// part typed in next starts afresh. Emptying one size only is an edit of the same part.
+bool edit_empties_part(const t_cell_table& table, int length_column, int width_column, int row, int column,
+                       const std::string& typed);
 
 // ---- truth cells ----
 
@@ -53,8 +58,11 @@ std::vector<t_part_shape> take_drawn_parts(t_contour_set& contours);
 // Writes part i into row first_row + i (appended with Use it "1" when missing): Length the
 // main shape's width, Width its height ("%g", the calling thread's numeric locale), an empty
 // Quantity "1", and the shape. The row's other cells keep their texts.
+// Each drawn part is a new part in its row and keeps nothing the row kept of the part there
+// before (see t_kept_row), except the first when `reshapes_first_row`: the editor was opened
+// on that row's own shape, so the first part is the same part with a new outline.
 void write_drawn_parts(t_cell_table& table, const t_drawn_shape_columns& columns, int first_row,
-                       std::vector<t_part_shape> parts);
+                       std::vector<t_part_shape> parts, bool reshapes_first_row);
 
 // ---- colours of placed pieces ----
 

@@ -74,11 +74,14 @@ bool trim_row(t_cell_table& table, int row, int skip_a, int skip_b, int length, 
     return is_filled_row(table, row, length, width);
 }
 
+// An emptied row holds no part: what it kept of its old one must not pass to the part typed
+// into it next.
 void empty_row(t_cell_table& table, int row, int skip_a, int skip_b, int shape)
 {
     for (int column = 0; column < table.column_count(); ++column)
         if (column != skip_a && column != skip_b && column != shape)
             table.set_cell(row, column, "");
+    table.set_kept(row, {});
 }
 
 // Length and Width in their normalised form, an empty Quantity "1": the checks both grids share.

@@ -151,7 +151,7 @@ TEST(drawn_shapes, two_outlines_fill_the_row_and_a_new_one)
     table.set_cell(5, k_parts.quantity, "7");
     table.set_cell(5, k_parts.material, "oak");
     table.set_cell(5, k_parts.length, "1");
-    write_drawn_parts(table, k_drawn, 5, take_drawn_parts(contours));
+    write_drawn_parts(table, k_drawn, 5, take_drawn_parts(contours), false);
     ASSERT_EQ(table.row_count(), 7);
     EXPECT_EQ(table.cell(5, k_parts.length), "100");
     EXPECT_EQ(table.cell(5, k_parts.width), "50");
@@ -172,7 +172,7 @@ TEST(drawn_shapes, one_outline_with_two_holes_is_one_part)
         {rectangle_shape(0, 0, 100, 50), rectangle_shape(10, 10, 10, 10), circle_shape(60, 25, 5)});
     EXPECT_EQ(contours.count_outer_contours(), 1);
     t_memory_table table(6, 11);
-    write_drawn_parts(table, k_drawn, 5, take_drawn_parts(contours));
+    write_drawn_parts(table, k_drawn, 5, take_drawn_parts(contours), false);
     EXPECT_EQ(table.row_count(), 6);
     ASSERT_NE(table.shape(5), nullptr);
     EXPECT_EQ(table.shape(5)->hole_count(), 2u);
@@ -183,7 +183,7 @@ TEST(drawn_shapes, a_circle_gives_its_diameter)
 {
     t_contour_set contours = contours_of({circle_shape(0, 0, 12.5)});
     t_memory_table table(1, 11);
-    write_drawn_parts(table, k_drawn, 0, take_drawn_parts(contours));
+    write_drawn_parts(table, k_drawn, 0, take_drawn_parts(contours), false);
     EXPECT_EQ(table.cell(0, k_parts.length), "25");
     EXPECT_EQ(table.cell(0, k_parts.width), "25");
 }

@@ -4,7 +4,9 @@
 
 #include <clocale>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,9 +18,11 @@
 #include "project/row_xml.h"
 #include "settings/column_settings.h"
 #include "ui_texts/language.h"
+#include "tests/core/geometry_test_shapes.h"
 #include "tests/windows/grids/rows/memory_table.h"
+#include "windows/grids/rows/grid_clipboard.h"
+#include "windows/grids/rows/grid_edit.h"
 #include "windows/grids/rows/grid_rows.h"
-#include "tests/windows/grids/rows/memory_table.h"
 
 namespace {
 
@@ -597,4 +601,146 @@ TEST_F(grid_rows, every_example_survives_a_trip_through_the_grid)
         EXPECT_EQ(parts_xml(back), parts_xml(file));
     }
     EXPECT_GE(examples, 4);
+}
+
+// A row's kept record belongs to the part it was written from. A new part in the row (the row
+// emptied and typed again, a pasted row, a newly drawn part) takes none of it: with "subtract
+// edge band" on, an inherited band would cut the new part to the wrong size. An edit of the
+// part in the row keeps it.
+namespace {
+
+struct t_new_part_case {
+    const char* name;
+    std::function<void(t_cell_table& table, const t_part_columns& c)> change;  // acts on row 0
+    bool keeps_old_fields;
+    friend void PrintTo(const t_new_part_case& c, std::ostream* out) { *out << c.name; }
+};
+
+class new_part_in_a_row : public grid_rows, public testing::WithParamInterface<t_new_part_case> {};
+
+t_contour_set drawn(const std::vector<t_shape>& shapes)
+{
+    t_contour_set set;
+    for (const t_shape& shape : shapes)
+        set.append(shape);
+    set.update_bounding_box();
+    build_containment_matrix(set);
+    return set;
+}
+
+}  // namespace
+
+TEST_P(new_part_in_a_row, takes_nothing_of_the_old_part)
+{
+    const t_part_row old_part = part_with_hidden_fields();
+    t_parts_list list;
+    list.items = {old_part, old_part};
+    load_parts_rows(parts_, pc_, list);
+    parts_.set_shape(1, std::make_unique<t_part_shape>());  // row 1 holds a drawn part
+    GetParam().change(parts_, pc_);
+    ASSERT_TRUE(validate_parts_rows(parts_, pc_, 1)) << (messages_.empty() ? "" : messages_[0].text);
+    t_parts_list back;
+    parts_rows_to_list(parts_, pc_, back);
+    ASSERT_EQ(back.count(), 2);
+    const t_part_row& part = back.items[0];
+    if (GetParam().keeps_old_fields) {
+        EXPECT_TRUE(part.edge_band.equals(old_part.edge_band));
+        EXPECT_TRUE(part.grinding.right_thick.is_equal(old_part.grinding.right_thick));
+        EXPECT_EQ(part.grain, old_part.grain);
+        EXPECT_EQ(part.rotation_table, old_part.rotation_table);
+        return;
+    }
+    // What a part typed into an empty grid reads back as, but for the cells it shows.
+    t_memory_table fresh(1, parts_.column_count());
+    for (int column = 0; column < parts_.column_count(); ++column)
+        fresh.set_cell(0, column, parts_.cell(0, column));
+    if (parts_.shape(0))
+        fresh.set_shape(0, std::make_unique<t_part_shape>(*parts_.shape(0)));
+    t_parts_list expected;
+    parts_rows_to_list(fresh, pc_, expected);
+    ASSERT_EQ(expected.count(), 1);
+    EXPECT_TRUE(part.equals(expected.items[0]));
+    EXPECT_TRUE(part.edge_band.top_name.is_empty());
+    EXPECT_TRUE(part.edge_band.left_thick.is_equal(t_mixed_number{}));
+    EXPECT_TRUE(part.grinding.right_thick.is_equal(t_mixed_number{}));
+    EXPECT_EQ(part.grain, expected.items[0].grain);
+    EXPECT_EQ(part.angle_1, expected.items[0].angle_1);
+    EXPECT_TRUE(part.rotation_table.empty());
+    EXPECT_EQ(part.utilized_in_optimization, expected.items[0].utilized_in_optimization);
+    // The part in the next row is untouched.
+    EXPECT_TRUE(back.items[1].edge_band.equals(old_part.edge_band));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, new_part_in_a_row,
+    testing::Values(
+        t_new_part_case{"emptied_by_a_check_then_typed",
+                        [](t_cell_table& t, const t_part_columns& c) {
+                            t.set_cell(0, c.width, "");
+                            validate_parts_rows(t, c, 1);
+                            t.set_cell(0, c.length, "300");
+                            t.set_cell(0, c.width, "200");
+                        },
+                        false},
+        t_new_part_case{"pasted_over_its_sizes",
+                        [](t_cell_table& t, const t_part_columns& c) {
+                            paste_text_into_cells(t, 0, c.length, "300\t200\t2", c.use_it,
+                                                  {.length = c.length, .width = c.width});
+                        },
+                        false},
+        t_new_part_case{"a_drawn_part_where_a_plain_one_was",
+                        [](t_cell_table& t, const t_part_columns& c) {
+                            t_contour_set contours = drawn({rectangle_shape(0, 0, 300, 200)});
+                            write_drawn_parts(t, {c.length, c.width, c.quantity, c.use_it}, 0,
+                                              take_drawn_parts(contours), false);
+                        },
+                        false},
+        t_new_part_case{"its_quantity_edited",
+                        [](t_cell_table& t, const t_part_columns& c) { t.set_cell(0, c.quantity, "7"); }, true},
+        t_new_part_case{"a_quantity_pasted",
+                        [](t_cell_table& t, const t_part_columns& c) {
+                            paste_text_into_cells(t, 0, c.quantity, "7", c.use_it,
+                                                  {.length = c.length, .width = c.width});
+                        },
+                        true},
+        t_new_part_case{"a_new_length_typed_over_the_old",
+                        [](t_cell_table& t, const t_part_columns& c) { t.set_cell(0, c.length, "650"); }, true},
+        t_new_part_case{"its_own_shape_redrawn",
+                        [](t_cell_table& t, const t_part_columns& c) {
+                            t_contour_set contours = drawn({rectangle_shape(0, 0, 300, 200)});
+                            write_drawn_parts(t, {c.length, c.width, c.quantity, c.use_it}, 0,
+                                              take_drawn_parts(contours), true);
+                        },
+                        true}),
+    [](const testing::TestParamInfo<t_new_part_case>& info) { return std::string(info.param.name); });
+
+// The second of two drawn parts lands in the next row, over the part there: a new part too.
+TEST_F(grid_rows, a_second_drawn_part_takes_nothing_of_the_next_rows_part)
+{
+    t_parts_list list;
+    list.items = {part_with_hidden_fields(), part_with_hidden_fields()};
+    load_parts_rows(parts_, pc_, list);
+    t_contour_set contours = drawn({rectangle_shape(0, 0, 300, 200), rectangle_shape(400, 0, 30, 20)});
+    write_drawn_parts(parts_, {pc_.length, pc_.width, pc_.quantity, pc_.use_it}, 0, take_drawn_parts(contours), true);
+    t_parts_list back;
+    parts_rows_to_list(parts_, pc_, back);
+    ASSERT_EQ(back.count(), 2);
+    EXPECT_FALSE(back.items[0].edge_band.top_name.is_empty()) << "the row's own part, reshaped";
+    EXPECT_TRUE(back.items[1].edge_band.top_name.is_empty());
+    EXPECT_TRUE(back.items[1].rotation_table.empty());
+}
+
+// Typing both sizes away leaves no part: the row forgets the old one. One size away is an edit.
+TEST(edit_empties_part, only_when_both_sizes_end_empty)
+{
+    const t_part_columns c = default_columns().parts_columns;
+    t_memory_table table(1, 11);
+    table.set_cell(0, c.length, "600");
+    table.set_cell(0, c.width, "");
+    EXPECT_TRUE(edit_empties_part(table, c.length, c.width, 0, c.length, " "));
+    EXPECT_FALSE(edit_empties_part(table, c.length, c.width, 0, c.length, "5"));
+    EXPECT_FALSE(edit_empties_part(table, c.length, c.width, 0, c.quantity, ""));
+    table.set_cell(0, c.width, "400");
+    EXPECT_FALSE(edit_empties_part(table, c.length, c.width, 0, c.length, ""));
+    EXPECT_FALSE(edit_empties_part(table, c.length, c.width, 5, c.length, "")) << "no such row";
 }
