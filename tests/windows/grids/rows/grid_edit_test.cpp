@@ -7,6 +7,7 @@
 
 #include "settings/column_settings.h"
 #include "tests/core/geometry_test_shapes.h"
+#include "tests/windows/grids/rows/drawn_contours.h"
 #include "tests/windows/grids/rows/memory_table.h"
 #include "ui_texts/language.h"
 #include "windows/grids/rows/grid_edit.h"
@@ -126,16 +127,6 @@ TEST(truth_cells, use_it_toggles_text_and_row_colour)
 }
 
 namespace {
-
-t_contour_set contours_of(const std::vector<t_shape>& shapes)
-{
-    t_contour_set set;
-    for (const t_shape& shape : shapes)
-        set.append(shape);
-    set.update_bounding_box();
-    build_containment_matrix(set);
-    return set;
-}
 
 const t_drawn_shape_columns k_drawn{k_parts.length, k_parts.width, k_parts.quantity, k_parts.use_it};
 

@@ -19,6 +19,7 @@
 #include "settings/column_settings.h"
 #include "ui_texts/language.h"
 #include "tests/core/geometry_test_shapes.h"
+#include "tests/windows/grids/rows/drawn_contours.h"
 #include "tests/windows/grids/rows/memory_table.h"
 #include "windows/grids/rows/grid_clipboard.h"
 #include "windows/grids/rows/grid_edit.h"
@@ -618,16 +619,6 @@ struct t_new_part_case {
 
 class new_part_in_a_row : public grid_rows, public testing::WithParamInterface<t_new_part_case> {};
 
-t_contour_set drawn(const std::vector<t_shape>& shapes)
-{
-    t_contour_set set;
-    for (const t_shape& shape : shapes)
-        set.append(shape);
-    set.update_bounding_box();
-    build_containment_matrix(set);
-    return set;
-}
-
 }  // namespace
 
 TEST_P(new_part_in_a_row, takes_nothing_of_the_old_part)
@@ -690,7 +681,7 @@ INSTANTIATE_TEST_SUITE_P(
                         false},
         t_new_part_case{"a_drawn_part_where_a_plain_one_was",
                         [](t_cell_table& t, const t_part_columns& c) {
-                            t_contour_set contours = drawn({rectangle_shape(0, 0, 300, 200)});
+                            t_contour_set contours = contours_of({rectangle_shape(0, 0, 300, 200)});
                             write_drawn_parts(t, {c.length, c.width, c.quantity, c.use_it}, 0,
                                               take_drawn_parts(contours), false);
                         },
@@ -707,7 +698,7 @@ INSTANTIATE_TEST_SUITE_P(
                         [](t_cell_table& t, const t_part_columns& c) { t.set_cell(0, c.length, "650"); }, true},
         t_new_part_case{"its_own_shape_redrawn",
                         [](t_cell_table& t, const t_part_columns& c) {
-                            t_contour_set contours = drawn({rectangle_shape(0, 0, 300, 200)});
+                            t_contour_set contours = contours_of({rectangle_shape(0, 0, 300, 200)});
                             write_drawn_parts(t, {c.length, c.width, c.quantity, c.use_it}, 0,
                                               take_drawn_parts(contours), true);
                         },
@@ -720,7 +711,7 @@ TEST_F(grid_rows, a_second_drawn_part_takes_nothing_of_the_next_rows_part)
     t_parts_list list;
     list.items = {part_with_hidden_fields(), part_with_hidden_fields()};
     load_parts_rows(parts_, pc_, list);
-    t_contour_set contours = drawn({rectangle_shape(0, 0, 300, 200), rectangle_shape(400, 0, 30, 20)});
+    t_contour_set contours = contours_of({rectangle_shape(0, 0, 300, 200), rectangle_shape(400, 0, 30, 20)});
     write_drawn_parts(parts_, {pc_.length, pc_.width, pc_.quantity, pc_.use_it}, 0, take_drawn_parts(contours), true);
     t_parts_list back;
     parts_rows_to_list(parts_, pc_, back);
