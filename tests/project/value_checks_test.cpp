@@ -44,6 +44,15 @@ std::string replaced(const std::string& what, const std::string& with)
     return text;
 }
 
+bool write_project(const fs::path& path, const std::string& text)
+{
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
 struct t_refusal_case {
     const char* name;
     const char* replace;
@@ -62,13 +71,7 @@ TEST_P(RefusedValue, LoadNamesItAndTakesNothing)
 {
     const t_refusal_case& c = GetParam();
     const fs::path path = fs::temp_directory_path() / ("velmora_value_checks_" + std::string(c.name) + ".xml");
-    {
-        std::FILE* file = std::fopen(path.string().c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        const std::string text = replaced(c.replace, c.with);
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
+    ASSERT_TRUE(write_project(path, replaced(c.replace, c.with)));
     t_parts_list parts;
     parts.items.resize(1);
     parts.items[0].quantity = 7;
@@ -175,13 +178,7 @@ TEST_P(LoadsAsBefore, OpensWithTheValueTheReaderTakes)
 {
     const t_loads_case& c = GetParam();
     const fs::path path = fs::temp_directory_path() / ("velmora_value_checks_loads_" + std::string(c.name) + ".xml");
-    {
-        std::FILE* file = std::fopen(path.string().c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        const std::string text = replaced(c.replace, c.with);
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
+    ASSERT_TRUE(write_project(path, replaced(c.replace, c.with)));
     t_loaded_values loaded;
     t_rectangular_sheet_list rectangular;
     t_bar_result_list linear;
