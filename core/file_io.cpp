@@ -52,6 +52,17 @@ bool flush_to_disk(const std::string& name)
     return file.fd >= 0 && ::fsync(file.fd) == 0;
 }
 
+// Every XML file of the program has this layout; xml_document_size counts what it writes.
+void write_document(const pugi::xml_document& document, pugi::xml_writer& writer)
+{
+    document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+}
+
+struct t_counting_writer : pugi::xml_writer {
+    std::uintmax_t bytes = 0;
+    void write(const void*, size_t size) override { bytes += size; }
+};
+
 }  // namespace
 
 bool read_whole_file(std::string_view path, std::string& bytes)
@@ -91,13 +102,22 @@ bool save_xml_document(const pugi::xml_document& document, std::string_view path
     if (file == nullptr)
         return false;
     pugi::xml_writer_file writer(file);
-    document.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+    write_document(document, writer);
     const bool written = std::ferror(file) == 0 && std::fflush(file) == 0;
     return std::fclose(file) == 0 && written;
 }
 
+std::uintmax_t xml_document_size(const pugi::xml_document& document)
+{
+    t_counting_writer counter;
+    write_document(document, counter);
+    return counter.bytes;
+}
+
 bool replace_with_xml_document(const pugi::xml_document& document, std::string_view path)
 {
+    if (xml_document_size(document) > k_largest_read_file)
+        return false;
     return replace_file_by_sibling(path,
                                    [&document](const std::string& sibling) { return save_xml_document(document, sibling); });
 }
@@ -130,6 +150,8 @@ bool replace_file_by_sibling(std::string_view path, const std::function<bool(con
 
 bool replace_with_text(std::string_view path, std::string_view bytes)
 {
+    if (bytes.size() > k_largest_read_file)
+        return false;
     return replace_file_by_sibling(path, [bytes](const std::string& sibling) {
         std::FILE* file = std::fopen(sibling.c_str(), "wb");
         if (file == nullptr)

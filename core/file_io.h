@@ -7,8 +7,12 @@
 
 #include <pugixml.hpp>
 
-// The largest file a reader takes: far above any project, parts list or drawing the program
-// makes, and far below what would exhaust memory while the text and its parsed form are held.
+// The largest file a reader takes: far above any project, parts list or drawing of common
+// use, and far below what would exhaust memory while the text and its parsed form are held.
+// No count bound keeps a project below it (one outline of the most vertices, with long
+// coordinate texts, can take more), so the writers of files the program reads back
+// (replace_with_xml_document, replace_with_text) refuse a larger file before they write: what
+// the program writes, it reads back.
 inline constexpr std::uintmax_t k_largest_read_file = std::uintmax_t{256} << 20;  // bytes
 
 // Reads the whole file named by the UTF-8 path into `bytes` (replaced). Only a regular file
@@ -25,8 +29,12 @@ bool read_whole_file(std::string_view path, std::string& bytes);
 // user's file go through that.
 bool save_xml_document(const pugi::xml_document& document, std::string_view path);
 
+// The number of bytes save_xml_document writes for the document, counted without writing.
+std::uintmax_t xml_document_size(const pugi::xml_document& document);
+
 // As save_xml_document, but the file named by `path` is replaced only by a complete copy (see
-// replace_file_by_sibling). True when the file now holds the document.
+// replace_file_by_sibling). True when the file now holds the document. A document larger than
+// k_largest_read_file is refused before anything is written (false, the file as it was).
 bool replace_with_xml_document(const pugi::xml_document& document, std::string_view path);
 
 // The one protocol by which every writer of the program replaces a file: `write` fills the
@@ -41,7 +49,8 @@ bool replace_with_xml_document(const pugi::xml_document& document, std::string_v
 // it is, since nothing can take its place.
 bool replace_file_by_sibling(std::string_view path, const std::function<bool(const std::string&)>& write);
 
-// The bytes as the whole new content of the file, through replace_file_by_sibling.
+// The bytes as the whole new content of the file, through replace_file_by_sibling. More than
+// k_largest_read_file bytes are refused before anything is written.
 bool replace_with_text(std::string_view path, std::string_view bytes);
 
 // Parses the whole file into `document` (replaced). The document keeps its own copy of the

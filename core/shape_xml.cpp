@@ -62,7 +62,7 @@ bool read_arc(t_arc& edge, pugi::xml_node arc) {
 }
 
 bool read_polygon_elements(t_polygon& polygon, pugi::xml_node element) {
-    int declared = element ? integer_of(element.child("num_vertices")) : 0;
+    int declared = declared_vertex_count(element);
     if (declared < 0) declared = 0;
 
     // Never trust the declared count for the allocation: a file cannot hold more vertices
@@ -166,6 +166,8 @@ bool write_part_shape_xml(const t_part_shape& part_shape, pugi::xml_node element
     }
     return true;
 }
+
+int declared_vertex_count(pugi::xml_node element) { return integer_of(element.child("num_vertices")); }
 
 bool read_polygon_xml(t_polygon& polygon, pugi::xml_node element) {
     t_scoped_c_numeric_locale c_locale;

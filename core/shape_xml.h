@@ -33,6 +33,10 @@ bool write_part_shape_xml(const t_part_shape& part_shape, pugi::xml_node element
 // as 0. A null element or one without "num_vertices" gives an empty polygon and true.
 bool read_polygon_xml(t_polygon& polygon, pugi::xml_node element);
 
+// The vertex count a polygon element declares, as read_polygon_xml reads it: atoi of its first
+// "num_vertices" text, clamped to the int range; 0 when there is none or the element is null.
+int declared_vertex_count(pugi::xml_node element);
+
 // Clears the shape, then reads the first "circle" child and the first "polygon" child.
 // A circle reads its values in order and stops at the first one missing ("center_x",
 // "center_y", "radius"), keeping the zeros of the rest. False when the polygon could not be

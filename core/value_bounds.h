@@ -27,24 +27,10 @@ inline bool decimal_within_bounds(double v)
     return std::isfinite(v) && v >= 0.0;
 }
 
-// A decimal something is divided or drawn by (the raster row height, a circle's radius): finite
-// and above 0.
-inline bool positive_decimal_within_bounds(double v)
-{
-    return std::isfinite(v) && v > 0.0;
-}
-
 // A coordinate of an outline: any finite number.
 inline bool coordinate_within_bounds(double v)
 {
     return std::isfinite(v);
-}
-
-// A piece or sheet count in a file: at least 0. A grid row asks for at least 1, since an empty
-// row is no row there; a file may keep a row that is not wanted just now.
-inline bool quantity_within_bounds(int64_t quantity)
-{
-    return quantity >= 0;
 }
 
 // The most vertices one outline may have: the vertex table's rows, a number-pair file's pairs

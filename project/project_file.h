@@ -34,7 +34,7 @@ enum class t_project_read_status : int {
     cannot_open,    // missing, unreadable, empty, or no regular file of at most k_largest_read_file bytes
     malformed,      // not well-formed XML (offset tells where)
     no_data_root,   // well-formed, but without a top-level "data" element
-    value_refused,  // a section asked for holds a value the window would refuse (refused tells which)
+    value_refused,  // a section asked for holds a value out of bounds (refused tells which)
 };
 
 struct t_project_read_result {
@@ -62,10 +62,9 @@ bool save_project(std::string_view path,
 
 // Reads the chosen sections of the project at `path`. Returns 1 on success and 0 when the
 // file cannot be opened or parsed, has no "data" root, or a parts, stock or parameters section
-// asked for holds a value out of the window's bounds (project/value_checks.h: a negative
-// quantity, a size that is no finite number or below 0, a raster height not above 0 …); on 0
-// nothing passed in has changed
-// (the whole file is read into temporaries first and only then taken over).
+// asked for holds a value out of bounds (project/value_checks.h: a number that is not finite,
+// a size below 0, a vertex count that disagrees with its vertices …); on 0 nothing passed in
+// has changed (the whole file is read into temporaries first and only then taken over).
 // On success:
 //   - parts / stock (when asked for): the list is cleared and filled from its section; a
 //     file without the section leaves it empty;

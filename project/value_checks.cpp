@@ -1,37 +1,44 @@
 #include "project/value_checks.h"
 
+#include <cmath>
 #include <cstdlib>
-#include <string_view>
 
-#include "core/mixed_number.h"
 #include "core/platform/c_locale.h"
+#include "core/shape_xml.h"
 #include "core/value_bounds.h"
 #include "project/xml_values.h"
 
 namespace {
 
-bool blank(std::string_view text)
+// The number a text starts with, as the C library reads it: 0 for a text that starts with none.
+// A reader that stores this number takes "nan" as it is, so such a text is refused.
+double leading_number(const char* text)
 {
-    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    return std::strtod(text, nullptr);
 }
 
-// A size as the readers take it (a mixed number or a decimal); a blank text reads as 0.
+// A size as the readers take it: what the mixed-number parser reads of the text, also of one
+// that does not parse whole ("100,5" is 100, "500 mm" is 500, a blank text 0). The parser keeps
+// no infinite or undefined whole part, so such a text ("inf", "nan", "1e999") is judged by its
+// leading number.
 bool size_text_accepted(const char* text)
 {
-    t_mixed_number value;
-    return parse_mixed_number(value, text) && size_within_bounds(value.to_double());
+    return std::isfinite(leading_number(text)) && size_within_bounds(mixed_number_value(text).to_double());
 }
 
-// A decimal as the readers take it (the number the text starts with); a blank text reads as 0,
-// which `accepted` judges like any other value.
+// A decimal as the readers take it: the number the text starts with (0 for none, as "abc").
 template <class t_bound>
 bool decimal_text_accepted(const char* text, t_bound accepted)
 {
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text && !blank(text))
-        return false;
-    return accepted(value);
+    return accepted(leading_number(text));
+}
+
+// The raster row height: the engine takes one of 0 or below as its default height, and a file
+// writes a height the settings dialog took below 1e-6 as "0.000000"; a height above 0 but
+// within k_size_tolerance of it is one the dialog refuses, and no file the program writes holds.
+bool resolution_within_bounds(double v)
+{
+    return std::isfinite(v) && (v <= 0.0 || v > k_size_tolerance);
 }
 
 // Walks the checks of one section; the first refusal is kept and ends every further check.
@@ -66,21 +73,14 @@ public:
     {
         check(parent, key, [](const char* text) { return decimal_text_accepted(text, decimal_within_bounds); });
     }
-    void positive_decimal(const pugi::xml_node& parent, const char* key)
+    void resolution(const pugi::xml_node& parent)
     {
-        check(parent, key, [](const char* text) { return decimal_text_accepted(text, positive_decimal_within_bounds); });
+        check(parent, "resolution", [](const char* text) { return decimal_text_accepted(text, resolution_within_bounds); });
     }
-    void positive_size(const pugi::xml_node& parent, const char* key)
-    {
-        check(parent, key, [](const char* text) { return decimal_text_accepted(text, positive_size_within_bounds); });
-    }
-    void coordinate(const pugi::xml_node& parent, const char* key)
+    // A coordinate or a price: any finite number.
+    void finite_decimal(const pugi::xml_node& parent, const char* key)
     {
         check(parent, key, [](const char* text) { return decimal_text_accepted(text, coordinate_within_bounds); });
-    }
-    void quantity(const pugi::xml_node& parent)
-    {
-        check(parent, "quantity", [](const char* text) { return quantity_within_bounds(integer_prefix(text)); });
     }
 
     // The first polygon and the first circle of a shape element, as the shape reader takes them.
@@ -89,9 +89,9 @@ public:
         if (const pugi::xml_node polygon = element.child("polygon"))
             outline(polygon);
         if (const pugi::xml_node circle = element.child("circle")) {
-            coordinate(circle, "center_x");
-            coordinate(circle, "center_y");
-            positive_decimal(circle, "radius");
+            finite_decimal(circle, "center_x");
+            finite_decimal(circle, "center_y");
+            decimal(circle, "radius");
         }
     }
 
@@ -106,25 +106,36 @@ public:
             shape(hole);
     }
 
-    // Sizes, quantity and outline: what part and stock rows share.
+    // Sizes and outline: what part and stock rows share. A quantity is any count: a stock row
+    // an accepted result used up beyond its count is saved below 0, and a run asks for no piece
+    // of a part row below 0.
     void shared_row_values(const pugi::xml_node& row)
     {
         size(row, "length");
         size(row, "width");
         size(row, "height");
-        quantity(row);
         part_shape(row);
     }
 
 private:
+    // The reader takes as many vertices as "num_vertices" says and drops the whole outline when
+    // fewer follow: a count that disagrees with its vertices would lose the part's outline, or
+    // a part of it, without a word. A polygon without a count reads as empty, as it always did.
     void outline(const pugi::xml_node& polygon)
     {
+        if (const pugi::xml_node count = polygon.child("num_vertices")) {
+            int64_t present = 0;
+            for (pugi::xml_node vertex = polygon.child("vertex"); vertex; vertex = vertex.next_sibling("vertex"))
+                ++present;
+            if (declared_vertex_count(polygon) != present)
+                refuse("num_vertices", xml_text(count));
+        }
         for (pugi::xml_node vertex = polygon.child("vertex"); vertex && !done(); vertex = vertex.next_sibling("vertex")) {
-            coordinate(vertex, "x");
-            coordinate(vertex, "y");
+            finite_decimal(vertex, "x");
+            finite_decimal(vertex, "y");
             if (const pugi::xml_node arc = vertex.child("arc")) {
-                coordinate(arc, "center_x");
-                coordinate(arc, "center_y");
+                finite_decimal(arc, "center_x");
+                finite_decimal(arc, "center_y");
             }
         }
     }
@@ -165,7 +176,7 @@ t_refused_value refused_stock_value(const pugi::xml_node& section)
 {
     return check_rows("stock", section, [](t_checker& checker, const pugi::xml_node& row) {
         checker.shared_row_values(row);
-        checker.decimal(row, "price");
+        checker.finite_decimal(row, "price");
         const pugi::xml_node trim = row.child("trim");
         for (const char* key : {"top_thick", "left_thick", "bottom_thick", "right_thick"})
             checker.size(trim, key);
@@ -190,7 +201,7 @@ t_refused_value refused_parameters_value(const pugi::xml_node& section)
     if (const pugi::xml_node true_shape = section.child("true_shape")) {
         checker.decimal(true_shape, "cutter_diameter");
         checker.decimal(true_shape, "precision");
-        checker.positive_size(true_shape, "resolution");
+        checker.resolution(true_shape);
     }
     return checker.result();
 }

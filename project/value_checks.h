@@ -1,25 +1,27 @@
 #pragma once
-// The values of a parts, stock or parameters section held to the bounds the window's grids and
-// dialogs hold typed values to (core/value_bounds.h), before the section is read: a file may
-// carry nothing the window would refuse. The readers themselves never fail; a caller that must
-// not take such a file asks here first.
+// The values of a parts, stock or parameters section that are plain faults, found before the
+// section is read: a number that is not finite, a negative size, an outline that would be lost.
+// Only such faults: a value the reader has always taken stays loadable with the value it gave
+// (a size text that does not parse whole, "500 mm", gives what could be read, 500; a stock
+// count below 0, which accepting a result leaves; a raster height of 0, which a run takes as
+// its default). The readers themselves never fail; a caller that must not take such a file
+// asks here first.
 //
-// Checked, each where the element is present:
-//   part and stock rows: "length", "width", "height" (sizes: finite numbers, not below 0),
-//     "quantity" (not below 0); stock rows also the four trims and "price" (finite, not below 0);
-//     the outline and holes of "shape": finite vertex and arc centre coordinates, circles with a
-//     finite centre and a radius above 0;
+// Checked, each where the element is present, on the value the reader takes from the text:
+//   part and stock rows: "length", "width", "height" (sizes: finite, not below 0); stock rows
+//     also the four trims (sizes) and "price" (finite); the outline and holes of "shape":
+//     a "num_vertices" that says how many "vertex" elements follow, finite vertex and arc
+//     centre coordinates, circles with a finite centre and a finite radius not below 0;
 //   parameters: the rectangular and linear cut widths and the other rectangular sizes (sizes),
 //     the true-shape "cutter_diameter" and "precision" (finite, not below 0) and "resolution"
-//     (a size above k_size_tolerance, as the settings dialog asks).
+//     (finite, and 0 or below, or above k_size_tolerance as the settings dialog asks).
 // Texts are read under the "C" numeric locale, as the readers read them.
 #include <cstdint>
 #include <string>
 
 #include <pugixml.hpp>
 
-// The first value a section holds that the window would refuse. Empty (false) when there is
-// none.
+// The first value out of bounds a section holds. Empty (false) when there is none.
 struct t_refused_value {
     std::string section;  // "parts", "stock" or "technical_parameters"
     int32_t row = 0;      // 1 for the section's first "row"; 0 for the parameters

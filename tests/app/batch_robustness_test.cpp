@@ -219,10 +219,17 @@ TEST_P(BatchRefusedValue, ExitsTwoNamingTheValue) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchRefusedValue,
     ::testing::Values(
-        t_refused_case{"rectangular_demo_quantity_minus_one", "rectangular_demo.xml", "<quantity>4</quantity>",
-                       "<quantity>-1</quantity>", "parts row 1: quantity -1"},
-        t_refused_case{"bar_project_quantity_minus_one", "bar_project.xml", "<quantity>6</quantity>",
-                       "<quantity>-1</quantity>", "parts row 1: quantity -1"},
+        t_refused_case{"true_shape_demo_bracket_one_vertex_more", "true_shape_demo.xml",
+                       "<num_vertices>8</num_vertices>", "<num_vertices>9</num_vertices>", "parts row 2: num_vertices 9"},
+        t_refused_case{"true_shape_demo_bracket_vertex_count_huge", "true_shape_demo.xml",
+                       "<num_vertices>8</num_vertices>", "<num_vertices>2000000000</num_vertices>",
+                       "parts row 2: num_vertices 2000000000"},
+        t_refused_case{"true_shape_demo_bracket_vertex_count_negative", "true_shape_demo.xml",
+                       "<num_vertices>8</num_vertices>", "<num_vertices>-5</num_vertices>",
+                       "parts row 2: num_vertices -5"},
+        t_refused_case{"sample_resolution_below_the_dialogs_bound", "sample_project.xml",
+                       "<resolution>1.000000</resolution>", "<resolution>1e-7</resolution>",
+                       "technical_parameters: resolution 1e-7"},
         t_refused_case{"negative_kerf", "rectangular_demo.xml", "<cutter_thickness>4</cutter_thickness>",
                        "<cutter_thickness>-4</cutter_thickness>", "technical_parameters: cutter_thickness -4"},
         t_refused_case{"sheet_length_not_a_number", "rectangular_demo.xml", "<length>2800</length>",
@@ -232,6 +239,68 @@ INSTANTIATE_TEST_SUITE_P(
         t_refused_case{"true_shape_demo_negative_cutter", "true_shape_demo.xml",
                        "<cutter_diameter>2.000000</cutter_diameter>", "<cutter_diameter>-2</cutter_diameter>",
                        "technical_parameters: cutter_diameter -2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- values an earlier release took ----
+
+struct t_loads_case {
+    const char* name;
+    const char* example;  // in examples/
+    const char* replace;
+    const char* with;
+    const char* same_as;  // the value the reader and the run have always taken for `with`
+};
+
+void PrintTo(const t_loads_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchLoadsAsBefore : public ::testing::TestWithParam<t_loads_case> {};
+
+// The project runs as it did: the results are those of the project holding the value the run
+// takes for the one in the file, and the output, which keeps that value, opens again.
+TEST_P(BatchLoadsAsBefore, RunsAsTheValueItStandsFor) {
+    const t_loads_case& c = GetParam();
+    const std::string example = read_file(examples_dir() / c.example);
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", replace_once(example, c.replace, c.with));
+    write_file(dir / "same.xml", replace_once(example, c.replace, c.same_as));
+    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    ASSERT_EQ(result.exit_code, 0) << result.describe();
+    const t_process_result same = run_velmora({"same.xml", "same_out.xml"}, dir.path(), 120.0);
+    ASSERT_EQ(same.exit_code, 0) << same.describe();
+
+    const auto results = [](const std::string& project) {
+        const size_t begin = project.find("<results>");
+        return begin == std::string::npos ? std::string() : project.substr(begin, project.find("</results>") - begin);
+    };
+    const std::string out = read_file(dir / "out.xml");
+    EXPECT_FALSE(results(out).empty());
+    EXPECT_EQ(results(out), results(read_file(dir / "same_out.xml")));
+    EXPECT_TRUE(load_project_file(dir / "out.xml").ok) << "the output of such a project opens again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchLoadsAsBefore,
+    ::testing::Values(
+        // A height the settings dialog took below 1e-6, as the file writes it: the default height.
+        t_loads_case{"true_shape_demo_resolution_written_as_zero", "true_shape_demo.xml",
+                     "<resolution>1.000000</resolution>", "<resolution>0.000000</resolution>",
+                     "<resolution>1</resolution>"},
+        t_loads_case{"true_shape_demo_resolution_negative", "true_shape_demo.xml", "<resolution>1.000000</resolution>",
+                     "<resolution>-2</resolution>", "<resolution>1</resolution>"},
+        // Accepting a result leaves a stock row below 0; it gives no sheet.
+        t_loads_case{"rectangular_demo_sheet_quantity_negative", "rectangular_demo.xml",
+                     "<quantity>4</quantity>\n\t\t\t<label>Offcut", "<quantity>-1</quantity>\n\t\t\t<label>Offcut",
+                     "<quantity>0</quantity>\n\t\t\t<label>Offcut"},
+        t_loads_case{"rectangular_demo_part_quantity_negative", "rectangular_demo.xml", "<quantity>4</quantity>",
+                     "<quantity>-1</quantity>", "<quantity>0</quantity>"},
+        // Texts that do not parse whole: what the reader could read of them.
+        t_loads_case{"rectangular_demo_sheet_length_with_a_unit", "rectangular_demo.xml", "<length>2800</length>",
+                     "<length>2800 mm</length>", "<length>2800</length>"},
+        t_loads_case{"bar_project_length_with_a_decimal_comma", "bar_project.xml", "<length>1180.5</length>",
+                     "<length>1180,5</length>", "<length>1180</length>"},
+        t_loads_case{"bar_project_price_with_a_decimal_comma", "bar_project.xml", "<price>24.000000</price>",
+                     "<price>24,5</price>", "<price>24</price>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a long parts list ----

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -222,6 +226,95 @@ TEST_F(file_io_folder, a_link_stays_and_the_file_it_names_is_replaced)
     ASSERT_TRUE(replace_with_text(path("dangling.xml"), "made"));
     EXPECT_TRUE(fs::is_symlink(path("dangling.xml")));
     EXPECT_EQ(bytes_of(path("real/new.xml")), "made");
+}
+
+// ---- the writers keep to the readers' bound ----
+
+// The size the writers judge a document by is the size of the file they write.
+TEST_F(file_io_folder, the_counted_size_of_a_document_is_its_written_size)
+{
+    pugi::xml_document empty;
+    pugi::xml_document plain;
+    plain.append_child("data").append_child("value").text().set("1.500000");
+    pugi::xml_document escaped;
+    pugi::xml_node row = escaped.append_child("data").append_child("row");
+    row.append_attribute("note").set_value("\"<&>\"");
+    row.append_child("label").text().set("a < b & \xc3\xa9t\xc3\xa9 \xe2\x80\x94 \"c\"");
+    row.append_child(pugi::node_comment).set_value("written by hand");
+    for (const pugi::xml_document* document : {&empty, &plain, &escaped}) {
+        ASSERT_TRUE(replace_with_xml_document(*document, path("sized.xml")));
+        EXPECT_EQ(xml_document_size(*document), fs::file_size(path("sized.xml")));
+    }
+}
+
+// A file of exactly k_largest_read_file bytes is written, one byte more is refused before
+// anything is written: the old file stays as it was, and no sibling is left. The files at the
+// bound go to /dev/null (a device is written as it is), so the test costs no disk; the text
+// lies in zero pages that are never touched, and the document is a chain of nested elements,
+// whose indentation makes its text far larger than the document itself.
+TEST_F(file_io_folder, every_file_written_is_within_the_read_bound)
+{
+    const std::size_t mapped = static_cast<std::size_t>(k_largest_read_file) + 1;
+    void* zeros = ::mmap(nullptr, mapped, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(zeros, MAP_FAILED);
+    const auto text_of = [zeros](std::uintmax_t bytes) {
+        return std::string_view(static_cast<const char*>(zeros), static_cast<std::size_t>(bytes));
+    };
+
+    // Elements nested `depth` deep, the innermost holding `text` characters.
+    const auto nested = [](pugi::xml_document& document, int depth, std::size_t text) {
+        document.reset();
+        pugi::xml_node node = document;
+        for (int level = 0; level < depth; ++level)
+            node = node.append_child("e");
+        if (text > 0)
+            node.text().set(std::string(text, 'a').c_str());
+    };
+    // The one of `bytes` bytes in all: as deep as fits, the rest made up by the text. The size
+    // grows with the square of the depth (each line is indented by its depth); three shallow
+    // chains give the parabola.
+    const auto document_of = [&nested](std::uintmax_t bytes, pugi::xml_document& document) {
+        double sizes[3];
+        for (int k = 0; k < 3; ++k) {
+            nested(document, 10 * (k + 1), 1);
+            sizes[k] = static_cast<double>(xml_document_size(document));
+        }
+        const double a = (sizes[2] - 2 * sizes[1] + sizes[0]) / 200.0;
+        const double b = (sizes[1] - sizes[0]) / 10.0 - 30.0 * a;
+        const double c = sizes[0] - 100.0 * a - 10.0 * b;
+        // A few levels less than the root, so that the text makes up the rest.
+        const int depth = static_cast<int>((-b + std::sqrt(b * b - 4 * a * (c - static_cast<double>(bytes)))) / (2 * a)) - 2;
+        nested(document, depth, 1);
+        nested(document, depth, static_cast<std::size_t>(1 + bytes - xml_document_size(document)));
+    };
+
+    struct t_writer {
+        const char* name;
+        std::function<bool(const std::string& path, std::uintmax_t bytes)> write;
+    };
+    const t_writer writers[] = {
+        {"text", [&](const std::string& target, std::uintmax_t bytes) {
+             return replace_with_text(target, text_of(bytes));
+         }},
+        {"xml", [&](const std::string& target, std::uintmax_t bytes) {
+             pugi::xml_document document;
+             document_of(bytes, document);
+             EXPECT_EQ(xml_document_size(document), bytes);
+             return replace_with_xml_document(document, target);
+         }},
+    };
+    const std::string old_bytes = "<data>old</data>\n";
+    const std::string target = path("project.xml");
+    write(target, old_bytes);
+    for (const t_writer& writer : writers) {
+        if (fs::exists("/dev/null")) {
+            EXPECT_TRUE(writer.write("/dev/null", k_largest_read_file)) << writer.name;
+        }
+        EXPECT_FALSE(writer.write(target, k_largest_read_file + 1)) << writer.name;
+        EXPECT_EQ(bytes_of(target), old_bytes) << writer.name;
+        EXPECT_EQ(names(), std::vector<std::string>{"project.xml"}) << writer.name;
+    }
+    ::munmap(zeros, mapped);
 }
 
 }  // namespace

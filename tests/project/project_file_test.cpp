@@ -950,6 +950,13 @@ TEST(project_file_hostile, missing_elements_and_wild_values_load_cleanly)
             mutated.reset(source);
             pugi::xml_node element = nth_element(mutated.child("data"), i);
             const std::string where = std::string(element.path()) + " <- " + variant;
+            // A vertex taken away leaves its polygon's count wrong: the count is the value refused.
+            std::string refused_key = element.name();
+            std::string refused_text = variant;
+            if (variant == "<remove>" && refused_key == "vertex") {
+                refused_key = "num_vertices";
+                refused_text = element.parent().child_value("num_vertices");
+            }
             if (variant == "<remove>")
                 element.parent().remove_child(element);
             else
@@ -959,8 +966,8 @@ TEST(project_file_hostile, missing_elements_and_wild_values_load_cleanly)
             t_project_read_result detail;
             if (load_all(path, p, &detail) == 0) {
                 ASSERT_EQ(detail.status, t_project_read_status::value_refused) << where;
-                EXPECT_EQ(detail.refused.key, element.name()) << where;
-                EXPECT_EQ(detail.refused.text, variant) << where;
+                EXPECT_EQ(detail.refused.key, refused_key) << where;
+                EXPECT_EQ(detail.refused.text, refused_text) << where;
                 continue;
             }
             for (const t_nested_sheet& sheet : p.true_shape) {

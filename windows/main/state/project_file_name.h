@@ -16,7 +16,7 @@ std::string default_project_file_name(std::string_view project_text, const std::
 std::tm local_time_now();
 
 // What a project load that failed tells the user: "Cannot open file: " and the path; for a file
-// that holds a value the window would refuse, a second line names it as the grids do: "Invalid
-// number", the section's name ("PIECES", "STOCK" or "Technical"), the row and the file's own
-// element name with its text ("Invalid number: PIECES| row 2| quantity: -1").
+// that holds a value out of bounds, a second line names it as the grids do: "Invalid number",
+// the section's name ("PIECES", "STOCK" or "Technical"), the row and the file's own element
+// name with its text ("Invalid number: PIECES| row 2| length: -1").
 std::string project_load_failure_message(std::string_view path, const t_project_read_result& read);

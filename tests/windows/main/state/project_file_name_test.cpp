@@ -25,15 +25,15 @@ TEST(project_load_failure, a_refused_load_names_the_value_and_its_row)
     read.status = t_project_read_status::malformed;
     EXPECT_EQ(project_load_failure_message("/p/x.xml", read), "Cannot open file: /p/x.xml");
     read.status = t_project_read_status::value_refused;
-    read.refused = {"parts", 2, "quantity", "-1"};
+    read.refused = {"parts", 2, "num_vertices", "9"};
     EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
-              "Cannot open file: /p/x.xml\nInvalid number: PIECES| row 2| quantity: -1");
+              "Cannot open file: /p/x.xml\nInvalid number: PIECES| row 2| num_vertices: 9");
     read.refused = {"stock", 1, "width", "nan"};
     EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
               "Cannot open file: /p/x.xml\nInvalid number: STOCK| row 1| width: nan");
-    read.refused = {"technical_parameters", 0, "resolution", "0"};
+    read.refused = {"technical_parameters", 0, "resolution", "1e-7"};
     EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
-              "Cannot open file: /p/x.xml\nInvalid number: Technical| resolution: 0");
+              "Cannot open file: /p/x.xml\nInvalid number: Technical| resolution: 1e-7");
 }
 
 }  // namespace
