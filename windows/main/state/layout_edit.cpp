@@ -42,8 +42,9 @@ void remove_placed_part(t_rectangular_sheet_result& sheet, int p, int32_t price_
 void append_inserted_part(t_rectangular_sheet_result& sheet, const t_part_row& row, int parts_row_index,
                           bool turned) {
     t_placed_part part;
-    part.length = row.length;
-    part.width = row.width;
+    // A placed part's length runs along x: a turned part's is the row's width.
+    part.length = turned ? row.width : row.length;
+    part.width = turned ? row.length : row.width;
     part.allow_rotation = row.allow_rotation;
     part.label = row.label;
     part.color = static_cast<int32_t>(row.color);

@@ -16,8 +16,8 @@
 // with the technical parameters' price_per_what). An index out of range changes nothing.
 void remove_placed_part(t_rectangular_sheet_result& sheet, int p, int32_t price_per_what);
 // Appends the placed part of a piece inserted for `row` (written into parts row
-// `parts_row_index`), turned by 90 degrees when `turned`; the editor's read-back gives it its
-// corners and sizes.
+// `parts_row_index`), turned by 90 degrees when `turned` (its length, along x, the row's
+// width, as a run writes a turned part); the editor's read-back gives it its corners and sizes.
 void append_inserted_part(t_rectangular_sheet_result& sheet, const t_part_row& row, int parts_row_index,
                           bool turned);
 // The covered area grows by the row's length x width and the cost follows it, as above.

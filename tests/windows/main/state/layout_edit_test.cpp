@@ -80,6 +80,9 @@ TEST_P(RectangularEditCosts, AnInsertedPartCarriesTheRowAndAddsItsArea) {
         EXPECT_EQ(inserted.pieces[0].color, 0x123456);
         EXPECT_EQ(inserted.pieces[0].label.to_utf8(), "new");
         EXPECT_EQ(inserted.pieces[0].rotated, turned ? 1 : 0);
+        // Length along x, as a run writes a turned part.
+        EXPECT_TRUE(inserted.pieces[0].length.is_equal(turned ? row.width : row.length));
+        EXPECT_TRUE(inserted.pieces[0].width.is_equal(turned ? row.length : row.width));
         EXPECT_TRUE(inserted.area_covered.is_equal(num(700)));
         EXPECT_NEAR(inserted.solution_cost, c.cost_of_700, 1e-9);
     }
