@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/number_text.h"
-#include "optimizer/rectangular_feeding.h"
 
 int32_t to_editor_units(double value, double scale) {
     return static_cast<int32_t>(std::floor(value * scale + 0.5));
@@ -153,7 +152,6 @@ void read_rect_layout_editor(const t_rect_layout_editor& editor, t_rectangular_s
                              const t_rect_editor_session& session) {
     if (!editor.layout) return;
     const t_rect_layout& layout = *editor.layout;
-    if (session.summaries) remove_rectangular_sheet_from_material_summary(*session.summaries, sheet);
 
     std::vector<t_rect_cut> cuts;
     order_layout_cuts_for_cutting(layout, cuts);
@@ -186,6 +184,7 @@ void read_rect_layout_editor(const t_rect_layout_editor& editor, t_rectangular_s
     }
 
     sheet.garbage_waste = t_mixed_number{};
+    sheet.waste_surface = t_mixed_number{};
     sheet.wastes.clear();
     for (const t_free_rect& r : layout.free_rects) {
         // A rectangle without room is no waste: it would add a negative area.
@@ -201,8 +200,10 @@ void read_rect_layout_editor(const t_rect_layout_editor& editor, t_rectangular_s
         if (!session.decimal_mode)
             for (t_mixed_number* v : {&w.top.x, &w.top.y, &w.bottom.x, &w.bottom.y, &w.length, &w.width})
                 waste_fraction(*v, session.scale);
+        const t_mixed_number area = w.width.multiply(w.length);
+        sheet.waste_surface = sheet.waste_surface.add(area);
         if (w.width.is_less(session.minimal_useful_size) || w.length.is_less(session.minimal_useful_size))
-            sheet.garbage_waste = sheet.garbage_waste.add(w.width.multiply(w.length));
+            sheet.garbage_waste = sheet.garbage_waste.add(area);
         sheet.wastes.push_back(std::move(w));
     }
 }

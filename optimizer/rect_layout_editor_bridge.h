@@ -8,7 +8,6 @@
 
 #include "core/mixed_number.h"
 #include "engines/rectangular/rect_layout_editor.h"
-#include "optimizer/material_summary.h"
 #include "project/rectangular_result.h"
 #include "project/technical_parameters.h"
 
@@ -17,9 +16,6 @@ struct t_rect_editor_session {
     int digits = 3;            // decimals shown in decimal mode
     bool decimal_mode = true;  // false: sizes are fractions
     t_mixed_number minimal_useful_size;
-    // The sheet's share of its material's totals is taken out here at each read-back; the
-    // command that edited adds it again afterwards. Null: no totals are kept.
-    t_material_summary_list* summaries = nullptr;
     // Asked at each read-back: the placed part that receives the editor's last piece (the
     // moved or inserted one); -1 none.
     std::function<int()> target_piece;
@@ -38,9 +34,10 @@ bool load_rect_layout_editor(t_rect_layout_editor& editor, t_rectangular_sheet_r
 bool layout_editor_can_edit(const t_rect_layout_editor& editor);
 
 // Writes the editor's cuts (in cutting order, level 0, cut_length their extents), its free
-// rectangles with room (as wastes, garbage_waste from those below the minimal useful size) and,
-// when the session names one, the target placed part's corners and sizes into `sheet`.
-// Placed parts, areas and costs otherwise stay as they were.
+// rectangles with room (as wastes, waste_surface their area as the run sums it, garbage_waste
+// from those below the minimal useful size) and, when the session names one, the target placed
+// part's corners and sizes into `sheet`. The list of placed parts, the covered area and the
+// cost stay as they were: the command that edited keeps them, and rebuilds the summaries.
 void read_rect_layout_editor(const t_rect_layout_editor& editor, t_rectangular_sheet_result& sheet,
                              const t_rect_editor_session& session);
 

@@ -232,15 +232,8 @@ t_rectangular_sheet_result convert_layout(const t_optimization_manager& m,
         part.length = u.difference(part.bottom.x, part.top.x);
         covered.add_assign(part.length.multiply(part.width));
     }
-    const double price = kind.price;
-    if (m.technical_parameters.price_per_what == 1) {
-        sheet.solution_cost = covered.to_double() * price;
-    } else {
-        const double area = board.length.to_double() * board.width.to_double();
-        sheet.solution_cost = area != 0.0 ? covered.to_double() * price / board.length.to_double() /
-                                                board.width.to_double()
-                                          : 0.0;
-    }
+    sheet.solution_cost =
+        rectangular_parts_cost(covered.to_double(), kind.price, board, m.technical_parameters.price_per_what);
     if (u.fractions) covered.decimal_to_fraction(u.scale * u.scale);
     sheet.area_covered = covered;
 
@@ -284,6 +277,13 @@ void on_rectangular_results(void* user_data) {
         if (!kind) continue;
         merge_rectangular_sheet_result(m.rectangular_results, convert_layout(m, *layout, *kind, u));
     }
+}
+
+double rectangular_parts_cost(double covered_area, double price, const t_board_stock& board,
+                              int32_t price_per_what) {
+    if (price_per_what == 1) return covered_area * price;
+    const double area = board.length.to_double() * board.width.to_double();
+    return area != 0.0 ? covered_area * price / board.length.to_double() / board.width.to_double() : 0.0;
 }
 
 void add_rectangular_sheet_to_material_summary(t_material_summary_list& list,
@@ -415,4 +415,9 @@ void rebuild_named_totals(t_optimization_manager& m) {
     for (const t_rectangular_sheet_result& sheet : m.rectangular_results)
         for (const t_placed_part& part : sheet.pieces)
             m.named_totals.add_edge_bands(part.edge_band, part.length, part.width, sheet.quantity);
+}
+
+void summarize_rectangular_phase(t_optimization_manager& m) {
+    summarize_rectangular_results(m);
+    rebuild_named_totals(m);
 }

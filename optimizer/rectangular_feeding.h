@@ -27,6 +27,18 @@ void on_rectangular_results(void* manager);
 void summarize_rectangular_results(t_optimization_manager& manager);
 // Rebuilds named_totals: the edge bands of every placed part of every result sheet.
 void rebuild_named_totals(t_optimization_manager& manager);
+// Both of the above: what the rectangular phase summarises, rebuilt from the sheets as they are
+// now. The phase ends with it, and every hand edit of a sheet calls it afterwards, so that the
+// statistics and the totals Accept books describe the sheets shown (an edit changes placed
+// parts and wastes, which a sheet's share of the totals cannot follow piece by piece).
+void summarize_rectangular_phase(t_optimization_manager& manager);
+
+// What the placed parts of a sheet cost, as its solution_cost holds it: with price_per_what 1
+// (a price per unit of area) the covered area times the price, else the covered share of the
+// board's length x width times the board's price; 0 for a board without area. The run and the
+// hand edits of a sheet both take it from here.
+double rectangular_parts_cost(double covered_area, double price, const t_board_stock& board,
+                              int32_t price_per_what);
 
 // The material totals of rectangular sheets: adds (or takes back out) a sheet times its
 // quantity. Removing a sheet whose material has no entry changes nothing.

@@ -195,8 +195,7 @@ t_run_result optimize_rectangular_parts(t_optimization_manager& m,
                        ? t_group_end::checked
                        : t_group_end::unchecked;
         });
-    summarize_rectangular_results(m);
-    rebuild_named_totals(m);
+    summarize_rectangular_phase(m);
     if (progress) progress();
     return result;
 }

@@ -161,27 +161,27 @@ TEST(EditorBridge, NarrowWastesCountAsGarbage) {
 }
 
 // A move through the hook writes the moved part's corners into the dragged placed part only,
-// and takes the sheet out of its material's totals.
-TEST(EditorBridge, MoveWritesTheDraggedPartAndLeavesTheTotals) {
+// and the waste surface of the layout it leaves: with the part and the kerfs of the cuts, the
+// wastes tile the board.
+TEST(EditorBridge, MoveWritesTheDraggedPartAndTheWasteSurface) {
     t_rectangular_sheet_result s = small_sheet();
-    t_material_summary_list totals;
-    add_rectangular_sheet_to_material_summary(totals, s);
-    ASSERT_EQ(totals.size(), 1u);
-    ASSERT_EQ(totals[0].pieces, 1);
     t_rect_layout_editor e;
     t_rect_editor_session session;
     session.scale = 10;
-    session.summaries = &totals;
     session.target_piece = [] { return 0; };
     ASSERT_TRUE(load_rect_layout_editor(e, s, kerf_parameters(0.4), session, false));
     ASSERT_TRUE(e.move_piece(0, 2990, 1990, 3990, 2490, 0, 0));
-    EXPECT_EQ(totals[0].pieces, 0);
     EXPECT_NEAR(s.pieces[0].top.x.to_double(), 200.0, 1e-9);
     EXPECT_NEAR(s.pieces[0].top.y.to_double(), 150.0, 1e-9);
     EXPECT_NEAR(s.pieces[0].length.to_double(), 100.0, 1e-9);
     const t_rv_report report = validate_rect_layouts(
         {{{100, 50, 0, 255, 1}}, 0.4, 1e-6}, {rect_results::layout_of(s, false)});
     for (const std::string& v : report.violations) ADD_FAILURE() << v;
+    double kerfs = 0.0;
+    for (const t_cut_record& c : s.cuts)
+        kerfs += (c.bottom.x.to_double() - c.top.x.to_double() + c.bottom.y.to_double() - c.top.y.to_double()) *
+                 c.thickness.to_double();
+    EXPECT_NEAR(s.waste_surface.to_double(), 300.0 * 200.0 - 100.0 * 50.0 - kerfs, 1e-6);
 }
 
 namespace fs = std::filesystem;

@@ -269,8 +269,9 @@ public:
     // nothing loaded) when no rectangular sheet is shown or a run is active.
     bool load_shown_sheet_into_editor();
     // Inserts a piece for `row` at the last right click on the shown rectangular sheet: finds
-    // the editor scale for the sheet and the part, and, when the piece fits there, places it,
-    // adds its parts row and marks the parts changed. False when nothing was inserted.
+    // the editor scale for the sheet and the part, and, when the piece fits there (turned, when
+    // it does only so and the row allows rotation), places it, adds its parts row and marks the
+    // parts changed. False when nothing was inserted.
     bool insert_rectangular_piece(t_part_row row);
     // The shown sheet drawn again at the current zoom and pan.
     void redraw_shown_sheet();

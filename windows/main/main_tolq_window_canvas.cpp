@@ -106,8 +106,7 @@ void drop_rectangular_part(t_main_tolq_window& window)
                                               static_cast<uint8_t>(rect.orientation), 0)) {
         part.rotated = static_cast<uint8_t>(rect.orientation);
         part.manually_rotated = 0;
-        add_rectangular_sheet_to_material_summary(g_optimization_manager->rectangular_material_summaries,
-                                                  *view.shown_rectangular_sheet);
+        summarize_rectangular_phase(*g_optimization_manager);
         window.rebuild_sheet_drawing();
         window.write_sheet_labels();
     } else {

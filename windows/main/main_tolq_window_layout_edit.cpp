@@ -35,7 +35,6 @@ t_rect_editor_session view_session(t_optimization_manager& manager)
     session.digits = g_sheet_view.editor_digits;
     session.decimal_mode = manager.first_fraction_index == k_index_none;
     session.minimal_useful_size = manager.technical_parameters.rectangular.minimal_useful_size;
-    session.summaries = &manager.rectangular_material_summaries;
     session.target_piece = [] {
         const t_sheet_view& view = g_sheet_view;
         if (view.selected_piece >= 0)
@@ -75,8 +74,8 @@ void t_main_tolq_window::on_delete_piece(wxCommandEvent&)
         t_rectangular_sheet_result& sheet = *view.shown_rectangular_sheet;
         if (p >= 0 && p < sheet.num_pieces() && load_shown_sheet_into_editor()) {
             rect_layout_editor->delete_piece(p);
-            remove_placed_part(sheet, p);
-            add_rectangular_sheet_to_material_summary(manager->rectangular_material_summaries, sheet);
+            remove_placed_part(sheet, p, manager->technical_parameters.price_per_what);
+            summarize_rectangular_phase(*manager);
             redraw_shown_sheet();
         }
     } else if (manager && view.shown_nested_sheet && p >= 0 && p < view.shown_nested_sheet->num_pieces()) {
@@ -108,18 +107,19 @@ bool t_main_tolq_window::insert_rectangular_piece(t_part_row row)
     if (!load_shown_sheet_into_editor())
         return false;
     const t_editor_point at = editor_point(view.press_x, view.press_y, canvas_transform(sheet_view_canvas), scale);
-    const int32_t x2 = static_cast<int32_t>(at.x + row.length.to_double() * scale);
-    const int32_t y2 = static_cast<int32_t>(at.y + row.width.to_double() * scale);
-    if (!rect_layout_editor->can_insert_piece(at.x, at.y, x2, y2, 0)) {
+    const t_inserted_piece_place place = place_inserted_piece(
+        *rect_layout_editor, at.x, at.y, row.length.to_double() * scale, row.width.to_double() * scale,
+        row.allow_rotation != 0);
+    if (!place.fits) {
         show_message({"Message", std::string(ui_text_utf8(txt_piece_does_not_fit)), k_message_ok | k_message_centre});
         return false;
     }
     // The part is listed in the parts grid as well, so that the sheet and the parts agree.
     const int parts_row = parts_grid->add_part_row(row);
-    append_inserted_part(sheet, row, parts_row);
-    rect_layout_editor->insert_piece(at.x, at.y, x2, y2, 0, 0, 0);
-    add_inserted_area(sheet, row);
-    add_rectangular_sheet_to_material_summary(manager->rectangular_material_summaries, sheet);
+    append_inserted_part(sheet, row, parts_row, place.turned);
+    rect_layout_editor->insert_piece(at.x, at.y, place.x2, place.y2, place.turned ? 1 : 0, 0, 0);
+    add_inserted_area(sheet, row, manager->technical_parameters.price_per_what);
+    summarize_rectangular_phase(*manager);
     redraw_shown_sheet();
     parts_grid->modified = true;
     // Only a sheet that really changed is no longer what the run accepted.
@@ -140,10 +140,12 @@ void t_main_tolq_window::on_insert_piece(wxCommandEvent&)
         dialog.CentreOnParent(wxBOTH);
         dialog.reset();
         dialog.fraction_index = manager->technical_parameters.round_to_fractional_index;
-        if (dialog.ShowModal() == wxID_OK) {
+        // A refused piece (the message said why) brings the dialog back with what was typed, to
+        // be changed or cancelled.
+        while (dialog.ShowModal() == wxID_OK) {
             t_part_row row;
-            if (read_insert_piece_entry(dialog.entry(), row))
-                insert_rectangular_piece(row);
+            if (!read_insert_piece_entry(dialog.entry(), row) || insert_rectangular_piece(row))
+                break;
         }
     } else if (manager && view.shown_nested_sheet) {
         t_shape_editor& editor = shape_editor();
@@ -166,8 +168,7 @@ void t_main_tolq_window::on_delete_cut(wxCommandEvent&)
     // cut index names a cut of the sheet on the canvas.
     if (manager && load_shown_sheet_into_editor()) {
         rect_layout_editor->delete_cut(context_cut);
-        add_rectangular_sheet_to_material_summary(manager->rectangular_material_summaries,
-                                                  *g_sheet_view.shown_rectangular_sheet);
+        summarize_rectangular_phase(*manager);
         redraw_shown_sheet();
     }
     context_cut = -1;
@@ -180,8 +181,7 @@ void t_main_tolq_window::on_change_cut_direction(wxCommandEvent&)
         const t_editor_point at =
             editor_point(last_mouse_x, last_mouse_y, canvas_transform(sheet_view_canvas), g_sheet_view.editor_scale);
         rect_layout_editor->change_cut_direction(context_cut, at.x, at.y);
-        add_rectangular_sheet_to_material_summary(manager->rectangular_material_summaries,
-                                                  *g_sheet_view.shown_rectangular_sheet);
+        summarize_rectangular_phase(*manager);
         redraw_shown_sheet();
     }
     context_cut = -1;

@@ -3,15 +3,19 @@
 // independent layout validator, with screenshots of the canvas after each command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
 
 #include <wx/testing.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -30,7 +34,9 @@
 #include "ui_texts/language.h"
 #include "core/message_sink.h"
 #include "windows/dialogs/insert_piece_rectangular_window.h"
+#include "windows/dialogs/project_save_load_options_window.h"
 #include "windows/main/main_tolq_window.h"
+#include "windows/statistics/tables/statistics_tables.h"
 
 namespace {
 
@@ -87,6 +93,25 @@ t_rectangular_sheet_result edit_sheet()
     s.solution_cost = 600;
     return s;
 }
+
+// The insert-piece dialog shown again after a refusal: it holds what was typed; Cancel.
+class cancel_keeping : public wxExpectModalBase<t_insert_piece_rectangular_window, cancel_keeping> {
+public:
+    cancel_keeping(std::string length, std::string width) : length_(std::move(length)), width_(std::move(width)) {}
+
+protected:
+    int OnInvoked(t_insert_piece_rectangular_window* dialog) const override
+    {
+        EXPECT_EQ(dialog->length_field->GetValue().utf8_string(), length_);
+        EXPECT_EQ(dialog->width_field->GetValue().utf8_string(), width_);
+        EXPECT_EQ(dialog->label_field->GetValue().utf8_string(), "inserted");
+        return wxID_CANCEL;
+    }
+
+private:
+    std::string length_;
+    std::string width_;
+};
 
 // Fills the insert-piece dialog and presses OK (the dialog's own check runs).
 class fill_insert_dialog : public wxExpectModalBase<t_insert_piece_rectangular_window, fill_insert_dialog> {
@@ -228,7 +253,8 @@ TEST_F(layout_edit, a_piece_that_does_not_fit_changes_nothing)
     std::vector<t_message> messages;
     {
         const t_scoped_message_sink sink([&](const t_message& message) { messages.push_back(message); });
-        wxTEST_DIALOG(command(k_menu_insert_piece), fill_insert_dialog("500", "200"));
+        // 500 x 450 fits the offcut 396 x 500 neither as typed nor turned.
+        wxTEST_DIALOG(command(k_menu_insert_piece), fill_insert_dialog("500", "450"), cancel_keeping("500", "450"));
     }
     ASSERT_EQ(messages.size(), 1u) << "the refusal says why";
     EXPECT_EQ(messages[0].text, "The piece does not fit in the free area.");
@@ -237,6 +263,144 @@ TEST_F(layout_edit, a_piece_that_does_not_fit_changes_nothing)
     EXPECT_EQ(sheet.num_wastes(), before.num_wastes());
     EXPECT_FALSE(window_->parts_grid->modified);
     EXPECT_EQ(g_sheet_view.accept_state, 1) << "a refused insertion accepts nothing away";
+}
+
+namespace {
+
+// Board 1000 x 650, kerf 4: a part 740 x 650 at the left, the cut beside it and, right of the
+// cut, the free area 256 x 650, narrower than a piece 600 long and wide enough for it turned.
+t_rectangular_sheet_result narrow_offcut_sheet()
+{
+    t_rectangular_sheet_result s = edit_sheet();
+    s.board.width = num(650);
+    s.quantity = 1;
+    s.pieces = {placed(0, 0, 740, 650, 0)};
+    s.cuts = {cut(740, 0, 740, 650)};
+    s.wastes = {waste(744, 0, 1000, 650)};
+    s.area_covered = num(740 * 650);
+    return s;
+}
+
+// Typed into a field of a dialog on the screen, as the user types.
+void type_into_field(wxTextCtrl* field, const std::string& text)
+{
+    field->SetFocus();
+    settle();
+    wxUIActionSimulator().Text(text.c_str());
+    EXPECT_TRUE(gui_test::wait_until([&] { return field->GetValue().utf8_string() == text; }, std::chrono::seconds(20)))
+        << "typed " << text;
+}
+
+// Runs `act` once, at the first tick (every 100 ms) at which `ready` holds, inside whatever
+// event loop runs then (the modal loop of a dialog shown again, say).
+class t_when_ready {
+public:
+    t_when_ready(std::function<bool()> ready, std::function<void()> act)
+        : ready_(std::move(ready)), act_(std::move(act))
+    {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (done_ || !ready_())
+                return;
+            done_ = true;
+            timer_.Stop();
+            act_();
+        });
+        timer_.Start(100);
+    }
+    bool done() const { return done_; }
+
+private:
+    std::function<bool()> ready_;
+    std::function<void()> act_;
+    wxTimer timer_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+// The insert-piece dialog for real, typed into and clicked: 600 x 200 with "Allow rotation"
+// cleared does not fit the free area 256 x 650, and the message says so; the dialog comes back
+// with what was typed. Rotation ticked there, OK inserts the piece turned (200 x 600).
+TEST_F(layout_edit, a_refused_piece_keeps_the_typed_values_and_with_rotation_goes_in_turned)
+{
+    using namespace std::chrono_literals;
+    t_rectangular_sheet_result& sheet = show(narrow_offcut_sheet());
+    g_sheet_view.press_x = device(800);
+    g_sheet_view.press_y = device(100);
+    g_sheet_view.context_item = 0;
+    std::vector<t_message> messages;
+    const t_scoped_message_sink sink([&](const t_message& message) { messages.push_back(message); });
+    int showings = 0;
+    gui_test::g_real_modal_dialogs = [&showings](wxDialog* dialog) {
+        return dialog == g_insert_piece_window && ++showings <= 2;
+    };
+    const auto press_ok = [](t_insert_piece_rectangular_window& dialog) {
+        main_window_test::click(dialog.FindWindow(wxID_OK));
+        if (dialog.IsModal())  // the click missed: the test fails, but never blocks
+            dialog.EndModal(wxID_CANCEL);
+    };
+    window_->CallAfter([&] {
+        const bool up = gui_test::wait_until(
+            [] { return g_insert_piece_window && g_insert_piece_window->IsModal(); }, 30s);
+        ASSERT_TRUE(up) << "the dialog came up";
+        settle();
+        t_insert_piece_rectangular_window& dialog = *g_insert_piece_window;
+        type_into_field(dialog.length_field, "600");
+        type_into_field(dialog.width_field, "200");
+        main_window_test::click(dialog.rotation_check);
+        EXPECT_FALSE(dialog.rotation_check->GetValue()) << "the click cleared Allow rotation";
+        main_window_test::screenshot("insert_piece_typed_without_rotation.png");
+        press_ok(dialog);
+    });
+    bool came_back = false;
+    const t_when_ready again(
+        [&] { return !messages.empty() && g_insert_piece_window && g_insert_piece_window->IsModal(); },
+        [&] {
+            settle();
+            t_insert_piece_rectangular_window& dialog = *g_insert_piece_window;
+            came_back = true;
+            main_window_test::screenshot("insert_piece_after_the_refusal.png");
+            EXPECT_EQ(dialog.length_field->GetValue().utf8_string(), "600");
+            EXPECT_EQ(dialog.width_field->GetValue().utf8_string(), "200");
+            EXPECT_FALSE(dialog.rotation_check->GetValue());
+            main_window_test::click(dialog.rotation_check);
+            EXPECT_TRUE(dialog.rotation_check->GetValue()) << "the click ticked Allow rotation";
+            press_ok(dialog);
+        });
+    command(k_menu_insert_piece);
+    gui_test::g_real_modal_dialogs = nullptr;
+    screenshot_of_sheet("insert_piece_turned.png");
+
+    ASSERT_EQ(messages.size(), 1u) << "one refusal";
+    EXPECT_EQ(messages[0].text, "The piece does not fit in the free area.");
+    EXPECT_TRUE(came_back) << "the dialog came back after the refusal";
+    EXPECT_EQ(showings, 2);
+    ASSERT_EQ(sheet.num_pieces(), 2);
+    const t_placed_part& part = sheet.pieces[1];
+    EXPECT_EQ(part.rotated, 1);
+    EXPECT_DOUBLE_EQ(part.bottom.x.to_double() - part.top.x.to_double(), 200.0);
+    EXPECT_DOUBLE_EQ(part.bottom.y.to_double() - part.top.y.to_double(), 600.0);
+    EXPECT_DOUBLE_EQ(sheet.area_covered.to_double(), 740.0 * 650.0 + 600.0 * 200.0);
+    // Each placed part against its own demand (both may name parts row 0 of the empty grid).
+    t_part_row left, inserted;
+    left.length = num(740);
+    left.width = num(650);
+    inserted.length = num(600);
+    inserted.width = num(200);
+    inserted.allow_rotation = 1;
+    left.quantity = inserted.quantity = 1;
+    t_rv_layout layout = rect_results::layout_of(sheet, false);
+    layout.pieces[0].demand = 0;
+    layout.pieces[1].demand = 1;
+    const t_rv_report report = validate_rect_layouts(rect_results::problem_of({left, inserted}, 4), {layout});
+    for (const std::string& v : report.violations)
+        ADD_FAILURE() << v;
+    // The parts grid lists the piece as typed: 600 x 200.
+    t_parts_list listed;
+    window_->parts_grid->parts_grid_to_list(listed);
+    ASSERT_EQ(listed.count(), 1);
+    EXPECT_DOUBLE_EQ(listed.items[0].length.to_double(), 600.0);
+    EXPECT_DOUBLE_EQ(listed.items[0].width.to_double(), 200.0);
 }
 
 TEST_F(layout_edit, delete_cut_then_turn_cut)
@@ -582,4 +746,220 @@ TEST_F(layout_edit, a_real_right_click_on_a_drawn_cut_opens_the_cut_menu_and_tur
     for (const std::string& v : report.violations)
         ADD_FAILURE() << "cut turned: " << v;
     screenshot_of_sheet("layout_edit_real_cut_turned.png");
+}
+
+namespace {
+
+// The statistics tables of the manager's results as a fresh start computes them: each
+// rectangular sheet's own figures taken anew from its geometry (the parts' extents, the wastes,
+// the cuts; the cost the covered share of the board at the board's price, or the covered area
+// at a price per unit of area) and every summary rebuilt from the sheets.
+t_statistics_tables tables_from_scratch(const t_optimization_manager& m)
+{
+    t_optimization_manager scratch;
+    scratch.parts = m.parts;
+    scratch.stock = m.stock;
+    scratch.technical_parameters = m.technical_parameters;
+    scratch.rectangular_results = m.rectangular_results;
+    scratch.rectangular_seconds = m.rectangular_seconds;
+    scratch.true_shape_seconds = m.true_shape_seconds;
+    EXPECT_TRUE(m.true_shape_results.empty()) << "the demo cuts rectangles only";
+    const double useful = m.technical_parameters.rectangular.minimal_useful_size.to_double();
+    const auto extent = [](const t_mixed_number& high, const t_mixed_number& low) {
+        return high.to_double() - low.to_double();
+    };
+    for (t_rectangular_sheet_result& sheet : scratch.rectangular_results) {
+        double covered = 0.0, wastes = 0.0, scrap = 0.0, cut_length = 0.0;
+        for (const t_placed_part& p : sheet.pieces)
+            covered += extent(p.bottom.x, p.top.x) * extent(p.bottom.y, p.top.y);
+        for (const t_waste_record& w : sheet.wastes) {
+            const double dx = extent(w.bottom.x, w.top.x), dy = extent(w.bottom.y, w.top.y);
+            wastes += dx * dy;
+            if (dx < useful || dy < useful)
+                scrap += dx * dy;
+        }
+        for (const t_cut_record& c : sheet.cuts)
+            cut_length += extent(c.bottom.x, c.top.x) + extent(c.bottom.y, c.top.y);
+        const double board = sheet.board.length.to_double() * sheet.board.width.to_double();
+        sheet.area_covered = num(covered);
+        sheet.waste_surface = num(wastes);
+        sheet.garbage_waste = num(scrap);
+        sheet.cut_length = num(cut_length);
+        sheet.solution_cost = m.technical_parameters.price_per_what == 1 ? covered * sheet.board.sheet_price
+                                                                         : covered / board * sheet.board.sheet_price;
+    }
+    summarize_rectangular_results(scratch);
+    return build_statistics_tables(scratch);
+}
+
+// Running time is no figure of the layout.
+t_statistics_tables without_running_time(t_statistics_tables tables)
+{
+    t_statistics_grid& other = tables[static_cast<size_t>(t_statistics_table::other_statistics)];
+    if (!other.cells.empty())
+        other.cells.back() = {};
+    return tables;
+}
+
+// Every row of every table alike, each difference reported by table, row and texts.
+void expect_same_tables(const t_statistics_tables& shown, const t_statistics_tables& expected, const std::string& step)
+{
+    const std::array<std::string, k_statistics_table_count> titles = statistics_page_titles();
+    for (size_t t = 0; t < k_statistics_table_count; ++t) {
+        const t_statistics_grid& a = shown[t];
+        const t_statistics_grid& b = expected[t];
+        EXPECT_EQ(a.cells.size(), b.cells.size()) << step << ": rows of " << titles[t];
+        for (size_t r = 0; r < std::min(a.cells.size(), b.cells.size()); ++r) {
+            std::string shown_row, expected_row;
+            for (const std::string& cell : a.cells[r])
+                shown_row += cell + " | ";
+            for (const std::string& cell : b.cells[r])
+                expected_row += cell + " | ";
+            EXPECT_EQ(shown_row, expected_row) << step << ": " << titles[t] << ", row " << r + 1 << " ("
+                                               << (r < b.row_labels.size() ? b.row_labels[r] : "") << ")";
+        }
+    }
+}
+
+// The number of a part in Utilized parts, by its label (0 when it is not listed).
+long long utilized_count(const t_statistics_tables& tables, const std::string& label)
+{
+    const t_statistics_grid& parts = tables[static_cast<size_t>(t_statistics_table::utilized_parts)];
+    long long count = 0;
+    for (const std::vector<std::string>& row : parts.cells)
+        if (row.size() > 7 && row[7] == label)
+            count += std::stoll(row[3]);
+    return count;
+}
+
+class edited_statistics : public main_window_test::session_fixture {
+protected:
+    void before_the_window() override
+    {
+        state_.interface_settings.move_pieces = true;
+        state_.interface_settings.mirror = false;
+    }
+    void command(int id) { main_window_test::send_command(window_, id); }
+    void open_project(const std::filesystem::path& path)
+    {
+        wxTEST_DIALOG(window_->load_project_dialog(), main_window_test::choose_file(path),
+                      main_window_test::t_expect_dialog<t_project_save_load_options_window>(
+                          [](t_project_save_load_options_window*) { return wxID_OK; }));
+    }
+    // The sheet's point (x, y) on the canvas.
+    t_device_point device(double x, double y) const
+    {
+        const t_screen_transform transform{g_sheet_view.zoom, g_sheet_view.pan_x, g_sheet_view.pan_y, false,
+                                           window_->sheet_view_canvas->GetClientSize().GetHeight()};
+        return device_point(transform, x, y);
+    }
+    void expect_tables_of_the_layout(const std::string& step)
+    {
+        expect_same_tables(build_statistics_tables(*g_optimization_manager), tables_from_scratch(*g_optimization_manager),
+                           step);
+    }
+};
+
+}  // namespace
+
+// The demo opened and started as a user does, then a part deleted, a part inserted and a cut
+// turned (and one deleted, where the run left one that may go) through the canvas commands:
+// after each edit every statistics table is the one a fresh start computes from the sheets
+// as they are, and Save and Open bring the same tables back.
+TEST_F(edited_statistics, every_table_follows_the_edits_and_comes_back_after_save_and_open)
+{
+    namespace fs = std::filesystem;
+    open_project(fs::path(VELMORA_EXAMPLES_DIR) / "rectangular_demo.xml");
+    t_optimization_manager& m = *g_optimization_manager;
+    ASSERT_GT(m.parts.count(), 0);
+    m.technical_parameters.rectangular.optimization_level = 2;  // a short run
+    ASSERT_TRUE(main_window_test::start_and_wait(*window_));
+    ASSERT_FALSE(m.rectangular_results.empty());
+    expect_tables_of_the_layout("after the run");
+    const int first_rectangular = static_cast<int>(m.true_shape_results.size());
+
+    // Delete a "Drawer front".
+    int drawer_sheet = -1, drawer = -1;
+    for (size_t s = 0; s < m.rectangular_results.size() && drawer < 0; ++s)
+        for (int p = 0; p < m.rectangular_results[s].num_pieces() && drawer < 0; ++p)
+            if (m.rectangular_results[s].pieces[static_cast<size_t>(p)].label.to_utf8() == "Drawer front") {
+                drawer_sheet = static_cast<int>(s);
+                drawer = p;
+            }
+    ASSERT_GE(drawer, 0) << "the run placed a Drawer front";
+    window_->draw_current_sheet(first_rectangular + drawer_sheet);
+    t_rectangular_sheet_result& shown = m.rectangular_results[static_cast<size_t>(drawer_sheet)];
+    ASSERT_EQ(g_sheet_view.shown_rectangular_sheet, &shown);
+    const long long drawer_fronts = utilized_count(build_statistics_tables(m), "Drawer front");
+    g_sheet_view.context_piece = drawer;
+    command(k_menu_delete_piece);
+    EXPECT_EQ(utilized_count(build_statistics_tables(m), "Drawer front"), drawer_fronts - shown.quantity);
+    expect_tables_of_the_layout("a Drawer front deleted");
+
+    // Insert a part into the largest offcut of that sheet.
+    {
+        int largest = 0;
+        const auto area = [&](int w) {
+            const t_waste_record& r = shown.wastes[static_cast<size_t>(w)];
+            return r.length.to_double() * r.width.to_double();
+        };
+        for (int w = 1; w < shown.num_wastes(); ++w)
+            if (area(w) > area(largest))
+                largest = w;
+        const t_waste_record waste = shown.wastes[static_cast<size_t>(largest)];
+        const t_device_point at = device((waste.top.x.to_double() + waste.bottom.x.to_double()) / 2,
+                                         (waste.top.y.to_double() + waste.bottom.y.to_double()) / 2);
+        const int count = shown.num_pieces();
+        g_sheet_view.press_x = at.x;
+        g_sheet_view.press_y = at.y;
+        g_sheet_view.context_item = largest;
+        wxTEST_DIALOG(command(k_menu_insert_piece), fill_insert_dialog("100", "100"));
+        ASSERT_EQ(shown.num_pieces(), count + 1);
+        expect_tables_of_the_layout("a part inserted");
+    }
+
+    // Turn a cut, and delete one where the run left one that may go.
+    const t_demo_choice choice = choose_demo_sheets(m);
+    ASSERT_GE(choice.turn_sheet, 0) << "no sheet of the demo has a cut that can be turned";
+    {
+        window_->draw_current_sheet(first_rectangular + choice.turn_sheet);
+        t_rectangular_sheet_result& sheet = m.rectangular_results[static_cast<size_t>(choice.turn_sheet)];
+        ASSERT_TRUE(window_->load_shown_sheet_into_editor());
+        t_editor_point p{};
+        const int index = turnable_cut(*window_->rect_layout_editor, p);
+        ASSERT_GE(index, 0);
+        const std::vector<t_cut_record> before = sheet.cuts;
+        const double scale = g_sheet_view.editor_scale;
+        const t_device_point at = device(p.x / scale, p.y / scale);
+        window_->context_cut = index;
+        window_->last_mouse_x = at.x;
+        window_->last_mouse_y = at.y;
+        command(k_menu_change_cut_direction);
+        bool changed = before.size() != sheet.cuts.size();
+        for (size_t i = 0; i < before.size() && !changed; ++i)
+            changed = !before[i].top.is_equal(sheet.cuts[i].top) || !before[i].bottom.is_equal(sheet.cuts[i].bottom);
+        ASSERT_TRUE(changed) << "the cut turned";
+        expect_tables_of_the_layout("a cut turned");
+    }
+    if (choice.delete_sheet >= 0) {
+        window_->draw_current_sheet(first_rectangular + choice.delete_sheet);
+        ASSERT_TRUE(window_->load_shown_sheet_into_editor());
+        window_->context_cut = choice.deletable_cut;
+        command(k_menu_delete_cut);
+        expect_tables_of_the_layout("a cut deleted");
+    }
+    main_window_test::screenshot("edited_statistics_last_edit.png");
+
+    // Save, a fresh program, Open: the same tables, which are again those of the sheets.
+    const t_statistics_tables saved_tables = without_running_time(build_statistics_tables(m));
+    const fs::path project = folder_ / "edited_demo.xml";
+    wxTEST_DIALOG(window_->save_project_as(), main_window_test::choose_file(project));
+    ASSERT_TRUE(fs::exists(project));
+    restart();
+    open_project(project);
+    ASSERT_EQ(g_optimization_manager->rectangular_results.size(), saved_tables[2].cells.size())
+        << "every sheet came back";
+    expect_same_tables(without_running_time(build_statistics_tables(*g_optimization_manager)), saved_tables,
+                       "after save and open");
+    expect_tables_of_the_layout("after save and open");
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/polygon_operations.h"
+#include "optimizer/rectangular_feeding.h"
 
 namespace {
 
@@ -14,8 +15,9 @@ double shape_area(const t_shape& shape) {
     return 0.0;
 }
 
-void follow_cost(t_rectangular_sheet_result& sheet) {
-    sheet.solution_cost = sheet.area_covered.to_double() * sheet.board.sheet_price;
+void follow_cost(t_rectangular_sheet_result& sheet, int32_t price_per_what) {
+    sheet.solution_cost =
+        rectangular_parts_cost(sheet.area_covered.to_double(), sheet.board.sheet_price, sheet.board, price_per_what);
 }
 
 // The net sheet area the covered area is a share of.
@@ -28,29 +30,46 @@ double sheet_reference(const t_nested_sheet& sheet) {
 
 }  // namespace
 
-void remove_placed_part(t_rectangular_sheet_result& sheet, int p) {
+void remove_placed_part(t_rectangular_sheet_result& sheet, int p, int32_t price_per_what) {
     if (p < 0 || p >= sheet.num_pieces()) return;
     const t_placed_part removed = sheet.pieces[static_cast<size_t>(p)];
     sheet.pieces[static_cast<size_t>(p)] = sheet.pieces.back();
     sheet.pieces.pop_back();
     sheet.area_covered = sheet.area_covered.subtract(removed.length.multiply(removed.width));
-    follow_cost(sheet);
+    follow_cost(sheet, price_per_what);
 }
 
-void append_inserted_part(t_rectangular_sheet_result& sheet, const t_part_row& row, int parts_row_index) {
+void append_inserted_part(t_rectangular_sheet_result& sheet, const t_part_row& row, int parts_row_index,
+                          bool turned) {
     t_placed_part part;
-    part.length = row.length;
-    part.width = row.width;
+    // A placed part's length runs along x: a turned part's is the row's width.
+    part.length = turned ? row.width : row.length;
+    part.width = turned ? row.length : row.width;
     part.allow_rotation = row.allow_rotation;
     part.label = row.label;
     part.color = static_cast<int32_t>(row.color);
     part.row_index = parts_row_index;
+    part.rotated = turned ? 1 : 0;
     sheet.pieces.push_back(std::move(part));
 }
 
-void add_inserted_area(t_rectangular_sheet_result& sheet, const t_part_row& row) {
+void add_inserted_area(t_rectangular_sheet_result& sheet, const t_part_row& row, int32_t price_per_what) {
     sheet.area_covered = sheet.area_covered.add(row.length.multiply(row.width));
-    follow_cost(sheet);
+    follow_cost(sheet, price_per_what);
+}
+
+t_inserted_piece_place place_inserted_piece(t_rect_layout_editor& editor, int32_t x, int32_t y, double length,
+                                            double width, bool may_turn) {
+    for (const bool turned : {false, true}) {
+        if (turned && !may_turn) break;
+        t_inserted_piece_place place;
+        place.turned = turned;
+        place.x2 = static_cast<int32_t>(x + (turned ? width : length));
+        place.y2 = static_cast<int32_t>(y + (turned ? length : width));
+        place.fits = editor.can_insert_piece(x, y, place.x2, place.y2, 0);
+        if (place.fits) return place;
+    }
+    return {};
 }
 
 double nested_piece_area(const t_nested_piece& piece) {
