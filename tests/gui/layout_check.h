@@ -1,10 +1,12 @@
 #pragma once
 // The layout check of a laid-out window, as a user reading it would make it: every shown
 // control lies inside the visible area of its parent (a scrolled area may be larger), no two
-// sibling controls overlap, and every button, label, check box, radio item, tab and column
-// header is at least as wide as its text in the control's own font. The texts are measured,
-// not photographed, so a check of a whole window takes milliseconds.
+// sibling controls overlap, every button, label, check box, radio item, tab, column header and
+// row label is at least as wide as its text in the control's own font, no grid cell's text
+// draws beyond its cell, and titles keep a margin from their window's edge. The texts are
+// measured, not photographed, so a check of a whole window takes milliseconds.
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ namespace gui_test {
 // its text fails.
 inline constexpr int k_indicator_width = 12;
 inline constexpr int k_tab_padding = 12;
+// The least room between a title and the edge of its window.
+inline constexpr int k_title_margin = 4;
 
 // `inner` lies inside `outer` (both in the same coordinates).
 inline bool lies_inside(const wxRect& inner, const wxRect& outer)
@@ -130,6 +134,7 @@ private:
             if ((size.GetWidth() <= 0 && best.GetWidth() > 0) || (size.GetHeight() <= 0 && best.GetHeight() > 0))
                 fault(child, "is squeezed to " + size_text(size) + " (it needs " + size_text(best) + ")");
             check_text(child);
+            check_title_margin(child);
             if (!is_leaf(child))
                 walk_children(child);
         }
@@ -185,6 +190,8 @@ private:
             check_items(list);
         } else if (auto* grid = dynamic_cast<wxGrid*>(control)) {
             check_headers(grid);
+            check_row_labels(grid);
+            check_cell_texts(grid);
         }
     }
 
@@ -255,6 +262,98 @@ private:
                 fault(grid, "column " + std::to_string(c) + " \"" + header.utf8_string() + "\" is " +
                                 std::to_string(width) + " px wide, its header needs " + std::to_string(need));
         }
+    }
+
+    // Every shown row label of a grid is whole, as its column headers are: the row-label
+    // column is at least as wide as each label in the grid's label font.
+    void check_row_labels(wxGrid* grid)
+    {
+        const int width = grid->GetRowLabelSize();
+        if (width <= 0)
+            return;
+        const wxFont font = grid->GetLabelFont();
+        for (int r = 0; r < grid->GetNumberRows(); ++r) {
+            if (!grid->IsRowShown(r))
+                continue;
+            const wxString label = grid->GetRowLabelValue(r);
+            const int need = text_width(*grid, label, &font);
+            if (width < need)
+                fault(grid, "row label " + std::to_string(r) + " \"" + label.utf8_string() + "\" is " +
+                                std::to_string(width) + " px wide, its text needs " + std::to_string(need));
+        }
+    }
+
+    // A cell's text too wide for its column stays inside the cell: the toolkit lets a plain
+    // text cell that may overflow draw on over the grid line into the empty cells to its right,
+    // so such a cell must be clipped or ellipsised instead; and a column that cuts a text can
+    // be dragged wider. Cells drawn by a renderer of their own (pictures, check marks, wrapped
+    // lines) are left to it.
+    void check_cell_texts(wxGrid* grid)
+    {
+        for (int c = 0; c < grid->GetNumberCols(); ++c) {
+            const int width = grid->GetColSize(c);
+            if (width <= 0 || !grid->IsColShown(c))
+                continue;
+            for (int r = 0; r < grid->GetNumberRows(); ++r) {
+                const wxString value = grid->GetCellValue(r, c);
+                if (value.empty() || !grid->IsRowShown(r) || !draws_plain_text(*grid, r, c))
+                    continue;
+                const wxFont font = grid->GetCellFont(r, c);
+                const int need = text_width(*grid, value, &font);
+                if (need <= width)
+                    continue;
+                const std::string cell = "cell " + std::to_string(r) + "," + std::to_string(c) + " \"" +
+                                         value.utf8_string() + "\" (" + std::to_string(need) + " px) in a column " +
+                                         std::to_string(width) + " px wide";
+                if (grid->GetCellOverflow(r, c) && overflows_into_next_column(*grid, r, c))
+                    fault(grid, cell + " draws beyond its cell into the next column");
+                if (!grid->CanDragColSize(c))
+                    fault(grid, cell + " is cut and its column cannot be widened");
+            }
+        }
+    }
+
+    static bool draws_plain_text(const wxGrid& grid, int row, int column)
+    {
+        wxGridCellRenderer* renderer = grid.GetCellRenderer(row, column);
+        const bool plain = dynamic_cast<wxGridCellStringRenderer*>(renderer) != nullptr &&
+                           dynamic_cast<wxGridCellAutoWrapStringRenderer*>(renderer) == nullptr;
+        renderer->DecRef();
+        return plain;
+    }
+
+    // As the toolkit decides it: the columns to the right are taken over while their cells in
+    // the row are empty; one of them with a width is drawn over.
+    static bool overflows_into_next_column(const wxGrid& grid, int row, int column)
+    {
+        for (int next = column + 1; next < grid.GetNumberCols(); ++next) {
+            if (!grid.GetCellValue(row, next).empty())
+                return false;
+            if (grid.GetColSize(next) > 0)
+                return true;
+        }
+        return false;
+    }
+
+    // A title (a bold label) keeps a margin from every edge of its window's client area: one
+    // that touches the edge looks cut off, and a script whose first glyph reaches left of its
+    // origin (Thai) loses part of it.
+    void check_title_margin(wxWindow* control)
+    {
+        auto* title = dynamic_cast<wxStaticText*>(control);
+        if (!title || title->GetFont().GetWeight() < wxFONTWEIGHT_BOLD)
+            return;
+        const wxWindow* top = wxGetTopLevelParent(control);
+        if (!top)
+            return;
+        const wxRect client(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize());
+        const wxRect at = title->GetScreenRect();
+        const int margins[] = {at.GetLeft() - client.GetLeft(), client.GetRight() - at.GetRight(),
+                               at.GetTop() - client.GetTop(), client.GetBottom() - at.GetBottom()};
+        const int least = *std::min_element(std::begin(margins), std::end(margins));
+        if (least < k_title_margin)
+            fault(control, "title at " + rect_text(at) + " is " + std::to_string(least) +
+                               " px from its window's edge, it needs " + std::to_string(k_title_margin));
     }
 
     std::string where_;

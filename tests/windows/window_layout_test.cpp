@@ -1,12 +1,15 @@
 // Every window and dialog of the program, built as a cold start in each of the 37 languages
-// builds it, on a screen of 1024 x 768 and of 1600 x 1000, laid out and walked by the layout
-// check (tests/gui/layout_check.h): every control reachable and readable. One case per window
-// and screen, so the GUI shards share the work; a failure names the window, the language, the
-// screen and the control.
+// builds it, on a screen of 1024 x 768 and of 1600 x 1000 (and the languages with the longest
+// texts on one of 1280 x 800), laid out and walked by the layout check
+// (tests/gui/layout_check.h): every control reachable and readable, every page of the
+// statistics window among them. One case per window and screen, so the GUI shards share the
+// work; a failure names the window, the language, the screen and the control.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -63,7 +66,9 @@ std::vector<std::string> all_languages()
 
 t_mixed_number size_of(double value) { return t_mixed_number::from_double(value); }
 
-// Three rectangular result sheets: the sheet buttons, and the results buttons enabled.
+// Three rectangular result sheets: the sheet buttons, and the results buttons enabled; and
+// parts they placed whose labels (those of the rectangular example) are wider than the
+// statistics window's Label column.
 void add_results(t_optimization_manager& manager)
 {
     for (int i = 0; i < 3; ++i) {
@@ -73,6 +78,15 @@ void add_results(t_optimization_manager& manager)
         sheet.board.material = t_wide_string::from_utf8("Steel");
         sheet.quantity = 1;
         manager.rectangular_results.push_back(sheet);
+    }
+    for (const char* label : {"Side panel", "Drawer front", "Tall side (grain along)"}) {
+        t_part_row part;
+        part.length = size_of(600);
+        part.width = size_of(400);
+        part.quantity = 2;
+        part.material = t_wide_string::from_utf8("Steel");
+        part.label = t_wide_string::from_utf8(label);
+        manager.used_parts_rectangular.items.push_back(part);
     }
 }
 
@@ -187,7 +201,11 @@ const t_window_case k_dialogs[] = {
      }},
 };
 
-const wxSize k_screens[] = {wxSize(1024, 768), wxSize(1600, 1000)};
+// Every language on the smallest and a large screen; the languages with the longest texts on
+// the screen between as well.
+const wxSize k_screens[] = {wxSize(1024, 768), wxSize(1280, 800), wxSize(1600, 1000)};
+const wxSize k_long_languages_only(1280, 800);
+const char* const k_long_languages[] = {"German", "Russian", "Greek", "Hungarian", "Thai"};
 
 std::string screen_name(const wxSize& screen)
 {
@@ -203,6 +221,21 @@ void PrintTo(const wxSize& screen, std::ostream* out)
 }
 
 namespace {
+
+std::vector<std::string> languages_on(const wxSize& screen)
+{
+    if (screen != k_long_languages_only)
+        return all_languages();
+    return {std::begin(k_long_languages), std::end(k_long_languages)};
+}
+
+// The part of the display a case's screen covers, photographed.
+void screen_shot(const wxSize& screen, const std::string& name)
+{
+    std::system(("import -window root -crop " + screen_name(screen) + "+0+0 " + gui_test::screenshot_path(name) +
+                 " 2>/dev/null")
+                    .c_str());
+}
 
 std::string joined(const std::vector<std::string>& faults)
 {
@@ -248,6 +281,9 @@ protected:
         faults.insert(faults.end(), check.faults().begin(), check.faults().end());
         if (screen == k_screens[0] && (language == "English" || language == "German" || language == "Russian"))
             screenshot("main_window_1024x768_" + language + ".png");
+        // The section titles at the window's left edge, in the scripts that reach furthest left.
+        if (language == "Greek" || language == "Thai")
+            screen_shot(screen, "main_window_" + screen_name(screen) + "_" + language + ".png");
         window->Destroy();
         wxYield();
     }
@@ -283,9 +319,38 @@ protected:
         // The statistics window's page titles in a script with long words.
         if (language == "Russian" && top == g_statistics_window)
             screenshot(std::string("layout_") + dialog.name + "_" + screen_name(screen) + "_Russian.png");
+        if (top == g_statistics_window)
+            check_statistics_pages(screen, language, faults);
         top->Hide();
         top->Destroy();
         wxYield();
+    }
+
+    // The statistics window shows one page at a time: each of the others is chosen and its
+    // table checked in turn (the faults of the controls around it were reported already).
+    void check_statistics_pages(const wxSize& screen, const std::string& language, std::vector<std::string>& faults)
+    {
+        t_statistics_tolq_window& window = *g_statistics_window;
+        // Utilized parts, whose labels are longer than their column, and Other statistics,
+        // whose row labels are the longest, as the user sees them.
+        const bool photographed = screen == k_screens[0] && (language == "German" || language == "Greek");
+        if (photographed) {
+            settle();
+            screen_shot(screen, "layout_Utilized_parts_" + screen_name(screen) + "_" + language + ".png");
+        }
+        for (std::size_t page = 1; page < window.notebook->GetPageCount(); ++page) {
+            window.notebook->SetSelection(page);
+            wxYield();
+            gui_test::t_layout_check check("Statistics page " + std::to_string(page + 1) + ", " + language + ", " +
+                                               screen_name(screen),
+                                           wxRect(wxPoint(0, 0), screen));
+            check.walk(window.notebook);
+            faults.insert(faults.end(), check.faults().begin(), check.faults().end());
+        }
+        if (photographed) {
+            settle();
+            screen_shot(screen, "layout_Other_statistics_" + screen_name(screen) + "_" + language + ".png");
+        }
     }
 
     t_app_state state_;
@@ -296,7 +361,7 @@ class main_window_layout : public window_layout, public testing::WithParamInterf
 TEST_P(main_window_layout, every_control_is_reachable_and_readable_in_every_language)
 {
     std::vector<std::string> faults;
-    for (const std::string& language : all_languages())
+    for (const std::string& language : languages_on(GetParam()))
         check_main_window(GetParam(), language, faults);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << joined(faults);
 }
@@ -334,7 +399,7 @@ TEST_P(dialog_layout, every_control_is_reachable_and_readable_in_every_language)
     ASSERT_TRUE(gui_test::wait_until_painted(owner, std::chrono::seconds(30)));
     settle();
     std::vector<std::string> faults;
-    for (const std::string& language : all_languages())
+    for (const std::string& language : languages_on(GetParam().screen))
         check_dialog(*GetParam().dialog, owner, GetParam().screen, language, faults);
     owner->Destroy();
     wxYield();

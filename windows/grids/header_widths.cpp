@@ -4,17 +4,34 @@
 
 #include <wx/tokenzr.h>
 
-int header_fitted_width(const wxGrid& grid, int column, int standard)
+namespace {
+
+// The widest line of `label` in the grid's label font, with the margins on both sides.
+int label_width(const wxGrid& grid, const wxString& label)
 {
     const wxFont font = grid.GetLabelFont();
-    const int margins = 2 * grid.FromDIP(6);
     int widest = 0;
-    wxStringTokenizer lines(grid.GetColLabelValue(column), "\n", wxTOKEN_RET_EMPTY_ALL);
+    wxStringTokenizer lines(label, "\n", wxTOKEN_RET_EMPTY_ALL);
     while (lines.HasMoreTokens()) {
         int width = 0;
         int height = 0;
         grid.GetTextExtent(lines.GetNextToken(), &width, &height, nullptr, nullptr, &font);
         widest = std::max(widest, width);
     }
-    return std::max(standard, widest + margins);
+    return widest + 2 * grid.FromDIP(6);
+}
+
+}  // namespace
+
+int header_fitted_width(const wxGrid& grid, int column, int standard)
+{
+    return std::max(standard, label_width(grid, grid.GetColLabelValue(column)));
+}
+
+int row_label_fitted_width(const wxGrid& grid, int standard)
+{
+    int widest = standard;
+    for (int row = 0; row < grid.GetNumberRows(); ++row)
+        widest = std::max(widest, label_width(grid, grid.GetRowLabelValue(row)));
+    return widest;
 }

@@ -17,6 +17,10 @@ wxButton* small_button(wxWindow* parent, const char* label, const wxArtID& icon)
     return button;
 }
 
+// The room between a section's caption and the window's edge: a caption at the very edge looks
+// cut, and the first glyph of some scripts (Thai) reaches left of where its text starts.
+constexpr int k_caption_margin = 6;
+
 wxStaticText* bold_caption(wxWindow* parent, const char* label)
 {
     auto* caption = new wxStaticText(parent, wxID_ANY, label);
@@ -180,6 +184,7 @@ void t_main_tolq_window::build_parts_toolbar()
     commands->Add(parts_file_label, 0, wxEXPAND, 0);
     commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
     auto* header = parts_header_sizer = new wxBoxSizer(wxHORIZONTAL);
+    header->AddSpacer(parts_panel->FromDIP(k_caption_margin));
     header->Add(parts_caption, 0, wxRIGHT, 15);
     header->Add(commands, 1, wxEXPAND, 0);
     auto* panel_sizer = new wxBoxSizer(wxVERTICAL);
@@ -225,6 +230,7 @@ void t_main_tolq_window::build_stock_toolbar()
     commands->Add(toolbar, 0, wxEXPAND, 0);
     commands->Add(checks, 0, wxEXPAND | wxTOP | wxBOTTOM, 10);
     auto* header = stock_header_sizer = new wxBoxSizer(wxHORIZONTAL);
+    header->AddSpacer(stock_panel->FromDIP(k_caption_margin));
     header->Add(stock_caption, 0, wxRIGHT, 15);
     header->Add(commands, 1, wxEXPAND, 0);
     auto* panel_sizer = new wxBoxSizer(wxVERTICAL);

@@ -105,9 +105,12 @@ void t_statistics_tolq_window::create_controls()
         grid->EnableEditing(false);
         grid->SetDefaultRowSize(65);
         grid->EnableDragColMove(false);
-        grid->SetRowLabelSize(35);
+        grid->SetRowLabelSize(stored_row_labels_[i]);
         grid->SetRowMinimalAcceptableHeight(30);
         grid->SetColMinimalAcceptableWidth(20);
+        // A text longer than its column (a part's label) ends in "..." inside its cell instead
+        // of running on over the grid line; the user drags the column wider to read it all.
+        grid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
         grids_[i] = grid;
         notebook->AddPage(grid, " ", i == 0);
         page_list->Append(" ");
@@ -231,6 +234,7 @@ void t_statistics_tolq_window::fill_statistics()
         apply_column_widths(*g_app_state->layout);
         show_optional_columns(*g_app_state->layout);
     }
+    fit_row_labels();
     fit_dialog_to_texts(*this);
 }
 
@@ -262,13 +266,20 @@ void t_statistics_tolq_window::apply_column_widths(t_interface_layout& layout)
         const t_statistics_table table = table_at(i);
         const t_statistics_widths widths =
             apply_statistics_widths(statistics_width_list(layout, table), statistics_column_count(table));
-        grids_[i]->SetRowLabelSize(widths.row_label);
+        stored_row_labels_[i] = widths.row_label;
         for (std::size_t column = 0; column < widths.columns.size(); ++column) {
             const int c = static_cast<int>(column);
             grids_[i]->SetColSize(c, column_width_to_show(widths.columns[column], standard_width(table, c),
                                                           own_width(*grids_[i], table, c)));
         }
     }
+}
+
+void t_statistics_tolq_window::fit_row_labels()
+{
+    for (std::size_t i = 0; i < k_statistics_table_count; ++i)
+        grids_[i]->SetRowLabelSize(
+            statistics_row_label_width(stored_row_labels_[i], row_label_fitted_width(*grids_[i], 0)));
 }
 
 void t_statistics_tolq_window::show_optional_columns(const t_interface_layout& layout)
@@ -291,7 +302,7 @@ void t_statistics_tolq_window::store_statistics_column_widths(t_interface_layout
         for (int column = 0; column < grids_[i]->GetNumberCols(); ++column)
             columns.push_back(column_width_to_store(grids_[i]->GetColSize(column), standard_width(table, column),
                                                     own_width(*grids_[i], table, column)));
-        store_statistics_widths(statistics_width_list(layout, table_at(i)), grids_[i]->GetRowLabelSize(), columns);
+        store_statistics_widths(statistics_width_list(layout, table_at(i)), stored_row_labels_[i], columns);
     }
 }
 

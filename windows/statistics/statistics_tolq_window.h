@@ -8,6 +8,7 @@
 // (windows/statistics/tables/); the column widths come from the interface layout, and the
 // main window's column check boxes hide the optional columns. The selected page stays as the
 // user left it. GUI thread only.
+#include <array>
 #include <memory>
 
 #include <wx/button.h>
@@ -68,6 +69,8 @@ private:
     void fill_grid(t_statistics_table table, const t_statistics_grid& contents);
     void apply_column_widths(t_interface_layout& layout);
     void show_optional_columns(const t_interface_layout& layout);
+    // Each table's row-label column as wide as its longest label, and never below its stored width.
+    void fit_row_labels();
     void auto_size_cuts_rows();
 
     void on_show(wxShowEvent& event);
@@ -79,6 +82,13 @@ private:
     void on_copy(wxCommandEvent& event);
 
     std::array<wxGrid*, k_statistics_table_count> grids_{};
+    // The row-label widths of the layout (the grids' own before any is applied), which the
+    // grids widen to their labels and OK stores unchanged.
+    std::array<int, k_statistics_table_count> stored_row_labels_ = [] {
+        std::array<int, k_statistics_table_count> widths{};
+        widths.fill(35);
+        return widths;
+    }();
 };
 
 // Created by the main window's Statistics command on first use and kept (a child of the main

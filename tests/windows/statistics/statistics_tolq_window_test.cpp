@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -25,6 +26,7 @@
 #include "project/project_file.h"
 #include "settings/app_state.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/layout_check.h"
 #include "project/program_paths.h"
 #include "tests/windows/main/main_window_fixture.h"
 #include "tests/windows/main/main_window_test_support.h"
@@ -33,6 +35,7 @@
 #include "windows/main/main_tolq_window.h"
 #include "windows/statistics/print_statistics_options_window.h"
 #include "windows/statistics/statistics_tolq_window.h"
+#include "windows/statistics/tables/statistics_layout.h"
 #include "windows/statistics/tables/statistics_tables.h"
 
 namespace {
@@ -233,7 +236,8 @@ TEST_F(statistics_window, a_stored_width_of_10_is_applied_as_25_and_stored_back_
     parts.entries[5] = 140;
     show();
     wxGrid& shown = grid(t_statistics_table::utilized_parts);
-    EXPECT_EQ(shown.GetRowLabelSize(), 10);
+    // The row-label column may be widened to its labels, never narrowed below the stored width.
+    EXPECT_GE(shown.GetRowLabelSize(), 10);
     EXPECT_EQ(shown.GetColSize(3), 25);
     EXPECT_EQ(shown.GetColSize(4), 140);
     EXPECT_EQ(parts.entries[4], 25) << "the raise is written into the layout at once";
@@ -242,6 +246,46 @@ TEST_F(statistics_window, a_stored_width_of_10_is_applied_as_25_and_stored_back_
     EXPECT_EQ(parts.entries[4], 25);
     EXPECT_EQ(parts.entries[5], 140);
 }
+
+// A language with long row labels chosen while the window is kept hidden (as the Interface
+// dialog switches it live): at the next showing every row label of every table is whole, by
+// the layout check's measure, and OK stores the row-label widths the layout had.
+class statistics_row_labels : public statistics_window, public testing::WithParamInterface<const char*> {};
+
+TEST_P(statistics_row_labels, are_whole_after_a_switch_of_language_and_the_layout_keeps_its_widths)
+{
+    const t_interface_layout before = layout();
+    show();
+    window_->Hide();
+    settle();
+    set_language(GetParam());
+    show();
+    std::vector<std::string> faults;
+    for (std::size_t page = 0; page < k_statistics_table_count; ++page) {
+        window_->notebook->SetSelection(page);
+        settle();
+        gui_test::t_layout_check check(std::string("Statistics page ") + std::to_string(page + 1) + ", " + GetParam(),
+                                       wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+        check.walk(window_->notebook);
+        faults.insert(faults.end(), check.faults().begin(), check.faults().end());
+    }
+    window_->notebook->SetSelection(k_statistics_table_count - 1);
+    settle();
+    screenshot(std::string("statistics_row_labels_") + GetParam() + ".png");
+    window_->store_statistics_column_widths(layout());
+    set_language("English");
+    for (std::string_view fault : faults)
+        ADD_FAILURE() << fault;
+    for (std::size_t i = 0; i < k_statistics_table_count; ++i) {
+        const auto table = static_cast<t_statistics_table>(i);
+        EXPECT_EQ(statistics_width_list(layout(), table).entries[0], statistics_width_list(before, table).entries[0])
+            << k_english_titles[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(long_languages, statistics_row_labels,
+                         testing::Values("German", "Russian", "Greek", "Hungarian", "Thai"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(statistics_window, hidden_columns_follow_the_check_boxes_and_store_0)
 {
