@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "tests/gui/process_support.h"
 
@@ -71,7 +72,13 @@ protected:
         send_keys(dialog, "ctrl+a");
         run_command("xdotool windowactivate --sync " + dialog + " type --delay 30 --clearmodifiers '" +
                     path.string() + "'");
-        send_keys(dialog, "Return");
+        // A Return that only accepts the location's completion leaves the chooser up: again.
+        poll_until(
+            [&] {
+                send_keys(dialog, "Return");
+                return wait_for_window_gone(pid(), dialog, 5);
+            },
+            60);
     }
 
     // Starts the command as the user does, up to its save question (empty when it never shows).
@@ -101,8 +108,14 @@ protected:
         return {};
     }
 
-    t_program_home home_{std::string("save_question_") +
-                         testing::UnitTest::GetInstance()->current_test_info()->name()};
+    // The case's own name: the last part of the parametrised test's name.
+    static std::string case_name()
+    {
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        return name.substr(name.rfind('/') + 1);
+    }
+
+    t_program_home home_{"save_question_" + case_name()};
     const fs::path settings_ = home_.settings();
     const fs::path elsewhere_ = home_.path() / "elsewhere";
     const fs::path project_ = elsewhere_ / "project.xml";
@@ -115,7 +128,7 @@ protected:
 TEST_P(save_question_process, yes_then_a_failed_save_ends_the_command_and_keeps_the_parts_unsaved)
 {
     const auto& [command, failure] = GetParam();
-    const std::string name = std::string(command.name) + "_" + failure.name;
+    const std::string name = case_name();
     program_.start(home_.path(), {std::string(VELMORA_EXAMPLES_DIR) + "/sample_project.xml"});
     window_ = wait_for_title(pid(), "Velmora", 60);
     ASSERT_FALSE(window_.empty());
@@ -123,6 +136,8 @@ TEST_P(save_question_process, yes_then_a_failed_save_ends_the_command_and_keeps_
     settled_screenshot("save_question_" + name + "_start.png");
 
     const std::string question = start_command(command);
+    if (question.empty())
+        settled_screenshot("save_question_" + name + "_no_question.png");
     ASSERT_FALSE(question.empty()) << "the save question";
     screenshot_when_painted(question, "save_question_" + name + "_question.png");
     send_keys(question, "alt+y");
@@ -143,22 +158,21 @@ TEST_P(save_question_process, yes_then_a_failed_save_ends_the_command_and_keeps_
 
     // The command has ended: the next dialog it would show never comes, and the close finds
     // the parts still unsaved and asks about them. A command that went on shows its next
-    // dialog at once, before the close is even asked for; a Clear that went on would leave
-    // nothing to ask about, and the program would end.
+    // dialog at once (where it is not up yet, the close's keys go to it and end it, and the
+    // close asks nothing); a Clear that went on leaves nothing to ask about.
     ASSERT_TRUE(program_.running()) << "the close stopped at the failed save";
+    if (*command.next)
+        ASSERT_TRUE(windows_named(pid(), command.next).empty()) << "the command went on to " << command.next;
     send_keys(window_, "alt+F4");
-    const std::string pattern = *command.next ? std::string("(Info|") + command.next + ")" : std::string("Info");
     std::string shown;
     poll_until(
         [&] {
-            const std::vector<std::string> found = windows_named(pid(), pattern);
-            shown = found.empty() ? std::string() : found.front();
+            shown = wait_for_title(pid(), "Info", 0);
             return !shown.empty() || !program_.running();
         },
         30);
     settled_screenshot("save_question_" + name + "_after.png");
-    ASSERT_FALSE(shown.empty()) << "the parts were given up: the close asked nothing";
-    ASSERT_EQ(window_title(shown), "Info") << "the command went on to its next dialog";
+    ASSERT_FALSE(shown.empty()) << "the close asked nothing: the command went on, or gave the parts up";
     send_keys(shown, "alt+n");
     EXPECT_EQ(program_.wait_for_exit(60), 0);
 }
