@@ -39,11 +39,7 @@ class save_question_process
 protected:
     void SetUp() override
     {
-        // A start that is not the first: no language question before the main window.
-        fs::create_directories(settings_);
-        std::ofstream(settings_ / "interface.xml", std::ios::binary)
-            << "<?xml version=\"1.0\"?>\n<data><interface_settings><language>English</language>"
-               "</interface_settings><first_start>0</first_start></data>\n";
+        write_later_start_settings(settings_);
         fs::create_directories(elsewhere_);
         fs::copy_file(fs::path(VELMORA_TEST_DATA_DIR) / "project_file/golden_project.xml", project_);
     }
@@ -161,8 +157,9 @@ TEST_P(save_question_process, yes_then_a_failed_save_ends_the_command_and_keeps_
     // dialog at once (where it is not up yet, the close's keys go to it and end it, and the
     // close asks nothing); a Clear that went on leaves nothing to ask about.
     ASSERT_TRUE(program_.running()) << "the close stopped at the failed save";
-    if (*command.next)
+    if (*command.next) {
         ASSERT_TRUE(windows_named(pid(), command.next).empty()) << "the command went on to " << command.next;
+    }
     send_keys(window_, "alt+F4");
     std::string shown;
     poll_until(
