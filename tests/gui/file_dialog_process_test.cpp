@@ -20,11 +20,7 @@ class file_dialog_process : public testing::Test {
 protected:
     void SetUp() override
     {
-        // A start that is not the first: no language question before the main window.
-        fs::create_directories(settings_);
-        std::ofstream(settings_ / "interface.xml", std::ios::binary)
-            << "<?xml version=\"1.0\"?>\n<data><interface_settings><language>English</language>"
-               "</interface_settings><first_start>0</first_start></data>\n";
+        write_later_start_settings(settings_);
         fs::create_directories(elsewhere_);
     }
 

@@ -292,6 +292,16 @@ private:
     std::filesystem::path path_;
 };
 
+// Settings of a start that is not the first, in English: no language question comes before the
+// main window.
+inline void write_later_start_settings(const std::filesystem::path& settings)
+{
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings / "interface.xml", std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<data><interface_settings><language>English</language>"
+           "</interface_settings><first_start>0</first_start></data>\n";
+}
+
 // The windowed program started as a child process on the test display. A program still running
 // when the object ends is killed, so a failed test leaves nothing behind on the display.
 class t_program {

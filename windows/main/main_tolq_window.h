@@ -5,6 +5,7 @@
 //
 // Its commands live in one file per concern beside this header (run, results view, canvas,
 // grid editing, project, parts and stock toolbars, close, printing, statistics, shapes).
+#include <functional>
 #include <string>
 
 #include <wx/button.h>
@@ -34,6 +35,7 @@
 #include "windows/grids/rows/column_widths.h"
 #include "windows/main/state/column_boxes.h"
 #include "windows/main/state/project_file_name.h"
+#include "windows/main/state/unsaved_parts.h"
 #include "windows/statistics/print_commands.h"
 
 // Fixed ids of the popup menu commands; the frame dispatches them by id alone.
@@ -104,14 +106,19 @@ public:
     void rebuild_sheet_drawing(bool keep_bounds = false);
 
     // Parts files (toolbar_parts_events.cpp).
-    // Saves the grid to the current parts file, or asks for a name when there is none.
-    // False when the user cancelled the file dialog or the file could not be written.
-    bool save_parts();
+    // Saves the grid to the current parts file, or asks for a name when there is none; how it
+    // ended: saved, the file dialog cancelled, or the file refused or not written (reported).
+    t_parts_save_outcome save_parts();
     // Writes the grid to g_current_file_path in the format of its extension (xml or csv).
     bool save_parts_file();
     // Asks for a parts file name (proposing a stamped one) and saves there; a name with an
     // extension other than xml or csv is refused before it becomes the current file.
-    bool save_parts_as();
+    t_parts_save_outcome save_parts_as();
+    // The save question of `command` (windows/main/state/unsaved_parts.h), asked only while the
+    // parts grid holds unsaved parts, Yes saving through save_parts. True when the command may
+    // go on; false when the user cancelled a step or the save failed: nothing may be replaced.
+    // `before_save` runs just before that save (the close waits for the worker there).
+    bool settle_unsaved_parts(t_unsaved_parts_command command, const std::function<void()>& before_save = {});
 
     // The run (main_tolq_window_run.cpp): the Start command and the two worker-thread events.
     void start();

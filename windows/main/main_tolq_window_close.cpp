@@ -63,33 +63,26 @@ void t_main_tolq_window::OnMainWindowClose(wxCloseEvent& event)
         return;
     }
 
-    int answer = wxNO;
-    if (parts_grid->modified) {
-        answer = wxMessageBox(wxString::FromUTF8(txt_save_the_parts_question), wxString::FromUTF8(txt_info),
-                              wxYES_NO | wxCANCEL, nullptr);
-        if (answer == wxCANCEL && event.CanVeto()) {
-            event.Veto();
-            return;
-        }
-    }
-
     // The run reads the manager's parts and stock lists until it returns, and both saves below
     // rewrite them from the grids: wait for the worker first. It ends at its next progress
     // report. The stop is asked again at every look, because a run that had not yet begun when
     // the first request came resets the flag as it begins. The slot's lock is held only for
     // each look, never while sleeping: the thread's own end takes it to empty the slot.
-    while (worker_thread.is_occupied()) {
-        if (g_optimization_manager)
-            g_optimization_manager->request_stop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-
-    // A parts save that was cancelled or failed keeps the window: closing would lose the parts
-    // the user has just chosen to keep.
-    if (answer == wxYES && !save_parts() && event.CanVeto()) {
+    const auto wait_for_worker = [this] {
+        while (worker_thread.is_occupied()) {
+            if (g_optimization_manager)
+                g_optimization_manager->request_stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    };
+    // Cancel on the question, a cancelled or failed parts save keeps the window: closing would
+    // lose the parts the user has just chosen to keep. The question comes before the wait, so
+    // a Cancel leaves a run that is still ending alone.
+    if (!settle_unsaved_parts(t_unsaved_parts_command::close, wait_for_worker) && event.CanVeto()) {
         event.Veto();
         return;
     }
+    wait_for_worker();
     save_stock_auto();
     store_window_layout();
 

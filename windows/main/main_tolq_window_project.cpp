@@ -153,14 +153,8 @@ void t_main_tolq_window::load_project_dialog()
     if (project_open_dialog->ShowModal() != wxID_OK)
         return;
     const std::string path = opened_path(*project_open_dialog);
-    if (parts_grid->modified) {
-        const int answer = wxMessageBox(wxString::FromUTF8(txt_parts_changed_save_them), "Confirmation",
-                                        wxYES_NO | wxCANCEL, this);
-        if (answer == wxCANCEL)
-            return;
-        if (answer == wxYES)
-            save_parts();
-    }
+    if (!settle_unsaved_parts(t_unsaved_parts_command::project_open))
+        return;
 
     // A file that cannot be read is reported here already: the probe refuses exactly the
     // files the load would refuse, and nothing has been touched yet.

@@ -17,34 +17,43 @@
 #include "windows/main/state/parts_file_choice.h"
 #include "windows/statistics/printout_grid_window.h"
 
-bool t_main_tolq_window::save_parts()
+namespace {
+
+t_parts_save_outcome outcome_of_write(bool written)
+{
+    return written ? t_parts_save_outcome::saved : t_parts_save_outcome::failed;
+}
+
+}  // namespace
+
+t_parts_save_outcome t_main_tolq_window::save_parts()
 {
     if (!g_current_file_path.empty())
-        return save_parts_file();
+        return outcome_of_write(save_parts_file());
     return save_parts_as();
 }
 
-bool t_main_tolq_window::save_parts_as()
+t_parts_save_outcome t_main_tolq_window::save_parts_as()
 {
     const std::string_view caption = ui_text_utf8(txt_pieces_caps);
     parts_save_dialog->SetFilename(wxString::FromUTF8(default_parts_file_name(caption, timestamp_text())));
     if (parts_save_dialog->ShowModal() != wxID_OK)
-        return false;
+        return t_parts_save_outcome::cancelled;
     const std::optional<std::string> chosen = saved_path(*parts_save_dialog, this);
     if (!chosen)
-        return false;
+        return t_parts_save_outcome::cancelled;
     const std::string& path = *chosen;
     if (parts_file_format(path) == t_parts_file_format::none) {
         // A name no reader of parts files takes: writing nothing yet making it the current
         // file would make every later Save look successful while it saves nothing.
         show_cannot_save_the_file(path);
-        return false;
+        return t_parts_save_outcome::failed;
     }
     g_current_file_path = path;
     const bool saved = save_parts_file();
     parts_caption->SetToolTip(wxString::FromUTF8(g_current_file_path));
     parts_file_label->SetLabel(wxString::FromUTF8(g_current_file_path));
-    return saved;
+    return outcome_of_write(saved);
 }
 
 bool t_main_tolq_window::save_parts_file()
@@ -67,22 +76,6 @@ bool t_main_tolq_window::save_parts_file()
 
 namespace {
 
-// The save question of Open and Clear, asked only while the grid holds unsaved parts. Yes
-// saves and goes on whatever the save did (a cancelled file dialog included); false for
-// Cancel, which ends the command with nothing changed.
-bool settle_unsaved_parts(t_main_tolq_window& window)
-{
-    if (!window.parts_grid->modified)
-        return true;
-    const int answer = wxMessageBox(wxString::FromUTF8(txt_save_the_parts_question), wxString::FromUTF8(txt_info),
-                                    wxYES_NO | wxCANCEL, &window);
-    if (answer == wxCANCEL)
-        return false;
-    if (answer == wxYES)
-        window.save_parts();
-    return true;
-}
-
 void show_current_parts_file(t_main_tolq_window& window)
 {
     const wxString path = wxString::FromUTF8(g_current_file_path);
@@ -91,6 +84,24 @@ void show_current_parts_file(t_main_tolq_window& window)
 }
 
 }  // namespace
+
+bool t_main_tolq_window::settle_unsaved_parts(t_unsaved_parts_command command,
+                                              const std::function<void()>& before_save)
+{
+    const t_save_question question = save_question_of(command);
+    // The close asks without a parent, as it may come while the window is already going away.
+    wxWindow* parent = command == t_unsaved_parts_command::close ? nullptr : this;
+    const auto ask = [&] {
+        const int answer = wxMessageBox(wxString::FromUTF8(question.text), wxString::FromUTF8(question.caption),
+                                        wxYES_NO | wxCANCEL, parent);
+        return answer == wxYES ? t_save_answer::yes : answer == wxNO ? t_save_answer::no : t_save_answer::cancel;
+    };
+    return unsaved_parts_settled(parts_grid->modified, ask, [&] {
+        if (before_save)
+            before_save();
+        return save_parts();
+    });
+}
 
 void show_cannot_open_file(wxWindow* parent, const std::string& path)
 {
@@ -118,7 +129,7 @@ void t_main_tolq_window::put_grid_cursor_on_first_shown_column(wxGrid& grid)
 
 void t_main_tolq_window::open_parts()
 {
-    if (!settle_unsaved_parts(*this))
+    if (!settle_unsaved_parts(t_unsaved_parts_command::parts_open))
         return;
     if (parts_open_dialog->ShowModal() != wxID_OK)
         return;
@@ -148,7 +159,7 @@ void t_main_tolq_window::open_parts()
 
 void t_main_tolq_window::clear_parts()
 {
-    if (!settle_unsaved_parts(*this))
+    if (!settle_unsaved_parts(t_unsaved_parts_command::parts_clear))
         return;
     parts_grid->clear_parts_grid();
     put_grid_cursor_on_first_shown_column(*parts_grid);

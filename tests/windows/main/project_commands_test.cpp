@@ -481,7 +481,7 @@ TEST_F(project_commands, the_parts_file_label_names_the_file_save_writes_after_a
     EXPECT_EQ(g_current_file_path, parts_file.utf8_string());
     EXPECT_EQ(window_->parts_file_label->GetLabel(), parts_file);
     EXPECT_EQ(window_->parts_caption->GetToolTipText(), parts_file);
-    ASSERT_TRUE(window_->save_parts());
+    ASSERT_EQ(window_->save_parts(), t_parts_save_outcome::saved);
     EXPECT_TRUE(fs::exists(parts_file.utf8_string()));
 
     load(golden_, [](t_project_save_load_options_window*) {});

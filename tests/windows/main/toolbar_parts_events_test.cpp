@@ -54,13 +54,13 @@ TEST_P(parts_save, writes_the_format_of_the_extension)
     window_->parts_grid->modified = true;
     const fs::path chosen = folder_ / c.chosen;
     const fs::path written = folder_ / c.written;
-    bool saved = true;
+    t_parts_save_outcome saved = t_parts_save_outcome::cancelled;
     if (c.refused) {
         wxTEST_DIALOG(saved = window_->save_parts(), expect_save_dialog(chosen.string()), cannot_save(written));
     } else {
         wxTEST_DIALOG(saved = window_->save_parts(), expect_save_dialog(chosen.string()));
     }
-    EXPECT_EQ(saved, !c.refused);
+    EXPECT_EQ(saved, c.refused ? t_parts_save_outcome::failed : t_parts_save_outcome::saved);
     EXPECT_EQ(window_->parts_grid->modified, c.refused);
     EXPECT_EQ(g_current_file_path, c.becomes_current ? written.string() : "");
     EXPECT_EQ(window_->parts_file_label->GetLabel().utf8_string(), g_current_file_path);
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(parts_save_commands, a_cancelled_parts_dialog_saves_nothing)
 {
     window_->parts_grid->modified = true;
-    bool saved = true;
+    t_parts_save_outcome saved = t_parts_save_outcome::saved;
     wxTEST_DIALOG(saved = window_->save_parts(), expect_save_dialog(""));
-    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved, t_parts_save_outcome::cancelled);
     EXPECT_TRUE(window_->parts_grid->modified);
     EXPECT_TRUE(g_current_file_path.empty());
     EXPECT_TRUE(fs::is_empty(folder_ / "backup"));
@@ -103,17 +103,17 @@ TEST_F(parts_save_commands, a_name_that_gets_xml_beside_an_existing_file_is_aske
     const fs::path existing = folder_ / "parts.xml";
     std::ofstream(existing) << "precious";
     const std::string question = "File '" + existing.string() + "' already exists, do you really want to overwrite it?";
-    bool saved = true;
+    t_parts_save_outcome saved = t_parts_save_outcome::saved;
     wxTEST_DIALOG(saved = window_->save_parts(), expect_save_dialog((folder_ / "parts").string()),
                   expect_box(wxID_NO, question, "Confirm"));
-    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved, t_parts_save_outcome::cancelled);
     EXPECT_TRUE(window_->parts_grid->modified);
     EXPECT_TRUE(g_current_file_path.empty());
     EXPECT_EQ(bytes_of(existing), "precious");
 
     wxTEST_DIALOG(saved = window_->save_parts(), expect_save_dialog((folder_ / "parts").string()),
                   expect_box(wxID_YES, question, "Confirm"));
-    EXPECT_TRUE(saved);
+    EXPECT_EQ(saved, t_parts_save_outcome::saved);
     EXPECT_FALSE(window_->parts_grid->modified);
     EXPECT_EQ(g_current_file_path, existing.string());
     EXPECT_NE(bytes_of(existing).find("<parts>"), std::string::npos);
@@ -123,7 +123,7 @@ TEST_F(parts_save_commands, the_current_parts_file_is_written_without_a_dialog)
 {
     window_->parts_grid->modified = true;
     g_current_file_path = (folder_ / "current.CSV").string();
-    EXPECT_TRUE(window_->save_parts());  // a dialog would fail the test
+    EXPECT_EQ(window_->save_parts(), t_parts_save_outcome::saved);  // a dialog would fail the test
     EXPECT_FALSE(window_->parts_grid->modified);
     EXPECT_NE(bytes_of(g_current_file_path).find("120;"), std::string::npos);
 
