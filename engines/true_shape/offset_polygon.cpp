@@ -248,6 +248,26 @@ public:
         const double cells = static_cast<double>(n);
         columns_ = static_cast<size_t>(std::clamp(std::sqrt(cells * width / height), 1.0, cells));
         rows_ = static_cast<size_t>(std::clamp(std::ceil(cells / static_cast<double>(columns_)), 1.0, cells));
+        // Cells no smaller than half the typical box: on an outline whose edges are long beside
+        // the room they fill (many small arcs that grow into large ones) a cell per edge would
+        // put nearly every box on the list each look-up returns.
+        std::vector<double> widths, heights;
+        widths.reserve(n);
+        heights.reserve(n);
+        for (const t_box& b : boxes) {
+            if (!finite_box(b)) continue;
+            widths.push_back(b.max_x - b.min_x);
+            heights.push_back(b.max_y - b.min_y);
+        }
+        const auto median = [](std::vector<double>& v) {
+            std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        const double typical_width = median(widths), typical_height = median(heights);
+        if (typical_width / 2.0 > width / static_cast<double>(columns_))
+            columns_ = static_cast<size_t>(std::clamp(std::floor(2.0 * width / typical_width), 1.0, cells));
+        if (typical_height / 2.0 > height / static_cast<double>(rows_))
+            rows_ = static_cast<size_t>(std::clamp(std::floor(2.0 * height / typical_height), 1.0, cells));
         min_x_ = min_x;
         min_y_ = min_y;
         cell_width_ = width / static_cast<double>(columns_);
@@ -338,6 +358,21 @@ private:
 // The walk asks the poll this often (in steps).
 constexpr size_t k_walk_steps_per_poll = 1024;
 
+// A step first looks for a crossing within this share of its edge ahead.
+constexpr double k_first_stretch_share = 256.0;
+
+// The nearest crossing a step's search accepted, and whether it settles the step (see the walk).
+struct t_crossing_search {
+    bool found = false;
+    bool settled = false;  // a crossing within the searched stretch was accepted
+    bool spoiled = false;  // and after it one beyond the stretch
+    size_t w = 0;
+    t_point x;
+    double u = 0.0;        // angle on the current arc
+    double u_other = 0.0;  // angle on the other edge (arc)
+    double best = 0.0;
+};
+
 // Walks the outer boundary of the raw outline counter-clockwise from its lowest point,
 // turning onto every edge it meets. Returns false when the walk does not close within the
 // number of edges an outer boundary can have, or when the poll asks it to stop.
@@ -407,12 +442,7 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
         const t_arc& ce = raw.edges[cur];
         const t_point p1 = vertex(cur);
         const t_point p2 = vertex(next(cur));
-        bool found = false;
-        size_t w_found = 0;
-        t_point x_found;
-        double u_found = 0.0;        // angle on the current arc
-        double u_other_found = 0.0;  // angle on the other edge (arc)
-        double best = ce.is_arc ? ce.sweep_angle + 1.0 : distance(p1, p2) + 1.0;
+        const double best_start = ce.is_arc ? ce.sweep_angle + 1.0 : distance(p1, p2) + 1.0;
 
         // The part of the current edge still ahead of the walk.
         const t_box ahead = ce.is_arc ? boxes[cur]
@@ -422,53 +452,115 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
         const auto ahead_of_current = [&](size_t w) { return (w + n - cur) % n; };
         size_t last = n - 2;
         if (!first_step && s != cur) last = std::min(last, ahead_of_current(s));
-        if (grid.near(ahead, seen, ++mark, tested)) {
-            std::erase_if(tested, [&](size_t w) {
+        // The candidates near `query` that `may_cross` keeps, in the order of the tests.
+        const auto gather = [&](const t_box& query, const auto& may_cross) {
+            const auto skipped = [&](size_t w) {
                 const size_t t = ahead_of_current(w);
-                return t == 0 || t > last;
-            });
-            std::sort(tested.begin(), tested.end(),
-                      [&](size_t a, size_t b) { return ahead_of_current(a) < ahead_of_current(b); });
-        } else {
-            tested.clear();
-            for (size_t t = 1; t <= last; ++t) tested.push_back((cur + t) % n);
-        }
-        for (const size_t w : tested) {
-            if (w == left || !ahead.overlaps(boxes[w])) continue;
-            const t_arc& we = raw.edges[w];
-            const t_point q1 = vertex(w);
-            const t_point q2 = vertex(next(w));
-            t_point x;
-            if (!ce.is_arc) {
-                double u_other = 0.0;
-                if (intersect_segment_with_edge(p1, p2, q1, q2, pos, we, x, u_other, tol)) {
-                    const double measure = distance(x, pos);
-                    if (measure > tol && measure <= best + tol) {
-                        best = measure;
-                        found = true;
-                        w_found = w;
-                        x_found = x;
-                        u_other_found = u_other;
-                    }
-                }
+                return t == 0 || t > last || w == left || !ahead.overlaps(boxes[w]) || !may_cross(w);
+            };
+            if (grid.near(query, seen, ++mark, tested)) {
+                std::erase_if(tested, skipped);
             } else {
-                double u = 0.0, u_other = 0.0;
-                if (intersect_arc_with_edge(q1, q2, ce, a, we, x, u, u_other, tol)) {
-                    const double k = advance(ce.direction, a, u, tol);
-                    if (k > tol && k < 360.0 - tol && k <= best + tol) {
-                        best = k;
-                        found = true;
-                        w_found = w;
-                        x_found = x;
-                        u_found = u;
-                        u_other_found = u_other;
-                    }
+                tested.clear();
+                for (size_t t = 1; t <= last; ++t) {
+                    if (!skipped((cur + t) % n)) tested.push_back((cur + t) % n);
                 }
             }
+            std::sort(tested.begin(), tested.end(),
+                      [&](size_t a, size_t b) { return ahead_of_current(a) < ahead_of_current(b); });
+        };
+        // Tests the gathered candidates; `reach` is how far ahead (distance, or advance on an
+        // arc) the crossings it was gathered for lie.
+        const auto search = [&](double reach) {
+            t_crossing_search c;
+            c.best = best_start;
+            for (const size_t w : tested) {
+                const t_arc& we = raw.edges[w];
+                const t_point q1 = vertex(w);
+                const t_point q2 = vertex(next(w));
+                t_point x;
+                double measure = 0.0, u = 0.0, u_other = 0.0;
+                if (!ce.is_arc) {
+                    if (!intersect_segment_with_edge(p1, p2, q1, q2, pos, we, x, u_other, tol)) continue;
+                    measure = distance(x, pos);
+                    if (!(measure > tol && measure <= c.best + tol)) continue;
+                } else {
+                    if (!intersect_arc_with_edge(q1, q2, ce, a, we, x, u, u_other, tol)) continue;
+                    measure = advance(ce.direction, a, u, tol);
+                    if (!(measure > tol && measure < 360.0 - tol && measure <= c.best + tol)) continue;
+                }
+                if (measure <= reach) c.settled = true;
+                else if (c.settled) c.spoiled = true;
+                c.best = measure;
+                c.found = true;
+                c.w = w;
+                c.x = x;
+                c.u = u;
+                c.u_other = u_other;
+            }
+            return c;
+        };
+
+        // First only the candidates that pass near a short stretch ahead of the walk, the
+        // stretch growing fourfold while that cannot settle the step; then, as a last resort,
+        // every candidate whose box meets the rest of the edge. A short search settles the step
+        // exactly as the full one would when it accepts a crossing within its stretch and no
+        // crossing beyond it afterwards: every candidate left out crosses the edge only beyond
+        // the stretch (by more than tol), so the full search accepts it before that crossing at
+        // most, and never after it.
+        t_crossing_search found;
+        bool settled = false;
+        const double whole = ce.is_arc ? ce.sweep_angle : distance(pos, p2);
+        for (double reach = whole / k_first_stretch_share; reach < whole; reach *= 4.0) {
+            t_point middle;
+            double half = 0.0;  // every point of the stretch lies within this of `middle`
+            double radius = 0.0;
+            if (ce.is_arc) {
+                // Angles on the current arc come from point_angle_on_circle, which may place a
+                // point up to 2.6e-4 degrees from where it lies; the stretch is widened by that
+                // and by tol on either side.
+                radius = std::fabs(ce.radius);
+                const double mid = ce.direction == 0 ? a + reach / 2.0 : a - reach / 2.0;
+                middle = {ce.centre.x + radius * std::cos(mid * k_degrees_to_radians),
+                          ce.centre.y + radius * std::sin(mid * k_degrees_to_radians)};
+                const double half_sweep = std::min(reach / 2.0 + tol + 3e-4, 180.0);
+                half = 2.0 * radius * std::sin(half_sweep / 2.0 * k_degrees_to_radians);
+            } else {
+                const double length = distance(p1, p2);
+                if (!(length > 0.0)) break;
+                const double along = reach / 2.0 / length;
+                middle = {pos.x + (p2.x - p1.x) * along, pos.y + (p2.y - p1.y) * along};
+                half = reach / 2.0 + tol;
+            }
+            const t_box query{middle.x - half, middle.y - half, middle.x + half, middle.y + half};
+            gather(query, [&](size_t w) {
+                const t_arc& we = raw.edges[w];
+                // Room for the rounding of crossings (tangent points are snapped by up to
+                // about 3e-7 of a radius) and for the tolerances of the tests.
+                const double margin = 1e-6 * (1.0 + radius + std::fabs(we.radius)) + 4.0 * tol;
+                if (we.is_arc)
+                    return std::fabs(distance(we.centre, middle) - std::fabs(we.radius)) <= half + margin;
+                return distance_point_to_segment(vertex(w), vertex(next(w)), middle) <= half + margin;
+            });
+            found = search(reach);
+            if (found.settled && !found.spoiled) {
+                settled = true;
+                break;
+            }
         }
+        if (!settled) {
+            gather(ahead, [](size_t) { return true; });
+            found = search(INFINITY);
+        }
+        const bool found_crossing = found.found;
+        const size_t w_found = found.w;
+        const t_point x_found = found.x;
+        const double u_found = found.u;              // angle on the current arc
+        const double u_other_found = found.u_other;  // angle on the other edge (arc)
+        const double best = found.best;
 
         t_arc& open = result.edges.back();
-        if (found) {
+        if (found_crossing) {
             if (open.is_arc) {
                 open.end_angle = u_found;
                 open.sweep_angle = best;

@@ -10,9 +10,13 @@
 // distance takes its place.
 //
 // The input must be a simple counter-clockwise outline (interior to the left of each edge);
-// the result is counter-clockwise too. Cost: the walk tests each step's edge against the edges
-// whose boxes lie near it (a grid over the edge boxes finds them), so an outline of n small
-// edges takes about n log n; it still belongs in run preparation, never inside the search.
+// the result is counter-clockwise too. Cost: each step of the walk first tests only the edges
+// that pass near a short stretch of its edge ahead (a grid over the edge boxes finds them and
+// a distance test keeps the ones that come near), widening the stretch only while that cannot
+// settle the step; the result is the one the test of every edge gives. An outline of n small
+// edges takes about n log n; one whose grown edges pile up over each other (thousands of tiny
+// inward arcs, each growing into an arc of the cutter's size) still looks at the boxes of the
+// edges piled up near each step, cheaply. It belongs in run preparation, never inside the search.
 #include <atomic>
 #include <cstdint>
 
