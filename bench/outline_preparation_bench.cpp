@@ -9,7 +9,7 @@
 //   outline_preparation_inward_arcs/<n>: the same run for a circle of radius 20 made of n arcs
 //     of bulge -0.5 (tiny inward scallops, as a traced or knurled edge gives): grown by the
 //     cutter, every scallop turns inside out and the raw offset overlaps itself everywhere, the
-//     hardest outline for the walk that cuts the loops away. Counter: prepare_s.
+//     hardest outline for the walk that cuts the loops away. Counters as above.
 //   outline_stop/<n>: the same run asked to stop halfway through its preparation (the time
 //     learnt from one unstopped preparation), and once early, a tenth of the way in, while the
 //     manager still copies and describes the outline. Counters: prepare_s, latency_s and
@@ -143,8 +143,8 @@ double prepare(const t_polygon& outline, double stop_after, double& latency) {
     return seconds_between(begin, prepared.reached ? prepared.at : end);
 }
 
-void BM_outline_preparation(benchmark::State& state) {
-    const t_polygon outline = wavy_outline(static_cast<int32_t>(state.range(0)));
+// Times unstopped preparations of the outline; counters prepare_s and longest_gap_s.
+void time_preparation(benchmark::State& state, const t_polygon& outline) {
     double seconds = 0.0;
     for (auto _ : state) {
         double latency = 0.0;
@@ -155,15 +155,12 @@ void BM_outline_preparation(benchmark::State& state) {
     state.counters["longest_gap_s"] = g_longest_gap;
 }
 
+void BM_outline_preparation(benchmark::State& state) {
+    time_preparation(state, wavy_outline(static_cast<int32_t>(state.range(0))));
+}
+
 void BM_outline_preparation_inward_arcs(benchmark::State& state) {
-    const t_polygon outline = inward_arc_circle(static_cast<int32_t>(state.range(0)));
-    double seconds = 0.0;
-    for (auto _ : state) {
-        double latency = 0.0;
-        seconds = prepare(outline, -1.0, latency);
-        state.SetIterationTime(seconds);
-    }
-    state.counters["prepare_s"] = seconds;
+    time_preparation(state, inward_arc_circle(static_cast<int32_t>(state.range(0))));
 }
 
 void BM_outline_stop(benchmark::State& state) {
