@@ -175,13 +175,14 @@ TEST(EndToEnd, ShapesWithArcsAndHolesOnAShapedSheet) {
 
 // ---- circles written as arcs among small parts ----
 
-// A circle of radius 100 as n arcs, each vertex with the bulge of the true circle, as a drawing
-// program writes one.
+// A circle of radius 100 as n arcs, each vertex with the bulge of the true circle, its
+// vertices to six decimals as a project file keeps them.
 t_polygon circle_of_arcs(int n) {
+    const auto six_decimals = [](double v) { return std::round(v * 1e6) / 1e6; };
     std::vector<t_point> points;
     for (int k = 0; k < n; ++k) {
         const double a = 2.0 * test_shapes::k_pi * k / n;
-        points.push_back({100.0 + 100.0 * std::cos(a), 100.0 + 100.0 * std::sin(a)});
+        points.push_back({six_decimals(100.0 + 100.0 * std::cos(a)), six_decimals(100.0 + 100.0 * std::sin(a))});
     }
     t_polygon p = test_shapes::polygon_with_bulges(
         points, std::vector<double>(static_cast<size_t>(n), std::tan(test_shapes::k_pi / (2.0 * n))));
@@ -246,10 +247,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         t_arc_circle_run{"circles_of_1000_arcs_and_rectangles", 1000,
                          [] { return polygon({{0, 0}, {40, 0}, {40, 25}, {0, 25}}); }, 3},
-        // One of the four turns the engine keeps for this circle rasterised hollow.
         t_arc_circle_run{"circles_of_998_arcs_and_many_rectangles", 998,
                          [] { return polygon({{0, 0}, {40, 0}, {40, 25}, {0, 25}}); }, 18},
-        t_arc_circle_run{"circles_of_1000_arcs_and_combs", 1000, comb, 3}),
+        t_arc_circle_run{"circles_of_1000_arcs_and_many_rectangles", 1000,
+                         [] { return polygon({{0, 0}, {40, 0}, {40, 25}, {0, 25}}); }, 18},
+        t_arc_circle_run{"circles_of_1000_arcs_and_combs", 1000, comb, 3},
+        t_arc_circle_run{"circles_of_996_arcs_and_combs", 996, comb, 3},
+        t_arc_circle_run{"circles_of_2000_arcs_and_combs", 2000, comb, 3},
+        t_arc_circle_run{"circles_of_1000_arcs_and_many_combs", 1000, comb, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Rows built without their list position (row_index -1): the sheets still get their material,
