@@ -299,6 +299,16 @@ public:
         usable_ = true;
     }
 
+    // How many entries a look-up of `box` reads (an edge in several of its cells counts each
+    // time); `all` when the look-up would be declined.
+    size_t entries_near(const t_box& box, size_t all) const {
+        t_range r;
+        if (!usable_ || !range_of(box, r) || r.cells() > k_most_cells_per_look_up) return all;
+        size_t total = wide_.size();
+        for (size_t y = r.y0; y <= r.y1; ++y) total += start_[y * columns_ + r.x1 + 1] - start_[y * columns_ + r.x0];
+        return total;
+    }
+
     // The edges whose box may overlap `box`, each once (`seen` holds a mark per edge, `mark` is
     // new for every look-up), in no particular order. False when the caller must look at every
     // edge instead.
@@ -358,7 +368,10 @@ private:
 // The walk asks the poll this often (in steps).
 constexpr size_t k_walk_steps_per_poll = 1024;
 
-// A step first looks for a crossing within this share of its edge ahead.
+// A step whose look-up would read more grid entries than this first looks for a crossing
+// within this share of its edge ahead; with fewer, testing them all costs less than the
+// look-ups of the stretches.
+constexpr size_t k_few_candidates = 64;
 constexpr double k_first_stretch_share = 256.0;
 
 // The nearest crossing a step's search accepted, and whether it settles the step (see the walk).
@@ -452,8 +465,9 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
         const auto ahead_of_current = [&](size_t w) { return (w + n - cur) % n; };
         size_t last = n - 2;
         if (!first_step && s != cur) last = std::min(last, ahead_of_current(s));
-        // The candidates near `query` that `may_cross` keeps, in the order of the tests.
-        const auto gather = [&](const t_box& query, const auto& may_cross) {
+        // The candidates near `query` that `may_cross` keeps, in the order of the tests when
+        // `in_order`.
+        const auto gather = [&](const t_box& query, const auto& may_cross, bool in_order) {
             const auto skipped = [&](size_t w) {
                 const size_t t = ahead_of_current(w);
                 return t == 0 || t > last || w == left || !ahead.overlaps(boxes[w]) || !may_cross(w);
@@ -466,8 +480,10 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
                     if (!skipped((cur + t) % n)) tested.push_back((cur + t) % n);
                 }
             }
-            std::sort(tested.begin(), tested.end(),
-                      [&](size_t a, size_t b) { return ahead_of_current(a) < ahead_of_current(b); });
+            if (in_order) {
+                std::sort(tested.begin(), tested.end(),
+                          [&](size_t a, size_t b) { return ahead_of_current(a) < ahead_of_current(b); });
+            }
         };
         // Tests the gathered candidates; `reach` is how far ahead (distance, or advance on an
         // arc) the crossings it was gathered for lie.
@@ -509,8 +525,13 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
         // the stretch (by more than tol), so the full search accepts it before that crossing at
         // most, and never after it.
         t_crossing_search found;
-        bool settled = false;
-        const double whole = ce.is_arc ? ce.sweep_angle : distance(pos, p2);
+        const auto everything = [](size_t) { return true; };
+        bool settled = grid.entries_near(ahead, n) <= k_few_candidates;
+        if (settled) {
+            gather(ahead, everything, true);
+            found = search(INFINITY);
+        }
+        const double whole = settled ? 0.0 : ce.is_arc ? ce.sweep_angle : distance(pos, p2);
         for (double reach = whole / k_first_stretch_share; reach < whole; reach *= 4.0) {
             t_point middle;
             double half = 0.0;  // every point of the stretch lies within this of `middle`
@@ -541,7 +562,7 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
                 if (we.is_arc)
                     return std::fabs(distance(we.centre, middle) - std::fabs(we.radius)) <= half + margin;
                 return distance_point_to_segment(vertex(w), vertex(next(w)), middle) <= half + margin;
-            });
+            }, true);
             found = search(reach);
             if (found.settled && !found.spoiled) {
                 settled = true;
@@ -549,7 +570,7 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
             }
         }
         if (!settled) {
-            gather(ahead, [](size_t) { return true; });
+            gather(ahead, everything, true);
             found = search(INFINITY);
         }
         const bool found_crossing = found.found;
