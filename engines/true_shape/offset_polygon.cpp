@@ -526,12 +526,12 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
         // most, and never after it.
         t_crossing_search found;
         const auto everything = [](size_t) { return true; };
-        bool settled = grid.entries_near(ahead, n) <= k_few_candidates;
-        if (settled) {
+        bool done = grid.entries_near(ahead, n) <= k_few_candidates;
+        if (done) {
             gather(ahead, everything, true);
             found = search(INFINITY);
         }
-        const double whole = settled ? 0.0 : ce.is_arc ? ce.sweep_angle : distance(pos, p2);
+        const double whole = done ? 0.0 : ce.is_arc ? ce.sweep_angle : distance(pos, p2);
         for (double reach = whole / k_first_stretch_share; reach < whole; reach *= 4.0) {
             t_point middle;
             double half = 0.0;  // every point of the stretch lies within this of `middle`
@@ -553,7 +553,8 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
                 middle = {pos.x + (p2.x - p1.x) * along, pos.y + (p2.y - p1.y) * along};
                 half = reach / 2.0 + tol;
             }
-            const t_box query{middle.x - half, middle.y - half, middle.x + half, middle.y + half};
+            const double reach_out = half + 4.0 * tol + 1e-9;  // the boxes' own margins
+            const t_box query{middle.x - reach_out, middle.y - reach_out, middle.x + reach_out, middle.y + reach_out};
             gather(query, [&](size_t w) {
                 const t_arc& we = raw.edges[w];
                 // Room for the rounding of crossings (tangent points are snapped by up to
@@ -565,11 +566,11 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
             }, true);
             found = search(reach);
             if (found.settled && !found.spoiled) {
-                settled = true;
+                done = true;
                 break;
             }
         }
-        if (!settled) {
+        if (!done) {
             gather(ahead, everything, true);
             found = search(INFINITY);
         }
