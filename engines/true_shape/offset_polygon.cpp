@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/arc_geometry.h"
+#include "core/polygon_operations.h"
 
 namespace {
 
@@ -225,6 +226,138 @@ bool finite_box(const t_box& b) {
     return std::isfinite(b.min_x) && std::isfinite(b.min_y) && std::isfinite(b.max_x) && std::isfinite(b.max_y);
 }
 
+// An empty box: overlaps nothing, and the grid leaves it out.
+constexpr t_box k_no_box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+
+bool empty_box(const t_box& b) { return !(b.min_x <= b.max_x) || !(b.min_y <= b.max_y); }
+
+// The box of the arc of circle (centre, radius) from angle `from` counter-clockwise over `span`
+// degrees.
+t_box arc_piece_box(const t_point& centre, double radius, double from, double span) {
+    const auto at = [&](double angle) {
+        return t_point{centre.x + radius * std::cos(angle * k_degrees_to_radians),
+                       centre.y + radius * std::sin(angle * k_degrees_to_radians)};
+    };
+    const t_point p = at(from), q = at(from + span);
+    t_box b{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+    const double first = std::ceil(from / 90.0) * 90.0;
+    for (double k = first; k <= from + span; k += 90.0) {
+        const t_point e = at(k);
+        b.min_x = std::min(b.min_x, e.x);
+        b.min_y = std::min(b.min_y, e.y);
+        b.max_x = std::max(b.max_x, e.x);
+        b.max_y = std::max(b.max_y, e.y);
+    }
+    return b;
+}
+
+// The boxes of the parts of the raw edges that may still lie on the outer boundary.
+//
+// Every point closer than the distance to the input outline lies inside the grown region, so
+// the outer boundary never passes there; the walk stands on that boundary, and every crossing
+// it accepts lies on it too. Around every input vertex the corner arcs are centred on, the disc
+// of the distance less `room` is such a region; the part of an arc edge inside the discs of the
+// corners near it in the outline can hold no crossing the walk accepts, and a crossing there
+// lies further along the walk's edge than the one it accepts by more than `room`. Leaving such
+// edges out changes no step: before the crossing the walk accepts is tested such an edge can
+// only be accepted while no crossing as near has been, and after it never (see the walk).
+// Where many tiny inward arcs grow into arcs of the cutter's size this leaves a short piece of
+// each corner arc and none of the grown arcs, instead of hundreds of arcs piled up everywhere.
+// Straight edges keep their whole box; an edge with no such part gets an empty box.
+std::vector<t_box> live_boxes(const t_polygon& raw, const std::vector<t_point>& corners, double d, double tol,
+                              const std::vector<t_box>& boxes) {
+    const size_t n = raw.vertices.size();
+    std::vector<t_box> live = boxes;
+    if (corners.empty() || n < 3) return live;
+    double largest = 0.0;
+    for (const t_arc& e : raw.edges)
+        if (e.is_arc) largest = std::max(largest, std::fabs(e.radius));
+    // Room for the rounding of the walk's points (tangent points are snapped by up to about
+    // 3e-7 of a radius) and for the tolerances of its tests, in distance and in degrees.
+    const double room = 2e-6 * (1.0 + d + largest) + 4.0 * tol * (1.0 + largest);
+    const double inside = d - room;
+    if (!(inside > 0.0)) return live;
+    std::vector<t_point> sorted = corners;
+    const auto before = [](const t_point& a, const t_point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+    std::sort(sorted.begin(), sorted.end(), before);
+    // Raw edges that are the corner arcs the raw outline built: radius d about an input vertex.
+    std::vector<uint8_t> corner(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const t_arc& e = raw.edges[i];
+        corner[i] = e.is_arc && e.direction == 0 && e.radius == d &&
+                    std::binary_search(sorted.begin(), sorted.end(), e.centre, before);
+    }
+    constexpr size_t k_corners_looked_at = 4;  // on either side
+    std::vector<std::pair<double, double>> dead;  // open intervals along the sweep
+    for (size_t w = 0; w < n; ++w) {
+        const t_arc& e = raw.edges[w];
+        if (!e.is_arc) continue;
+        const double radius = std::fabs(e.radius);
+        if (!(radius > 0.0) || !std::isfinite(e.sweep_angle)) continue;
+        dead.clear();
+        for (size_t k = 0; k <= 2 * k_corners_looked_at; ++k) {
+            const size_t i = (w + n + k % n - k_corners_looked_at % n) % n;
+            if (!corner[i]) continue;
+            const t_point c = raw.edges[i].centre;
+            const double g = distance(c, e.centre);
+            if (!(g > 0.0)) {
+                if (radius < inside) dead.emplace_back(-INFINITY, INFINITY);
+                continue;
+            }
+            const double cosine = (radius * radius + g * g - inside * inside) / (2.0 * radius * g);
+            if (!(cosine < 1.0)) continue;
+            // Angles whose point lies inside the disc, a little narrowed for the rounding.
+            const double half = cosine <= -1.0 ? 180.0 : std::acos(cosine) / k_degrees_to_radians - 1e-6;
+            if (!(half > 0.0)) continue;
+            if (half >= 180.0) {
+                dead.emplace_back(-INFINITY, INFINITY);
+                continue;
+            }
+            const double toward = std::atan2(c.y - e.centre.y, c.x - e.centre.x) / k_degrees_to_radians;
+            // Along the sweep from the start angle, in the arc's own direction.
+            double low = e.direction == 0 ? toward - half - e.start_angle : e.start_angle - toward - half;
+            low = std::fmod(low, 360.0);
+            if (low < 0.0) low += 360.0;
+            dead.emplace_back(low - 360.0, low - 360.0 + 2.0 * half);
+            dead.emplace_back(low, low + 2.0 * half);
+        }
+        if (dead.empty()) continue;
+        // The sweep widened by the angle tolerance of the tests and the rounding of angles.
+        const double widen = tol + 3e-4;
+        double first = -widen, last = e.sweep_angle + widen;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [lo, hi] : dead)
+                if (lo < first && first < hi) {
+                    first = hi;
+                    moved = true;
+                }
+        }
+        for (bool moved = true; moved && first <= last;) {
+            moved = false;
+            for (const auto& [lo, hi] : dead)
+                if (lo < last && last < hi) {
+                    last = lo;
+                    moved = true;
+                }
+        }
+        if (first > last) {
+            live[w] = k_no_box;
+            continue;
+        }
+        if (first <= -widen && last >= e.sweep_angle + widen) continue;
+        const double from = e.direction == 0 ? e.start_angle + first : e.start_angle - last;
+        t_box b = arc_piece_box(e.centre, radius, from, last - first);
+        const double margin = 2.0 * tol + radius * (tol * 0.02 + 1e-6) + 1e-9;
+        b = {b.min_x - margin, b.min_y - margin, b.max_x + margin, b.max_y + margin};
+        // Never wider than the whole edge's box.
+        const t_box& whole = boxes[w];
+        live[w] = {std::max(b.min_x, whole.min_x), std::max(b.min_y, whole.min_y), std::min(b.max_x, whole.max_x),
+                   std::min(b.max_y, whole.max_y)};
+    }
+    return live;
+}
+
 // The edge boxes bucketed on a uniform grid of about one cell per edge over their common box,
 // so that a step of the walk looks at the edges near the part of its edge still ahead instead
 // of at every edge. A box that spans many cells (or is not finite) goes to a list every look-up
@@ -263,6 +396,7 @@ public:
             std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
             return v[v.size() / 2];
         };
+        if (widths.empty()) return;
         const double typical_width = median(widths), typical_height = median(heights);
         if (typical_width / 2.0 > width / static_cast<double>(columns_))
             columns_ = static_cast<size_t>(std::clamp(std::floor(2.0 * width / typical_width), 1.0, cells));
@@ -279,6 +413,7 @@ public:
         std::vector<t_range> ranges(n);
         for (size_t w = 0; w < n; ++w) {
             t_range& r = ranges[w];
+            if (empty_box(boxes[w])) continue;  // never met
             if (!range_of(boxes[w], r) || r.cells() > k_most_cells_per_box) {
                 r.wide = true;
                 wide_.push_back(w);
@@ -292,7 +427,7 @@ public:
         std::vector<size_t> filled(start_.begin(), start_.end() - 1);
         for (size_t w = 0; w < n; ++w) {
             const t_range& r = ranges[w];
-            if (r.wide) continue;
+            if (r.wide || empty_box(boxes[w])) continue;
             for (size_t y = r.y0; y <= r.y1; ++y)
                 for (size_t x = r.x0; x <= r.x1; ++x) entries_[filled[y * columns_ + x]++] = w;
         }
@@ -389,7 +524,8 @@ struct t_crossing_search {
 // Walks the outer boundary of the raw outline counter-clockwise from its lowest point,
 // turning onto every edge it meets. Returns false when the walk does not close within the
 // number of edges an outer boundary can have, or when the poll asks it to stop.
-bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, const t_offset_poll& poll) {
+bool walk_outer_boundary(const t_polygon& raw, const std::vector<t_point>& corners, double d, double tol,
+                         t_polygon& result, const t_offset_poll& poll) {
     const size_t n = raw.vertices.size();
     result.vertices.clear();
     result.edges.clear();
@@ -398,7 +534,8 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
     const auto next = [&](size_t i) { return i + 1 == n ? size_t{0} : i + 1; };
     std::vector<t_box> boxes(n);
     for (size_t i = 0; i < n; ++i) boxes[i] = edge_box(raw.edges[i], vertex(i), vertex(next(i)), tol);
-    const t_edge_grid grid(boxes);
+    const std::vector<t_box> live = live_boxes(raw, corners, d, tol, boxes);
+    const t_edge_grid grid(live);
     std::vector<uint32_t> seen(n, 0);
     uint32_t mark = 0;
     std::vector<size_t> tested;
@@ -470,7 +607,7 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
         const auto gather = [&](const t_box& query, const auto& may_cross, bool in_order) {
             const auto skipped = [&](size_t w) {
                 const size_t t = ahead_of_current(w);
-                return t == 0 || t > last || w == left || !ahead.overlaps(boxes[w]) || !may_cross(w);
+                return t == 0 || t > last || w == left || !ahead.overlaps(live[w]) || !may_cross(w);
             };
             if (grid.near(query, seen, ++mark, tested)) {
                 std::erase_if(tested, skipped);
@@ -723,7 +860,14 @@ t_polygon build_offset_outline(const t_polygon& polygon, double d, double tol, d
     build_raw_outline(q, d, tol, c, raw_outline);
 
     t_polygon result;
-    const bool walked = walk_outer_boundary(raw_outline, tol, result, poll);
+    // The walk leaves out what lies inside the grown region only for the counter-clockwise
+    // outline it is meant for: of another, the region the raw offset encloses is not that one.
+    std::vector<t_point> corners;
+    if (polygon_area(q) > 0.0) {
+        corners.reserve(q.vertices.size());
+        for (const t_vertex& v : q.vertices) corners.push_back(v.point());
+    }
+    const bool walked = walk_outer_boundary(raw_outline, corners, d, tol, result, poll);
     if (walked) {
         result.remove_degenerate_edges(tol, c);
         result.update_bounding_box();

@@ -13,10 +13,12 @@
 // the result is counter-clockwise too. Cost: each step of the walk first tests only the edges
 // that pass near a short stretch of its edge ahead (a grid over the edge boxes finds them and
 // a distance test keeps the ones that come near), widening the stretch only while that cannot
-// settle the step; the result is the one the test of every edge gives. An outline of n small
-// edges takes about n log n; one whose grown edges pile up over each other (thousands of tiny
-// inward arcs, each growing into an arc of the cutter's size) still looks at the boxes of the
-// edges piled up near each step, cheaply. It belongs in run preparation, never inside the search.
+// settle the step; the result is the one the test of every edge gives. The parts of grown
+// edges that lie closer to an input vertex than the distance are inside the grown region, where
+// the boundary never passes, and the look-ups leave them out: where thousands of tiny inward arcs
+// grow into arcs of the cutter's size and pile up, only a short piece of each corner arc is left.
+// An outline of n small edges takes about n log n. It belongs in run preparation, never inside
+// the search.
 #include <atomic>
 #include <cstdint>
 

@@ -781,6 +781,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         t_walk_case{"inward_scallops_400", [] { return scalloped_circle(400, -0.5); }, 2.0},
         t_walk_case{"inward_scallops_1000", [] { return scalloped_circle(1000, -0.5); }, 2.0},
+        t_walk_case{"inward_scallops_2500", [] { return scalloped_circle(2500, -0.5); }, 2.0},
         t_walk_case{"shallow_inward_scallops_600", [] { return scalloped_circle(600, -0.1); }, 0.7},
         t_walk_case{"outward_scallops_500", [] { return scalloped_circle(500, 0.4); }, 1.5},
         t_walk_case{"wavy_ring", [] { std::mt19937 rng(7); return random_wavy_ring(rng); }, 1.3},
