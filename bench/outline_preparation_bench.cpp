@@ -6,6 +6,10 @@
 //     grown), on one sheet, through the manager as a run goes. Timed from the run's start to
 //     the engine's prepared hook, which stops the run there. Counters: prepare_s, longest_gap_s
 //     (the longest stretch between two progress reports, where a stop waits the longest).
+//   outline_preparation_inward_arcs/<n>: the same run for a circle of radius 20 made of n arcs
+//     of bulge -0.5 (tiny inward scallops, as a traced or knurled edge gives): grown by the
+//     cutter, every scallop turns inside out and the raw offset overlaps itself everywhere, the
+//     hardest outline for the walk that cuts the loops away. Counters as above.
 //   outline_stop/<n>: the same run asked to stop halfway through its preparation (the time
 //     learnt from one unstopped preparation), and once early, a tenth of the way in, while the
 //     manager still copies and describes the outline. Counters: prepare_s, latency_s and
@@ -41,6 +45,20 @@ t_polygon wavy_outline(int32_t n) {
         const double radius = 1000.0 + 5.0 * std::sin(40.0 * angle);
         outline.vertices[static_cast<size_t>(i)].x = 1100.0 + radius * std::cos(angle);
         outline.vertices[static_cast<size_t>(i)].y = 1100.0 + radius * std::sin(angle);
+    }
+    outline.update_edges();
+    outline.update_bounding_box();
+    outline.area = std::fabs(polygon_area(outline));
+    return outline;
+}
+
+t_polygon inward_arc_circle(int32_t n) {
+    t_polygon outline(n);
+    for (int32_t i = 0; i < n; ++i) {
+        const double angle = 2.0 * 3.141592653589793 * i / n;
+        outline.vertices[static_cast<size_t>(i)].x = 30.0 + 20.0 * std::cos(angle);
+        outline.vertices[static_cast<size_t>(i)].y = 30.0 + 20.0 * std::sin(angle);
+        outline.edges[static_cast<size_t>(i)].bulge = -0.5;
     }
     outline.update_edges();
     outline.update_bounding_box();
@@ -125,8 +143,8 @@ double prepare(const t_polygon& outline, double stop_after, double& latency) {
     return seconds_between(begin, prepared.reached ? prepared.at : end);
 }
 
-void BM_outline_preparation(benchmark::State& state) {
-    const t_polygon outline = wavy_outline(static_cast<int32_t>(state.range(0)));
+// Times unstopped preparations of the outline; counters prepare_s and longest_gap_s.
+void time_preparation(benchmark::State& state, const t_polygon& outline) {
     double seconds = 0.0;
     for (auto _ : state) {
         double latency = 0.0;
@@ -135,6 +153,14 @@ void BM_outline_preparation(benchmark::State& state) {
     }
     state.counters["prepare_s"] = seconds;
     state.counters["longest_gap_s"] = g_longest_gap;
+}
+
+void BM_outline_preparation(benchmark::State& state) {
+    time_preparation(state, wavy_outline(static_cast<int32_t>(state.range(0))));
+}
+
+void BM_outline_preparation_inward_arcs(benchmark::State& state) {
+    time_preparation(state, inward_arc_circle(static_cast<int32_t>(state.range(0))));
 }
 
 void BM_outline_stop(benchmark::State& state) {
@@ -157,5 +183,7 @@ void BM_outline_stop(benchmark::State& state) {
 
 BENCHMARK(BM_outline_preparation)->Name("outline_preparation")->Arg(10000)->Arg(100000)->Arg(1000000)
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_outline_preparation_inward_arcs)->Name("outline_preparation_inward_arcs")->Arg(2500)->Arg(10000)
+    ->Arg(20000)->Arg(40000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_outline_stop)->Name("outline_stop")->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)
     ->Unit(benchmark::kSecond);

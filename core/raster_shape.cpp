@@ -196,25 +196,45 @@ double advance_on_arc(const t_arc& arc, double from, double a) {
     return k;
 }
 
+// Angle of p seen from c in [0, 360). From atan2, not from the shared point_angle_on_circle:
+// that one clamps sines within 1e-11 of 1, so every point within about 2.6e-4 degrees of a
+// circle's top or bottom comes out at exactly 90 or 270, and a piece from such a point to the
+// top would look like a full turn.
+double angle_seen_from(const t_point& p, const t_point& c) {
+    const double a = std::atan2(p.y - c.y, p.x - c.x) * k_radians_to_degrees;
+    return a < 0.0 ? a + 360.0 : a;
+}
+
 // Splits an arc piece at its top and bottom points where it passes them between its ends.
 // The shared arc splitter leaves an arc uncut when one of its ends lies at the centre's x;
 // such an arc can still run past the opposite extreme (a start at the bottom and a sweep of
 // more than 180), and the scan needs every piece monotone in y.
-void append_monotone_pieces(const t_arc& arc, std::vector<t_point>& points,
+//
+// A piece whose ends meet within tol is a full turn only when `whole_turn` says so (a whole
+// edge of the outline with a sweep of more than 180). Any other such piece is a sliver: the
+// splitter cuts an arc whose end lies a rounding step beside the centre's x at the top or
+// bottom right next to that end (as on a circle written as arcs, a vertex at 90 degrees).
+// Taken as a full turn, a sliver would add the whole circle to the contour once more, every
+// scan line would meet it twice more, and the pairing of crossings would leave the inside
+// of the shape empty.
+void append_monotone_pieces(const t_arc& arc, bool whole_turn, std::vector<t_point>& points,
                             std::vector<t_arc>& edges, double tol) {
     const double r = std::fabs(arc.radius);
     const t_point top{arc.centre.x, arc.centre.y + r};
     const t_point bottom{arc.centre.x, arc.centre.y - r};
     const bool top_inside = top.y > std::max(arc.start.y, arc.end.y) + tol;
     const bool bottom_inside = bottom.y < std::min(arc.start.y, arc.end.y) - tol;
-    if (r <= tol || (!top_inside && !bottom_inside)) {
+    const bool ends_meet = std::hypot(arc.end.x - arc.start.x, arc.end.y - arc.start.y) <= tol;
+    if (r <= tol || (!top_inside && !bottom_inside) || (ends_meet && !whole_turn)) {
         edges.push_back(arc);
         return;
     }
-    const double from = point_angle_on_circle(arc.start, arc.centre, r);
-    const double to = point_angle_on_circle(arc.end, arc.centre, r);
-    double sweep = advance_on_arc(arc, from, to);
-    if (sweep <= 0.0) sweep = 360.0;
+    const double from = angle_seen_from(arc.start, arc.centre);
+    const double sweep = ends_meet ? 360.0 : advance_on_arc(arc, from, angle_seen_from(arc.end, arc.centre));
+    if (!(sweep > 0.0)) {
+        edges.push_back(arc);
+        return;
+    }
     t_point cuts[2];
     double at[2];
     int n = 0;
@@ -308,10 +328,26 @@ void split_shape_for_scanning(const t_polygon* polygon, const t_circle* circle, 
     split_arcs_at_extremes(*polygon, scratch_points, scratch_edges, tol);
     out.points.reserve(scratch_points.size() + 4);
     out.edges.reserve(scratch_edges.size() + 4);
+    // The splitter writes the pieces of edge k in order, the last one ending exactly at vertex
+    // k + 1 (a split point never equals it: the splitter cuts only arcs whose end lies off the
+    // centre's x), so the pieces can be told apart from whole edges.
+    const size_t n = polygon->vertices.size();
+    size_t k = 0;
+    bool first_piece = true;
     for (size_t i = 0; i < scratch_edges.size(); ++i) {
+        const t_arc& piece = scratch_edges[i];
+        const t_vertex& edge_end = polygon->vertices[(k + 1) % n];
+        const bool last_piece = piece.end.x == edge_end.x && piece.end.y == edge_end.y;
         out.points.push_back(scratch_points[i]);
-        if (scratch_edges[i].is_arc) append_monotone_pieces(scratch_edges[i], out.points, out.edges, tol);
-        else out.edges.push_back(scratch_edges[i]);
+        if (piece.is_arc) {
+            const bool whole_turn = first_piece && last_piece && k < polygon->edges.size() &&
+                                    polygon->edges[k].sweep_angle > 180.0;
+            append_monotone_pieces(piece, whole_turn, out.points, out.edges, tol);
+        } else {
+            out.edges.push_back(piece);
+        }
+        first_piece = last_piece;
+        if (last_piece) ++k;
     }
     finish_contour(out);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/arc_geometry.h"
+#include "core/polygon_operations.h"
 
 namespace {
 
@@ -225,6 +226,138 @@ bool finite_box(const t_box& b) {
     return std::isfinite(b.min_x) && std::isfinite(b.min_y) && std::isfinite(b.max_x) && std::isfinite(b.max_y);
 }
 
+// An empty box: overlaps nothing, and the grid leaves it out.
+constexpr t_box k_no_box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+
+bool empty_box(const t_box& b) { return !(b.min_x <= b.max_x) || !(b.min_y <= b.max_y); }
+
+// The box of the arc of circle (centre, radius) from angle `from` counter-clockwise over `span`
+// degrees.
+t_box arc_piece_box(const t_point& centre, double radius, double from, double span) {
+    const auto at = [&](double angle) {
+        return t_point{centre.x + radius * std::cos(angle * k_degrees_to_radians),
+                       centre.y + radius * std::sin(angle * k_degrees_to_radians)};
+    };
+    const t_point p = at(from), q = at(from + span);
+    t_box b{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+    const double first = std::ceil(from / 90.0) * 90.0;
+    for (double k = first; k <= from + span; k += 90.0) {
+        const t_point e = at(k);
+        b.min_x = std::min(b.min_x, e.x);
+        b.min_y = std::min(b.min_y, e.y);
+        b.max_x = std::max(b.max_x, e.x);
+        b.max_y = std::max(b.max_y, e.y);
+    }
+    return b;
+}
+
+// The boxes of the parts of the raw edges that may still lie on the outer boundary.
+//
+// Every point closer than the distance to the input outline lies inside the grown region, so
+// the outer boundary never passes there; the walk stands on that boundary, and every crossing
+// it accepts lies on it too. Around every input vertex the corner arcs are centred on, the disc
+// of the distance less `room` is such a region; the part of an arc edge inside the discs of the
+// corners near it in the outline can hold no crossing the walk accepts, and a crossing there
+// lies further along the walk's edge than the one it accepts by more than `room`. Leaving such
+// edges out changes no step: before the crossing the walk accepts is tested such an edge can
+// only be accepted while no crossing as near has been, and after it never (see the walk).
+// Where many tiny inward arcs grow into arcs of the cutter's size this leaves a short piece of
+// each corner arc and none of the grown arcs, instead of hundreds of arcs piled up everywhere.
+// Straight edges keep their whole box; an edge with no such part gets an empty box.
+std::vector<t_box> live_boxes(const t_polygon& raw, const std::vector<t_point>& corners, double d, double tol,
+                              const std::vector<t_box>& boxes) {
+    const size_t n = raw.vertices.size();
+    std::vector<t_box> live = boxes;
+    if (corners.empty() || n < 3) return live;
+    double largest = 0.0;
+    for (const t_arc& e : raw.edges)
+        if (e.is_arc) largest = std::max(largest, std::fabs(e.radius));
+    // Room for the rounding of the walk's points (tangent points are snapped by up to about
+    // 3e-7 of a radius) and for the tolerances of its tests, in distance and in degrees.
+    const double room = 2e-6 * (1.0 + d + largest) + 4.0 * tol * (1.0 + largest);
+    const double inside = d - room;
+    if (!(inside > 0.0)) return live;
+    std::vector<t_point> sorted = corners;
+    const auto before = [](const t_point& a, const t_point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+    std::sort(sorted.begin(), sorted.end(), before);
+    // Raw edges that are the corner arcs the raw outline built: radius d about an input vertex.
+    std::vector<uint8_t> corner(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const t_arc& e = raw.edges[i];
+        corner[i] = e.is_arc && e.direction == 0 && e.radius == d &&
+                    std::binary_search(sorted.begin(), sorted.end(), e.centre, before);
+    }
+    constexpr size_t k_corners_looked_at = 4;  // on either side
+    std::vector<std::pair<double, double>> dead;  // open intervals along the sweep
+    for (size_t w = 0; w < n; ++w) {
+        const t_arc& e = raw.edges[w];
+        if (!e.is_arc) continue;
+        const double radius = std::fabs(e.radius);
+        if (!(radius > 0.0) || !std::isfinite(e.sweep_angle)) continue;
+        dead.clear();
+        for (size_t k = 0; k <= 2 * k_corners_looked_at; ++k) {
+            const size_t i = (w + n + k % n - k_corners_looked_at % n) % n;
+            if (!corner[i]) continue;
+            const t_point c = raw.edges[i].centre;
+            const double g = distance(c, e.centre);
+            if (!(g > 0.0)) {
+                if (radius < inside) dead.emplace_back(-INFINITY, INFINITY);
+                continue;
+            }
+            const double cosine = (radius * radius + g * g - inside * inside) / (2.0 * radius * g);
+            if (!(cosine < 1.0)) continue;
+            // Angles whose point lies inside the disc, a little narrowed for the rounding.
+            const double half = cosine <= -1.0 ? 180.0 : std::acos(cosine) / k_degrees_to_radians - 1e-6;
+            if (!(half > 0.0)) continue;
+            if (half >= 180.0) {
+                dead.emplace_back(-INFINITY, INFINITY);
+                continue;
+            }
+            const double toward = std::atan2(c.y - e.centre.y, c.x - e.centre.x) / k_degrees_to_radians;
+            // Along the sweep from the start angle, in the arc's own direction.
+            double low = e.direction == 0 ? toward - half - e.start_angle : e.start_angle - toward - half;
+            low = std::fmod(low, 360.0);
+            if (low < 0.0) low += 360.0;
+            dead.emplace_back(low - 360.0, low - 360.0 + 2.0 * half);
+            dead.emplace_back(low, low + 2.0 * half);
+        }
+        if (dead.empty()) continue;
+        // The sweep widened by the angle tolerance of the tests and the rounding of angles.
+        const double widen = tol + 3e-4;
+        double first = -widen, last = e.sweep_angle + widen;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [lo, hi] : dead)
+                if (lo < first && first < hi) {
+                    first = hi;
+                    moved = true;
+                }
+        }
+        for (bool moved = true; moved && first <= last;) {
+            moved = false;
+            for (const auto& [lo, hi] : dead)
+                if (lo < last && last < hi) {
+                    last = lo;
+                    moved = true;
+                }
+        }
+        if (first > last) {
+            live[w] = k_no_box;
+            continue;
+        }
+        if (first <= -widen && last >= e.sweep_angle + widen) continue;
+        const double from = e.direction == 0 ? e.start_angle + first : e.start_angle - last;
+        t_box b = arc_piece_box(e.centre, radius, from, last - first);
+        const double margin = 2.0 * tol + radius * (tol * 0.02 + 1e-6) + 1e-9;
+        b = {b.min_x - margin, b.min_y - margin, b.max_x + margin, b.max_y + margin};
+        // Never wider than the whole edge's box.
+        const t_box& whole = boxes[w];
+        live[w] = {std::max(b.min_x, whole.min_x), std::max(b.min_y, whole.min_y), std::min(b.max_x, whole.max_x),
+                   std::min(b.max_y, whole.max_y)};
+    }
+    return live;
+}
+
 // The edge boxes bucketed on a uniform grid of about one cell per edge over their common box,
 // so that a step of the walk looks at the edges near the part of its edge still ahead instead
 // of at every edge. A box that spans many cells (or is not finite) goes to a list every look-up
@@ -248,6 +381,27 @@ public:
         const double cells = static_cast<double>(n);
         columns_ = static_cast<size_t>(std::clamp(std::sqrt(cells * width / height), 1.0, cells));
         rows_ = static_cast<size_t>(std::clamp(std::ceil(cells / static_cast<double>(columns_)), 1.0, cells));
+        // Cells no smaller than half the typical box: on an outline whose edges are long beside
+        // the room they fill (many small arcs that grow into large ones) a cell per edge would
+        // put nearly every box on the list each look-up returns.
+        std::vector<double> widths, heights;
+        widths.reserve(n);
+        heights.reserve(n);
+        for (const t_box& b : boxes) {
+            if (!finite_box(b)) continue;
+            widths.push_back(b.max_x - b.min_x);
+            heights.push_back(b.max_y - b.min_y);
+        }
+        const auto median = [](std::vector<double>& v) {
+            std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        if (widths.empty()) return;
+        const double typical_width = median(widths), typical_height = median(heights);
+        if (typical_width / 2.0 > width / static_cast<double>(columns_))
+            columns_ = static_cast<size_t>(std::clamp(std::floor(2.0 * width / typical_width), 1.0, cells));
+        if (typical_height / 2.0 > height / static_cast<double>(rows_))
+            rows_ = static_cast<size_t>(std::clamp(std::floor(2.0 * height / typical_height), 1.0, cells));
         min_x_ = min_x;
         min_y_ = min_y;
         cell_width_ = width / static_cast<double>(columns_);
@@ -259,6 +413,7 @@ public:
         std::vector<t_range> ranges(n);
         for (size_t w = 0; w < n; ++w) {
             t_range& r = ranges[w];
+            if (empty_box(boxes[w])) continue;  // never met
             if (!range_of(boxes[w], r) || r.cells() > k_most_cells_per_box) {
                 r.wide = true;
                 wide_.push_back(w);
@@ -272,11 +427,21 @@ public:
         std::vector<size_t> filled(start_.begin(), start_.end() - 1);
         for (size_t w = 0; w < n; ++w) {
             const t_range& r = ranges[w];
-            if (r.wide) continue;
+            if (r.wide || empty_box(boxes[w])) continue;
             for (size_t y = r.y0; y <= r.y1; ++y)
                 for (size_t x = r.x0; x <= r.x1; ++x) entries_[filled[y * columns_ + x]++] = w;
         }
         usable_ = true;
+    }
+
+    // How many entries a look-up of `box` reads (an edge in several of its cells counts each
+    // time); `all` when the look-up would be declined.
+    size_t entries_near(const t_box& box, size_t all) const {
+        t_range r;
+        if (!usable_ || !range_of(box, r) || r.cells() > k_most_cells_per_look_up) return all;
+        size_t total = wide_.size();
+        for (size_t y = r.y0; y <= r.y1; ++y) total += start_[y * columns_ + r.x1 + 1] - start_[y * columns_ + r.x0];
+        return total;
     }
 
     // The edges whose box may overlap `box`, each once (`seen` holds a mark per edge, `mark` is
@@ -338,10 +503,29 @@ private:
 // The walk asks the poll this often (in steps).
 constexpr size_t k_walk_steps_per_poll = 1024;
 
+// A step whose look-up would read more grid entries than this first looks for a crossing
+// within this share of its edge ahead; with fewer, testing them all costs less than the
+// look-ups of the stretches.
+constexpr size_t k_few_candidates = 64;
+constexpr double k_first_stretch_share = 256.0;
+
+// The nearest crossing a step's search accepted, and whether it settles the step (see the walk).
+struct t_crossing_search {
+    bool found = false;
+    bool settled = false;  // a crossing within the searched stretch was accepted
+    bool spoiled = false;  // and after it one beyond the stretch
+    size_t w = 0;
+    t_point x;
+    double u = 0.0;        // angle on the current arc
+    double u_other = 0.0;  // angle on the other edge (arc)
+    double best = 0.0;
+};
+
 // Walks the outer boundary of the raw outline counter-clockwise from its lowest point,
 // turning onto every edge it meets. Returns false when the walk does not close within the
 // number of edges an outer boundary can have, or when the poll asks it to stop.
-bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, const t_offset_poll& poll) {
+bool walk_outer_boundary(const t_polygon& raw, const std::vector<t_point>& corners, double d, double tol,
+                         t_polygon& result, const t_offset_poll& poll) {
     const size_t n = raw.vertices.size();
     result.vertices.clear();
     result.edges.clear();
@@ -350,7 +534,8 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
     const auto next = [&](size_t i) { return i + 1 == n ? size_t{0} : i + 1; };
     std::vector<t_box> boxes(n);
     for (size_t i = 0; i < n; ++i) boxes[i] = edge_box(raw.edges[i], vertex(i), vertex(next(i)), tol);
-    const t_edge_grid grid(boxes);
+    const std::vector<t_box> live = live_boxes(raw, corners, d, tol, boxes);
+    const t_edge_grid grid(live);
     std::vector<uint32_t> seen(n, 0);
     uint32_t mark = 0;
     std::vector<size_t> tested;
@@ -407,12 +592,7 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
         const t_arc& ce = raw.edges[cur];
         const t_point p1 = vertex(cur);
         const t_point p2 = vertex(next(cur));
-        bool found = false;
-        size_t w_found = 0;
-        t_point x_found;
-        double u_found = 0.0;        // angle on the current arc
-        double u_other_found = 0.0;  // angle on the other edge (arc)
-        double best = ce.is_arc ? ce.sweep_angle + 1.0 : distance(p1, p2) + 1.0;
+        const double best_start = ce.is_arc ? ce.sweep_angle + 1.0 : distance(p1, p2) + 1.0;
 
         // The part of the current edge still ahead of the walk.
         const t_box ahead = ce.is_arc ? boxes[cur]
@@ -422,53 +602,124 @@ bool walk_outer_boundary(const t_polygon& raw, double tol, t_polygon& result, co
         const auto ahead_of_current = [&](size_t w) { return (w + n - cur) % n; };
         size_t last = n - 2;
         if (!first_step && s != cur) last = std::min(last, ahead_of_current(s));
-        if (grid.near(ahead, seen, ++mark, tested)) {
-            std::erase_if(tested, [&](size_t w) {
+        // The candidates near `query` that `may_cross` keeps, in the order of the tests when
+        // `in_order`.
+        const auto gather = [&](const t_box& query, const auto& may_cross, bool in_order) {
+            const auto skipped = [&](size_t w) {
                 const size_t t = ahead_of_current(w);
-                return t == 0 || t > last;
-            });
-            std::sort(tested.begin(), tested.end(),
-                      [&](size_t a, size_t b) { return ahead_of_current(a) < ahead_of_current(b); });
-        } else {
-            tested.clear();
-            for (size_t t = 1; t <= last; ++t) tested.push_back((cur + t) % n);
-        }
-        for (const size_t w : tested) {
-            if (w == left || !ahead.overlaps(boxes[w])) continue;
-            const t_arc& we = raw.edges[w];
-            const t_point q1 = vertex(w);
-            const t_point q2 = vertex(next(w));
-            t_point x;
-            if (!ce.is_arc) {
-                double u_other = 0.0;
-                if (intersect_segment_with_edge(p1, p2, q1, q2, pos, we, x, u_other, tol)) {
-                    const double measure = distance(x, pos);
-                    if (measure > tol && measure <= best + tol) {
-                        best = measure;
-                        found = true;
-                        w_found = w;
-                        x_found = x;
-                        u_other_found = u_other;
-                    }
-                }
+                return t == 0 || t > last || w == left || !ahead.overlaps(live[w]) || !may_cross(w);
+            };
+            if (grid.near(query, seen, ++mark, tested)) {
+                std::erase_if(tested, skipped);
             } else {
-                double u = 0.0, u_other = 0.0;
-                if (intersect_arc_with_edge(q1, q2, ce, a, we, x, u, u_other, tol)) {
-                    const double k = advance(ce.direction, a, u, tol);
-                    if (k > tol && k < 360.0 - tol && k <= best + tol) {
-                        best = k;
-                        found = true;
-                        w_found = w;
-                        x_found = x;
-                        u_found = u;
-                        u_other_found = u_other;
-                    }
+                tested.clear();
+                for (size_t t = 1; t <= last; ++t) {
+                    if (!skipped((cur + t) % n)) tested.push_back((cur + t) % n);
                 }
             }
+            if (in_order) {
+                std::sort(tested.begin(), tested.end(),
+                          [&](size_t a, size_t b) { return ahead_of_current(a) < ahead_of_current(b); });
+            }
+        };
+        // Tests the gathered candidates; `reach` is how far ahead (distance, or advance on an
+        // arc) the crossings it was gathered for lie.
+        const auto search = [&](double reach) {
+            t_crossing_search c;
+            c.best = best_start;
+            for (const size_t w : tested) {
+                const t_arc& we = raw.edges[w];
+                const t_point q1 = vertex(w);
+                const t_point q2 = vertex(next(w));
+                t_point x;
+                double measure = 0.0, u = 0.0, u_other = 0.0;
+                if (!ce.is_arc) {
+                    if (!intersect_segment_with_edge(p1, p2, q1, q2, pos, we, x, u_other, tol)) continue;
+                    measure = distance(x, pos);
+                    if (!(measure > tol && measure <= c.best + tol)) continue;
+                } else {
+                    if (!intersect_arc_with_edge(q1, q2, ce, a, we, x, u, u_other, tol)) continue;
+                    measure = advance(ce.direction, a, u, tol);
+                    if (!(measure > tol && measure < 360.0 - tol && measure <= c.best + tol)) continue;
+                }
+                if (measure <= reach) c.settled = true;
+                else if (c.settled) c.spoiled = true;
+                c.best = measure;
+                c.found = true;
+                c.w = w;
+                c.x = x;
+                c.u = u;
+                c.u_other = u_other;
+            }
+            return c;
+        };
+
+        // First only the candidates that pass near a short stretch ahead of the walk, the
+        // stretch growing fourfold while that cannot settle the step; then, as a last resort,
+        // every candidate whose box meets the rest of the edge. A short search settles the step
+        // exactly as the full one would when it accepts a crossing within its stretch and no
+        // crossing beyond it afterwards: every candidate left out crosses the edge only beyond
+        // the stretch (by more than tol), so the full search accepts it before that crossing at
+        // most, and never after it.
+        t_crossing_search found;
+        const auto everything = [](size_t) { return true; };
+        bool done = grid.entries_near(ahead, n) <= k_few_candidates;
+        if (done) {
+            gather(ahead, everything, true);
+            found = search(INFINITY);
         }
+        const double whole = done ? 0.0 : ce.is_arc ? ce.sweep_angle : distance(pos, p2);
+        for (double reach = whole / k_first_stretch_share; reach < whole; reach *= 4.0) {
+            t_point middle;
+            double half = 0.0;  // every point of the stretch lies within this of `middle`
+            double radius = 0.0;
+            if (ce.is_arc) {
+                // Angles on the current arc come from point_angle_on_circle, which may place a
+                // point up to 2.6e-4 degrees from where it lies; the stretch is widened by that
+                // and by tol on either side.
+                radius = std::fabs(ce.radius);
+                const double mid = ce.direction == 0 ? a + reach / 2.0 : a - reach / 2.0;
+                middle = {ce.centre.x + radius * std::cos(mid * k_degrees_to_radians),
+                          ce.centre.y + radius * std::sin(mid * k_degrees_to_radians)};
+                const double half_sweep = std::min(reach / 2.0 + tol + 3e-4, 180.0);
+                half = 2.0 * radius * std::sin(half_sweep / 2.0 * k_degrees_to_radians);
+            } else {
+                const double length = distance(p1, p2);
+                if (!(length > 0.0)) break;
+                const double along = reach / 2.0 / length;
+                middle = {pos.x + (p2.x - p1.x) * along, pos.y + (p2.y - p1.y) * along};
+                half = reach / 2.0 + tol;
+            }
+            const double reach_out = half + 4.0 * tol + 1e-9;  // the boxes' own margins
+            const t_box query{middle.x - reach_out, middle.y - reach_out, middle.x + reach_out, middle.y + reach_out};
+            gather(query, [&](size_t w) {
+                const t_arc& we = raw.edges[w];
+                // Room for the rounding of crossings (tangent points are snapped by up to
+                // about 3e-7 of a radius) and for the tolerances of the tests.
+                const double margin = 1e-6 * (1.0 + radius + std::fabs(we.radius)) + 4.0 * tol;
+                if (we.is_arc)
+                    return std::fabs(distance(we.centre, middle) - std::fabs(we.radius)) <= half + margin;
+                return distance_point_to_segment(vertex(w), vertex(next(w)), middle) <= half + margin;
+            }, true);
+            found = search(reach);
+            if (found.settled && !found.spoiled) {
+                done = true;
+                break;
+            }
+        }
+        if (!done) {
+            gather(ahead, everything, true);
+            found = search(INFINITY);
+        }
+        const bool found_crossing = found.found;
+        const size_t w_found = found.w;
+        const t_point x_found = found.x;
+        const double u_found = found.u;              // angle on the current arc
+        const double u_other_found = found.u_other;  // angle on the other edge (arc)
+        const double best = found.best;
 
         t_arc& open = result.edges.back();
-        if (found) {
+        if (found_crossing) {
             if (open.is_arc) {
                 open.end_angle = u_found;
                 open.sweep_angle = best;
@@ -609,7 +860,14 @@ t_polygon build_offset_outline(const t_polygon& polygon, double d, double tol, d
     build_raw_outline(q, d, tol, c, raw_outline);
 
     t_polygon result;
-    const bool walked = walk_outer_boundary(raw_outline, tol, result, poll);
+    // The walk leaves out what lies inside the grown region only for the counter-clockwise
+    // outline it is meant for: of another, the region the raw offset encloses is not that one.
+    std::vector<t_point> corners;
+    if (polygon_area(q) > 0.0) {
+        corners.reserve(q.vertices.size());
+        for (const t_vertex& v : q.vertices) corners.push_back(v.point());
+    }
+    const bool walked = walk_outer_boundary(raw_outline, corners, d, tol, result, poll);
     if (walked) {
         result.remove_degenerate_edges(tol, c);
         result.update_bounding_box();

@@ -10,9 +10,15 @@
 // distance takes its place.
 //
 // The input must be a simple counter-clockwise outline (interior to the left of each edge);
-// the result is counter-clockwise too. Cost: the walk tests each step's edge against the edges
-// whose boxes lie near it (a grid over the edge boxes finds them), so an outline of n small
-// edges takes about n log n; it still belongs in run preparation, never inside the search.
+// the result is counter-clockwise too. Cost: each step of the walk first tests only the edges
+// that pass near a short stretch of its edge ahead (a grid over the edge boxes finds them and
+// a distance test keeps the ones that come near), widening the stretch only while that cannot
+// settle the step; the result is the one the test of every edge gives. The parts of grown
+// edges that lie closer to an input vertex than the distance are inside the grown region, where
+// the boundary never passes, and the look-ups leave them out: where thousands of tiny inward arcs
+// grow into arcs of the cutter's size and pile up, only a short piece of each corner arc is left.
+// An outline of n small edges takes about n log n. It belongs in run preparation, never inside
+// the search.
 #include <atomic>
 #include <cstdint>
 

@@ -414,6 +414,94 @@ TEST(rasterize_shape, circle_rows_cover_the_disc)
                                                         {{0, 40}}}));
 }
 
+// ============================================================================================
+// Circles written as arcs: every vertex carries the bulge of the true circle
+// ============================================================================================
+
+// A circle of radius `radius` as n arcs, vertex k at angle turn + k * 360 / n about a centre
+// placed so that the box starts at (x0, y0) (the engine moves its shapes so, x0 = y0 = 0).
+t_polygon circle_of_arcs(int n, double radius, double turn_degrees, double x0, double y0) {
+    std::vector<t_point> points;
+    for (int k = 0; k < n; ++k) {
+        const double a = (turn_degrees + 360.0 * k / n) * k_pi_value / 180.0;
+        points.push_back({x0 + radius + radius * std::cos(a), y0 + radius + radius * std::sin(a)});
+    }
+    return polygon_with_bulges(points, std::vector<double>(static_cast<size_t>(n), std::tan(k_pi_value / (2.0 * n))));
+}
+
+struct t_arc_circle_case {
+    const char* name;
+    int arcs;
+};
+
+void PrintTo(const t_arc_circle_case& c, std::ostream* out) { *out << c.name; }
+
+class RasterOfArcCircle : public testing::TestWithParam<t_arc_circle_case> {};
+
+// The raster of the circle is judged cell by cell against the true disc: a cell whose centre
+// lies inside the disc by more than half a cell diagonal must be covered in the part form and
+// free in the sheet form, and a cell covered in the part form must lie within a cell diagonal
+// of the disc. Turns put vertices exactly on the top and bottom of the circle (0, 90), a
+// rounding step or a ten-thousandth of a degree beside them, or nowhere near them (33.7, 135).
+TEST_P(RasterOfArcCircle, CoversTheWholeDiscAtEveryTurnAndPlace) {
+    const t_arc_circle_case& c = GetParam();
+    const double radius = 100.0;
+    const double step = 1.0;
+    const double scale = 1.0;
+    const double half_diagonal = 0.5 * std::hypot(step, 1.0 / scale);
+    const double turns[] = {0.0, 90.0, 135.0, 33.7, 1e-4, -1e-4, 1e-12};
+    const t_point corners[] = {{0.0, 0.0}, {0.3, 0.45}, {1000.0, 250.5}};
+    for (const double turn : turns) {
+        for (const t_point& corner : corners) {
+            const t_polygon outline = circle_of_arcs(c.arcs, radius, turn, corner.x, corner.y);
+            const t_point centre{corner.x + radius, corner.y + radius};
+            t_raster_shape part, sheet;
+            ASSERT_TRUE(rasterize_shape(part, &outline, nullptr, 0, {}, step, k_tol, k_raster_part_form, scale));
+            ASSERT_TRUE(rasterize_shape(sheet, &outline, nullptr, 0, {}, step, k_tol, k_raster_sheet_form, scale));
+            ASSERT_EQ(part.row_count(), sheet.row_count());
+            int64_t covered = 0, inside = 0, missed = 0, blocked_inside = 0, stray = 0;
+            for (int32_t r = 0; r < part.row_count(); ++r) {
+                const double y = outline.min_y + (r + 0.5) * step;
+                for (const t_raster_interval& i : part.rows[static_cast<size_t>(r)].intervals) {
+                    covered += i.end - i.start + 1;
+                    for (int32_t col = i.start; col <= i.end; ++col) {
+                        if (std::hypot(col / scale - centre.x, y - centre.y) > radius + 2.0 * half_diagonal) ++stray;
+                    }
+                }
+                const int32_t first = static_cast<int32_t>(std::floor((centre.x - radius) * scale)) - 2;
+                const int32_t last = static_cast<int32_t>(std::ceil((centre.x + radius) * scale)) + 2;
+                for (int32_t col = first; col <= last; ++col) {
+                    const double distance = std::hypot(col / scale - centre.x, y - centre.y);
+                    if (distance < radius) ++inside;
+                    if (distance >= radius - half_diagonal) continue;
+                    if (!column_in_row(part.rows[static_cast<size_t>(r)], col)) ++missed;
+                    if (column_in_row(sheet.rows[static_cast<size_t>(r)], col)) ++blocked_inside;
+                }
+            }
+            const std::string where = std::string(c.name) + " turn " + std::to_string(turn) + " corner (" +
+                                      std::to_string(corner.x) + ", " + std::to_string(corner.y) +
+                                      "): covered " + std::to_string(covered) + " cells, " +
+                                      std::to_string(inside) + " cell centres inside the circle";
+            EXPECT_EQ(missed, 0) << "inner cells left out of the part form, " << where;
+            EXPECT_EQ(blocked_inside, 0) << "inner cells blocked in the sheet form, " << where;
+            EXPECT_EQ(stray, 0) << "cells covered away from the circle, " << where;
+            EXPECT_GE(covered, inside) << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    rasterize_shape, RasterOfArcCircle,
+    testing::Values(t_arc_circle_case{"arcs_4", 4}, t_arc_circle_case{"arcs_7", 7}, t_arc_circle_case{"arcs_8", 8},
+                    t_arc_circle_case{"arcs_12", 12}, t_arc_circle_case{"arcs_16", 16},
+                    t_arc_circle_case{"arcs_20", 20}, t_arc_circle_case{"arcs_100", 100},
+                    t_arc_circle_case{"arcs_360", 360}, t_arc_circle_case{"arcs_996", 996},
+                    t_arc_circle_case{"arcs_998", 998}, t_arc_circle_case{"arcs_1000", 1000},
+                    t_arc_circle_case{"arcs_1001", 1001}, t_arc_circle_case{"arcs_1002", 1002},
+                    t_arc_circle_case{"arcs_1004", 1004}, t_arc_circle_case{"arcs_2000", 2000},
+                    t_arc_circle_case{"arcs_5000", 5000}),
+    [](const testing::TestParamInfo<t_arc_circle_case>& info) { return std::string(info.param.name); });
+
 TEST(rasterize_shape, holes_by_fill_mode_and_flag)
 {
     // 10 x 6 with the hole [3, 7] x [2, 4].

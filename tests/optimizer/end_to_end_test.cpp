@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -13,7 +15,9 @@
 
 #include "optimizer/nesting_thread.h"
 #include "optimizer/run_driver.h"
+#include "project/project_file.h"
 #include "tests/optimizer/optimizer_test_support.h"
+#include "tests/support/test_shapes.h"
 
 using namespace optimizer_test;
 using namespace std::chrono_literals;
@@ -168,6 +172,90 @@ TEST(EndToEnd, ShapesWithArcsAndHolesOnAShapedSheet) {
     // arc precision makes the gap checks take minutes; 1e-6 still sees any gap short by 2e-6.
     expect_valid_sheets(m, 1e-6);
 }
+
+// ---- circles written as arcs among small parts ----
+
+// A circle of radius 100 as n arcs, each vertex with the bulge of the true circle, its
+// vertices to six decimals as a project file keeps them.
+t_polygon circle_of_arcs(int n) {
+    const auto six_decimals = [](double v) { return std::round(v * 1e6) / 1e6; };
+    std::vector<t_point> points;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2.0 * test_shapes::k_pi * k / n;
+        points.push_back({six_decimals(100.0 + 100.0 * std::cos(a)), six_decimals(100.0 + 100.0 * std::sin(a))});
+    }
+    t_polygon p = test_shapes::polygon_with_bulges(
+        points, std::vector<double>(static_cast<size_t>(n), std::tan(test_shapes::k_pi / (2.0 * n))));
+    p.area = std::abs(polygon_area(p));
+    return p;
+}
+
+// A comb: a 120 x 20 back with five teeth 8 wide and 40 long.
+t_polygon comb() {
+    std::vector<t_point> points{{0, 0}, {120, 0}, {120, 20}};
+    for (int k = 4; k >= 0; --k) {
+        const double x = 4.0 + 24.0 * k;
+        points.push_back({x + 8.0 + 4.0, 20});
+        points.push_back({x + 8.0 + 4.0, 60});
+        points.push_back({x + 4.0, 60});
+        points.push_back({x + 4.0, 20});
+    }
+    points.push_back({0, 20});
+    t_polygon p = test_shapes::polygon_of(points);
+    p.area = std::abs(polygon_area(p));
+    return p;
+}
+
+struct t_arc_circle_run {
+    const char* name;
+    int arcs;
+    std::function<t_polygon()> small_part;
+    int32_t small_parts;
+};
+
+void PrintTo(const t_arc_circle_run& c, std::ostream* out) { *out << c.name; }
+
+class ArcCirclesOnTheDemoSheets : public ::testing::TestWithParam<t_arc_circle_run> {};
+
+// Three circles of many arcs, turned in steps of 45 degrees, with small parts on the
+// sheets and settings of the true-shape demo project: no piece may end up inside a circle,
+// and every two pieces keep the cutter's gap, as the validator measures on the true arcs.
+TEST_P(ArcCirclesOnTheDemoSheets, NoPieceLandsInsideACircle) {
+    REQUIRE_NESTING_ENGINE();
+    const t_arc_circle_run& c = GetParam();
+    t_optimization_manager m;
+    const std::filesystem::path demo = std::filesystem::path(VELMORA_SOURCE_DIR) / "examples" / "true_shape_demo.xml";
+    t_bar_result_list bars;
+    ASSERT_EQ(load_project(demo.string(), m.parts, true, m.stock, true, m.technical_parameters, true,
+                           m.rectangular_results, true, bars, m.true_shape_results, true, nullptr, false),
+              1)
+        << demo;
+    const t_wide_string material = m.stock.items.at(0).material;
+    m.parts.items.clear();
+    m.true_shape_results.clear();
+    add_part(m, shaped_part("", polygon_shape(circle_of_arcs(c.arcs)), 3, 45.0));
+    add_part(m, shaped_part("", polygon_shape(c.small_part()), c.small_parts, 45.0));
+    for (t_part_row& part : m.parts.items) part.material = material;
+    const t_run_result result = run_optimization(m, nullptr);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(total_pieces(m.true_shape_results), 3 + c.small_parts);
+    expect_valid_sheets(m, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndToEnd, ArcCirclesOnTheDemoSheets,
+    ::testing::Values(
+        t_arc_circle_run{"circles_of_1000_arcs_and_rectangles", 1000,
+                         [] { return polygon({{0, 0}, {40, 0}, {40, 25}, {0, 25}}); }, 3},
+        t_arc_circle_run{"circles_of_998_arcs_and_many_rectangles", 998,
+                         [] { return polygon({{0, 0}, {40, 0}, {40, 25}, {0, 25}}); }, 18},
+        t_arc_circle_run{"circles_of_1000_arcs_and_many_rectangles", 1000,
+                         [] { return polygon({{0, 0}, {40, 0}, {40, 25}, {0, 25}}); }, 18},
+        t_arc_circle_run{"circles_of_1000_arcs_and_combs", 1000, comb, 3},
+        t_arc_circle_run{"circles_of_996_arcs_and_combs", 996, comb, 3},
+        t_arc_circle_run{"circles_of_2000_arcs_and_combs", 2000, comb, 3},
+        t_arc_circle_run{"circles_of_1000_arcs_and_many_combs", 1000, comb, 9}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Rows built without their list position (row_index -1): the sheets still get their material,
 // and nothing reads outside the lists.

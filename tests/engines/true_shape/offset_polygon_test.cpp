@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -597,6 +598,206 @@ TEST(offset_polygon, property_long_wavy_rings_lie_at_the_distance_and_enclose_th
         if (HasFatalFailure()) return;
     }
 }
+
+// ---- the walk's search against the plain walk over every edge ----
+
+// The walk as the rules state it, without any look-up: each step tests every other raw edge,
+// in order from the one after the current edge, and keeps the nearest crossing ahead (ties
+// to the later edge). The production walk must settle every step the same way.
+t_polygon walk_over_every_edge(const t_polygon& raw, double tol) {
+    const size_t n = raw.vertices.size();
+    const auto vertex = [&](size_t i) { return raw.vertices[i % n].point(); };
+    const auto next = [&](size_t i) { return (i + 1) % n; };
+    const auto sweep_of = [](const t_arc& e) {
+        if (e.direction == 0) return (e.start_angle < e.end_angle ? e.end_angle : e.end_angle + 360.0) - e.start_angle;
+        return e.start_angle > e.end_angle ? e.start_angle - e.end_angle : 360.0 - e.end_angle + e.start_angle;
+    };
+    const auto advance = [&](uint8_t direction, double from, double u) {
+        const double k = direction == 0 ? u - from : from - u;
+        return k <= tol ? k + 360.0 : k;
+    };
+    const auto edge_from = [](const t_arc& e, double angle) {
+        t_arc r;
+        if (!e.is_arc) return r;
+        r.is_arc = 1;
+        r.direction = e.direction;
+        r.centre = e.centre;
+        r.radius = e.radius;
+        r.start_angle = angle;
+        return r;
+    };
+    t_point start = vertex(0);
+    size_t s = 0;
+    bool on_arc = false;
+    double a = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        if (vertex(i).y < start.y || std::fabs(vertex(i).y - start.y) <= tol) {
+            start = vertex(i);
+            s = i;
+            on_arc = false;
+        }
+        const t_arc& e = raw.edges[i];
+        if (!e.is_arc) continue;
+        t_point q;
+        double angle = e.start_angle;
+        bool end_is_lowest = false;
+        e.lowest_point(vertex(i), vertex(next(i)), q, angle, end_is_lowest, tol);
+        if (!end_is_lowest && (q.y < start.y || std::fabs(q.y - start.y) <= tol)) {
+            start = q;
+            s = i;
+            on_arc = true;
+            a = angle;
+        }
+    }
+    if (!on_arc && raw.edges[s].is_arc) a = raw.edges[s].start_angle;
+    t_polygon result;
+    result.vertices.push_back({start.x, start.y, 0});
+    result.edges.push_back(edge_from(raw.edges[s], a));
+    size_t cur = s, left = n;
+    t_point pos = start;
+    for (bool first = true;; first = false) {
+        if (result.edges.size() > 2 * n + 1) return {};
+        const t_arc& ce = raw.edges[cur];
+        const t_point p1 = vertex(cur), p2 = vertex(next(cur));
+        double best = ce.is_arc ? ce.sweep_angle + 1.0 : std::hypot(p2.x - p1.x, p2.y - p1.y) + 1.0;
+        bool found = false;
+        size_t w_found = 0;
+        t_point x_found;
+        double u_found = 0.0, u_other_found = 0.0;
+        size_t last = n - 2;
+        if (!first && s != cur) last = std::min(last, (s + n - cur) % n);
+        for (size_t t = 1; t <= last; ++t) {
+            const size_t w = (cur + t) % n;
+            if (w == left) continue;
+            t_point x;
+            double measure = 0.0, u = 0.0, u_other = 0.0;
+            if (!ce.is_arc) {
+                if (!intersect_segment_with_edge(p1, p2, vertex(w), vertex(next(w)), pos, raw.edges[w], x, u_other, tol)) continue;
+                measure = std::hypot(x.x - pos.x, x.y - pos.y);
+                if (!(measure > tol && measure <= best + tol)) continue;
+            } else {
+                if (!intersect_arc_with_edge(vertex(w), vertex(next(w)), ce, a, raw.edges[w], x, u, u_other, tol)) continue;
+                measure = advance(ce.direction, a, u);
+                if (!(measure > tol && measure < 360.0 - tol && measure <= best + tol)) continue;
+            }
+            best = measure;
+            found = true;
+            w_found = w;
+            x_found = x;
+            u_found = u;
+            u_other_found = u_other;
+        }
+        t_arc& open = result.edges.back();
+        left = cur;
+        if (found) {
+            if (open.is_arc) {
+                open.end_angle = u_found;
+                open.sweep_angle = best;
+            }
+            cur = w_found;
+            pos = x_found;
+            a = u_other_found;
+        } else {
+            if (open.is_arc) {
+                open.end_angle = ce.end_angle;
+                open.sweep_angle = sweep_of(open);
+            }
+            cur = next(cur);
+            pos = vertex(cur);
+            a = raw.edges[cur].start_angle;
+        }
+        result.vertices.push_back({pos.x, pos.y, 0});
+        result.edges.push_back(edge_from(raw.edges[cur], a));
+        if (cur == s) break;
+    }
+    const t_arc closing = result.edges.back();
+    const t_vertex closing_vertex = result.vertices.back();
+    result.edges.pop_back();
+    result.vertices.pop_back();
+    if (result.vertices.empty()) return {};
+    result.vertices[0] = closing_vertex;
+    if (closing.is_arc && result.edges[0].is_arc) {
+        result.edges[0].start_angle = closing.start_angle;
+        result.edges[0].sweep_angle = sweep_of(result.edges[0]);
+    }
+    return result;
+}
+
+// A circle of radius 20 about the origin made of n arcs of one bulge: inward scallops for a
+// negative bulge, outward ones for a positive bulge. Turned a little, so that no vertex of it
+// or of its offset lies at the height of the centre, where the ray of the inside test would
+// pass through one.
+t_polygon scalloped_circle(int n, double bulge) {
+    std::vector<t_point> pts;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2.0 * k_pi_value * (k + 0.37) / n;
+        pts.push_back({20.0 * std::cos(t), 20.0 * std::sin(t)});
+    }
+    return polygon_with_bulges(pts, std::vector<double>(static_cast<size_t>(n), bulge));
+}
+
+struct t_walk_case {
+    const char* name;
+    std::function<t_polygon()> outline;
+    double distance;
+};
+
+void PrintTo(const t_walk_case& c, std::ostream* out) { *out << c.name; }
+
+class OffsetWalk : public testing::TestWithParam<t_walk_case> {};
+
+// The walk settles every step as the walk over every edge does (same vertices, edges and
+// angles, bit for bit), and the outline it gives lies at the distance from the input.
+TEST_P(OffsetWalk, SettlesEveryStepAsTheWalkOverEveryEdge) {
+    const t_walk_case& c = GetParam();
+    const t_polygon input = c.outline();
+    t_polygon raw;
+    const t_polygon result = build_offset_outline(input, c.distance, k_tol, k_clean, raw);
+    t_polygon expected = walk_over_every_edge(raw, k_tol);
+    ASSERT_GE(expected.count(), 3);
+    expected.remove_degenerate_edges(k_tol, k_clean);
+    ASSERT_EQ(result.count(), expected.count()) << "walk over every edge\n" << describe(expected);
+    for (int i = 0; i < result.count(); ++i) {
+        const t_arc& e = result.edges[static_cast<size_t>(i)];
+        const t_arc& f = expected.edges[static_cast<size_t>(i)];
+        ASSERT_EQ(result.vertices[static_cast<size_t>(i)].x, expected.vertices[static_cast<size_t>(i)].x) << "vertex " << i;
+        ASSERT_EQ(result.vertices[static_cast<size_t>(i)].y, expected.vertices[static_cast<size_t>(i)].y) << "vertex " << i;
+        ASSERT_EQ(e.is_arc, f.is_arc) << "edge " << i;
+        if (!e.is_arc) continue;
+        ASSERT_EQ(e.direction, f.direction) << "edge " << i;
+        ASSERT_EQ(e.centre.x, f.centre.x) << "edge " << i;
+        ASSERT_EQ(e.centre.y, f.centre.y) << "edge " << i;
+        ASSERT_EQ(e.start_angle, f.start_angle) << "edge " << i;
+        ASSERT_EQ(e.end_angle, f.end_angle) << "edge " << i;
+        ASSERT_EQ(e.sweep_angle, f.sweep_angle) << "edge " << i;
+    }
+    t_polygon grown = input;
+    offset_polygon(grown, c.distance, k_tol, k_clean);
+    expect_exact_offset(input, grown, c.distance, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    offset_polygon, OffsetWalk,
+    testing::Values(
+        t_walk_case{"inward_scallops_400", [] { return scalloped_circle(400, -0.5); }, 2.0},
+        t_walk_case{"inward_scallops_1000", [] { return scalloped_circle(1000, -0.5); }, 2.0},
+        t_walk_case{"inward_scallops_2500", [] { return scalloped_circle(2500, -0.5); }, 2.0},
+        t_walk_case{"shallow_inward_scallops_600", [] { return scalloped_circle(600, -0.1); }, 0.7},
+        t_walk_case{"outward_scallops_500", [] { return scalloped_circle(500, 0.4); }, 1.5},
+        t_walk_case{"wavy_ring", [] { std::mt19937 rng(7); return random_wavy_ring(rng); }, 1.3},
+        t_walk_case{"star", [] { std::mt19937 rng(11); return random_star(rng); }, 0.8},
+        t_walk_case{"comb",
+                    [] {
+                        std::vector<t_point> pts{{0, 0}, {120, 0}, {120, 20}};
+                        for (int k = 4; k >= 0; --k) {
+                            const double x = 4.0 + 24.0 * k;
+                            pts.insert(pts.end(), {{x + 12.0, 20}, {x + 12.0, 60}, {x + 4.0, 60}, {x + 4.0, 20}});
+                        }
+                        pts.push_back({0, 20});
+                        return polygon_of(pts);
+                    },
+                    3.0}),
+    [](const testing::TestParamInfo<t_walk_case>& info) { return std::string(info.param.name); });
 
 // The walk over a long outline asks its poll now and then; a stop it reads there ends the
 // growth with the grown box, which the stopped run throws away.
