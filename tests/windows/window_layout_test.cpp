@@ -231,8 +231,8 @@ protected:
     }
 
     // The main window as a cold start in `language` shows it, on the whole of `screen`, with
-    // the result sheets shown.
-    void check_main_window(const wxSize& screen, const std::string& language, std::vector<std::string>& faults)
+    // the result sheets shown; the caller destroys it.
+    t_main_tolq_window* open_main_window(const wxSize& screen, const std::string& language)
     {
         apply_language(language.c_str());
         auto* window = new t_main_tolq_window("Velmora", wxPoint(0, 0), screen);
@@ -246,6 +246,12 @@ protected:
                                std::chrono::seconds(30)));
         EXPECT_TRUE(gui_test::wait_until_painted(window->sheet_view_canvas, std::chrono::seconds(30)));
         settle();
+        return window;
+    }
+
+    void check_main_window(const wxSize& screen, const std::string& language, std::vector<std::string>& faults)
+    {
+        t_main_tolq_window* window = open_main_window(screen, language);
         gui_test::t_layout_check check("main window, " + language + ", " + screen_name(screen),
                                        wxRect(wxPoint(0, 0), screen));
         check.walk(window);
@@ -347,17 +353,7 @@ TEST_P(many_sheet_groups_layout, every_sheet_button_shows_whole_on_a_small_scree
 {
     const wxSize screen(1024, 768);
     const std::string language = GetParam();
-    apply_language(language.c_str());
-    auto* window = new t_main_tolq_window("Velmora", wxPoint(0, 0), screen);
-    window->Show();
-    window->SetSize(wxRect(wxPoint(0, 0), screen));
-    window->show_result_sheets();
-    window->enable_results_buttons();
-    EXPECT_TRUE(wait_until([&] { return window->GetClientSize().GetHeight() > 0 &&
-                                        window->outer_splitter->GetSize().GetHeight() > 0; },
-                           std::chrono::seconds(30)));
-    EXPECT_TRUE(gui_test::wait_until_painted(window->sheet_view_canvas, std::chrono::seconds(30)));
-    settle();
+    t_main_tolq_window* window = open_main_window(screen, language);
     const std::string where = "main window with 10 sheet groups, " + language + ", " + screen_name(screen);
     gui_test::t_layout_check check(where, wxRect(wxPoint(0, 0), screen));
     check.walk(window);
