@@ -6,6 +6,7 @@
 // draws beyond its cell, and titles keep a margin from their window's edge. The texts are
 // measured, not photographed, so a check of a whole window takes milliseconds.
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -360,5 +361,80 @@ private:
     wxRect screen_;
     std::vector<std::string> faults_;
 };
+
+// ---- where a dialog stands, and what the mouse can reach ----
+
+// How far a dialog's centre may lie from its owner's: the toolkit centres a dialog by the
+// frame it expects the window manager to give it, and learns the frame's title bar only once
+// the dialog is up, which may leave it off by half that bar's height.
+inline constexpr int k_centre_tolerance = 16;
+// The most a window manager's frame adds on any side of a window's inside.
+inline constexpr int k_frame_room = 40;
+
+// A dialog standing at `placed` has its centre on the centre of its owner at `owner` (both
+// on the screen), as its command centred it, unless the edge of `screen` holds it off there
+// (it then touches that edge).
+inline std::vector<std::string> centring_faults(const std::string& where, const wxRect& placed, const wxRect& owner,
+                                                const wxRect& screen)
+{
+    const wxPoint centre = placed.GetPosition() + placed.GetSize() / 2;
+    const wxPoint owner_centre = owner.GetPosition() + owner.GetSize() / 2;
+    std::vector<std::string> faults;
+    const auto check = [&](const char* axis, int have, int want, bool at_edge) {
+        if (std::abs(have - want) > k_centre_tolerance && !at_edge)
+            faults.push_back(where + ": the dialog's centre " + axis + " = " + std::to_string(have) + " lies " +
+                             std::to_string(have - want) + " px from its owner's (" + std::to_string(want) +
+                             "); it stands at " + std::to_string(placed.GetX()) + "," + std::to_string(placed.GetY()) +
+                             ", " + std::to_string(placed.GetWidth()) + "x" + std::to_string(placed.GetHeight()));
+    };
+    // The window manager's frame (a title bar, a border) lies between an inside and the edge.
+    const int frame = k_frame_room;
+    check("x", centre.x, owner_centre.x,
+          placed.GetLeft() <= screen.GetLeft() + frame || placed.GetRight() >= screen.GetRight() - frame);
+    check("y", centre.y, owner_centre.y,
+          placed.GetTop() <= screen.GetTop() + frame || placed.GetBottom() >= screen.GetBottom() - frame);
+    return faults;
+}
+
+// Where a window's inside (its client area) stands on the screen. The window manager's frame
+// around a top-level window is known to the toolkit only some time after it is shown; the
+// inside is where the window really is.
+inline wxRect inside_on_screen(const wxWindow& window)
+{
+    return wxRect(window.ClientToScreen(wxPoint(0, 0)), window.GetClientSize());
+}
+
+// The same for a dialog and its owner as they stand on the screen now, so a dialog that moved
+// or grew after its command centred it is caught. Both have frames of the same kind, so their
+// insides share the centre their frames share.
+inline std::vector<std::string> centring_faults(const std::string& where, const wxWindow& dialog, const wxWindow& owner,
+                                                const wxRect& screen)
+{
+    return centring_faults(where, inside_on_screen(dialog), inside_on_screen(owner), screen);
+}
+
+// `control` shows whole on the screen: inside the visible client area of every window it lies
+// in, up to its top-level window. A control that only scrolling could bring into view (a row of
+// buttons running off a strip whose scroll bar hides) is not in reach of the mouse.
+inline std::vector<std::string> reach_faults(const std::string& where, const wxWindow& control)
+{
+    const wxRect rect = control.GetScreenRect();
+    std::vector<std::string> faults;
+    for (const wxWindow* parent = control.GetParent(); parent != nullptr; parent = parent->GetParent()) {
+        const wxRect visible(parent->ClientToScreen(wxPoint(0, 0)), parent->GetClientSize());
+        if (!lies_inside(rect, visible)) {
+            faults.push_back(where + ": \"" + wxControl::RemoveMnemonics(control.GetLabel()).utf8_string() +
+                             "\" at " + std::to_string(rect.GetX()) + "," + std::to_string(rect.GetY()) +
+                             " is not inside the visible " + std::to_string(visible.GetWidth()) + "x" +
+                             std::to_string(visible.GetHeight()) + "+" + std::to_string(visible.GetX()) + "+" +
+                             std::to_string(visible.GetY()) + " of " +
+                             wxString(parent->GetClassInfo()->GetClassName()).utf8_string());
+            break;
+        }
+        if (parent->IsTopLevel())
+            break;
+    }
+    return faults;
+}
 
 }  // namespace gui_test

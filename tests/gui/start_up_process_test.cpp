@@ -540,3 +540,72 @@ TEST_F(velmora_close_process, right_clicks_on_the_demos_drawn_cuts_open_the_cut_
         send_keys(question, "alt+n");
     EXPECT_EQ(wait_for_exit(60), 0);
 }
+
+// Properties as the user opens it in the program: "Move piece" ticked, the true-shape demo run,
+// a right click on a drawn piece and the menu's second command. The window manager maps the
+// dialog where it likes unless the program keeps it centred over the main window.
+TEST_F(velmora_close_process, properties_of_a_right_clicked_piece_open_centred_over_the_main_window)
+{
+    write_interface_file("<two_panels>0</two_panels>", "<move_pieces>1</move_pieces>");  // "Move piece" ticked
+    fs::copy_file(fs::path(VELMORA_EXAMPLES_DIR) / "true_shape_demo.xml", home_.path() / "true_shape_demo.xml");
+    start({(home_.path() / "true_shape_demo.xml").string()});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(window_manager_running()) << "run the gui tests with openbox";
+    ASSERT_TRUE(wait_until_maximised(window, 30));
+    // A piece filled in red (the demo's flanges) once the run is done: Start until one shows.
+    wxPoint on_piece(-1, -1);
+    const auto red_piece = [&] {
+        const wxImage image = window_picture(window, "properties_demo_run.png");
+        const auto red = [&image](int x, int y) {
+            return x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() && image.GetRed(x, y) > 200 &&
+                   image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60;
+        };
+        const int d = 6;  // inside a filled piece, not on a red outline
+        for (int y = image.GetHeight() / 4; y < image.GetHeight() && on_piece.x < 0; y += 3)
+            for (int x = image.GetWidth() / 3; x < image.GetWidth() && on_piece.x < 0; x += 3)
+                if (red(x, y) && red(x - d, y) && red(x + d, y) && red(x, y - d) && red(x, y + d))
+                    on_piece = wxPoint(x, y);
+        return on_piece.x >= 0;
+    };
+    ASSERT_TRUE(poll_until(
+        [&] {
+            click(window, 30, 30);
+            return poll_until(red_piece, 30, std::chrono::milliseconds(500));
+        },
+        120))
+        << "no piece drawn after Start";
+    std::string dialog;
+    ASSERT_TRUE(poll_until(
+        [&] {
+            run_command("xdotool mousemove --window " + window + " " + std::to_string(on_piece.x) + " " +
+                        std::to_string(on_piece.y) + " click 3");
+            run_command("sleep 1; xdotool key --clearmodifiers Down Down Return");
+            dialog = wait_for_title(program_.pid(), "Properties", 10);
+            return !dialog.empty();
+        },
+        90))
+        << "Properties did not open";
+    // Where the window manager has put it once it rests.
+    t_geometry placed;
+    poll_until(
+        [&] {
+            const t_geometry before = geometry(dialog);
+            run_command("sleep 0.5");
+            placed = geometry(dialog);
+            return placed.x == before.x && placed.y == before.y;
+        },
+        20);
+    screenshot_of_screen("properties_over_main_window.png");
+    const t_geometry owner = geometry(window);
+    EXPECT_NEAR(placed.centre_x(), owner.centre_x(), 16) << "Properties at " << placed.x << "," << placed.y;
+    // The toolkit centres by the frames it expects around both windows, so the height of the
+    // main window's title bar may stand between the two centres.
+    EXPECT_NEAR(placed.centre_y(), owner.centre_y(), 40) << "Properties at " << placed.x << "," << placed.y;
+    send_keys(dialog, "Escape");
+    EXPECT_TRUE(wait_for_window_gone(program_.pid(), dialog, 20));
+    send_keys(window, "alt+F4");
+    if (const std::string question = wait_for_title(program_.pid(), "Info", 30); !question.empty())
+        send_keys(question, "alt+n");
+    EXPECT_EQ(wait_for_exit(60), 0);
+}

@@ -16,8 +16,12 @@
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/tglbtn.h>
 #include <wx/thread.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include "drawing/canvas_math.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/sample_project.h"
 #include "project/project_file.h"
@@ -260,8 +264,8 @@ protected:
     }
 
     // The main window as a cold start in `language` shows it, on the whole of `screen`, with
-    // the result sheets shown.
-    void check_main_window(const wxSize& screen, const std::string& language, std::vector<std::string>& faults)
+    // the result sheets shown; the caller destroys it.
+    t_main_tolq_window* open_main_window(const wxSize& screen, const std::string& language)
     {
         apply_language(language.c_str());
         auto* window = new t_main_tolq_window("Velmora", wxPoint(0, 0), screen);
@@ -275,6 +279,12 @@ protected:
                                std::chrono::seconds(30)));
         EXPECT_TRUE(gui_test::wait_until_painted(window->sheet_view_canvas, std::chrono::seconds(30)));
         settle();
+        return window;
+    }
+
+    void check_main_window(const wxSize& screen, const std::string& language, std::vector<std::string>& faults)
+    {
+        t_main_tolq_window* window = open_main_window(screen, language);
         gui_test::t_layout_check check("main window, " + language + ", " + screen_name(screen),
                                        wxRect(wxPoint(0, 0), screen));
         check.walk(window);
@@ -310,10 +320,16 @@ protected:
         if (!top->GetParent() || top == g_progress_dialog_window)
             top->Move(wxPoint((screen.GetWidth() - top->GetSize().GetWidth()) / 2,
                               (screen.GetHeight() - top->GetSize().GetHeight()) / 2));
-        gui_test::t_layout_check check(std::string(dialog.name) + ", " + language + ", " + screen_name(screen),
-                                       wxRect(wxPoint(0, 0), screen));
+        const std::string where = std::string(dialog.name) + ", " + language + ", " + screen_name(screen);
+        gui_test::t_layout_check check(where, wxRect(wxPoint(0, 0), screen));
         check.walk(top);
         faults.insert(faults.end(), check.faults().begin(), check.faults().end());
+        // Where its command centred it, also once it has set its texts and size on showing.
+        if (top == g_interface_settings_window) {
+            const std::vector<std::string> off =
+                gui_test::centring_faults(where, *top, *owner, wxRect(wxPoint(0, 0), screen));
+            faults.insert(faults.end(), off.begin(), off.end());
+        }
         if (language == "English" && (top == g_export_dxf_options_window || top == g_statistics_window))
             screenshot(std::string("layout_") + dialog.name + "_" + screen_name(screen) + ".png");
         // The statistics window's page titles in a script with long words.
@@ -368,6 +384,62 @@ TEST_P(main_window_layout, every_control_is_reachable_and_readable_in_every_lang
 
 INSTANTIATE_TEST_SUITE_P(screens, main_window_layout, testing::ValuesIn(k_screens),
                          [](const testing::TestParamInfo<wxSize>& info) { return "screen_" + screen_name(info.param); });
+
+// The languages whose texts run longest, and a script with marks above and below its letters.
+const char* const k_long_languages[] = {"German", "Russian", "Greek", "Hungarian", "Thai"};
+
+std::string language_name(const testing::TestParamInfo<const char*>& info)
+{
+    return info.param;
+}
+
+// A run of many sheet groups (the sample project's quantities many times over gives ten):
+// a button per group, each of which the user must reach with the mouse.
+class many_sheet_groups_layout : public window_layout, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        window_layout::SetUp();
+        t_optimization_manager& manager = *g_optimization_manager;
+        manager.rectangular_results.clear();
+        const int quantities[] = {60, 30, 30, 30, 20, 20, 20, 10, 10, 2};
+        for (int quantity : quantities) {
+            t_rectangular_sheet_result sheet;
+            sheet.board.length = size_of(2000);
+            sheet.board.width = size_of(1000);
+            sheet.board.material = t_wide_string::from_utf8("Steel");
+            sheet.quantity = quantity;
+            manager.rectangular_results.push_back(sheet);
+        }
+    }
+};
+
+TEST_P(many_sheet_groups_layout, every_sheet_button_shows_whole_on_a_small_screen)
+{
+    const wxSize screen(1024, 768);
+    const std::string language = GetParam();
+    t_main_tolq_window* window = open_main_window(screen, language);
+    const std::string where = "main window with 10 sheet groups, " + language + ", " + screen_name(screen);
+    gui_test::t_layout_check check(where, wxRect(wxPoint(0, 0), screen));
+    check.walk(window);
+    std::vector<std::string> faults = check.faults();
+    int buttons = 0;
+    for (wxWindow* child : window->sheet_button_strip->GetChildren())
+        if (auto* button = dynamic_cast<wxToggleButton*>(child)) {
+            ++buttons;
+            const std::vector<std::string> out = gui_test::reach_faults(where, *button);
+            faults.insert(faults.end(), out.begin(), out.end());
+        }
+    EXPECT_EQ(buttons, 10);
+    // The canvas keeps most of the results side: the buttons take a few rows, not the view.
+    EXPECT_GT(window->sheet_view_canvas->GetSize().GetHeight(), screen.GetHeight() / 3);
+    screenshot("many_sheet_groups_1024x768_" + language + ".png");
+    window->Destroy();
+    wxYield();
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << joined(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(long_languages, many_sheet_groups_layout, testing::ValuesIn(k_long_languages), language_name);
 
 struct t_dialog_on_screen {
     const t_window_case* dialog;
@@ -458,48 +530,70 @@ protected:
         result_window_fixture::TearDown();
     }
 
-    // Runs `open`, whose command shows `*dialog` modally for real, and gives back where the
-    // dialog stood on the screen once it was up; the dialog is then cancelled.
+    // Runs `open`, whose command shows `*dialog` modally for real (at once, or from the events
+    // `open` sent), and gives back where the dialog stood on the screen once it was up and had
+    // stopped moving (its inside, as gui_test::inside_on_screen measures it; `look`, when
+    // given, then sees it); the dialog is then cancelled. A timer
+    // watches, so the watch goes on inside the dialog's own loop and any menu's.
     template <class T>
-    wxRect placement_of(T** dialog, const std::function<void()>& open)
+    wxRect placement_of(T** dialog, const std::function<void()>& open, const std::function<void(T&)>& look = {})
     {
         wxRect placed;
+        wxRect last;
+        int still = 0;
+        bool done = false;
+        const auto give_up = std::chrono::steady_clock::now() + 60s;
         gui_test::g_real_modal_dialogs = [dialog](wxDialog* shown) { return shown == *dialog; };
-        window_->CallAfter([dialog, &placed] {
-            const bool up =
-                wait_until([dialog] { return *dialog && (*dialog)->IsShown() && (*dialog)->IsModal(); }, 30s);
-            EXPECT_TRUE(up) << "the dialog did not come up";
-            if (up) {
-                settle();
-                placed = (*dialog)->GetScreenRect();
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (done)
+                return;
+            if (std::chrono::steady_clock::now() > give_up) {
+                ADD_FAILURE() << "the dialog did not come up and rest";
+                done = true;
+            } else if (*dialog && (*dialog)->IsShown() && (*dialog)->IsModal()) {
+                // A dialog may fit itself to its texts once it is up: its place is where it rests.
+                const wxRect now = gui_test::inside_on_screen(**dialog);
+                still = now == last ? still + 1 : 0;
+                last = now;
+                if (still < 3)
+                    return;
+                placed = now;
+                if (look)
+                    look(**dialog);
+                done = true;
+            } else {
+                return;
             }
             if (*dialog && (*dialog)->IsModal())
                 (*dialog)->EndModal(wxID_CANCEL);
         });
+        watch.Start(100);
         open();
+        EXPECT_TRUE(wait_until([&] { return done && !(*dialog && (*dialog)->IsModal()); }, 90s));
+        watch.Stop();
         gui_test::g_real_modal_dialogs = nullptr;
         return placed;
     }
 
-    void expect_centred(const wxRect& placed, const char* name)
+    void expect_centred(const wxRect& placed, const std::string& name)
     {
-        const wxPoint owner = window_->GetScreenRect().GetPosition() + window_->GetScreenRect().GetSize() / 2;
-        const wxPoint centre = placed.GetPosition() + placed.GetSize() / 2;
-        // The window manager's frame may shift a window by its border and title.
-        EXPECT_NEAR(centre.x, owner.x, 40) << name << " opened at " << placed.GetX() << "," << placed.GetY();
-        EXPECT_NEAR(centre.y, owner.y, 40) << name << " opened at " << placed.GetX() << "," << placed.GetY();
+        for (const std::string& fault : gui_test::centring_faults(name, placed, gui_test::inside_on_screen(*window_),
+                                                                  wxRect(wxPoint(0, 0), wxGetDisplaySize())))
+            ADD_FAILURE() << fault;
+    }
+
+    void press(wxButton* button)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
     }
 };
 
 TEST_F(dialog_placement, settings_properties_and_insert_piece_open_centred_over_the_main_window)
 {
-    expect_centred(placement_of(&g_technical_settings_window,
-                                [&] {
-                                    wxCommandEvent press(wxEVT_BUTTON, window_->settings_button->GetId());
-                                    press.SetEventObject(window_->settings_button);
-                                    window_->settings_button->GetEventHandler()->ProcessEvent(press);
-                                }),
-                   "Settings");
+    expect_centred(placement_of(&g_technical_settings_window, [&] { press(window_->settings_button); }), "Settings");
 
     window_->draw_current_sheet(0);
     g_sheet_view.context_piece = 0;
@@ -511,5 +605,111 @@ TEST_F(dialog_placement, settings_properties_and_insert_piece_open_centred_over_
     expect_centred(placement_of(&g_insert_piece_window, [&] { send_command(window_, k_menu_insert_piece); }),
                    "Insert piece");
 }
+
+// Properties as the user opens it: "Move piece" ticked, a right click of the mouse on a placed
+// true-shape piece and its command chosen from the menu that opens, over the maximised window.
+TEST_F(dialog_placement, properties_opens_centred_from_the_menu_of_a_right_clicked_piece)
+{
+    g_app_state->interface_settings.move_pieces = true;
+    window_->move_piece_check->SetValue(true);
+    window_->Maximize();
+    window_->draw_current_sheet(0);
+    ASSERT_TRUE(wait_until([&] { return window_->IsMaximized(); }, 30s));
+    settle();
+    ASSERT_NE(g_sheet_view.shown_nested_sheet, nullptr);
+    // A point of the canvas on a piece, found as the canvas itself finds the piece under the mouse.
+    wxWindow* canvas = window_->sheet_view_canvas;
+    const t_screen_transform transform{g_sheet_view.zoom, g_sheet_view.pan_x, g_sheet_view.pan_y,
+                                       current_interface_settings().mirror, canvas->GetClientSize().GetHeight()};
+    wxPoint on_piece(-1, -1);
+    for (int y = 5; y < canvas->GetClientSize().GetHeight() && on_piece.x < 0; y += 5)
+        for (int x = 5; x < canvas->GetClientSize().GetWidth() && on_piece.x < 0; x += 5)
+            if (first_nested_piece_hit(*g_sheet_view.shown_nested_sheet, x, y, transform) >= 0)
+                on_piece = wxPoint(x, y);
+    ASSERT_GE(on_piece.x, 0) << "no piece drawn on the canvas";
+    // The menu's second command, by the keys, once the menu is up (a timer: the menu runs a
+    // loop of its own).
+    bool menu_up = false;
+    canvas->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        menu_up = true;
+    });
+    wxTimer choose;
+    choose.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!menu_up)
+            return;
+        menu_up = false;
+        wxUIActionSimulator keys;
+        keys.Char(WXK_DOWN);
+        keys.Char(WXK_DOWN);
+        keys.Char(WXK_RETURN);
+    });
+    choose.Start(300);
+    const wxRect placed = placement_of<t_piece_properties_window>(
+        &g_piece_properties_window,
+        [&] {
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(canvas->ClientToScreen(on_piece));
+            wxYield();
+            mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        },
+        [](t_piece_properties_window&) { screenshot("placement_Properties_over_main_window.png"); });
+    choose.Stop();
+    expect_centred(placed, "Properties");
+}
+
+// The Interface dialog widens itself to its texts as it comes up: it still stands centred.
+TEST_F(dialog_placement, interface_opens_centred_over_the_main_window)
+{
+    expect_centred(placement_of<t_interface_settings_window>(
+                       &g_interface_settings_window, [&] { press(window_->interface_button); },
+                       [](t_interface_settings_window&) { screenshot("placement_Interface_over_main_window.png"); }),
+                   "Interface");
+}
+
+// A dialog opened again has the size and place it had the first time, and so has every
+// control in it, in the languages with the longest texts.
+class dialog_reopened : public dialog_placement, public testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override
+    {
+        apply_language("English");
+        dialog_placement::TearDown();
+    }
+};
+
+TEST_P(dialog_reopened, dxf_options_keep_their_size_and_place)
+{
+    const std::string language = GetParam();
+    apply_language(language.c_str());
+    std::vector<wxRect> dialogs;
+    std::vector<wxRect> export_all;
+    for (int opening = 1; opening <= 3; ++opening) {
+        dialogs.push_back(placement_of<t_export_dxf_options_window>(
+            &g_export_dxf_options_window, [&] { press(window_->export_button); },
+            [&](t_export_dxf_options_window& dialog) {
+                export_all.push_back(dialog.export_all_check->GetScreenRect());
+                if (opening == 3)
+                    screenshot("placement_DXF_options_third_opening_" + language + ".png");
+            }));
+        expect_centred(dialogs.back(), "DXF Options, " + language + ", opening " + std::to_string(opening));
+    }
+    ASSERT_EQ(export_all.size(), 3u);
+    // The same size to the pixel; the same place but for the pixel or two by which the window
+    // manager's frame, known better once the dialog has been up, may round it.
+    const int slack = 3;
+    for (std::size_t i = 1; i < dialogs.size(); ++i) {
+        const std::string opening = "opening " + std::to_string(i + 1) + " against the first";
+        EXPECT_EQ(dialogs[i].GetWidth(), dialogs[0].GetWidth()) << opening;
+        EXPECT_EQ(dialogs[i].GetHeight(), dialogs[0].GetHeight()) << opening;
+        EXPECT_NEAR(dialogs[i].GetX(), dialogs[0].GetX(), slack) << opening;
+        EXPECT_NEAR(dialogs[i].GetY(), dialogs[0].GetY(), slack) << opening;
+        EXPECT_NEAR(export_all[i].GetX(), export_all[0].GetX(), slack) << "\"Export all diagrams\", " << opening;
+        EXPECT_NEAR(export_all[i].GetY(), export_all[0].GetY(), slack) << "\"Export all diagrams\", " << opening;
+        EXPECT_EQ(export_all[i].GetSize(), export_all[0].GetSize()) << "\"Export all diagrams\", " << opening;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(long_languages, dialog_reopened, testing::ValuesIn(k_long_languages), language_name);
 
 }  // namespace

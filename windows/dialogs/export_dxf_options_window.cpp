@@ -169,6 +169,12 @@ void t_export_dxf_options_window::fit_to_labels()
     SetMaxSize(wxDefaultSize);
     SetMinSize(wxDefaultSize);
     lay_out_for_new_texts(*this);
+    // A text box is as high as its font, whatever the language: its height is taken when the
+    // dialog first comes up and kept, for GTK measures a box already laid out a little taller
+    // each time, and the dialog would grow and move at every opening.
+    for (wxTextCtrl* field : {font_height_text, text_layer_text, parts_layer_text, sheet_layer_text})
+        if (field->GetMinSize().GetHeight() == wxDefaultCoord)
+            field->SetMinSize(wxSize(field->GetMinSize().GetWidth(), field->GetBestSize().GetHeight()));
     const wxSize before = GetSize();
     const wxSize needed = GetSizer()->ComputeFittingWindowSize(this);
     SetMinSize(needed);

@@ -130,10 +130,12 @@ void t_interface_settings_window::on_show(wxShowEvent& event)
     label_button(printing_font_button, printing_font);
     label_button(grid_font_button, grid_font);
     // Fitted to the contents, but never narrower than created, so the title stays readable.
+    // Its command centred it for the size it had before: it keeps that centre.
+    const wxPoint centre = GetPosition() + GetSize() / 2;
     Fit();
     wxSize size = GetSize();
     size.IncTo(wxSize(450, -1));
-    SetSize(size);
+    SetSize(wxRect(centre - size / 2, size));
 }
 
 void t_interface_settings_window::choose_font(wxButton* button, t_font_spec& working_copy)

@@ -86,8 +86,15 @@ bool t_piece_properties_window::validate()
 
 void t_piece_properties_window::on_show(wxShowEvent& event)
 {
-    if (event.IsShown())
+    if (event.IsShown()) {
         update_labels();
+        // The window manager may put the dialog where it likes when it maps it (openbox puts it
+        // at the screen's top left): once up, it is centred again over the window it belongs to.
+        CallAfter([this] {
+            if (IsShown() && GetParent())
+                CentreOnParent(wxBOTH);
+        });
+    }
     event.Skip();
 }
 

@@ -21,6 +21,7 @@
 #include <wx/stattext.h>
 #include <wx/scrolwin.h>
 #include <wx/tglbtn.h>
+#include <wx/wrapsizer.h>
 
 #include <vector>
 
@@ -243,8 +244,8 @@ public:
     wxCheckBox* move_piece_check = nullptr;
     wxButton* centering_button = nullptr;
     wxBoxSizer* view_options_sizer = nullptr;
-    wxScrolled<wxPanel>* sheet_button_strip = nullptr;
-    wxBoxSizer* sheet_buttons_sizer = nullptr;
+    wxPanel* sheet_button_strip = nullptr;
+    wxWrapSizer* sheet_buttons_sizer = nullptr;
     // The pressed sheet button; meaningful only while sheet buttons exist.
     wxToggleButton* current_sheet_button = nullptr;
     wxPanel* sheet_view_canvas = nullptr;

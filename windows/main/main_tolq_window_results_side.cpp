@@ -66,10 +66,7 @@ void t_main_tolq_window::build_results_side()
     auto* toolbar_panel = new wxPanel(results_panel, wxID_ANY);
     auto* view_options_panel = new wxPanel(results_panel, wxID_ANY);
 
-    sheet_button_strip = new wxScrolled<wxPanel>(results_panel, wxID_ANY, wxDefaultPosition, wxSize(-1, 40),
-                                                 wxHSCROLL | wxVSCROLL);
-    sheet_button_strip->ShowScrollbars(wxSHOW_SB_DEFAULT, wxSHOW_SB_NEVER);
-    sheet_button_strip->SetScrollRate(5, 5);
+    sheet_button_strip = new wxPanel(results_panel, wxID_ANY);
 
     sheet_view_canvas = new wxPanel(results_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     sheet_view_canvas->SetDoubleBuffered(true);
@@ -93,14 +90,14 @@ void t_main_tolq_window::build_results_side()
     build_results_toolbar(toolbar_panel);
     build_view_options_bar(view_options_panel);
 
-    // The strip is exactly one button row high, with room for its scroll bar.
-    sheet_buttons_sizer = new wxBoxSizer(wxHORIZONTAL);
+    // One button per sheet, breaking onto further rows where the results side is too narrow:
+    // every sheet stays in sight and one click away. The strip is at least one button row
+    // high, so the view below does not jump when the first buttons come.
+    sheet_buttons_sizer = new wxWrapSizer(wxHORIZONTAL, 0);
     sheet_button_strip->SetSizer(sheet_buttons_sizer);
     auto* probe = new wxButton(sheet_button_strip, wxID_ANY, "");
     sheet_buttons_sizer->Add(probe, 0, wxALL, 3);
-    wxSize minimum = sheet_buttons_sizer->GetMinSize();
-    minimum.SetHeight(minimum.GetHeight() + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, sheet_button_strip));
-    sheet_button_strip->SetMinClientSize(minimum);
+    sheet_buttons_sizer->SetMinSize(wxSize(0, sheet_buttons_sizer->GetMinSize().GetHeight()));
     sheet_buttons_sizer->Clear(false);
     probe->Destroy();
 

@@ -26,7 +26,7 @@ void t_main_tolq_window::reset_results_view()
     g_sheet_view.selected_piece = -1;
     current_sheet_button = nullptr;  // destroyed with the others just below
     sheet_buttons_sizer->Clear(true);
-    sheet_button_strip->FitInside();
+    results_panel->Layout();  // the strip takes the rows its buttons need
     sheet_view_canvas->Refresh(true);
     parts_grid->grey_unused_parts();
 }
@@ -74,7 +74,7 @@ void t_main_tolq_window::build_sheet_buttons()
         add_button(nested.quantity);
     for (const t_rectangular_sheet_result& rectangular : manager.rectangular_results)
         add_button(rectangular.quantity);
-    sheet_button_strip->FitInside();
+    results_panel->Layout();  // the strip takes the rows its buttons need
     current_sheet_button = static_cast<wxToggleButton*>(sheet_buttons_sizer->GetItem(static_cast<size_t>(0))->GetWindow());
     current_sheet_button->SetValue(true);
     draw_current_sheet(0);
