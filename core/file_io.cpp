@@ -44,12 +44,46 @@ bool replaced_file(const fs::path& path, fs::path& target)
     return false;
 }
 
-// The written file reaches the disk before it replaces the old one, so a crash just after the
-// rename cannot leave an empty file under the target's name.
-bool flush_to_disk(const std::string& name)
+// Whether the caller may write the existing regular file `file` (its status `info`). The
+// kernel's answer for the caller's effective ids, which lets a privileged caller write
+// anything; so a file whose mode grants nobody a write (0444) is refused to every caller.
+bool may_write(const fs::path& file, const struct stat& info)
 {
-    t_descriptor file{::open(name.c_str(), O_RDONLY | O_CLOEXEC)};
-    return file.fd >= 0 && ::fsync(file.fd) == 0;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+           ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The sibling, made new and opened for writing without following any link. An entry that goes
+// by its name already is removed first (a link goes, not what it names); a folder stays and
+// the write fails. -1 when the sibling cannot be made.
+int create_sibling(const std::string& name)
+{
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    const int fd = ::open(name.c_str(), flags, 0666);
+    if (fd >= 0 || errno != EEXIST)
+        return fd;
+    if (::unlink(name.c_str()) != 0 && errno != ENOENT)
+        return -1;
+    // Whatever took the name again in between is not removed twice: the write fails.
+    return ::open(name.c_str(), flags, 0666);
+}
+
+// Hands the descriptor (which the stream takes over) to `write` as a stream, then flushes the
+// stream and, for a regular file, the disk's copy, so that a crash just after the rename cannot
+// leave an empty file under the target's name. True when every step succeeded; the stream is
+// closed either way.
+bool write_and_close(int fd, bool to_disk, const std::function<bool(std::FILE*)>& write)
+{
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    bool written = write(file) && std::fflush(file) == 0 && std::ferror(file) == 0;
+    if (written && to_disk)
+        written = ::fsync(fd) == 0;
+    // A full disk shows up at the latest when the file is closed.
+    return std::fclose(file) == 0 && written;
 }
 
 // Every XML file of the program has this layout; xml_document_size counts what it writes.
@@ -95,16 +129,11 @@ bool read_whole_file(std::string_view path, std::string& bytes)
     }
 }
 
-bool save_xml_document(const pugi::xml_document& document, std::string_view path)
+bool save_xml_document(const pugi::xml_document& document, std::FILE* file)
 {
-    const std::string name(path);
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr)
-        return false;
     pugi::xml_writer_file writer(file);
     write_document(document, writer);
-    const bool written = std::ferror(file) == 0 && std::fflush(file) == 0;
-    return std::fclose(file) == 0 && written;
+    return std::ferror(file) == 0;
 }
 
 std::uintmax_t xml_document_size(const pugi::xml_document& document)
@@ -118,31 +147,32 @@ bool replace_with_xml_document(const pugi::xml_document& document, std::string_v
 {
     if (xml_document_size(document) > k_largest_read_file)
         return false;
-    return replace_file_by_sibling(path,
-                                   [&document](const std::string& sibling) { return save_xml_document(document, sibling); });
+    return replace_file_by_sibling(path, [&document](std::FILE* file) { return save_xml_document(document, file); });
 }
 
-bool replace_file_by_sibling(std::string_view path, const std::function<bool(const std::string&)>& write)
+bool replace_file_by_sibling(std::string_view path, const std::function<bool(std::FILE*)>& write)
 {
     fs::path target;
     if (!replaced_file(fs::path(path), target))
         return false;
-    std::error_code error;
-    const fs::file_status existing = fs::status(target, error);
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
     // A device or a pipe is written to as it is: a file renamed over it would take its place.
-    // A folder fails the same way, when the writer cannot open it.
-    if (fs::exists(existing) && !fs::is_regular_file(existing))
-        return write(target.string());
-    const std::string sibling = target.string() + ".partial";
-    if (!write(sibling) || !flush_to_disk(sibling)) {
-        fs::remove(sibling, error);
-        return false;
+    // A folder fails the same way, since it cannot be opened for writing.
+    if (exists && !S_ISREG(existing.st_mode)) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        return fd >= 0 && write_and_close(fd, false, write);
     }
-    if (fs::is_regular_file(existing))
-        fs::permissions(sibling, existing.permissions(), fs::perm_options::replace, error);
-    fs::rename(sibling, target, error);
-    if (error) {
-        fs::remove(sibling, error);
+    if (exists && !may_write(target, existing))
+        return false;
+    const std::string sibling = target.string() + ".partial";
+    const int fd = create_sibling(sibling);
+    if (fd < 0)
+        return false;
+    // The replaced file's permission bits, set while the sibling is still open for writing.
+    const bool written = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) && write_and_close(fd, true, write);
+    if (!written || ::rename(sibling.c_str(), target.c_str()) != 0) {
+        ::unlink(sibling.c_str());
         return false;
     }
     return true;
@@ -152,14 +182,8 @@ bool replace_with_text(std::string_view path, std::string_view bytes)
 {
     if (bytes.size() > k_largest_read_file)
         return false;
-    return replace_file_by_sibling(path, [bytes](const std::string& sibling) {
-        std::FILE* file = std::fopen(sibling.c_str(), "wb");
-        if (file == nullptr)
-            return false;
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        // A full disk shows up at the latest when the file is closed.
-        const bool closed = std::fclose(file) == 0;
-        return written && closed;
+    return replace_file_by_sibling(path, [bytes](std::FILE* file) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and XML document writes shared by every reader and writer of the program.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,11 +24,11 @@ inline constexpr std::uintmax_t k_largest_read_file = std::uintmax_t{256} << 20;
 bool read_whole_file(std::string_view path, std::string& bytes);
 
 // Writes the document in the layout of every XML file of the program (declaration, tab
-// indentation, UTF-8) straight into the file, without first building the whole text in
-// memory. True only when the file was written and closed without an error: a full disk shows
-// up at the close. Used on the sibling of replace_with_xml_document; callers that replace a
-// user's file go through that.
-bool save_xml_document(const pugi::xml_document& document, std::string_view path);
+// indentation, UTF-8) straight into the stream, without first building the whole text in
+// memory. True when no write into the stream has failed so far; the stream's flush and close,
+// where a full disk shows up at the latest, are the caller's (replace_file_by_sibling checks
+// them).
+bool save_xml_document(const pugi::xml_document& document, std::FILE* file);
 
 // The number of bytes save_xml_document writes for the document, counted without writing.
 std::uintmax_t xml_document_size(const pugi::xml_document& document);
@@ -38,16 +39,22 @@ std::uintmax_t xml_document_size(const pugi::xml_document& document);
 bool replace_with_xml_document(const pugi::xml_document& document, std::string_view path);
 
 // The one protocol by which every writer of the program replaces a file: `write` fills the
-// sibling file named by its argument (the target's name followed by ".partial", in the
-// target's folder, so the rename stays on one file system) and reports whether that file is
-// complete; only then is the sibling flushed to the disk and renamed over the target. A
-// failed write, flush or rename removes the sibling and leaves the target as it was (a full
+// stream of a sibling file (the target's name followed by ".partial", in the target's folder,
+// so the rename stays on one file system) and reports whether every write into it succeeded;
+// only then is the sibling flushed to the disk, closed and renamed over the target. A failed
+// write, flush, close or rename removes the sibling and leaves the target as it was (a full
 // disk costs the new file, never the old one).
+// The sibling is always made new: whatever already goes by its name (a file a crash left, a
+// link someone planted) is removed, never written through; a folder of that name makes the
+// write fail.
 // A target that is a symbolic link stays a link: the file it points to (through any chain of
-// links) is the one replaced. A file that is replaced keeps its permission bits. A target that
-// exists but is no regular file (a device such as /dev/full, a pipe) is handed to `write` as
-// it is, since nothing can take its place.
-bool replace_file_by_sibling(std::string_view path, const std::function<bool(const std::string&)>& write);
+// links) is the one replaced. A file that is replaced keeps its permission bits. A file the
+// caller may not write is refused untouched, even where its folder would allow the rename: a
+// file nobody may write (no write bit in its mode) counts as such for a privileged caller too,
+// since the privilege would otherwise undo the owner's protection. A target that exists but is
+// no regular file (a device such as /dev/full, a pipe) is opened and handed to `write` as it
+// is, since nothing can take its place.
+bool replace_file_by_sibling(std::string_view path, const std::function<bool(std::FILE*)>& write);
 
 // The bytes as the whole new content of the file, through replace_file_by_sibling. More than
 // k_largest_read_file bytes are refused before anything is written.

@@ -4,6 +4,9 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/stream.h>
+
+#include <cstdio>
 
 #include "core/file_io.h"
 #include "drawing/nested_labels.h"
@@ -34,6 +37,31 @@ void add_image_handlers()
     if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP))
         wxImage::AddHandler(new wxBMPHandler);
 }
+
+// The picture's bytes into the sibling's stream. The toolkit's PNG and JPEG writers do not look
+// at the result of a write and report success on a full disk, so the stream keeps the failure
+// itself and the picture counts as written only when none occurred.
+class t_checked_file_output : public wxOutputStream {
+public:
+    explicit t_checked_file_output(std::FILE* file) : file_(file) {}
+
+    bool failed() const { return failed_; }
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        const size_t written = std::fwrite(buffer, 1, size, file_);
+        if (written != size) {
+            failed_ = true;
+            m_lasterror = wxSTREAM_WRITE_ERROR;
+        }
+        return written;
+    }
+
+private:
+    std::FILE* file_;
+    bool failed_ = false;
+};
 
 }  // namespace
 
@@ -80,10 +108,11 @@ t_image_export_result export_drawing_image(t_drawing& drawing, const std::string
 
     add_image_handlers();
     const wxImage image = bitmap.ConvertToImage();
-    const bool saved = replace_file_by_sibling(path, [&](const std::string& sibling) {
+    const bool saved = replace_file_by_sibling(path, [&](std::FILE* file) {
         // The caller reports a failure in its own words; the toolkit's log stays quiet.
         wxLogNull quiet;
-        return image.SaveFile(wxString::FromUTF8(sibling), bitmap_type(format));
+        t_checked_file_output stream(file);
+        return image.SaveFile(stream, bitmap_type(format)) && !stream.failed();
     });
     result.status = saved ? t_image_export_status::written : t_image_export_status::write_failed;
     return result;

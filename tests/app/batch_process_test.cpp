@@ -2,12 +2,7 @@
 // with no display, its exit status, its standard streams and the files it leaves behind.
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <sys/mount.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +18,7 @@
 #include "tests/app/batch_test_support.h"
 #include "tests/support/linear_checker.h"
 #include "tests/support/project_records.h"
+#include "tests/support/small_disk.h"
 
 using namespace batch_test;
 using namespace std::chrono_literals;
@@ -292,40 +288,46 @@ TEST_F(BatchProcessTest, BarExampleOutputHoldsEveryBarWithItsPieces) {
 // namespace of this test program's own, so it vanishes with it; where mounting is not allowed
 // the test is skipped.
 TEST_F(BatchProcessTest, AFullDiskKeepsTheOldOutput) {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        GTEST_SKIP() << "no mount namespace of our own (needs root): " << std::strerror(errno);
-    const fs::path disk = dir_ / "disk";
-    fs::create_directory(disk);
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs of 64 KB: " << std::strerror(errno);
-    struct t_unmount {
-        fs::path path;
-        ~t_unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{disk};
+    const fs::path disk_folder = dir_ / "disk";
+    small_disk::t_small_disk disk(disk_folder);
+    if (!disk.refusal().empty()) GTEST_SKIP() << disk.refusal();
 
     use_input(data_dir() / "small_project.xml");
     const std::string old_output = input_text_;
-    write_file(disk / "out.xml", old_output);
-    {
-        // The filler takes every block left.
-        std::FILE* filler = std::fopen((disk / "filler").c_str(), "wb");
-        ASSERT_NE(filler, nullptr);
-        const std::string block(4096, 'f');
-        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
-        }
-        std::fclose(filler);
-    }
-    ASSERT_EQ(read_file(disk / "out.xml"), old_output);
+    write_file(disk_folder / "out.xml", old_output);
+    ASSERT_TRUE(disk.fill());
+    ASSERT_EQ(read_file(disk_folder / "out.xml"), old_output);
 
     const t_process_result result = run({"disk/out.xml"}, 120.0);
     ASSERT_TRUE(result.exited) << result.describe();
     EXPECT_EQ(result.exit_code, 3) << result.describe();
     EXPECT_EQ(result.err, "velmora: cannot write the output project: disk/out.xml\n");
-    EXPECT_EQ(read_file(disk / "out.xml"), old_output) << "the old output was damaged";
+    EXPECT_EQ(read_file(disk_folder / "out.xml"), old_output) << "the old output was damaged";
     std::vector<std::string> left;
-    for (const fs::directory_entry& entry : fs::directory_iterator(disk)) left.push_back(entry.path().filename().string());
+    for (const fs::directory_entry& entry : fs::directory_iterator(disk_folder))
+        left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"filler", "out.xml"})) << "a sibling is left";
+    expect_input_unchanged();
+}
+
+// An output nobody may write (mode 0444) in a folder the run may write: refused like a full
+// disk (exit status 3), also when the run has root's rights, and the file keeps its bytes and
+// its mode.
+TEST_F(BatchProcessTest, AReadOnlyOutputIsRefused) {
+    use_input(data_dir() / "small_project.xml");
+    const std::string old_output = "<?xml version=\"1.0\"?>\n<data>the user's old output</data>\n";
+    write_file(dir_ / "out.xml", old_output);
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(dir_ / "out.xml", read_only);
+
+    const t_process_result result = run({"out.xml"}, 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 3) << result.describe();
+    EXPECT_EQ(result.err, "velmora: cannot write the output project: out.xml\n");
+    EXPECT_EQ(read_file(dir_ / "out.xml"), old_output) << "the read-only output was replaced";
+    EXPECT_EQ(fs::status(dir_ / "out.xml").permissions() & fs::perms::all, read_only);
+    EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"in.xml", "out.xml"})) << "a sibling is left";
     expect_input_unchanged();
 }
 

@@ -4,6 +4,8 @@
 
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,8 @@
 #include <string_view>
 #include <string>
 #include <vector>
+
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -28,7 +32,7 @@ TEST(file_io, xml_document_round_trips_through_a_file)
     const std::string path = (scratch_dir() / "round_trip.xml").string();
     pugi::xml_document document;
     document.append_child("data").append_child("value").text().set("1.500000");
-    ASSERT_TRUE(save_xml_document(document, path));
+    ASSERT_TRUE(replace_with_xml_document(document, path));
 
     std::string bytes;
     ASSERT_TRUE(read_whole_file(path, bytes));
@@ -60,7 +64,7 @@ TEST(file_io, a_full_disk_is_reported)
         GTEST_SKIP() << "no /dev/full";
     pugi::xml_document document;
     document.append_child("data").text().set(std::string(100000, 'x').c_str());
-    EXPECT_FALSE(save_xml_document(document, "/dev/full"));
+    EXPECT_FALSE(replace_with_xml_document(document, "/dev/full"));
 }
 
 TEST(file_io, malformed_xml_is_refused)
@@ -154,38 +158,153 @@ TEST_F(file_io_folder, only_a_regular_file_within_the_bound_is_read)
 
 // ---- writing: the target is replaced only by a complete file ----
 
-// A writer that fails after writing part of the file, a full disk (the sibling is made to
-// lead to /dev/full), a target that is a folder: each reports the failure, leaves the old
-// file byte for byte and no sibling.
+// A writer that fails after writing part of the file, a target that is a folder: each reports
+// the failure, leaves the old file byte for byte and no sibling.
 TEST_F(file_io_folder, a_failed_write_keeps_the_old_file_and_leaves_no_sibling)
 {
     const std::string old_bytes = "<data>old</data>\n";
     const std::string target = path("project.xml");
     write(target, old_bytes);
 
-    EXPECT_FALSE(replace_file_by_sibling(target, [](const std::string& sibling) {
-        std::FILE* file = std::fopen(sibling.c_str(), "wb");
+    EXPECT_FALSE(replace_file_by_sibling(target, [](std::FILE* file) {
         std::fputs("<data>half", file);
-        std::fclose(file);
         return false;
     }));
     EXPECT_EQ(bytes_of(target), old_bytes);
     EXPECT_EQ(names(), std::vector<std::string>{"project.xml"});
 
-    if (fs::exists("/dev/full")) {
-        fs::create_symlink("/dev/full", target + ".partial");
-        pugi::xml_document document;
-        document.append_child("data").text().set(std::string(100000, 'x').c_str());
-        EXPECT_FALSE(replace_with_xml_document(document, target));
-        EXPECT_EQ(bytes_of(target), old_bytes);
-        EXPECT_EQ(names(), std::vector<std::string>{"project.xml"});
-        EXPECT_TRUE(fs::is_character_file("/dev/full"));
-    }
-
     fs::create_directory(path("folder.xml"));
     EXPECT_FALSE(replace_with_text(path("folder.xml"), "new"));
     EXPECT_TRUE(fs::is_directory(path("folder.xml")));
     EXPECT_EQ(names(), (std::vector<std::string>{"folder.xml", "project.xml"}));
+}
+
+// A full disk of 64 KB holding the old file: the text writer and the XML writer, whose
+// failure shows only when the stream is flushed or closed, report it; the old file stays byte
+// for byte and no sibling is left.
+TEST_F(file_io_folder, a_full_disk_keeps_the_old_file_and_leaves_no_sibling)
+{
+    const fs::path disk_folder = folder_ / "disk";
+    small_disk::t_small_disk disk(disk_folder);
+    if (!disk.refusal().empty())
+        GTEST_SKIP() << disk.refusal();
+    const std::string old_bytes = "<data>old</data>\n";
+    const std::string target = (disk_folder / "project.xml").string();
+    write(target, old_bytes);
+    ASSERT_TRUE(disk.fill());
+
+    pugi::xml_document document;
+    document.append_child("data").text().set("new");
+    EXPECT_FALSE(replace_with_xml_document(document, target));
+    EXPECT_EQ(bytes_of(target), old_bytes);
+    EXPECT_FALSE(replace_with_text(target, std::string(100000, 'x')));
+    EXPECT_EQ(bytes_of(target), old_bytes);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(disk_folder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"filler", "project.xml"}));
+}
+
+// Whatever already goes by the sibling's name (planted in a shared folder, or left by a write
+// that never ended) is never written through: the file a planted link names keeps its bytes,
+// a device stays a device, and the target becomes a file of its own with the new content. A
+// folder of that name cannot be removed, so the write fails and the target stays.
+TEST_F(file_io_folder, a_planted_sibling_is_never_written_through)
+{
+    fs::create_directory(path("elsewhere"));
+    write(path("elsewhere/victim.xml"), "the victim's own bytes");
+    struct t_case {
+        const char* name;
+        std::function<void(const std::string& sibling)> plant;
+        bool replaced;
+    };
+    const t_case cases[] = {
+        {"link_to_a_file", [this](const std::string& s) { fs::create_symlink(path("elsewhere/victim.xml"), s); }, true},
+        {"link_to_nothing", [this](const std::string& s) { fs::create_symlink(path("elsewhere/new.xml"), s); }, true},
+        {"link_to_a_device", [](const std::string& s) { fs::create_symlink("/dev/full", s); }, true},
+        {"left_file", [this](const std::string& s) { write(s, "a half file"); }, true},
+        {"folder", [](const std::string& s) { fs::create_directory(s); }, false},
+    };
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = path(std::string(c.name) + ".xml");
+        write(target, "old");
+        c.plant(target + ".partial");
+        EXPECT_EQ(replace_with_text(target, "new"), c.replaced);
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_EQ(bytes_of(target), c.replaced ? "new" : "old");
+        EXPECT_EQ(fs::exists(fs::symlink_status(target + ".partial")), !c.replaced);
+        fs::remove(target + ".partial");
+    }
+    EXPECT_EQ(bytes_of(path("elsewhere/victim.xml")), "the victim's own bytes");
+    EXPECT_FALSE(fs::exists(path("elsewhere/new.xml")));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// A file nobody may write (mode 0444 or 0400, also at the end of a link) is refused like any
+// other failed write, also for root, whom the kernel would let write it: the file keeps its
+// bytes and mode and no sibling is left. A file with a write bit is replaced and keeps its mode.
+TEST_F(file_io_folder, a_file_without_a_write_bit_is_refused_untouched)
+{
+    struct t_case {
+        const char* name;
+        fs::perms mode;
+        bool through_link;
+        bool replaced;
+    };
+    const fs::perms read_all = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const t_case cases[] = {
+        {"read_only_for_all", read_all, false, false},
+        {"read_only_for_the_owner", fs::perms::owner_read, false, false},
+        {"read_only_through_a_link", read_all, true, false},
+        {"writable_by_the_owner", read_all | fs::perms::owner_write, false, true},
+    };
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(std::string(c.name) + ".xml");
+        write(file, "old");
+        fs::permissions(file, c.mode);
+        std::string target = file;
+        if (c.through_link) {
+            target = path(std::string(c.name) + "_link.xml");
+            fs::create_symlink(file, target);
+        }
+        EXPECT_EQ(replace_with_text(target, "new"), c.replaced);
+        EXPECT_EQ(bytes_of(file), c.replaced ? "new" : "old");
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, c.mode);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file + ".partial")));
+    }
+}
+
+// A user who may write the folder but not the file (root's file of mode 0644 in a folder open
+// to all) gets the write refused, though the rename alone would succeed. Needs root to become
+// another user; the writer runs in a child process that drops to "nobody".
+TEST_F(file_io_folder, a_file_another_user_owns_is_refused_untouched)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the writer as another user";
+    fs::permissions(folder_, fs::perms::all);
+    const std::string target = path("out.xml");
+    write(target, "root's file");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t k_nobody = 65534;
+        if (::setgid(k_nobody) != 0 || ::setuid(k_nobody) != 0)
+            ::_exit(2);
+        // The folder is open to this user: a new file of its own may be made there.
+        const bool other_file = replace_with_text(path("nobody.xml"), "mine");
+        ::_exit(replace_with_text(target, "replaced") ? 1 : (other_file ? 0 : 3));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was replaced; 2: no such user; 3: the folder refused a new file";
+    EXPECT_EQ(bytes_of(target), "root's file");
+    EXPECT_EQ(names(), (std::vector<std::string>{"nobody.xml", "out.xml"}));
 }
 
 // A device cannot be replaced: it is written as it is, and /dev/full reports the full disk.

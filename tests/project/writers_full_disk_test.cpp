@@ -1,6 +1,6 @@
-// Every writer of the project files on a full disk: the failure is reported, the file that was
-// there stays byte for byte, and no sibling is left beside it. The disk is made full by leading
-// the writer's sibling file to /dev/full, where every write fails as on a full file system.
+// Every writer of the project files where the file cannot or must not be replaced: on a full
+// disk, on a file nobody may write, and beside a link planted under the sibling's name. The
+// failure is reported, the file that was there stays byte for byte, and no sibling is left.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "project/project_file.h"
 #include "project/record_files.h"
 #include "project_test_support.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -38,30 +39,68 @@ t_parts_list many_parts()
     return parts;
 }
 
-class writers_on_a_full_disk : public testing::TestWithParam<t_writer_case> {};
+class writers_replace_safely : public testing::TestWithParam<t_writer_case> {};
 
-TEST_P(writers_on_a_full_disk, report_it_and_keep_the_old_file)
+// The disk is a file system of 64 KB that the old file and a filler fill.
+TEST_P(writers_replace_safely, on_a_full_disk_report_it_and_keep_the_old_file)
 {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
     t_temp_dir dir;
-    const std::string target = dir.file("file");
+    const fs::path disk_folder = dir.file("disk");
+    small_disk::t_small_disk disk(disk_folder);
+    if (!disk.refusal().empty())
+        GTEST_SKIP() << disk.refusal();
+    const std::string target = (disk_folder / "file").string();
     const std::string old_bytes = "<?xml version=\"1.0\"?>\n<data>the user's old file</data>\n";
     write_file(target, old_bytes);
-    fs::create_symlink("/dev/full", target + ".partial");
+    ASSERT_TRUE(disk.fill());
 
     EXPECT_FALSE(GetParam().write(target));
     EXPECT_EQ(read_file(target), old_bytes);
     EXPECT_FALSE(fs::exists(fs::symlink_status(target + ".partial"))) << "a sibling is left";
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 
-    // With room on the disk the same writer replaces the file.
+    // With room (the written file outgrows the small disk) the same writer replaces the file.
+    const std::string roomy = dir.file("roomy");
+    write_file(roomy, old_bytes);
+    EXPECT_TRUE(GetParam().write(roomy));
+    EXPECT_NE(read_file(roomy), old_bytes);
+}
+
+// A file of mode 0444 is refused, also for root: it keeps its bytes and its mode.
+TEST_P(writers_replace_safely, refuse_a_file_nobody_may_write)
+{
+    t_temp_dir dir;
+    const std::string target = dir.file("file");
+    const std::string old_bytes = "<?xml version=\"1.0\"?>\n<data>the user's old file</data>\n";
+    write_file(target, old_bytes);
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(target, read_only);
+
+    EXPECT_FALSE(GetParam().write(target));
+    EXPECT_EQ(read_file(target), old_bytes);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, read_only);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target + ".partial"))) << "a sibling is left";
+}
+
+// A link planted under the sibling's name is not written through: the file it names keeps its
+// bytes, and the target becomes a file of its own with the new content.
+TEST_P(writers_replace_safely, never_write_through_a_planted_sibling_link)
+{
+    t_temp_dir dir;
+    const std::string target = dir.file("file");
+    const std::string victim = dir.file("victim");
+    write_file(target, "old");
+    write_file(victim, "the victim's own bytes");
+    fs::create_symlink(victim, target + ".partial");
+
     EXPECT_TRUE(GetParam().write(target));
-    EXPECT_NE(read_file(target), old_bytes);
+    EXPECT_EQ(read_file(victim), "the victim's own bytes");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_NE(read_file(target), "old");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target + ".partial"))) << "a sibling is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    every_writer, writers_on_a_full_disk,
+    every_writer, writers_replace_safely,
     testing::Values(
         t_writer_case{"project",
                       [](const std::string& path) {

@@ -29,6 +29,7 @@
 #include "project/project_file.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/project_records.h"
+#include "tests/support/small_disk.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/project_save_load_options_window.h"
@@ -353,21 +354,37 @@ TEST_F(project_commands, a_failed_save_is_reported)
     EXPECT_EQ(seen.caption, "Error");
 }
 
-// A full disk: the save is reported and the old file stays byte for byte, with no sibling
-// left (the sibling the writer makes is led to /dev/full, where every write fails).
+// A full disk of 64 KB holding the old file: the save is reported and the old file stays byte
+// for byte, with no sibling left.
 TEST_F(project_commands, a_save_on_a_full_disk_keeps_the_old_file)
 {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
-    const fs::path path = folder_ / "p.xml";
+    const fs::path disk_folder = folder_ / "disk";
+    small_disk::t_small_disk disk(disk_folder);
+    if (!disk.refusal().empty())
+        GTEST_SKIP() << disk.refusal();
+    const fs::path path = disk_folder / "p.xml";
     const std::string old_bytes = read_text(golden_);
     std::ofstream(path, std::ios::binary) << old_bytes;
-    fs::create_symlink("/dev/full", folder_ / "p.xml.partial");
+    ASSERT_TRUE(disk.fill());
     t_seen_message seen;
     wxTEST_DIALOG(window_->save_project_as(), choose_file(path),
                   expect_message(seen, wxID_OK));
     EXPECT_EQ(seen.text, "Cannot save the file: " + path.string());
     EXPECT_EQ(read_text(path), old_bytes);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(disk_folder / "p.xml.partial")));
+}
+
+// A file nobody may write (mode 0444) is not replaced, though its folder would allow it: the
+// save is reported and the file keeps its bytes.
+TEST_F(project_commands, a_save_over_a_read_only_file_keeps_it)
+{
+    const fs::path path = folder_ / "p.xml";
+    std::ofstream(path, std::ios::binary) << "precious";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    t_seen_message seen;
+    wxTEST_DIALOG(window_->save_project_as(), choose_file(path), expect_message(seen, wxID_OK));
+    EXPECT_EQ(seen.text, "Cannot save the file: " + path.string());
+    EXPECT_EQ(read_text(path), "precious");
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ / "p.xml.partial")));
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -30,6 +31,7 @@
 #include "project/project_file.h"
 #include "project/record_files.h"
 #include "project/row_xml.h"
+#include "tests/support/small_disk.h"
 #include "tests/windows/main/main_window_fixture.h"
 #include "tests/windows/main/main_window_test_support.h"
 #include "windows/dialogs/choose_save_current_or_all_images_window.h"
@@ -688,6 +690,60 @@ INSTANTIATE_TEST_SUITE_P(
                     t_failed_image_case{"height_within_the_margins", "plan.png", "40",
                                         "The image height must be greater than twice the margin"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Save → current image → a picture that is there already and cannot be replaced: on a full
+// disk of 64 KB, or of mode 0444. The window says it cannot save the file, the old picture
+// keeps every byte and no sibling is left beside it.
+struct t_kept_image_case {
+    const char* name;
+    const char* file;
+    bool full_disk;  // else the picture is made read-only
+};
+
+void PrintTo(const t_kept_image_case& c, std::ostream* out) { *out << c.name; }
+
+class kept_images : public results_commands, public testing::WithParamInterface<t_kept_image_case> {};
+
+TEST_P(kept_images, are_reported_and_keep_every_byte)
+{
+    const fs::path disk_folder = folder_ / "disk";
+    std::optional<small_disk::t_small_disk> disk;
+    if (GetParam().full_disk) {
+        disk.emplace(disk_folder);
+        if (!disk->refusal().empty())
+            GTEST_SKIP() << disk->refusal();
+    } else {
+        fs::create_directories(disk_folder);
+    }
+    hand_made_results(0, 1);
+    state_.interface_settings.image_margin_2d = 20;
+    const fs::path target = disk_folder / GetParam().file;
+    wxTEST_DIALOG(press(window_->save_image_button), choose(false), height("300"), choose_file(target));
+    const std::string old_bytes = bytes_of(target);
+    ASSERT_FALSE(old_bytes.empty());
+    if (disk)
+        ASSERT_TRUE(disk->fill());
+    else
+        fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    wxTEST_DIALOG(press(window_->save_image_button), choose(false), height("720"), choose_file(target),
+                  expect_box(wxID_OK, "Cannot save the file: " + target.string(), "Error"));
+    EXPECT_EQ(bytes_of(target), old_bytes) << "the old picture was damaged";
+    EXPECT_EQ(image_size(target).GetHeight(), 300);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(disk_folder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    const std::vector<std::string> expected =
+        disk ? std::vector<std::string>{"filler", GetParam().file} : std::vector<std::string>{GetParam().file};
+    EXPECT_EQ(left, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, kept_images,
+                         testing::Values(t_kept_image_case{"png_on_a_full_disk", "plan.png", true},
+                                         t_kept_image_case{"jpeg_on_a_full_disk", "plan.jpg", true},
+                                         t_kept_image_case{"read_only_png", "plan.png", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Save with the offered name at once: GTK returns "Sheet_<stamp>" without an extension, and
 // the selected filter gives the picture its format.

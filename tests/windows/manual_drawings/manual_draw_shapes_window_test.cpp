@@ -22,6 +22,7 @@
 
 #include "drawing/canvas_math.h"
 #include "tests/dxf/dxf_test_support.h"
+#include "tests/support/small_disk.h"
 #include "tests/windows/main/main_window_fixture.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/manual_drawings/manual_J_window.h"
@@ -542,6 +543,31 @@ TEST_F(manual_draw_window, save_writes_the_format_of_the_name_or_says_it_cannot)
         ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8(path.string()), c.type));
         EXPECT_EQ(picture.GetSize(), wxSize(1400, 720));
     }
+}
+
+// A picture that is there already and cannot be replaced (on a full disk of 64 KB, or of mode
+// 0444) is refused in the same words as any failed write and keeps every byte.
+TEST_F(manual_draw_window, save_keeps_a_picture_it_cannot_replace)
+{
+    add(drawn_rectangle(0, 0, 100, 50));
+    const fs::path read_only = folder_ / "read_only.png";
+    ASSERT_TRUE(window_->save_picture(read_only.string(), 100));
+    const std::string read_only_bytes = bytes_of(read_only);
+    fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    wxTEST_DIALOG(EXPECT_FALSE(window_->save_picture(read_only.string(), 720)), cannot_save(read_only));
+    EXPECT_EQ(bytes_of(read_only), read_only_bytes);
+
+    const fs::path disk_folder = folder_ / "disk";
+    small_disk::t_small_disk disk(disk_folder);
+    if (!disk.refusal().empty())
+        GTEST_SKIP() << disk.refusal();
+    const fs::path on_disk = disk_folder / "shape.jpg";
+    ASSERT_TRUE(window_->save_picture(on_disk.string(), 100));
+    const std::string on_disk_bytes = bytes_of(on_disk);
+    ASSERT_TRUE(disk.fill());
+    wxTEST_DIALOG(EXPECT_FALSE(window_->save_picture(on_disk.string(), 720)), cannot_save(on_disk));
+    EXPECT_EQ(bytes_of(on_disk), on_disk_bytes);
+    EXPECT_FALSE(fs::exists(on_disk.string() + ".partial"));
 }
 
 // The Save button: the height first, then a picture that cannot be made is refused before a
