@@ -51,8 +51,8 @@ struct t_drawn_shape_columns {
 // holes, in contour order. The containment matrix must have been built.
 std::vector<t_part_shape> take_drawn_parts(t_contour_set& contours);
 // Writes part i into row first_row + i (appended with Use it "1" when missing): Length the
-// main shape's width, Width its height ("%g", the calling thread's numeric locale), an empty
-// Quantity "1", and the shape. The row's other cells keep their texts.
+// main shape's width, Width its height (drawn_size_text), an empty Quantity "1", and the
+// shape. The row's other cells keep their texts.
 void write_drawn_parts(t_cell_table& table, const t_drawn_shape_columns& columns, int first_row,
                        std::vector<t_part_shape> parts);
 
