@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -144,8 +144,6 @@ std::string size_text(const t_mixed_number& size)
     return utf16_to_utf8(mixed_number_to_wide_text(size));
 }
 
-// A row with an outline shows its sizes as the shape editor wrote them into the cells: a
-// reloaded row takes its sizes from the outline's box, which the drawn text had rounded.
 // What the results leave of each part's quantity, every copy of every sheet counted; bars
 // are not.
 std::vector<int64_t> quantities_left(const t_parts_list& parts, const t_nested_sheet_list& nested,
@@ -169,6 +167,8 @@ std::vector<int64_t> quantities_left(const t_parts_list& parts, const t_nested_s
     return left;
 }
 
+// A row with an outline shows its sizes as the shape editor wrote them into the cells: a
+// reloaded row takes its sizes from the outline's box, which the drawn text had rounded.
 template <typename t_row>
 std::string row_size_text(const t_row& row, const t_mixed_number& size)
 {
