@@ -301,6 +301,9 @@ void mark_unplaced_parts_rows(t_cell_table& table, const t_part_columns& c, cons
 bool results_leave_parts_unplaced(const t_parts_list& parts, const t_nested_sheet_list& nested,
                                   const t_rectangular_sheet_list& rectangular)
 {
+    // Without sheets there is no run whose marks to follow (a project saved before any run).
+    if (nested.empty() && rectangular.empty())
+        return false;
     const std::vector<int64_t> left = quantities_left(parts, nested, rectangular);
     for (std::size_t i = 0; i < left.size(); ++i)
         if (left[i] > 0 && parts.items[i].use_it && parts.items[i].is_nestable())

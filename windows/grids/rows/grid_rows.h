@@ -50,8 +50,8 @@ void grey_unused_parts_rows(t_cell_table& table, const t_part_columns& columns);
 void mark_unplaced_parts_rows(t_cell_table& table, const t_part_columns& columns,
                               const t_nested_sheet_list& nested, const t_rectangular_sheet_list& rectangular);
 // Whether the results leave copies unplaced of a part that the sheet runs take (in use, not
-// linear: a project file keeps no bars). A loaded project's rows are marked when they do, as
-// the run that made those results marked them.
+// linear: a project file keeps no bars); false without any sheet. A loaded project's rows
+// are marked when they do, as the run that made those results marked them.
 bool results_leave_parts_unplaced(const t_parts_list& parts, const t_nested_sheet_list& nested,
                                   const t_rectangular_sheet_list& rectangular);
 // Every cell empty and normal, no shape or kept part, Use it "1", Color white; the row count

@@ -714,6 +714,17 @@ struct t_unplaced_case {
 
 class unplaced_after_a_load : public testing::TestWithParam<t_unplaced_case> {};
 
+// A project without results (saved before any run) marks nothing, though nothing is placed.
+TEST(unplaced_after_a_load, nothing_without_sheets)
+{
+    t_parts_list parts;
+    t_part_row& part = parts.items.emplace_back();
+    part.length = t_mixed_number::from_double(100);
+    part.width = t_mixed_number::from_double(50);
+    part.quantity = 2;
+    EXPECT_FALSE(results_leave_parts_unplaced(parts, {}, {}));
+}
+
 TEST_P(unplaced_after_a_load, only_short_parts_in_use_of_sheet_runs_count)
 {
     const t_unplaced_case& c = GetParam();
