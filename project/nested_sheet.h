@@ -17,7 +17,8 @@
 // first child of a name counts, the order does not), give every missing key a fixed value
 // and never fail. Not written, and so back at their constructed values after a reload: a
 // piece's second shape, rotation_step, inside_other_part and engine part number, and a
-// sheet's engine sheet number, applied flag, stock number and sheet reference value.
+// sheet's engine sheet number, applied flag, stock number and sheet reference value
+// (load_project counts inside_other_part again).
 #include <cstdint>
 #include <vector>
 
@@ -41,7 +42,8 @@ struct t_nested_piece {
     double rotation_step = 0.0;      // the sheet view turns a dragged piece by this; not written
     int32_t color = 0xFFFFFF;        // the part row's colour
     // How many other pieces of the sheet hold this one in a hole: the drawing's depth level.
-    // Recomputed by t_nested_sheet::count_parts_in_holes; not written.
+    // Recomputed by t_nested_sheet::count_parts_in_holes (after a run, an edit and a project
+    // load); not written.
     int32_t inside_other_part = 0;
     std::vector<t_hole> holes;  // placed like the outline; only their shapes are written
     int32_t index = -1;         // the part row the piece was cut for; -1 = none

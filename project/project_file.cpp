@@ -212,6 +212,10 @@ int32_t load_project(std::string_view path,
         parameters = *new_parameters;
     if (new_settings)
         *interface_settings = std::move(*new_settings);
+    // The file does not hold which piece lies in another piece's hole: counted again, as the
+    // run counts it, so that the drawing paints such a piece over the hole's white fill.
+    for (t_nested_sheet& sheet : new_true_shape)
+        sheet.count_parts_in_holes(parameters.true_shape.precision);
     rectangular_results = std::move(new_rectangular);
     linear_results.clear();
     true_shape_results = std::move(new_true_shape);

@@ -72,7 +72,9 @@ bool save_project(std::string_view path,
 //     record as their readers do (missing keys take their fixed values); without the section
 //     the record is untouched. A null `interface_settings` reads none;
 //   - the three result lists are always emptied; the rectangular and true-shape sheets are
-//     then read when asked for; the bars never are;
+//     then read when asked for; the bars never are; the pieces of every true-shape sheet
+//     that lie in other pieces' holes are counted again (count_parts_in_holes with the
+//     true-shape precision of the parameters in force after the load);
 //   - the comments of g_project_info, when that exists, are taken from the file.
 // The "adhesive_labels" child that interface settings files carry is not taken from a
 // project: the label print settings are the user's, not the project's.

@@ -1138,3 +1138,55 @@ TEST(project_file_locale, numbers_use_the_decimal_point_whatever_the_users_local
 }
 
 }  // namespace
+
+// The file does not say which piece lies in another piece's hole: the load counts it with the
+// true-shape precision in force once the load is done (the file's when its parameters are
+// read, the caller's otherwise). The disc pokes 0.015 out of the hole's box: inside with a
+// precision of 0.01 (sides within 2 × precision), outside with 1e-6.
+struct t_depth_case {
+    const char* name;
+    double file_precision;
+    double caller_precision;
+    bool read_parameters;
+    int32_t disc_depth;
+};
+
+void PrintTo(const t_depth_case& c, std::ostream* out) { *out << c.name; }
+
+class project_file_pieces_in_holes : public ::testing::TestWithParam<t_depth_case> {};
+
+TEST_P(project_file_pieces_in_holes, are_counted_again_with_the_precision_in_force)
+{
+    const t_depth_case& c = GetParam();
+    t_project source;
+    source.parameters.true_shape.precision = c.file_precision;
+    t_nested_sheet& sheet = source.true_shape.emplace_back();
+    sheet.main_shape = polygon_shape(rectangle(0, 0, 1000, 500));
+    sheet.quantity = 1;
+    t_nested_piece& ring = sheet.pieces.emplace_back();
+    ring.main_shape = polygon_shape(rectangle(10, 10, 210, 210));
+    ring.holes.emplace_back().shape = polygon_shape(rectangle(50, 50, 170, 170));
+    sheet.pieces.emplace_back().main_shape = circle_shape(110, 140.015, 30);
+    sheet.pieces.emplace_back().main_shape = circle_shape(600, 100, 30);
+    t_temp_dir dir;
+    ASSERT_TRUE(save_all(dir.file("p.xml"), source));
+
+    t_project p;
+    p.parameters.true_shape.precision = c.caller_precision;
+    ASSERT_EQ(load_project(dir.file("p.xml"), p.parts, false, p.stock, false, p.parameters, c.read_parameters,
+                           p.rectangular, false, p.linear, p.true_shape, true, nullptr, false),
+              1);
+    ASSERT_EQ(p.true_shape.size(), 1u);
+    ASSERT_EQ(p.true_shape[0].num_pieces(), 3);
+    std::vector<int32_t> depths;
+    for (const t_nested_piece& piece : p.true_shape[0].pieces)
+        depths.push_back(piece.inside_other_part);
+    EXPECT_EQ(depths, (std::vector<int32_t>{0, c.disc_depth, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, project_file_pieces_in_holes,
+                         ::testing::Values(t_depth_case{"the_files_coarse_precision", 0.01, 1e-6, true, 1},
+                                           t_depth_case{"the_files_fine_precision", 1e-6, 0.01, true, 0},
+                                           t_depth_case{"the_callers_coarse_precision", 1e-6, 0.01, false, 1},
+                                           t_depth_case{"the_callers_fine_precision", 0.01, 1e-6, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -89,6 +89,15 @@ void t_parts_grid::mark_unplaced_parts()
     ForceRefresh();
 }
 
+void t_parts_grid::mark_unplaced_parts_of_loaded_results()
+{
+    if (!g_optimization_manager)
+        return;
+    const t_optimization_manager& manager = *g_optimization_manager;
+    if (results_leave_parts_unplaced(manager.parts, manager.true_shape_results, manager.rectangular_results))
+        mark_unplaced_parts();
+}
+
 void t_parts_grid::clear_parts_grid()
 {
     wxGridUpdateLocker batch(this);

@@ -23,6 +23,9 @@ public:
     void grey_unused_parts();
     // Red for the parts the manager's results do not place completely.
     void mark_unplaced_parts();
+    // The same after a load, for results that leave some part in use unplaced
+    // (results_leave_parts_unplaced): loaded rows look as the run that made the results left them.
+    void mark_unplaced_parts_of_loaded_results();
     void clear_parts_grid();
     void write_part_row(const t_part_row& part, int row);
     void load_parts_grid(const t_parts_list& list);

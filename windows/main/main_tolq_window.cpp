@@ -195,6 +195,7 @@ void t_main_tolq_window::on_show(wxShowEvent& event)
     apply_grid_fonts();
     parts_grid->clear_parts_grid();
     parts_grid->load_parts_grid(g_optimization_manager->parts);
+    parts_grid->mark_unplaced_parts_of_loaded_results();
     stock_grid->clear_stock_grid();
     stock_grid->load_stock_grid(g_optimization_manager->stock);
     parts_grid->modified = g_optimization_manager->parts.count() > 0;

@@ -99,6 +99,8 @@ void show_loaded_project(t_main_tolq_window& window, t_loaded_project& loaded, c
         window.parts_grid->clear_parts_grid();
         window.parts_grid->load_parts_grid(manager.parts);
         window.parts_save_button->Enable(window.parts_grid->modified);
+        if (chosen.results)
+            window.parts_grid->mark_unplaced_parts_of_loaded_results();
     }
     if (chosen.results) {
         window.show_result_sheets();

@@ -1,7 +1,6 @@
 #include "windows/grids/rows/grid_edit.h"
 
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "core/measure_parsing.h"
@@ -30,13 +29,6 @@ bool is_price_valid(const std::string& text)
     double value = 0.0;
     // strtod also reads "inf" and "nan": no price a cost could be computed from.
     return parse_double_strict(text.c_str(), value) && std::isfinite(value) && value >= 0.0;
-}
-
-std::string general_number_text(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%g", value);
-    return buffer;
 }
 
 // Width and height of the main shape, its box refreshed first: the editor's contours need
@@ -143,9 +135,9 @@ void write_drawn_parts(t_cell_table& table, const t_drawn_shape_columns& columns
             append_marked_row(table, columns.use_it);
         const auto [width, height] = main_shape_size(part);
         if (columns.length >= 0)
-            table.set_cell(row, columns.length, general_number_text(width));
+            table.set_cell(row, columns.length, drawn_size_text(width));
         if (columns.width >= 0)
-            table.set_cell(row, columns.width, general_number_text(height));
+            table.set_cell(row, columns.width, drawn_size_text(height));
         if (columns.quantity >= 0 && trim_trailing(table.cell(row, columns.quantity)).empty())
             table.set_cell(row, columns.quantity, "1");
         if (row != first_row || !reshapes_first_row)

@@ -56,8 +56,8 @@ struct t_drawn_shape_columns {
 // holes, in contour order. The containment matrix must have been built.
 std::vector<t_part_shape> take_drawn_parts(t_contour_set& contours);
 // Writes part i into row first_row + i (appended with Use it "1" when missing): Length the
-// main shape's width, Width its height ("%g", the calling thread's numeric locale), an empty
-// Quantity "1", and the shape. The row's other cells keep their texts.
+// main shape's width, Width its height (drawn_size_text), an empty Quantity "1", and the
+// shape. The row's other cells keep their texts.
 // Each drawn part is a new part in its row and keeps nothing the row kept of the part there
 // before (see t_kept_row), except the first when `reshapes_first_row`: the editor was opened
 // on that row's own shape, so the first part is the same part with a new outline.

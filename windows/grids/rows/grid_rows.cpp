@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -122,9 +123,12 @@ double shown_rotation_step(const t_part_row& part)
     return part.rotation_step;
 }
 
+// A part that does not turn (step 0) shows an empty cell, as the row it was typed into had:
+// an empty cell and "0" give the same part, and a reloaded row must look as it was saved.
 std::string rotation_step_text(const t_part_row& part)
 {
-    return format_minimal_decimals(shown_rotation_step(part));
+    const double step = shown_rotation_step(part);
+    return step == 0.0 ? std::string() : format_minimal_decimals(step);
 }
 
 // A step typed into the grid lets the part turn when whole steps make a quarter turn (90, 45,
@@ -141,6 +145,37 @@ uint8_t may_turn_by_step(double step)
 std::string size_text(const t_mixed_number& size)
 {
     return utf16_to_utf8(mixed_number_to_wide_text(size));
+}
+
+// What the results leave of each part's quantity, every copy of every sheet counted; bars
+// are not.
+std::vector<int64_t> quantities_left(const t_parts_list& parts, const t_nested_sheet_list& nested,
+                                     const t_rectangular_sheet_list& rectangular)
+{
+    std::vector<int64_t> left;
+    for (const t_part_row& part : parts.items)
+        left.push_back(part.quantity);
+    const auto place = [&](int32_t index) {
+        if (index >= 0 && index < parts.count())
+            --left[static_cast<std::size_t>(index)];
+    };
+    for (const t_nested_sheet& sheet : nested)
+        for (int32_t copy = 0; copy < sheet.quantity; ++copy)
+            for (const t_nested_piece& piece : sheet.pieces)
+                place(piece.index);
+    for (const t_rectangular_sheet_result& sheet : rectangular)
+        for (int32_t copy = 0; copy < sheet.quantity; ++copy)
+            for (const t_placed_part& part : sheet.pieces)
+                place(part.row_index);
+    return left;
+}
+
+// A row with an outline shows its sizes as the shape editor wrote them into the cells: a
+// reloaded row takes its sizes from the outline's box, which the drawn text had rounded.
+template <typename t_row>
+std::string row_size_text(const t_row& row, const t_mixed_number& size)
+{
+    return row.has_main_shape() ? drawn_size_text(size.to_double()) : size_text(size);
 }
 
 // The record kept with a row: a copy without its shape, which the Shape cell holds itself.
@@ -174,6 +209,13 @@ std::string trim_trailing(const std::string& text)
            std::isspace(static_cast<unsigned char>(text[end - 1])))
         --end;
     return text.substr(0, end);
+}
+
+std::string drawn_size_text(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
 }
 
 bool is_plain_integer_at_least(const std::string& text, long minimum)
@@ -248,26 +290,28 @@ void mark_unplaced_parts_rows(t_cell_table& table, const t_part_columns& c, cons
 {
     t_parts_list parts;
     parts_rows_to_list(table, c, parts);
-    const auto place = [&](int32_t index) {
-        if (index >= 0 && index < parts.count())
-            --parts.items[static_cast<std::size_t>(index)].quantity;
-    };
-    for (const t_nested_sheet& sheet : nested)
-        for (int32_t copy = 0; copy < sheet.quantity; ++copy)
-            for (const t_nested_piece& piece : sheet.pieces)
-                place(piece.index);
-    for (const t_rectangular_sheet_result& sheet : rectangular)
-        for (int32_t copy = 0; copy < sheet.quantity; ++copy)
-            for (const t_placed_part& part : sheet.pieces)
-                place(part.row_index);
+    const std::vector<int64_t> left = quantities_left(parts, nested, rectangular);
     int part = 0;
     for (int row = 0; row < table.row_count() && part < parts.count(); ++row) {
         if (!is_filled_row(table, row, c.length, c.width))
             continue;
-        if (parts.items[static_cast<std::size_t>(part)].quantity > 0)
+        if (left[static_cast<std::size_t>(part)] > 0)
             table.set_row_colour(row, t_row_colour::red, c.color);
         ++part;
     }
+}
+
+bool results_leave_parts_unplaced(const t_parts_list& parts, const t_nested_sheet_list& nested,
+                                  const t_rectangular_sheet_list& rectangular)
+{
+    // Without sheets there is no run whose marks to follow (a project saved before any run).
+    if (nested.empty() && rectangular.empty())
+        return false;
+    const std::vector<int64_t> left = quantities_left(parts, nested, rectangular);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (left[i] > 0 && parts.items[i].use_it && parts.items[i].is_nestable())
+            return true;
+    return false;
 }
 
 void clear_parts_rows(t_cell_table& table, const t_part_columns& c)
@@ -288,8 +332,8 @@ void clear_parts_rows(t_cell_table& table, const t_part_columns& c)
 
 void write_part_row(t_cell_table& table, const t_part_columns& c, const t_part_row& part, int row)
 {
-    set_if(table, row, c.length, size_text(part.length));
-    set_if(table, row, c.width, size_text(part.width));
+    set_if(table, row, c.length, row_size_text(part, part.length));
+    set_if(table, row, c.width, row_size_text(part, part.width));
     set_if(table, row, c.quantity, std::to_string(part.quantity));
     set_if(table, row, c.label, part.label.to_utf8());
     set_if(table, row, c.material, part.material.to_utf8());
@@ -471,8 +515,8 @@ void clear_stock_rows(t_cell_table& table, const t_stock_columns& c)
 
 void write_stock_row(t_cell_table& table, const t_stock_columns& c, const t_stock_row& stock, int row)
 {
-    set_if(table, row, c.length, size_text(stock.length));
-    set_if(table, row, c.width, size_text(stock.width));
+    set_if(table, row, c.length, row_size_text(stock, stock.length));
+    set_if(table, row, c.width, row_size_text(stock, stock.width));
     set_if(table, row, c.quantity, std::to_string(stock.quantity));
     set_if(table, row, c.label, stock.label.to_utf8());
     set_if(table, row, c.material, stock.material.to_utf8());

@@ -18,6 +18,10 @@
 // The text without trailing white space (leading white space stays).
 std::string trim_trailing(const std::string& text);
 
+// The size of a drawn outline as the Length and Width cells show it: "%g" (six significant
+// digits) in the calling thread's numeric locale.
+std::string drawn_size_text(double value);
+
 // Whether the row's Length and Width are both non-empty after trailing white space is removed.
 bool is_filled_row(const t_cell_table& table, int row, int length, int width);
 
@@ -45,11 +49,18 @@ void grey_unused_parts_rows(t_cell_table& table, const t_part_columns& columns);
 // sheet counted; bars are not).
 void mark_unplaced_parts_rows(t_cell_table& table, const t_part_columns& columns,
                               const t_nested_sheet_list& nested, const t_rectangular_sheet_list& rectangular);
+// Whether the results leave copies unplaced of a part that the sheet runs take (in use, not
+// linear: a project file keeps no bars); false without any sheet. A loaded project's rows
+// are marked when they do, as the run that made those results marked them.
+bool results_leave_parts_unplaced(const t_parts_list& parts, const t_nested_sheet_list& nested,
+                                  const t_rectangular_sheet_list& rectangular);
 // Every cell empty and normal, no shape or kept part, Use it "1", Color white; the row count
 // stays.
 void clear_parts_rows(t_cell_table& table, const t_part_columns& columns);
-// A part that may turn and has a rotation step of 0 shows the step 90. The row keeps the part
-// (less its shape, which the Shape cell holds) for the fields no column shows.
+// A part that may turn and has a rotation step of 0 shows the step 90; one that does not turn
+// an empty Rotation cell. A part with an outline shows its sizes as drawn_size_text writes
+// them. The row keeps the part (less its shape, which the Shape cell holds) for the fields no
+// column shows.
 void write_part_row(t_cell_table& table, const t_part_columns& columns, const t_part_row& part, int row);
 // Writes part i into row i, appending rows when the list is longer; rows below stay.
 void load_parts_rows(t_cell_table& table, const t_part_columns& columns, const t_parts_list& list);
@@ -70,5 +81,6 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& column
 bool stock_rows_to_list_if_valid(const t_cell_table& table, const t_stock_columns& columns, int k,
                                  t_stock_list& list);
 void clear_stock_rows(t_cell_table& table, const t_stock_columns& columns);
+// A sheet with an outline shows its sizes as drawn_size_text writes them.
 void write_stock_row(t_cell_table& table, const t_stock_columns& columns, const t_stock_row& stock, int row);
 void load_stock_rows(t_cell_table& table, const t_stock_columns& columns, const t_stock_list& list);

@@ -2,6 +2,8 @@
 // row colours, loading and adding rows.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
 #include <filesystem>
 #include <functional>
@@ -17,8 +19,8 @@
 #include "project/project_file.h"
 #include "project/row_xml.h"
 #include "settings/column_settings.h"
-#include "ui_texts/language.h"
 #include "tests/core/geometry_test_shapes.h"
+#include "ui_texts/language.h"
 #include "tests/windows/grids/rows/drawn_contours.h"
 #include "tests/windows/grids/rows/memory_table.h"
 #include "windows/grids/rows/grid_clipboard.h"
@@ -392,7 +394,7 @@ TEST_P(rotation_through_the_grid, keeps_the_permission_to_turn)
 
 INSTANTIATE_TEST_SUITE_P(cases, rotation_through_the_grid,
                          testing::Values(t_rotation_case{"may_turn_without_a_step", 0, 1, "90", 1},
-                                         t_rotation_case{"may_not_turn", 0, 0, "0", 0},
+                                         t_rotation_case{"may_not_turn", 0, 0, "", 0},
                                          t_rotation_case{"step_90", 90, 1, "90", 1},
                                          t_rotation_case{"step_45", 45, 0, "45", 0},
                                          t_rotation_case{"step_45_may_turn", 45, 1, "45", 1},
@@ -400,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(cases, rotation_through_the_grid,
                                          t_rotation_case{"step_15_may_turn", 15, 1, "15", 1},
                                          t_rotation_case{"step_40_may_turn", 40, 1, "40", 1},
                                          t_rotation_case{"step_180_may_not_turn", 180, 0, "180", 0},
-                                         t_rotation_case{"not_stated", 0, 255, "0", 255}),
+                                         t_rotation_case{"not_stated", 0, 255, "", 255}),
                          [](const testing::TestParamInfo<t_rotation_case>& info) { return info.param.name; });
 
 // What no cell shows stays with the row: a part's grain, stated rotation, edge bands, grinding,
@@ -735,3 +737,159 @@ TEST(edit_empties_part, only_when_both_sizes_end_empty)
     EXPECT_FALSE(edit_empties_part(table, c.length, c.width, 0, c.length, ""));
     EXPECT_FALSE(edit_empties_part(table, c.length, c.width, 5, c.length, "")) << "no such row";
 }
+
+// ---- a project saved and loaded again ----
+
+namespace {
+
+// Every cell of the first `rows` rows, with whether the row holds a shape.
+std::vector<std::vector<std::string>> row_texts(const t_memory_table& table, int rows)
+{
+    std::vector<std::vector<std::string>> texts;
+    for (int row = 0; row < rows; ++row) {
+        std::vector<std::string>& cells = texts.emplace_back();
+        for (int column = 0; column < table.column_count(); ++column)
+            cells.push_back(table.cell(row, column));
+        cells.push_back(table.shape(row) != nullptr ? "shape" : "no shape");
+    }
+    return texts;
+}
+
+// A disc whose box (2 × 3.799983 = 7.599966) the drawn text rounds to "7.59997", and a
+// plate with a round corner and a hole.
+std::vector<t_part_shape> drawn_outlines()
+{
+    t_part_shape disc;
+    disc.main_shape = circle_shape(20, 20, 3.799983);
+    t_part_shape plate;
+    t_polygon outline = make_polygon({{0, 0}, {100.123456, 0}, {100.123456, 40}, {40, 40}, {0, 40}});
+    make_arc(outline, 2, 70.061728, 40, 1);
+    plate.main_shape = polygon_shape(outline);
+    plate.holes->push_back(circle_shape(20, 20, 5));
+    return {std::move(disc), std::move(plate)};
+}
+
+}  // namespace
+
+// Rows as the user left them before a save (drawn outlines, typed rows with and without a
+// step) look the same once the project is loaded into the grids again.
+TEST_F(grid_rows, a_saved_and_loaded_project_shows_the_rows_as_they_were)
+{
+    const t_technical_parameters parameters;
+    const int k = parameters.round_to_fractional_index;
+    write_drawn_parts(parts_, {pc_.length, pc_.width, pc_.quantity, pc_.use_it}, 0, drawn_outlines());
+    parts_.set_cell(0, pc_.quantity, "35");
+    parts_.set_cell(1, pc_.rotation, "90");
+    fill_part(2, "600", "400 1/2", "2");
+    fill_part(3, "12.25", "8", "3");
+    parts_.set_cell(3, pc_.rotation, "45");
+    parts_.set_cell(3, pc_.mirroring, "1");
+    parts_.set_cell(3, pc_.label, "Deckel");
+    ASSERT_EQ(parts_.cell(0, pc_.length), "7.59997") << "the shape editor's text";
+    write_drawn_parts(stock_, {sc_.length, sc_.width, sc_.quantity, sc_.use_it}, 0, drawn_outlines());
+    stock_.set_cell(2, sc_.length, "2440");
+    stock_.set_cell(2, sc_.width, "1220");
+    ASSERT_TRUE(validate_parts_rows(parts_, pc_, k));
+    ASSERT_TRUE(validate_stock_rows(stock_, sc_, k));
+    const auto parts_before = row_texts(parts_, 4);
+    const auto stock_before = row_texts(stock_, 3);
+
+    t_parts_list parts;
+    t_stock_list stock;
+    parts_rows_to_list(parts_, pc_, parts);
+    stock_rows_to_list(stock_, sc_, stock);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("velmora_grid_rows_" + std::to_string(::getpid()) + ".xml");
+    ASSERT_TRUE(save_project(file.string(), parts, true, stock, true, parameters, true, nullptr, nullptr, nullptr,
+                             false, nullptr, nullptr));
+    t_parts_list loaded_parts;
+    t_stock_list loaded_stock;
+    t_technical_parameters loaded_parameters;
+    t_rectangular_sheet_list rectangular;
+    t_bar_result_list linear;
+    t_nested_sheet_list nested;
+    ASSERT_EQ(load_project(file.string(), loaded_parts, true, loaded_stock, true, loaded_parameters, true,
+                           rectangular, true, linear, nested, true, nullptr, false),
+              1);
+    std::filesystem::remove(file);
+
+    clear_parts_rows(parts_, pc_);
+    load_parts_rows(parts_, pc_, loaded_parts);
+    clear_stock_rows(stock_, sc_);
+    load_stock_rows(stock_, sc_, loaded_stock);
+    EXPECT_EQ(row_texts(parts_, 4), parts_before);
+    EXPECT_EQ(row_texts(stock_, 3), stock_before);
+
+    // And the rows give the parts they gave before the save.
+    t_parts_list again;
+    parts_rows_to_list(parts_, pc_, again);
+    ASSERT_EQ(again.count(), parts.count());
+    for (int i = 0; i < parts.count(); ++i) {
+        const t_part_row& before = parts.items[static_cast<std::size_t>(i)];
+        const t_part_row& after = again.items[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(after.length.is_equal(before.length)) << "part " << i;
+        EXPECT_TRUE(after.width.is_equal(before.width)) << "part " << i;
+        EXPECT_DOUBLE_EQ(after.rotation_step, before.rotation_step) << "part " << i;
+        EXPECT_EQ(after.allow_rotation, before.allow_rotation) << "part " << i;
+    }
+}
+
+// After a load the rows are marked red when the loaded results leave a part in use short, as
+// the run that made them marked them; bars are not kept in a project, so linear parts never
+// decide it.
+struct t_unplaced_case {
+    const char* name;
+    int32_t sheet_quantity;  // the nested sheet holds one piece of part 0 and one of part 1
+    int32_t second_quantity;
+    uint8_t second_in_use;
+    uint8_t second_kind;  // 1 linear, 2 any other
+    int32_t rectangular_pieces;  // of part 2 (quantity 2) on one rectangular sheet
+    bool unplaced;
+};
+
+class unplaced_after_a_load : public testing::TestWithParam<t_unplaced_case> {};
+
+// A project without results (saved before any run) marks nothing, though nothing is placed.
+TEST(unplaced_after_a_load, nothing_without_sheets)
+{
+    t_parts_list parts;
+    t_part_row& part = parts.items.emplace_back();
+    part.length = t_mixed_number::from_double(100);
+    part.width = t_mixed_number::from_double(50);
+    part.quantity = 2;
+    EXPECT_FALSE(results_leave_parts_unplaced(parts, {}, {}));
+}
+
+TEST_P(unplaced_after_a_load, only_short_parts_in_use_of_sheet_runs_count)
+{
+    const t_unplaced_case& c = GetParam();
+    t_parts_list parts;
+    for (int i = 0; i < 3; ++i) {
+        t_part_row& part = parts.items.emplace_back();
+        part.length = t_mixed_number::from_double(100);
+        part.width = t_mixed_number::from_double(50);
+        part.quantity = 2;
+    }
+    parts.items[1].quantity = c.second_quantity;
+    parts.items[1].use_it = c.second_in_use;
+    parts.items[1].kind = c.second_kind;
+    t_nested_sheet sheet;
+    sheet.quantity = c.sheet_quantity;
+    for (int32_t index : {0, 1})
+        sheet.pieces.emplace_back().index = index;
+    t_rectangular_sheet_result board;
+    board.quantity = 1;
+    for (int32_t i = 0; i < c.rectangular_pieces; ++i)
+        board.pieces.emplace_back().row_index = 2;
+    EXPECT_EQ(results_leave_parts_unplaced(parts, {sheet}, {board}), c.unplaced);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, unplaced_after_a_load,
+    testing::Values(t_unplaced_case{"every_copy_placed", 2, 2, 1, 2, 2, false},
+                    t_unplaced_case{"a_nested_part_short", 1, 2, 1, 2, 2, true},
+                    t_unplaced_case{"a_rectangular_part_short", 2, 2, 1, 2, 1, true},
+                    t_unplaced_case{"a_short_part_not_in_use", 2, 5, 0, 2, 2, false},
+                    t_unplaced_case{"a_short_linear_part", 2, 5, 1, 1, 2, false},
+                    t_unplaced_case{"more_placed_than_asked", 3, 2, 1, 2, 2, false}),
+    [](const testing::TestParamInfo<t_unplaced_case>& info) { return info.param.name; });
