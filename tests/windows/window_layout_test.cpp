@@ -385,9 +385,6 @@ TEST_P(main_window_layout, every_control_is_reachable_and_readable_in_every_lang
 INSTANTIATE_TEST_SUITE_P(screens, main_window_layout, testing::ValuesIn(k_screens),
                          [](const testing::TestParamInfo<wxSize>& info) { return "screen_" + screen_name(info.param); });
 
-// The languages whose texts run longest, and a script with marks above and below its letters.
-const char* const k_long_languages[] = {"German", "Russian", "Greek", "Hungarian", "Thai"};
-
 std::string language_name(const testing::TestParamInfo<const char*>& info)
 {
     return info.param;

@@ -777,7 +777,7 @@ TEST_F(grid_rows, a_saved_and_loaded_project_shows_the_rows_as_they_were)
 {
     const t_technical_parameters parameters;
     const int k = parameters.round_to_fractional_index;
-    write_drawn_parts(parts_, {pc_.length, pc_.width, pc_.quantity, pc_.use_it}, 0, drawn_outlines());
+    write_drawn_parts(parts_, {pc_.length, pc_.width, pc_.quantity, pc_.use_it}, 0, drawn_outlines(), false);
     parts_.set_cell(0, pc_.quantity, "35");
     parts_.set_cell(1, pc_.rotation, "90");
     fill_part(2, "600", "400 1/2", "2");
@@ -786,7 +786,7 @@ TEST_F(grid_rows, a_saved_and_loaded_project_shows_the_rows_as_they_were)
     parts_.set_cell(3, pc_.mirroring, "1");
     parts_.set_cell(3, pc_.label, "Deckel");
     ASSERT_EQ(parts_.cell(0, pc_.length), "7.59997") << "the shape editor's text";
-    write_drawn_parts(stock_, {sc_.length, sc_.width, sc_.quantity, sc_.use_it}, 0, drawn_outlines());
+    write_drawn_parts(stock_, {sc_.length, sc_.width, sc_.quantity, sc_.use_it}, 0, drawn_outlines(), false);
     stock_.set_cell(2, sc_.length, "2440");
     stock_.set_cell(2, sc_.width, "1220");
     ASSERT_TRUE(validate_parts_rows(parts_, pc_, k));
