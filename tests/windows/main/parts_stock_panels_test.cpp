@@ -181,15 +181,17 @@ TEST_F(panels, open_on_unsaved_parts_answered_cancel_changes_nothing)
     EXPECT_FALSE(fs::exists(folder_ / "current.xml")) << "nothing saved";
 }
 
-TEST_F(panels, open_answered_yes_with_the_save_dialog_cancelled_still_opens)
+// Cancel in the save's file dialog ends the whole command: no Load parts dialog follows (an
+// unexpected one fails the test) and the unsaved parts stay.
+TEST_F(panels, open_answered_yes_with_the_save_dialog_cancelled_ends_the_command)
 {
-    const fs::path path = write_parts_file("other.xml", false);
     window_->parts_grid->modified = true;
+    const std::string first_length = parts_cell(0, pc().length);
     wxTEST_DIALOG(press(window_->parts_open_button), parts_question(wxID_YES),
-                  expect_file_dialog("", R"(PIECES_\d{4}(_\d\d){5})"), expect_file_dialog(path.string()));
-    EXPECT_EQ(parts_cell(0, pc().length), "333");
-    EXPECT_EQ(g_current_file_path, path.string());
-    EXPECT_FALSE(window_->parts_grid->modified);
+                  expect_file_dialog("", R"(PIECES_\d{4}(_\d\d){5})"));
+    EXPECT_EQ(parts_cell(0, pc().length), first_length);
+    EXPECT_EQ(g_current_file_path, "");
+    EXPECT_TRUE(window_->parts_grid->modified);
 }
 
 TEST_F(panels, open_answered_yes_saves_to_the_current_file_first)
