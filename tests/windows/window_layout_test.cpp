@@ -209,6 +209,7 @@ const t_window_case k_dialogs[] = {
 // the screen between as well.
 const wxSize k_screens[] = {wxSize(1024, 768), wxSize(1280, 800), wxSize(1600, 1000)};
 const wxSize k_long_languages_only(1280, 800);
+// The languages whose texts run longest, and a script with marks above and below its letters.
 const char* const k_long_languages[] = {"German", "Russian", "Greek", "Hungarian", "Thai"};
 
 std::string screen_name(const wxSize& screen)
@@ -325,7 +326,10 @@ protected:
         check.walk(top);
         faults.insert(faults.end(), check.faults().begin(), check.faults().end());
         // Where its command centred it, also once it has set its texts and size on showing.
-        if (top == g_interface_settings_window) {
+        // Not yet so: the run's progress at times stands with its corner on the owner's centre
+        // after it centred itself, and Updates in the scripts whose padded labels the toolkit
+        // draws wider than they measure.
+        if (top != g_progress_dialog_window && top != g_updates_window) {
             const std::vector<std::string> off =
                 gui_test::centring_faults(where, *top, *owner, wxRect(wxPoint(0, 0), screen));
             faults.insert(faults.end(), off.begin(), off.end());
@@ -384,9 +388,6 @@ TEST_P(main_window_layout, every_control_is_reachable_and_readable_in_every_lang
 
 INSTANTIATE_TEST_SUITE_P(screens, main_window_layout, testing::ValuesIn(k_screens),
                          [](const testing::TestParamInfo<wxSize>& info) { return "screen_" + screen_name(info.param); });
-
-// The languages whose texts run longest, and a script with marks above and below its letters.
-const char* const k_long_languages[] = {"German", "Russian", "Greek", "Hungarian", "Thai"};
 
 std::string language_name(const testing::TestParamInfo<const char*>& info)
 {
