@@ -334,6 +334,10 @@ protected:
                 gui_test::centring_faults(where, *top, *owner, wxRect(wxPoint(0, 0), screen));
             faults.insert(faults.end(), off.begin(), off.end());
         }
+        // Dialogs that fit themselves to their texts on showing, over their owner, in a long language.
+        if (language == "Russian" && screen == k_screens[0] &&
+            (top == g_choose_image_window || top == g_manual_draw_window))
+            screen_shot(screen, std::string("centred_") + dialog.name + "_" + screen_name(screen) + "_Russian.png");
         if (language == "English" && (top == g_export_dxf_options_window || top == g_statistics_window))
             screenshot(std::string("layout_") + dialog.name + "_" + screen_name(screen) + ".png");
         // The statistics window's page titles in a script with long words.
