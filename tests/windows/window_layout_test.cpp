@@ -209,6 +209,7 @@ const t_window_case k_dialogs[] = {
 // the screen between as well.
 const wxSize k_screens[] = {wxSize(1024, 768), wxSize(1280, 800), wxSize(1600, 1000)};
 const wxSize k_long_languages_only(1280, 800);
+// The languages whose texts run longest, and a script with marks above and below its letters.
 const char* const k_long_languages[] = {"German", "Russian", "Greek", "Hungarian", "Thai"};
 
 std::string screen_name(const wxSize& screen)
@@ -329,11 +330,18 @@ protected:
         check.walk(top);
         faults.insert(faults.end(), check.faults().begin(), check.faults().end());
         // Where its command centred it, also once it has set its texts and size on showing.
-        if (top == g_interface_settings_window) {
+        // Not yet so: the run's progress and Properties at times stand with their corner on the
+        // owner's centre after they centred themselves once up, and Updates in the scripts whose
+        // padded labels the toolkit draws wider than they measure.
+        if (top != g_progress_dialog_window && top != g_piece_properties_window && top != g_updates_window) {
             const std::vector<std::string> off =
                 gui_test::centring_faults(where, *top, *owner, wxRect(wxPoint(0, 0), screen));
             faults.insert(faults.end(), off.begin(), off.end());
         }
+        // Dialogs that fit themselves to their texts on showing, over their owner, in a long language.
+        if (language == "Russian" && screen == k_screens[0] &&
+            (top == g_choose_image_window || top == g_manual_draw_window))
+            screen_shot(screen, std::string("centred_") + dialog.name + "_" + screen_name(screen) + "_Russian.png");
         if (language == "English" && (top == g_export_dxf_options_window || top == g_statistics_window))
             screenshot(std::string("layout_") + dialog.name + "_" + screen_name(screen) + ".png");
         // The statistics window's page titles in a script with long words.

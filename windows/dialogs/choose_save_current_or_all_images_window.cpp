@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/fit_to_texts.h"
 
 t_choose_save_current_or_all_images_window* g_choose_image_window = nullptr;
 
@@ -37,7 +38,7 @@ void t_choose_save_current_or_all_images_window::on_show(wxShowEvent& event)
         SetTitle(wxString::FromUTF8(txt_save));
         current_image_button->SetLabel(wxString::FromUTF8(txt_save_the_current_image));
         all_images_button->SetLabel(wxString::FromUTF8(txt_save_all_images));
-        Fit();
+        fit_centred_on_owner(*this);
     }
     event.Skip();
 }

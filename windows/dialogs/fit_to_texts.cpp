@@ -59,3 +59,29 @@ void fit_dialog_to_texts(wxDialog& dialog)
             fit_now(dialog);
     });
 }
+
+namespace {
+
+void fit_and_centre(wxWindow& dialog, const wxSize& at_least)
+{
+    measure_again(dialog);
+    wxSize size = dialog.GetBestSize();
+    size.IncTo(at_least);
+    dialog.SetSize(size);
+    dialog.CentreOnParent(wxBOTH);
+}
+
+}  // namespace
+
+void fit_centred_on_owner(wxWindow& dialog, const wxSize& at_least)
+{
+    fit_and_centre(dialog, at_least);
+    // A control measured before the toolkit had realised and styled it may have been measured
+    // short, and the toolkit then gives the dialog the size its controls ask for keeping its
+    // left edge: measured, fitted and centred again once it is up. A dialog destroyed before
+    // then drops the call.
+    dialog.CallAfter([&dialog, at_least] {
+        if (dialog.IsShown())
+            fit_and_centre(dialog, at_least);
+    });
+}

@@ -14,3 +14,8 @@ void lay_out_for_new_texts(wxWindow& window);
 // its size) and, when it grew, is centred again over the window it belongs to: its command
 // centred it for the size it had before.
 void fit_dialog_to_texts(wxDialog& dialog);
+
+// A dialog that sets its texts as it comes up fits itself to them (never narrower or lower than
+// `at_least`) and is centred again over the window it belongs to, where its command centred it
+// for the size it had before.
+void fit_centred_on_owner(wxWindow& dialog, const wxSize& at_least = wxDefaultSize);

@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/fit_to_texts.h"
 #include "windows/dialogs/state/dialog_checks.h"
 
 t_image_size_window* g_image_size_window = nullptr;
@@ -51,7 +52,7 @@ void t_image_size_window::on_show(wxShowEvent& event)
     if (event.IsShown()) {
         SetTitle(wxString::FromUTF8(txt_image_size));
         height_label->SetLabel(wxString::FromUTF8(txt_height) + " (pixels) [1..4096]");
-        Fit();
+        fit_centred_on_owner(*this);
     }
     event.Skip();
 }

@@ -8,6 +8,7 @@
 #include "settings/wx/font_conversion.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/fit_to_texts.h"
 
 t_interface_settings_window* g_interface_settings_window = nullptr;
 
@@ -130,12 +131,7 @@ void t_interface_settings_window::on_show(wxShowEvent& event)
     label_button(printing_font_button, printing_font);
     label_button(grid_font_button, grid_font);
     // Fitted to the contents, but never narrower than created, so the title stays readable.
-    // Its command centred it for the size it had before: it keeps that centre.
-    const wxPoint centre = GetPosition() + GetSize() / 2;
-    Fit();
-    wxSize size = GetSize();
-    size.IncTo(wxSize(450, -1));
-    SetSize(wxRect(centre - size / 2, size));
+    fit_centred_on_owner(*this, wxSize(450, -1));
 }
 
 void t_interface_settings_window::choose_font(wxButton* button, t_font_spec& working_copy)

@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/fit_to_texts.h"
 
 t_project_save_load_options_window* g_project_save_load_window = nullptr;
 
@@ -92,5 +93,5 @@ void t_project_save_load_options_window::on_show(wxShowEvent& event)
     parameters_check->SetLabel(wxString::FromUTF8(txt_settings) + " (" + wxString::FromUTF8(txt_technical) + ")");
     results_check->SetLabel(wxString::FromUTF8(txt_results));
     comment_caption->SetLabel(wxString::FromUTF8(txt_comment));
-    Fit();
+    fit_centred_on_owner(*this);
 }

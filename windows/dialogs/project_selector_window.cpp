@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/fit_to_texts.h"
 
 t_project_selector_window* g_project_selector_window = nullptr;
 
@@ -71,5 +72,5 @@ void t_project_selector_window::on_show(wxShowEvent& event)
     save_button->SetLabel(wxString::FromUTF8(txt_save));
     save_everything_button->SetLabel(wxString::FromUTF8(txt_save_everything));
     about_button->SetLabel(wxString::FromUTF8(txt_about));
-    Fit();
+    fit_centred_on_owner(*this);
 }

@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/fit_to_texts.h"
 
 t_updates_window* g_updates_window = nullptr;
 
@@ -62,7 +63,7 @@ void t_updates_window::on_show(wxShowEvent& event)
     if (!event.IsShown())
         return;
     download_button->SetLabel(wxString::FromUTF8(txt_download));
-    Fit();
+    fit_centred_on_owner(*this);
 }
 
 t_version_file_answer fetch_version_file(const t_http_address& address)

@@ -14,6 +14,7 @@
 #include "drawing/wx/renderer.h"
 #include "settings/app_state.h"
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/fit_to_texts.h"
 #include "windows/manual_drawings/state/manual_draw_commands.h"
 
 t_manual_draw_shapes_window* g_manual_draw_window = nullptr;
@@ -327,6 +328,9 @@ void t_manual_draw_shapes_window::on_show(wxShowEvent& event)
     if (!event.IsShown())
         return;
     update_labels();
+    // Longer texts than those it was made with widen it: it grows, never shrinks below the size
+    // the user gave it.
+    fit_centred_on_owner(*this, GetSize());
     update_button_states();
     contours.update_bounding_box();
     rebuild_drawing();
