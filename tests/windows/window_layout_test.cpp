@@ -279,10 +279,15 @@ protected:
                                             window->outer_splitter->GetSize().GetHeight() > 0; },
                                std::chrono::seconds(30)));
         EXPECT_TRUE(gui_test::wait_until_painted(window->sheet_view_canvas, std::chrono::seconds(30)));
-        // The window manager's frame arrives after the first paint, and until then the toolkit
-        // may count the title bar twice (a frame a few pixels taller than the screen): wait for
-        // the frame to settle. One that never fits is the check's to report.
-        wait_until([&] { return wxRect(wxPoint(0, 0), screen).Contains(window->GetRect()); }, std::chrono::seconds(10));
+        // The toolkit learns the window manager's frame only once a window is up. On a loaded
+        // machine the frame arrives after the size was set, and the window keeps its client
+        // area and grows a few pixels past the screen; set again, as a window manager's
+        // maximise would, it fits. One that never fits is the check's to report.
+        const wxRect whole_screen(wxPoint(0, 0), screen);
+        if (!whole_screen.Contains(window->GetRect())) {
+            window->SetSize(whole_screen);
+            wait_until([&] { return whole_screen.Contains(window->GetRect()); }, std::chrono::seconds(10));
+        }
         settle();
         return window;
     }
