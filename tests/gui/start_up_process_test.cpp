@@ -236,6 +236,24 @@ protected:
 
     std::string stored_interface() const { return bytes_of(settings_ / "interface.xml"); }
 
+    // A right click at `at` of `window`: the menu it opened (a window of the program not among
+    // `known`), or empty after 20 s.
+    std::string right_click_menu(const std::string& window, const wxPoint& at, const std::vector<std::string>& known)
+    {
+        run_command("xdotool mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                    " click 3");
+        std::string menu;
+        poll_until(
+            [&] {
+                for (const std::string& shown : windows_of(program_.pid()))
+                    if (std::find(known.begin(), known.end(), shown) == known.end())
+                        menu = shown;
+                return !menu.empty();
+            },
+            20);
+        return menu;
+    }
+
     // Clicks Start (the first button of the top toolbar, at the top left of the frame's client
     // area) until a window titled `expected` appears; a slow (sanitised) start may still be
     // laying the frame out at the first click. Its id, or empty.
@@ -487,21 +505,7 @@ TEST_F(velmora_close_process, right_clicks_on_the_demos_drawn_cuts_open_the_cut_
         << "no sheet with cuts drawn after Start";
     settled_screenshot("demo_cuts_before_screen.png");
     const std::vector<std::string> main_windows = windows_of(program_.pid());
-    // A right click at (x, y) of the window: the menu it opened, or empty after 20 s.
-    const auto right_click = [&](const wxPoint& at) {
-        run_command("xdotool mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
-                    " click 3");
-        std::string menu;
-        poll_until(
-            [&] {
-                for (const std::string& shown : windows_of(program_.pid()))
-                    if (std::find(main_windows.begin(), main_windows.end(), shown) == main_windows.end())
-                        menu = shown;
-                return !menu.empty();
-            },
-            20);
-        return menu;
-    };
+    const auto right_click = [&](const wxPoint& at) { return right_click_menu(window, at, main_windows); };
     // Every cut answers, most of them with both commands greyed: Escape closes those.
     const size_t probed = std::min<size_t>(cuts.size(), 8);
     for (size_t i = 0; i < probed; ++i) {
@@ -575,27 +579,37 @@ TEST_F(velmora_close_process, properties_of_a_right_clicked_piece_open_centred_o
         },
         120))
         << "no piece drawn after Start";
+    // The menu once it is up, then its second command.
+    const std::vector<std::string> main_windows = windows_of(program_.pid());
     std::string dialog;
     ASSERT_TRUE(poll_until(
         [&] {
-            run_command("xdotool mousemove --window " + window + " " + std::to_string(on_piece.x) + " " +
-                        std::to_string(on_piece.y) + " click 3");
-            run_command("sleep 1; xdotool key --clearmodifiers Down Down Return");
+            const std::string menu = right_click_menu(window, on_piece, main_windows);
+            if (menu.empty())
+                return false;
+            run_command("xdotool key --clearmodifiers Down Down Return");
             dialog = wait_for_title(program_.pid(), "Properties", 10);
+            if (dialog.empty() && !wait_for_window_gone(program_.pid(), menu, 5)) {
+                run_command("xdotool key --clearmodifiers Escape");
+                wait_for_window_gone(program_.pid(), menu, 20);
+            }
             return !dialog.empty();
         },
         90))
         << "Properties did not open";
-    // Where the window manager has put it once it rests.
+    // Where the window manager has put it once it rests: the same place at two looks half a
+    // second apart.
     t_geometry placed;
+    bool looked = false;
     poll_until(
         [&] {
-            const t_geometry before = geometry(dialog);
-            run_command("sleep 0.5");
+            const t_geometry before = placed;
             placed = geometry(dialog);
-            return placed.x == before.x && placed.y == before.y;
+            const bool rests = looked && placed.x == before.x && placed.y == before.y;
+            looked = true;
+            return rests;
         },
-        20);
+        20, std::chrono::milliseconds(500));
     screenshot_of_screen("properties_over_main_window.png");
     const t_geometry owner = geometry(window);
     EXPECT_NEAR(placed.centre_x(), owner.centre_x(), 16) << "Properties at " << placed.x << "," << placed.y;
