@@ -307,23 +307,6 @@ void add_rectangular_sheet_to_material_summary(t_material_summary_list& list,
     e.pieces += sheet.num_pieces() * q;
 }
 
-void remove_rectangular_sheet_from_material_summary(t_material_summary_list& list,
-                                                    const t_rectangular_sheet_result& sheet) {
-    const int q = sheet.quantity;
-    auto it = std::find_if(list.begin(), list.end(), [&](const t_material_summary& e) {
-        return e.material == sheet.board.material;
-    });
-    if (it == list.end()) return;
-    t_material_summary& e = *it;
-    e.used.subtract_assign(sheet.area_covered.multiply_by_int(q));
-    e.reusable_waste.subtract_assign(sheet.waste_surface.subtract(sheet.garbage_waste).multiply_by_int(q));
-    e.scrap.subtract_assign(sheet.garbage_waste.multiply_by_int(q));
-    e.stock_total.subtract_assign(sheet.board.length.multiply(sheet.board.width).multiply_by_int(q));
-    e.cut_length.subtract_assign(sheet.cut_length.multiply_by_int(q));
-    e.value -= q * sheet.solution_cost;
-    e.pieces -= sheet.num_pieces() * q;
-}
-
 namespace {
 
 void add_rectangular_waste(t_waste_summary_list& list, const t_waste_record& waste,

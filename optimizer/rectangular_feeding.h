@@ -40,12 +40,9 @@ void summarize_rectangular_phase(t_optimization_manager& manager);
 double rectangular_parts_cost(double covered_area, double price, const t_board_stock& board,
                               int32_t price_per_what);
 
-// The material totals of rectangular sheets: adds (or takes back out) a sheet times its
-// quantity. Removing a sheet whose material has no entry changes nothing.
+// The material totals of rectangular sheets: adds a sheet times its quantity.
 void add_rectangular_sheet_to_material_summary(t_material_summary_list& list,
                                                const t_rectangular_sheet_result& sheet);
-void remove_rectangular_sheet_from_material_summary(t_material_summary_list& list,
-                                                    const t_rectangular_sheet_result& sheet);
 // Offers a waste to the scrap list (length or width below the minimal useful size) or the
 // usable list; an entry of the same material and size counts it `quantity` times more.
 void add_scrap_rectangular_waste(t_waste_summary_list& list, const t_waste_record& waste,

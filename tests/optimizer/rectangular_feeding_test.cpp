@@ -201,19 +201,6 @@ TEST(RectangularSummaries, MergedSheetsCountTheirQuantity) {
     EXPECT_EQ(m.named_totals.entries[0].name, w("A"));
     EXPECT_DOUBLE_EQ(m.named_totals.entries[0].amount.to_double(), 3000);
     EXPECT_DOUBLE_EQ(m.named_totals.entries[1].amount.to_double(), 900);
-
-    // Taking the sheet out and in again restores the totals.
-    t_material_summary_list list = m.rectangular_material_summaries;
-    remove_rectangular_sheet_from_material_summary(list, sheet);
-    EXPECT_NEAR(list[0].used.to_double(), 0, 1e-9);
-    EXPECT_EQ(list[0].pieces, 0);
-    add_rectangular_sheet_to_material_summary(list, sheet);
-    EXPECT_DOUBLE_EQ(list[0].used.to_double(), summary.used.to_double());
-    EXPECT_DOUBLE_EQ(list[0].cut_length.to_double(), summary.cut_length.to_double());
-    t_rectangular_sheet_result other = sheet;
-    other.board.material = w("steel");
-    remove_rectangular_sheet_from_material_summary(list, other);
-    EXPECT_DOUBLE_EQ(list[0].used.to_double(), summary.used.to_double());
 }
 
 TEST(RectangularSummaries, EdgeBandsOfOnePartOnASheetOfTwo) {
