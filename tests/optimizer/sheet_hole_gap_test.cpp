@@ -139,6 +139,8 @@ size_t expect_gaps_kept(const t_optimization_manager& m) {
     return by_path;
 }
 
+// sheet_hole_gap.xml: an L-shape turned by 88 degrees stood 2.05 from the sheet hole's straight
+// side with a cutter of 3.5; its outline crosses itself and its grown box had been turned along.
 TEST(SheetHoleGap, AWrittenProjectKeepsTheCutterGapToTheSheetsHole) {
     const std::filesystem::path file =
         std::filesystem::path(VELMORA_SOURCE_DIR) / "tests" / "data" / "optimizer" / "sheet_hole_gap.xml";
@@ -212,7 +214,8 @@ TEST_P(SheetHoleGapTable, EveryPieceKeepsTheCutterGap) {
     add_part(m, shaped_part("steel", polygon_shape(crossing_l()), c.quantity, c.rotation_step));
     add_part(m, rectangle_part("steel", 16, 45, 6, 90.0));
     const t_polygon sheet = polygon({{0, 0}, {1000, 0}, {1000, 600}, {0, 600}});
-    add_stock(m, shaped_sheet("steel", polygon_shape(sheet, {hole(bulged_hole(c.right_bulge, c.left_bulge, c.clockwise_hole))}), 4));
+    const t_polygon window = bulged_hole(c.right_bulge, c.left_bulge, c.clockwise_hole);
+    add_stock(m, shaped_sheet("steel", polygon_shape(sheet, {hole(window)}), 4));
     const t_run_result result = run_optimization(m, nullptr);
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(total_pieces(m.true_shape_results), c.quantity + 6);
