@@ -86,10 +86,13 @@ double turn_angle(double angle, uint8_t reverse_rotation) {
     return reverse_rotation ? -angle : angle;
 }
 
-// The grown outline's box is the piece's box grown by `grown` on every side, within tol.
+// The grown outline's box is the piece's box grown by `grown` on every side, within tol, and
+// never closer than a billionth of the sizes: a true growth turned differs from the turned
+// piece's box by rounding alone, also when the precision is 0.
 bool grown_box_matches(const t_polygon& offset, const t_polygon& rotated, double grown, double tol) {
-    return std::fabs(offset.width - (rotated.width + 2.0 * grown)) <= tol &&
-           std::fabs(offset.height - (rotated.height + 2.0 * grown)) <= tol;
+    const double slack = std::max(tol, 1e-9 * (rotated.width + rotated.height + 4.0 * grown));
+    return std::fabs(offset.width - (rotated.width + 2.0 * grown)) <= slack &&
+           std::fabs(offset.height - (rotated.height + 2.0 * grown)) <= slack;
 }
 
 // The piece's box grown by `grown` as the outline (straight, counter-clockwise), box refreshed.
