@@ -86,6 +86,25 @@ double turn_angle(double angle, uint8_t reverse_rotation) {
     return reverse_rotation ? -angle : angle;
 }
 
+// The grown outline's box is the piece's box grown by `grown` on every side, within tol, and
+// never closer than a billionth of the sizes: a true growth turned differs from the turned
+// piece's box by rounding alone, also when the precision is 0.
+bool grown_box_matches(const t_polygon& offset, const t_polygon& rotated, double grown, double tol) {
+    const double slack = std::max(tol, 1e-9 * (rotated.width + rotated.height + 4.0 * grown));
+    return std::fabs(offset.width - (rotated.width + 2.0 * grown)) <= slack &&
+           std::fabs(offset.height - (rotated.height + 2.0 * grown)) <= slack;
+}
+
+// The piece's box grown by `grown` as the outline (straight, counter-clockwise), box refreshed.
+void grown_bounding_rectangle(t_polygon& offset, const t_polygon& rotated, double grown) {
+    offset.vertices = {{rotated.min_x - grown, rotated.min_y - grown, 0},
+                       {rotated.max_x + grown, rotated.min_y - grown, 0},
+                       {rotated.max_x + grown, rotated.max_y + grown, 0},
+                       {rotated.min_x - grown, rotated.max_y + grown, 0}};
+    offset.edges.assign(4, t_arc{});
+    offset.update_bounding_box();
+}
+
 }  // namespace
 
 double grown_offset_distance(const t_nesting_parameters& parameters) {
@@ -196,6 +215,13 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
             offset.rotate(reference, turn_angle(part.kept_angles[k], reverse_rotation) - first_turn);
         }
         offset.update_bounding_box();
+        // The placement puts the piece at (d', d') from the grown outline's box corner, which
+        // holds only while that box is the piece's box grown by d' on every side, as it is for
+        // a true growth turned any way. The growth's stand-in for an outline it cannot walk
+        // (one that crosses itself) is a box of the first turn; turned, its corners stand out
+        // of that box and the piece would sit off its centre, short of the gap on one side.
+        // Such a turn takes its own grown box, the same stand-in.
+        if (!grown_box_matches(offset, rotated, grown, tol)) grown_bounding_rectangle(offset, rotated, grown);
         offset.translate(-offset.min_x, -offset.min_y);
 
         // The grown outline moved the part by d' from the box corner.

@@ -260,6 +260,35 @@ INSTANTIATE_TEST_SUITE_P(
                     t_grown_case{"type1_small_step", 1, 0.5, 0.2, 1e-6, 0.6}),
     [](const testing::TestParamInfo<t_grown_case>& info) { return info.param.name; });
 
+// An L whose inner side bulges out past its outer side crosses itself: the growth cannot walk
+// it and stands in its grown box. Every turn must still be grown by d on every side of the
+// turned piece's box, since the placement puts the piece at (d, d) from the grown box's corner;
+// a turned stand-in of the first turn has its corners out of that box.
+TEST(PartOrientations, EveryTurnOfASelfCrossingOutlineGrowsByTheCutterOnEverySide) {
+    const double d = 3.5;
+    t_true_shape_optimizer engine;
+    engine.set_cutter_diameter(d);
+    engine.set_part_count(1);
+    polygon_part(engine, 0, {{0, 0}, {62, 0}, {62, 24}, {24, 24}, {24, 196}, {0, 196}}, 22.0);
+    // Edge 3, (24, 24) to (24, 196), clockwise with bulge -0.3: it bulges 25.8 to x = -1.8.
+    const double half_chord = 86.0;
+    const double sweep = 4.0 * std::atan(0.3);
+    const double apothem = half_chord / std::tan(sweep / 2.0);
+    engine.set_part_arc(0, 3, 24.0 + apothem, 110.0, 1, 3);
+    one_sheet(engine);
+    ASSERT_TRUE(prepare_only(engine));
+    const t_true_shape_part& part = prepared_part(engine, 0);
+    ASSERT_GT(part.rotation_count, 4);
+    // The first turn: the bulge stands 1.8 out of the straight side.
+    ASSERT_NEAR(part.rotated_outlines[0].width, 63.8, 1e-9);
+    for (size_t k = 0; k < size_t(part.rotation_count); ++k) {
+        const t_polygon& rotated = part.rotated_outlines[k];
+        const t_offset_polygon& grown = part.offset_outlines[k];
+        EXPECT_NEAR(grown.width, rotated.width + 2 * d, 1e-6) << "turn " << part.kept_angles[k];
+        EXPECT_NEAR(grown.height, rotated.height + 2 * d, 1e-6) << "turn " << part.kept_angles[k];
+    }
+}
+
 // With cutter type 1 the outline grows by d' (a whole number of rows) and its holes must sit
 // where the grown outline put the part: d' from the corner of the grown frame.
 TEST(PartOrientations, GrownHolesFollowTheGrownOutline) {
