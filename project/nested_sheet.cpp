@@ -1,7 +1,11 @@
 #include "project/nested_sheet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "core/arc_geometry.h"
 #include "core/contour_set.h"
@@ -63,6 +67,143 @@ struct t_box {
     double min_y = 0.0;
     double max_x = 0.0;
     double max_y = 0.0;
+};
+
+// A hole's stored box and the index of the piece it belongs to.
+struct t_held_box {
+    t_box box;
+    std::size_t owner = 0;
+};
+
+// Whether a hole's stored box holds a piece's stored box: sizes not larger, sides within
+// b = 2 x tolerance of the hole's.
+bool box_holds(const t_box& hole, const t_box& piece, double b)
+{
+    return piece.width <= hole.width && piece.height <= hole.height && piece.min_x >= hole.min_x - b &&
+           piece.max_x <= hole.max_x + b && piece.min_y >= hole.min_y - b && piece.max_y <= hole.max_y + b;
+}
+
+// The holes of a sheet filed by where they may hold a piece, so that each piece is tried
+// against the few holes near it instead of every hole of the sheet.
+//
+// If box_holds(hole, piece) and the piece's box is not inverted, the piece's lower-left corner
+// lies in the hole's box grown by b on every side. Every hole whose grown box is finite and
+// not inverted is filed in each cell of a uniform grid that this grown box touches, and a
+// piece looks only in the cell of its lower-left corner. Cells are found by a
+// non-decreasing map from coordinates (the same expressions for holes and pieces), so a
+// corner inside a grown box always lands in one of its cells: the grid changes how many
+// holes are tried, never which ones count. A grown box with an infinite side goes to
+// `unbounded`, tried for every piece; an inverted or NaN one can hold no piece with a proper
+// box and is filed nowhere.
+//
+// The cells are about as many as the holes and no narrower than the mean hole, so holes of
+// pieces that do not overlap one another (those of one depth are apart) are filed in a few
+// cells each, and a cell holds a few holes: the work grows with the number of pieces and
+// holes and the depth of nesting, not with their product.
+struct t_hole_grid {
+    double origin_x = 0.0;
+    double origin_y = 0.0;
+    double scale_x = 0.0;  // cells per unit
+    double scale_y = 0.0;
+    std::size_t columns = 1;
+    std::size_t rows = 1;
+    std::vector<std::size_t> starts;  // cell c's holes are filed[starts[c] .. starts[c + 1])
+    std::vector<std::size_t> filed;
+    std::vector<std::size_t> unbounded;
+
+    t_hole_grid(const std::vector<t_held_box>& holes, double b)
+    {
+        struct t_grown {
+            double lo_x, lo_y, hi_x, hi_y;
+            std::size_t hole;
+        };
+        std::vector<t_grown> grown;
+        for (std::size_t h = 0; h < holes.size(); ++h) {
+            const t_box& box = holes[h].box;
+            const t_grown g{box.min_x - b, box.min_y - b, box.max_x + b, box.max_y + b, h};
+            if (!(g.lo_x <= g.hi_x && g.lo_y <= g.hi_y))
+                continue;
+            if (std::isfinite(g.lo_x) && std::isfinite(g.lo_y) && std::isfinite(g.hi_x) && std::isfinite(g.hi_y))
+                grown.push_back(g);
+            else
+                unbounded.push_back(h);
+        }
+        starts.assign(2, 0);
+        if (grown.empty())
+            return;
+
+        origin_x = grown[0].lo_x;
+        origin_y = grown[0].lo_y;
+        double end_x = grown[0].hi_x;
+        double end_y = grown[0].hi_y;
+        double mean_width = 0.0;
+        double mean_height = 0.0;
+        for (const t_grown& g : grown) {
+            origin_x = std::min(origin_x, g.lo_x);
+            origin_y = std::min(origin_y, g.lo_y);
+            end_x = std::max(end_x, g.hi_x);
+            end_y = std::max(end_y, g.hi_y);
+            mean_width += (g.hi_x - g.lo_x) / static_cast<double>(grown.size());
+            mean_height += (g.hi_y - g.lo_y) / static_cast<double>(grown.size());
+        }
+        const double extent_x = end_x - origin_x;
+        const double extent_y = end_y - origin_y;
+        // Square cells of the sheet's area shared by the holes: columns × rows <= holes.
+        const double side = std::sqrt(extent_x * extent_y / static_cast<double>(grown.size()));
+        columns = cells_along(extent_x, std::max(side, mean_width), grown.size());
+        rows = cells_along(extent_y, std::max(side, mean_height), grown.size());
+        scale_x = static_cast<double>(columns) / extent_x;
+        scale_y = static_cast<double>(rows) / extent_y;
+
+        starts.assign(columns * rows + 1, 0);
+        for (const t_grown& g : grown)
+            for_cells(g, [&](std::size_t cell) { ++starts[cell + 1]; });
+        for (std::size_t c = 1; c < starts.size(); ++c)
+            starts[c] += starts[c - 1];
+        filed.resize(starts.back());
+        std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+        for (const t_grown& g : grown)
+            for_cells(g, [&](std::size_t cell) { filed[next[cell]++] = g.hole; });
+    }
+
+    // How many cells of `cell` fit in `extent`: at least 1, at most `limit`.
+    static std::size_t cells_along(double extent, double cell, std::size_t limit)
+    {
+        if (!(extent > 0.0) || !std::isfinite(extent))
+            return 1;
+        const double n = std::floor(extent / cell);
+        if (!(n >= 1.0))
+            return 1;
+        return static_cast<std::size_t>(std::min(n, static_cast<double>(limit)));
+    }
+
+    // The column (row) of a coordinate: non-decreasing in the coordinate, clamped to the grid.
+    static std::size_t index_of(double v, double origin, double scale, std::size_t count)
+    {
+        if (count == 1)
+            return 0;
+        const double i = std::floor((v - origin) * scale);
+        return static_cast<std::size_t>(std::clamp(i, 0.0, static_cast<double>(count - 1)));
+    }
+
+    template <class T, class F>
+    void for_cells(const T& g, F&& f) const
+    {
+        const std::size_t x0 = index_of(g.lo_x, origin_x, scale_x, columns);
+        const std::size_t x1 = index_of(g.hi_x, origin_x, scale_x, columns);
+        const std::size_t y0 = index_of(g.lo_y, origin_y, scale_y, rows);
+        const std::size_t y1 = index_of(g.hi_y, origin_y, scale_y, rows);
+        for (std::size_t y = y0; y <= y1; ++y)
+            for (std::size_t x = x0; x <= x1; ++x)
+                f(y * columns + x);
+    }
+
+    std::span<const std::size_t> cell_at(double x, double y) const
+    {
+        const std::size_t cell =
+            index_of(y, origin_y, scale_y, rows) * columns + index_of(x, origin_x, scale_x, columns);
+        return std::span<const std::size_t>(filed).subspan(starts[cell], starts[cell + 1] - starts[cell]);
+    }
 };
 
 // The box stored in the shape, as it is (not refreshed). False for an empty shape.
@@ -262,26 +403,47 @@ bool t_nested_sheet::equals(const t_nested_sheet& other, double tolerance) const
 
 void t_nested_sheet::count_parts_in_holes(double tolerance)
 {
+    for (t_nested_piece& piece : pieces)
+        piece.inside_other_part = 0;
+
+    std::vector<t_held_box> holes;
+    for (std::size_t q = 0; q < pieces.size(); ++q) {
+        for (const t_hole& hole : pieces[q].holes) {
+            t_box box;
+            if (stored_box(hole.shape, box))
+                holes.push_back({box, q});
+        }
+    }
+    if (holes.empty())
+        return;
+
     const double b = 2.0 * tolerance;
+    const t_hole_grid grid(holes, b);
+    // The piece each owner was last counted for: an owner counts once per piece however many
+    // of its holes hold the piece.
+    std::vector<std::size_t> counted_for(pieces.size(), pieces.size());
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         t_nested_piece& piece = pieces[p];
-        piece.inside_other_part = 0;
         t_box box;
         if (!stored_box(piece.main_shape, box))
             continue;
-        for (std::size_t q = 0; q < pieces.size(); ++q) {
-            if (q == p)
-                continue;
-            for (const t_hole& hole : pieces[q].holes) {
-                t_box h;
-                if (!stored_box(hole.shape, h))
-                    continue;
-                if (box.width <= h.width && box.height <= h.height && box.min_x >= h.min_x - b &&
-                    box.max_x <= h.max_x + b && box.min_y >= h.min_y - b && box.max_y <= h.max_y + b) {
-                    ++piece.inside_other_part;
-                    break;  // each other piece counts once
-                }
-            }
+        const auto try_hole = [&](std::size_t h) {
+            const t_held_box& held = holes[h];
+            if (held.owner == p || counted_for[held.owner] == p || !box_holds(held.box, box, b))
+                return;
+            counted_for[held.owner] = p;
+            ++piece.inside_other_part;
+        };
+        if (box.min_x <= box.max_x && box.min_y <= box.max_y) {
+            for (const std::size_t h : grid.cell_at(box.min_x, box.min_y))
+                try_hole(h);
+            for (const std::size_t h : grid.unbounded)
+                try_hole(h);
+        } else {
+            // An inverted box (never refreshed: the empty box) or one with a NaN side has no
+            // corner that a holding hole must cover; such a piece is tried against every hole.
+            for (std::size_t h = 0; h < holes.size(); ++h)
+                try_hole(h);
         }
     }
 }

@@ -116,7 +116,9 @@ struct t_nested_sheet {
     // Recounts inside_other_part of every piece: the number of other pieces with a hole whose
     // stored bounding box holds the piece's stored box (sizes not larger, sides within
     // 2 × tolerance). Each other piece counts once. Pieces without an outline count 0 and
-    // hold nothing; holes without a shape hold nothing.
+    // hold nothing; holes without a shape hold nothing. A sheet without holes costs one pass;
+    // otherwise each piece is tried only against the holes filed near its box, so a sheet of
+    // pieces that do not overlap costs about as much as its pieces and holes.
     void count_parts_in_holes(double tolerance);
 };
 

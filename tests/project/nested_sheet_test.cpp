@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -543,6 +547,15 @@ t_nested_piece frame_with_two_holes()
     return piece;
 }
 
+// A frame -50..150 whose hole -20..120 holds frame() whole.
+t_nested_piece big_frame()
+{
+    t_nested_piece piece;
+    piece.main_shape = polygon_shape(rectangle(-50, -50, 150, 150));
+    piece.holes.push_back(hole_of(polygon_shape(rectangle(-20, -20, 120, 120))));
+    return piece;
+}
+
 t_nested_piece circle_piece(double cx, double cy, double r)
 {
     t_nested_piece piece;
@@ -569,8 +582,190 @@ INSTANTIATE_TEST_SUITE_P(
                                      }(),
                                      square(45, 45, 10)},
                      {0, 1}},
-        t_depth_case{"piece_without_outline", {frame(), t_nested_piece{}}, {0, 0}}),
+        t_depth_case{"piece_without_outline", {frame(), t_nested_piece{}}, {0, 0}},
+        t_depth_case{"touching_one_edge_of_the_hole", {frame(), square(40, 45, 10)}, {0, 1}},
+        t_depth_case{"touching_two_edges_at_a_corner", {square(50, 50, 10), frame()}, {1, 0}},
+        // A frame in the hole of a bigger frame, and a square in the smaller frame's hole: the
+        // square lies in the holes of both.
+        t_depth_case{"two_levels_deep", {big_frame(), frame(), square(45, 45, 10)}, {0, 1, 2}},
+        t_depth_case{"two_levels_deep_listed_inside_out", {square(45, 45, 10), frame(), big_frame()}, {2, 1, 0}},
+        t_depth_case{"overlapping_the_hole_box_but_outside", {frame(), square(50, 50, 20)}, {0, 0}},
+        t_depth_case{"across_the_hole_and_the_frame", {frame(), square(30, 45, 20)}, {0, 0}},
+        // The rule is the boxes': a piece in the round hole's box counts, even in its corner.
+        t_depth_case{"in_a_corner_of_a_round_hole_box", {[] {
+                                                            t_nested_piece p = square(0, 0, 100);
+                                                            p.holes.push_back(hole_of(circle_shape(50, 50, 20)));
+                                                            return p;
+                                                        }(),
+                                                        square(30, 30, 5)},
+                     {0, 1}},
+        // A piece whose box was never refreshed has the empty box (min above max, sizes 0),
+        // which passes every side test: every hole holds it, as it always has.
+        t_depth_case{"outline_box_never_refreshed", {frame(), [] {
+                                                         t_nested_piece p;
+                                                         t_polygon outline(4);
+                                                         outline.update_edges();
+                                                         p.main_shape = polygon_shape(outline);
+                                                         return p;
+                                                     }()},
+                     {0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the depth count against a pair walk ----
+
+// The stored box of a shape as the rule reads it; false for an empty shape.
+bool box_of(const t_shape& shape, double (&box)[6])
+{
+    if (shape.polygon) {
+        const t_polygon& p = *shape.polygon;
+        box[0] = p.width, box[1] = p.height, box[2] = p.min_x, box[3] = p.min_y, box[4] = p.max_x, box[5] = p.max_y;
+        return true;
+    }
+    if (shape.circle) {
+        const t_circle& c = *shape.circle;
+        box[0] = c.width, box[1] = c.height, box[2] = c.min_x, box[3] = c.min_y, box[4] = c.max_x, box[5] = c.max_y;
+        return true;
+    }
+    return false;
+}
+
+// The documented rule taken pair by pair: piece p is counted once for every other piece q
+// with a hole whose box holds p's box (sizes not larger, sides within 2 × tolerance).
+std::vector<int32_t> depths_by_pairs(const t_nested_sheet& sheet, double tolerance)
+{
+    const double b = 2 * tolerance;
+    std::vector<int32_t> depths(sheet.pieces.size(), 0);
+    for (size_t p = 0; p < sheet.pieces.size(); ++p) {
+        double piece[6];
+        if (!box_of(sheet.pieces[p].main_shape, piece))
+            continue;
+        for (size_t q = 0; q < sheet.pieces.size(); ++q) {
+            bool held = false;
+            for (const t_hole& hole : sheet.pieces[q].holes) {
+                double h[6];
+                held = held || (q != p && box_of(hole.shape, h) && piece[0] <= h[0] && piece[1] <= h[1] &&
+                                h[2] - b <= piece[2] && piece[4] <= h[4] + b && h[3] - b <= piece[3] &&
+                                piece[5] <= h[5] + b);
+            }
+            depths[p] += held ? 1 : 0;
+        }
+    }
+    return depths;
+}
+
+// A random sheet whose pieces sit on a 0.5 grid, so that they often meet holes' edges exactly,
+// with many pieces put into existing holes (whole, shrunk, or shifted by just under or just
+// over 2 × tolerance), chains of holes in holes, pieces of every size up to one covering the
+// rest, and now and then a piece or hole that is odd: no outline, a hole without a shape, a
+// box never refreshed, an unbounded hole, a NaN outline.
+t_nested_sheet random_sheet(std::mt19937& rng, int32_t n, double tolerance)
+{
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto grid = [&](int lo, int hi) { return 0.5 * pick(lo, hi); };
+    const auto random_shape = [&](double x0, double y0, double x1, double y1) {
+        if (pick(0, 3) == 0) {
+            const double r = std::min(x1 - x0, y1 - y0) / 2;
+            return circle_shape((x0 + x1) / 2, (y0 + y1) / 2, r);
+        }
+        return polygon_shape(rectangle(x0, y0, x1, y1));
+    };
+    const double near_b[] = {0.0, 0.0, 0.95 * 2 * tolerance, -0.95 * 2 * tolerance, 1.05 * 2 * tolerance,
+                             -1.05 * 2 * tolerance};
+
+    t_nested_sheet sheet;
+    std::vector<std::array<double, 4>> hole_boxes;  // of the holes placed so far
+    for (int32_t i = 0; i < n; ++i) {
+        double x0, y0, x1, y1;
+        const int kind = pick(0, 19);
+        if (kind < 8 && !hole_boxes.empty()) {
+            const auto& h = hole_boxes[static_cast<size_t>(pick(0, static_cast<int>(hole_boxes.size()) - 1))];
+            const double inset = pick(0, 2) == 0 ? 0.0 : grid(0, 4);
+            x0 = h[0] + inset, y0 = h[1] + inset, x1 = h[2] - inset, y1 = h[3] - inset;
+            if (x1 < x0)
+                x1 = x0;
+            if (y1 < y0)
+                y1 = y0;
+            const double dx = near_b[pick(0, 5)];
+            const double dy = near_b[pick(0, 5)];
+            x0 += dx, x1 += dx, y0 += dy, y1 += dy;
+        } else if (kind == 8) {
+            x0 = -grid(0, 10), y0 = -grid(0, 10), x1 = 200 + grid(0, 10), y1 = 200 + grid(0, 10);
+        } else {
+            x0 = grid(0, 360), y0 = grid(0, 360);
+            x1 = x0 + grid(1, 60), y1 = y0 + grid(1, 60);
+        }
+        t_nested_piece piece;
+        piece.inside_other_part = 7;  // stale values are replaced
+        piece.main_shape = random_shape(x0, y0, x1, y1);
+        const int holes = pick(0, 5) < 3 ? 0 : pick(1, 2);
+        for (int k = 0; k < holes && x1 - x0 > 2 && y1 - y0 > 2; ++k) {
+            const double hx0 = x0 + grid(1, 4), hy0 = y0 + grid(1, 4);
+            const double hx1 = std::max(hx0, x1 - grid(1, 4)), hy1 = std::max(hy0, y1 - grid(1, 4));
+            piece.holes.push_back(hole_of(random_shape(hx0, hy0, hx1, hy1)));
+            hole_boxes.push_back({hx0, hy0, hx1, hy1});
+        }
+        switch (pick(0, 59)) {
+        case 0:
+            piece.main_shape.clear();
+            break;
+        case 1:
+            piece.holes.push_back(t_hole{});
+            break;
+        case 2:
+            piece.main_shape = polygon_shape(t_polygon(4));  // box never refreshed: the empty box
+            break;
+        case 3:
+            piece.holes.push_back(hole_of(polygon_shape(t_polygon(4))));
+            break;
+        case 4:
+            piece.holes.push_back(hole_of(circle_shape(0, 0, std::numeric_limits<double>::infinity())));
+            break;
+        case 5:
+            piece.main_shape = circle_shape(std::nan(""), 10, 1);
+            break;
+        default:
+            break;
+        }
+        sheet.pieces.push_back(std::move(piece));
+    }
+    return sheet;
+}
+
+TEST(nested_sheet_depth_property, every_count_equals_the_pair_walk_on_random_sheets)
+{
+    for (const double tolerance : {1e-3, 1e-6, 0.0}) {
+        for (uint32_t seed = 42; seed < 42 + 30; ++seed) {
+            std::mt19937 rng(seed);
+            const int32_t n = std::uniform_int_distribution<int32_t>(1, 400)(rng);
+            t_nested_sheet sheet = random_sheet(rng, n, tolerance);
+            const std::vector<int32_t> expected = depths_by_pairs(sheet, tolerance);
+            sheet.count_parts_in_holes(tolerance);
+            std::vector<int32_t> depths;
+            for (const t_nested_piece& piece : sheet.pieces)
+                depths.push_back(piece.inside_other_part);
+            ASSERT_EQ(depths, expected) << "seed " << seed << ", tolerance " << tolerance << ", " << n << " pieces";
+        }
+    }
+}
+
+// The random sheets above must reach the cases the rule tells apart, or the comparison
+// proves little: pieces two and more levels deep, and pieces a shift of just over 2 ×
+// tolerance keeps out of a hole they would otherwise fill.
+TEST(nested_sheet_depth_property, the_random_sheets_nest_deeply)
+{
+    int32_t deepest = 0;
+    int32_t pieces_in_holes = 0;
+    for (uint32_t seed = 42; seed < 42 + 30; ++seed) {
+        std::mt19937 rng(seed);
+        const int32_t n = std::uniform_int_distribution<int32_t>(1, 400)(rng);
+        for (const int32_t depth : depths_by_pairs(random_sheet(rng, n, 1e-3), 1e-3)) {
+            deepest = std::max(deepest, depth);
+            pieces_in_holes += depth > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(deepest, 3);
+    EXPECT_GE(pieces_in_holes, 500);
+}
 
 // ---- moves ----
 
