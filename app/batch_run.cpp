@@ -50,6 +50,14 @@ std::string read_failure_reason(const t_project_read_result& read)
         return "no \"data\" root element";
     case t_project_read_status::value_refused:
         return "a value out of bounds, " + refused_value_place(read.refused);
+    case t_project_read_status::too_large_to_save: {
+        std::string reason = "written again it would take at least " + std::to_string(read.written_size) +
+                             " bytes, more than the " + std::to_string(k_largest_read_file) +
+                             " a project file may hold";
+        if (read.refused)
+            reason += "; the largest outline: " + refused_value_place(read.refused);
+        return reason;
+    }
     case t_project_read_status::ok:
     case t_project_read_status::not_read:
         break;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,97 @@ void append_double(pugi::xml_node parent, const char* name, double value) {
     parent.append_child(name).text().set(buffer);
 }
 
+// The children of a polygon element, in the writer's order, handed to a sink: open(name) and
+// close(name) around an element with children, integer(name, value) and number(name, value)
+// for an element holding a "%d" or "%lf" text. One walk serves the writer and the count of
+// what it writes, so the two cannot part.
+template <class t_sink>
+void emit_polygon(const t_polygon& polygon, t_sink& sink) {
+    const size_t n = polygon.vertices.size();
+    sink.integer("num_vertices", static_cast<int>(n));
+    for (size_t i = 0; i < n; ++i) {
+        const t_vertex& vertex = polygon.vertices[i];
+        sink.open("vertex");
+        sink.number("x", vertex.x);
+        sink.number("y", vertex.y);
+        if (i < polygon.edges.size()) {
+            const t_arc& edge = polygon.edges[i];
+            if (std::fabs(edge.bulge) > 1e-6) sink.number("bulge", edge.bulge);
+            if (edge.is_arc) {
+                sink.integer("is_arc", edge.is_arc);
+                sink.open("arc");
+                sink.integer("direction", edge.direction);
+                sink.number("center_x", edge.centre.x);
+                sink.number("center_y", edge.centre.y);
+                sink.number("radius", edge.radius);
+                sink.number("start_angle", edge.start_angle);
+                sink.number("end_angle", edge.end_angle);
+                sink.number("sweep_angle", edge.sweep_angle);
+                sink.close("arc");
+            }
+        }
+        sink.close("vertex");
+    }
+}
+
+// Appends the elements under the polygon element.
+struct t_element_sink {
+    pugi::xml_node current;
+    void open(const char* name) { current = current.append_child(name); }
+    void close(const char*) { current = current.parent(); }
+    void integer(const char* name, int value) { append_int(current, name, value); }
+    void number(const char* name, double value) { append_double(current, name, value); }
+};
+
+// The powers of ten a double holds exactly.
+constexpr double k_exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uintmax_t k_exact_digits = 23;  // of the largest of them
+
+// The fewest characters "%lf" writes for the value, found without writing it (formatting the
+// 300 digits of a far coordinate costs microseconds): the sign of a value below 0, the
+// integral digits of its magnitude (at least one; rounding to six decimals only adds), the
+// point and six decimals. Not finite: "inf" or "nan", three at least. One short at most, and
+// only for "-nan", a value that rounds up to a power of ten, and a magnitude within 1e-12 in
+// log10 of a power of ten beyond 1e22.
+std::uintmax_t least_number_length(double value) {
+    if (!std::isfinite(value)) return 3;
+    const double magnitude = std::fabs(value);
+    std::uintmax_t digits = 1;
+    if (magnitude >= 10.0) {
+        const double exponent = std::log10(magnitude);
+        digits = static_cast<std::uintmax_t>(exponent) + 1;
+        // log10 may round across a power of ten: up to 1e22 the exact powers decide; beyond,
+        // a value that close to a power counts the fewer digits.
+        if (digits <= k_exact_digits) {
+            if (magnitude < k_exact_powers_of_ten[digits - 1]) --digits;
+            else if (digits < k_exact_digits && magnitude >= k_exact_powers_of_ten[digits]) ++digits;
+        } else if (exponent - std::floor(exponent) < 1e-12) {
+            --digits;
+        }
+    }
+    return (value < 0.0 ? 1 : 0) + digits + 7;
+}
+
+// Counts, at least, the bytes of the elements as save_xml_document lays them out: one element
+// a line, indented by one tab a level; an element holding a text keeps it on its line. Exact
+// but for the numbers least_number_length counts short.
+struct t_least_size_sink {
+    std::uintmax_t depth = 0;  // of the elements handed over next
+    std::uintmax_t bytes = 0;
+    void open(const char* name) { bytes += depth + std::strlen(name) + 3; ++depth; }  // "<name>\n"
+    void close(const char* name) { --depth; bytes += depth + std::strlen(name) + 4; }  // "</name>\n"
+    void integer(const char* name, int value) {
+        char buffer[16];
+        text(name, static_cast<std::uintmax_t>(std::snprintf(buffer, sizeof buffer, "%d", value)));
+    }
+    void number(const char* name, double value) { text(name, least_number_length(value)); }
+    void text(const char* name, std::uintmax_t length) {
+        bytes += depth + 2 * std::strlen(name) + length + 6;  // "<name>text</name>\n"
+    }
+};
+
 // atof of the element's text (0 for no text or no number); the caller holds the "C" locale.
 double number_of(pugi::xml_node node) { return std::strtod(node.text().get(), nullptr); }
 
@@ -41,14 +133,14 @@ int integer_of(pugi::xml_node node) {
     return static_cast<int>(value);
 }
 
+constexpr const char* k_arc_value_names[] = {"direction",   "center_x",  "center_y", "radius",
+                                             "start_angle", "end_angle", "sweep_angle"};
+
 bool read_arc(t_arc& edge, pugi::xml_node arc) {
     if (!arc) return false;
-    static constexpr const char* k_names[] = {"direction",   "center_x",  "center_y",
-                                              "radius",      "start_angle", "end_angle",
-                                              "sweep_angle"};
     pugi::xml_node values[7];
     for (int k = 0; k < 7; ++k) {
-        values[k] = arc.child(k_names[k]);
+        values[k] = arc.child(k_arc_value_names[k]);
         if (!values[k]) return false;
     }
     edge.direction = integer_of(values[0]) > 0 ? 1 : 0;
@@ -61,36 +153,48 @@ bool read_arc(t_arc& edge, pugi::xml_node arc) {
     return true;
 }
 
-bool read_polygon_elements(t_polygon& polygon, pugi::xml_node element) {
-    int declared = declared_vertex_count(element);
-    if (declared < 0) declared = 0;
+// Whether the arc record of an arc edge holds every value the reader takes.
+bool arc_record_complete(pugi::xml_node arc) {
+    if (!arc) return false;
+    for (const char* name : k_arc_value_names) {
+        if (!arc.child(name)) return false;
+    }
+    return true;
+}
 
-    // Never trust the declared count for the allocation: a file cannot hold more vertices
-    // than it has "vertex" elements.
+bool read_polygon_elements(t_polygon& polygon, pugi::xml_node element) {
     size_t present = 0;
-    if (declared > 0) {
+    if (element.child("num_vertices")) {
+        int declared = declared_vertex_count(element);
+        if (declared < 0) declared = 0;
+        // Never trust the declared count for the allocation: a file cannot hold more vertices
+        // than it has "vertex" elements.
         for (pugi::xml_node v = element.child("vertex"); v && present < static_cast<size_t>(declared);
              v = v.next_sibling("vertex")) {
             ++present;
         }
         if (present < static_cast<size_t>(declared)) return false;
+    } else {
+        // The count only repeats what the vertices say: without it they are all taken, never
+        // dropped for an outline of nothing.
+        for (pugi::xml_node v = element.child("vertex"); v; v = v.next_sibling("vertex")) ++present;
     }
     polygon.vertices.assign(present, t_vertex{});
     polygon.edges.assign(present, t_arc{});
 
     pugi::xml_node v = element ? element.child("vertex") : pugi::xml_node();
     for (size_t i = 0; i < present; ++i, v = v.next_sibling("vertex")) {
-        const pugi::xml_node x = v.child("x");
-        const pugi::xml_node y = v.child("y");
-        if (!x || !y) return false;
+        if (missing_vertex_element(v) != nullptr) return false;
         t_vertex& vertex = polygon.vertices[i];
         t_arc& edge = polygon.edges[i];
-        vertex.x = number_of(x);
-        vertex.y = number_of(y);
+        vertex.x = number_of(v.child("x"));
+        vertex.y = number_of(v.child("y"));
+        edge.bulge = number_of(v.child("bulge"));
         const pugi::xml_node is_arc = v.child("is_arc");
         edge.is_arc = (is_arc && integer_of(is_arc) > 0) ? 1 : 0;
-        if (edge.is_arc && !read_arc(edge, v.child("arc"))) return false;
-        edge.bulge = number_of(v.child("bulge"));
+        // An arc without its whole record is the arc its bulge gives: left straight here, the
+        // edge refresh below turns it into that arc.
+        if (edge.is_arc && !read_arc(edge, v.child("arc"))) edge.is_arc = 0;
     }
     polygon.update_edges();
     polygon.update_bounding_box();
@@ -116,28 +220,15 @@ bool read_circle(t_circle& circle, pugi::xml_node element) {
 
 bool write_polygon_xml(const t_polygon& polygon, pugi::xml_node element) {
     t_scoped_c_numeric_locale c_locale;
-    const size_t n = polygon.vertices.size();
-    append_int(element, "num_vertices", static_cast<int>(n));
-    for (size_t i = 0; i < n; ++i) {
-        const t_vertex& vertex = polygon.vertices[i];
-        pugi::xml_node v = element.append_child("vertex");
-        append_double(v, "x", vertex.x);
-        append_double(v, "y", vertex.y);
-        if (i >= polygon.edges.size()) continue;
-        const t_arc& edge = polygon.edges[i];
-        if (std::fabs(edge.bulge) > 1e-6) append_double(v, "bulge", edge.bulge);
-        if (!edge.is_arc) continue;
-        append_int(v, "is_arc", edge.is_arc);
-        pugi::xml_node arc = v.append_child("arc");
-        append_int(arc, "direction", edge.direction);
-        append_double(arc, "center_x", edge.centre.x);
-        append_double(arc, "center_y", edge.centre.y);
-        append_double(arc, "radius", edge.radius);
-        append_double(arc, "start_angle", edge.start_angle);
-        append_double(arc, "end_angle", edge.end_angle);
-        append_double(arc, "sweep_angle", edge.sweep_angle);
-    }
+    t_element_sink sink{element};
+    emit_polygon(polygon, sink);
     return true;
+}
+
+std::uintmax_t least_polygon_xml_size(const t_polygon& polygon, int depth) {
+    t_least_size_sink sink{static_cast<std::uintmax_t>(depth) + 1};
+    emit_polygon(polygon, sink);
+    return sink.bytes;
 }
 
 bool write_circle_xml(const t_circle& circle, pugi::xml_node element) {
@@ -168,6 +259,15 @@ bool write_part_shape_xml(const t_part_shape& part_shape, pugi::xml_node element
 }
 
 int declared_vertex_count(pugi::xml_node element) { return integer_of(element.child("num_vertices")); }
+
+const char* missing_vertex_element(pugi::xml_node vertex) {
+    if (!vertex.child("x")) return "x";
+    if (!vertex.child("y")) return "y";
+    const pugi::xml_node is_arc = vertex.child("is_arc");
+    if (!is_arc || integer_of(is_arc) <= 0 || arc_record_complete(vertex.child("arc"))) return nullptr;
+    t_scoped_c_numeric_locale c_locale;
+    return std::fabs(number_of(vertex.child("bulge"))) > 1e-6 ? nullptr : "arc";
+}
 
 bool read_polygon_xml(t_polygon& polygon, pugi::xml_node element) {
     t_scoped_c_numeric_locale c_locale;

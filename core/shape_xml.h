@@ -15,6 +15,8 @@
 // given (a null element reads as empty). Numbers are written with "%d" / "%lf" and read like
 // atoi / atof, always under the "C" numeric locale (the functions switch the calling thread's
 // numeric locale themselves; callers may hold their own guard too).
+#include <cstdint>
+
 #include <pugixml.hpp>
 
 #include "core/geometry.h"
@@ -24,18 +26,32 @@ bool write_circle_xml(const t_circle& circle, pugi::xml_node element);
 bool write_shape_xml(const t_shape& shape, pugi::xml_node element);
 bool write_part_shape_xml(const t_part_shape& part_shape, pugi::xml_node element);
 
+// No more than the bytes of the children write_polygon_xml gives a polygon element, as
+// save_xml_document lays them out (core/file_io.h) when the polygon element lies at `depth`
+// (the root element at 0): what the vertices cost a saved file at least, known without
+// building its document or formatting its numbers. Exact but for a few numbers, each one
+// character short at most: magnitudes at a power of ten of 24 digits or more, "-nan", and
+// values that round up to the next power of ten in six decimals.
+std::uintmax_t least_polygon_xml_size(const t_polygon& polygon, int depth);
+
 // Replaces the polygon's vertices and edges by the polygon stored in `element` and sets its
 // box, width and height; the radius and angles of arcs are recomputed from the centres and
-// the vertices, and a zero bulge of an arc is filled from its sweep. The area is not touched.
-// False when a required element is missing ("x" or "y" of a vertex, the "arc" of an arc edge
-// or one of its seven values) or when fewer "vertex" elements are present than
-// "num_vertices" says; the polygon then has no vertices (empty box). A negative count reads
-// as 0. A null element or one without "num_vertices" gives an empty polygon and true.
+// the vertices, and a zero bulge of an arc is filled from its sweep. An arc edge whose "arc"
+// is missing or lacks one of its seven values is the arc its "bulge" describes. Without
+// "num_vertices" every "vertex" element is read. The area is not touched.
+// False when a vertex cannot be read (see missing_vertex_element) or when fewer "vertex"
+// elements are present than "num_vertices" says; the polygon then has no vertices (empty
+// box). A negative count reads as 0. A null element gives an empty polygon and true.
 bool read_polygon_xml(t_polygon& polygon, pugi::xml_node element);
 
 // The vertex count a polygon element declares, as read_polygon_xml reads it: atoi of its first
 // "num_vertices" text, clamped to the int range; 0 when there is none or the element is null.
 int declared_vertex_count(pugi::xml_node element);
+
+// The element a "vertex" lacks for read_polygon_xml to read it: "x" or "y" when that
+// coordinate is missing, "arc" for an arc edge ("is_arc" above 0) whose "arc" is missing or
+// incomplete and whose bulge (|bulge| > 1e-6) cannot stand in for it; null when it reads.
+const char* missing_vertex_element(pugi::xml_node vertex);
 
 // Clears the shape, then reads the first "circle" child and the first "polygon" child.
 // A circle reads its values in order and stops at the first one missing ("center_x",

@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include "core/platform/c_locale.h"
+#include "core/shape_xml.h"
 #include "project/row_xml.h"
 #include "project/xml_values.h"
 #include "settings/interface_settings_xml.h"
@@ -82,6 +83,125 @@ T read_sheets(const pugi::xml_node& section, const char* item, Read read)
     return sheets;
 }
 
+// A row's main outline lies at this depth (data, parts, row, shape, main_shape, polygon), and
+// so does a result sheet's own outline; every other outline of a project lies deeper.
+constexpr int k_shallowest_outline_depth = 5;
+
+std::uintmax_t least_shape_bytes(const t_shape& shape)
+{
+    return shape.polygon ? least_polygon_xml_size(*shape.polygon, k_shallowest_outline_depth) : 0;
+}
+
+std::uintmax_t least_part_shape_bytes(const std::optional<t_part_shape>& shape)
+{
+    if (!shape)
+        return 0;
+    std::uintmax_t bytes = shape->main_shape ? least_shape_bytes(*shape->main_shape) : 0;
+    if (shape->holes)
+        for (const t_shape& hole : *shape->holes)
+            bytes += least_shape_bytes(hole);
+    return bytes;
+}
+
+// No more than the bytes the outlines of these lists take when written again, each counted at
+// the shallowest depth an outline has; the rest of the file comes on top. Counted without a
+// document, so that a project whose vertices alone cannot be saved is refused before the
+// document that would tell its exact size costs its memory (some 1.5 kB an arc vertex).
+std::uintmax_t least_outline_bytes(const t_parts_list& parts, const t_stock_list& stock,
+                                   const t_nested_sheet_list& sheets)
+{
+    std::uintmax_t bytes = 0;
+    for (const t_part_row& row : parts.items)
+        bytes += least_part_shape_bytes(row.shape);
+    for (const t_stock_row& row : stock.items)
+        bytes += least_part_shape_bytes(row.shape);
+    for (const t_nested_sheet& sheet : sheets) {
+        bytes += least_shape_bytes(sheet.main_shape);
+        for (const t_hole& hole : sheet.holes)
+            bytes += least_shape_bytes(hole.shape);
+        for (const t_nested_piece& piece : sheet.pieces) {
+            bytes += least_shape_bytes(piece.main_shape);
+            for (const t_hole& hole : piece.holes)
+                bytes += least_shape_bytes(hole.shape);
+        }
+    }
+    return bytes;
+}
+
+// The row of the parts, then the stock, whose outline (main shape and holes) has the most
+// vertices, named as a refused value: what to shorten when a project is too large to be saved.
+t_refused_value largest_outline(const t_parts_list& parts, const t_stock_list& stock)
+{
+    t_refused_value largest;
+    std::size_t most = 0;
+    const auto weigh = [&](const char* section, int32_t row, const std::optional<t_part_shape>& shape) {
+        if (!shape)
+            return;
+        std::size_t vertices = 0;
+        if (shape->main_shape && shape->main_shape->polygon)
+            vertices += shape->main_shape->polygon->vertices.size();
+        if (shape->holes)
+            for (const t_shape& hole : *shape->holes)
+                if (hole.polygon)
+                    vertices += hole.polygon->vertices.size();
+        if (vertices > most) {
+            most = vertices;
+            largest = {section, row, "num_vertices", std::to_string(vertices)};
+        }
+    };
+    for (std::size_t i = 0; i < parts.items.size(); ++i)
+        weigh("parts", static_cast<int32_t>(i + 1), parts.items[i].shape);
+    for (std::size_t i = 0; i < stock.items.size(); ++i)
+        weigh("stock", static_cast<int32_t>(i + 1), stock.items[i].shape);
+    return largest;
+}
+
+// The document save_project writes; the arguments are save_project's.
+void build_project_document(pugi::xml_document& document,
+                            const t_parts_list& parts, bool write_parts,
+                            const t_stock_list& stock, bool write_stock,
+                            const t_technical_parameters& parameters, bool write_parameters,
+                            const t_rectangular_sheet_list* rectangular_results,
+                            const t_bar_result_list* linear_results,
+                            const t_nested_sheet_list* true_shape_results, bool write_results,
+                            const t_project_info* project_info,
+                            const t_interface_settings* interface_settings)
+{
+    const t_scoped_c_numeric_locale c_locale;
+    pugi::xml_node root = document.append_child("data");
+    if (write_parts)
+        write_parts_xml(parts, root.append_child("parts"));
+    if (write_stock)
+        write_stock_xml(stock, root.append_child("stock"));
+    if (write_parameters)
+        write_technical_parameters_xml(parameters, root.append_child("technical_parameters"));
+    if (interface_settings != nullptr)
+        write_interface_settings_xml(*interface_settings, root.append_child("interface_settings"));
+
+    if (write_results &&
+        (has_items(rectangular_results) || has_items(linear_results) || has_items(true_shape_results))) {
+        pugi::xml_node results = root.append_child("results");
+        if (has_items(rectangular_results)) {
+            pugi::xml_node section = results.append_child("rectangular");
+            for (const t_rectangular_sheet_result& sheet : *rectangular_results)
+                write_rectangular_sheet_xml(sheet, section.append_child("sheet"));
+        }
+        if (has_items(linear_results)) {
+            pugi::xml_node section = results.append_child("linear");
+            for (const t_bar_result& bar : *linear_results)
+                write_bar_result_xml(bar, section.append_child("bar"));
+        }
+        if (has_items(true_shape_results)) {
+            pugi::xml_node section = results.append_child("true_shape");
+            for (const t_nested_sheet& sheet : *true_shape_results)
+                write_nested_sheet_xml(sheet, section.append_child("sheet_true_shape"));
+        }
+    }
+
+    if (project_info != nullptr)
+        write_project_info_xml(*project_info, root);
+}
+
 }  // namespace
 
 bool save_project(std::string_view path,
@@ -95,42 +215,26 @@ bool save_project(std::string_view path,
                   const t_interface_settings* interface_settings)
 {
     pugi::xml_document document;
-    {
-        const t_scoped_c_numeric_locale c_locale;
-        pugi::xml_node root = document.append_child("data");
-        if (write_parts)
-            write_parts_xml(parts, root.append_child("parts"));
-        if (write_stock)
-            write_stock_xml(stock, root.append_child("stock"));
-        if (write_parameters)
-            write_technical_parameters_xml(parameters, root.append_child("technical_parameters"));
-        if (interface_settings != nullptr)
-            write_interface_settings_xml(*interface_settings, root.append_child("interface_settings"));
-
-        if (write_results &&
-            (has_items(rectangular_results) || has_items(linear_results) || has_items(true_shape_results))) {
-            pugi::xml_node results = root.append_child("results");
-            if (has_items(rectangular_results)) {
-                pugi::xml_node section = results.append_child("rectangular");
-                for (const t_rectangular_sheet_result& sheet : *rectangular_results)
-                    write_rectangular_sheet_xml(sheet, section.append_child("sheet"));
-            }
-            if (has_items(linear_results)) {
-                pugi::xml_node section = results.append_child("linear");
-                for (const t_bar_result& bar : *linear_results)
-                    write_bar_result_xml(bar, section.append_child("bar"));
-            }
-            if (has_items(true_shape_results)) {
-                pugi::xml_node section = results.append_child("true_shape");
-                for (const t_nested_sheet& sheet : *true_shape_results)
-                    write_nested_sheet_xml(sheet, section.append_child("sheet_true_shape"));
-            }
-        }
-
-        if (project_info != nullptr)
-            write_project_info_xml(*project_info, root);
-    }
+    build_project_document(document, parts, write_parts, stock, write_stock, parameters, write_parameters,
+                           rectangular_results, linear_results, true_shape_results, write_results, project_info,
+                           interface_settings);
     return replace_with_xml_document(document, path);
+}
+
+std::uintmax_t project_written_size(const t_parts_list& parts, bool write_parts,
+                                    const t_stock_list& stock, bool write_stock,
+                                    const t_technical_parameters& parameters, bool write_parameters,
+                                    const t_rectangular_sheet_list* rectangular_results,
+                                    const t_bar_result_list* linear_results,
+                                    const t_nested_sheet_list* true_shape_results, bool write_results,
+                                    const t_project_info* project_info,
+                                    const t_interface_settings* interface_settings)
+{
+    pugi::xml_document document;
+    build_project_document(document, parts, write_parts, stock, write_stock, parameters, write_parameters,
+                           rectangular_results, linear_results, true_shape_results, write_results, project_info,
+                           interface_settings);
+    return xml_document_size(document);
 }
 
 int32_t load_project(std::string_view path,
@@ -143,13 +247,15 @@ int32_t load_project(std::string_view path,
                      t_interface_settings* interface_settings, bool read_interface_settings,
                      t_project_read_result* detail)
 {
-    t_project_document file;
-    const t_project_read_result parsed = parse_project(file, path);
+    // Held by pointer so that the parsed file can go before the sections read from it are
+    // measured: the two together are the largest a load ever holds.
+    auto file = std::make_unique<t_project_document>();
+    const t_project_read_result parsed = parse_project(*file, path);
     if (detail != nullptr)
         *detail = parsed;
     if (!parsed)
         return 0;
-    const pugi::xml_node root = file.document.child("data");
+    const pugi::xml_node root = file->document.child("data");
     if (t_refused_value refused = refused_section_value(root, read_parts, read_stock, read_parameters)) {
         if (detail != nullptr) {
             detail->status = t_project_read_status::value_refused;
@@ -166,6 +272,7 @@ int32_t load_project(std::string_view path,
     std::optional<t_interface_settings> new_settings;
     t_rectangular_sheet_list new_rectangular;
     t_nested_sheet_list new_true_shape;
+    std::optional<t_project_info> new_info;
     {
         const t_scoped_c_numeric_locale c_locale;
         if (read_parts) {
@@ -198,6 +305,30 @@ int32_t load_project(std::string_view path,
                                                                   "sheet_true_shape", read_nested_sheet_xml);
             }
         }
+        if (g_project_info != nullptr) {
+            new_info = *g_project_info;
+            read_project_comments_xml(*new_info, root);
+        }
+    }
+    file.reset();
+
+    // What the program opens it can save: the sections read, written again (outlines in full,
+    // with every arc's record, numbers in "%lf"), must fit in a file the program reads. A file
+    // whose outlines are written more briefly than the program writes them can hold more than
+    // that; refused here, before a run or an edit is spent on a project that cannot be kept.
+    std::uintmax_t written = least_outline_bytes(new_parts, new_stock, new_true_shape);
+    if (written <= k_largest_read_file)
+        written = project_written_size(new_parts, read_parts, new_stock, read_stock,
+                                       new_parameters ? *new_parameters : parameters, new_parameters.has_value(),
+                                       &new_rectangular, nullptr, &new_true_shape, true,
+                                       new_info ? &*new_info : nullptr, new_settings ? &*new_settings : nullptr);
+    if (written > k_largest_read_file) {
+        if (detail != nullptr) {
+            detail->status = t_project_read_status::too_large_to_save;
+            detail->written_size = written;
+            detail->refused = largest_outline(new_parts, new_stock);
+        }
+        return 0;
     }
 
     if (read_parts) {
@@ -219,8 +350,8 @@ int32_t load_project(std::string_view path,
     rectangular_results = std::move(new_rectangular);
     linear_results.clear();
     true_shape_results = std::move(new_true_shape);
-    if (g_project_info != nullptr)
-        read_project_comments_xml(*g_project_info, root);
+    if (new_info)
+        g_project_info->comments = std::move(new_info->comments);
     return 1;
 }
 

@@ -35,12 +35,15 @@ enum class t_project_read_status : int {
     malformed,      // not well-formed XML (offset tells where)
     no_data_root,   // well-formed, but without a top-level "data" element
     value_refused,  // a section asked for holds a value out of bounds (refused tells which)
+    too_large_to_save,  // the sections read, written again, would exceed k_largest_read_file
+                        // (written_size: at least how many bytes; refused: the largest outline's row)
 };
 
 struct t_project_read_result {
     t_project_read_status status = t_project_read_status::not_read;
     std::ptrdiff_t offset = 0;  // byte offset of the parse error of a malformed file
     t_refused_value refused;    // the value of a value_refused file
+    std::uintmax_t written_size = 0;  // at least the bytes a too_large_to_save file's sections would write
 
     explicit operator bool() const { return status == t_project_read_status::ok; }
 };
@@ -60,11 +63,25 @@ bool save_project(std::string_view path,
                   const t_project_info* project_info,
                   const t_interface_settings* interface_settings);
 
+// The bytes save_project would write for the same arguments, counted without writing.
+std::uintmax_t project_written_size(const t_parts_list& parts, bool write_parts,
+                                    const t_stock_list& stock, bool write_stock,
+                                    const t_technical_parameters& parameters, bool write_parameters,
+                                    const t_rectangular_sheet_list* rectangular_results,
+                                    const t_bar_result_list* linear_results,
+                                    const t_nested_sheet_list* true_shape_results, bool write_results,
+                                    const t_project_info* project_info,
+                                    const t_interface_settings* interface_settings);
+
 // Reads the chosen sections of the project at `path`. Returns 1 on success and 0 when the
-// file cannot be opened or parsed, has no "data" root, or a parts, stock or parameters section
+// file cannot be opened or parsed, has no "data" root, a parts, stock or parameters section
 // asked for holds a value out of bounds (project/value_checks.h: a number that is not finite,
-// a size below 0, a vertex count that disagrees with its vertices …); on 0 nothing passed in
-// has changed (the whole file is read into temporaries first and only then taken over).
+// a size below 0, a vertex count that disagrees with its vertices, a vertex without a
+// coordinate …), or the sections read, as save_project would write them again (with the
+// comments of g_project_info and the interface settings read), would make a file larger than
+// k_largest_read_file: a project that opens can always be saved and read back. On 0 nothing
+// passed in has changed (the whole file is read into temporaries first and only then taken
+// over).
 // On success:
 //   - parts / stock (when asked for): the list is cleared and filled from its section; a
 //     file without the section leaves it empty;

@@ -119,8 +119,9 @@ public:
 
 private:
     // The reader takes as many vertices as "num_vertices" says and drops the whole outline when
-    // fewer follow: a count that disagrees with its vertices would lose the part's outline, or
-    // a part of it, without a word. A polygon without a count reads as empty, as it always did.
+    // fewer follow, or when a vertex cannot be read: a count that disagrees with its vertices,
+    // a vertex without a coordinate or an arc without its record or a bulge would lose the
+    // part's outline, or a part of it, without a word. Without a count every vertex is taken.
     void outline(const pugi::xml_node& polygon)
     {
         if (const pugi::xml_node count = polygon.child("num_vertices")) {
@@ -131,6 +132,11 @@ private:
                 refuse("num_vertices", xml_text(count));
         }
         for (pugi::xml_node vertex = polygon.child("vertex"); vertex && !done(); vertex = vertex.next_sibling("vertex")) {
+            if (const char* missing = missing_vertex_element(vertex)) {
+                refuse(missing, "");
+                refused_.missing = true;
+                return;
+            }
             finite_decimal(vertex, "x");
             finite_decimal(vertex, "y");
             if (const pugi::xml_node arc = vertex.child("arc")) {
@@ -211,5 +217,7 @@ std::string refused_value_place(const t_refused_value& refused)
     std::string place = refused.section;
     if (refused.row > 0)
         place += " row " + std::to_string(refused.row);
+    if (refused.missing)
+        return place + ": " + refused.key + " missing";
     return place + ": " + refused.key + " " + refused.text;
 }

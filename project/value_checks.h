@@ -10,8 +10,10 @@
 // Checked, each where the element is present, on the value the reader takes from the text:
 //   part and stock rows: "length", "width", "height" (sizes: finite, not below 0); stock rows
 //     also the four trims (sizes) and "price" (finite); the outline and holes of "shape":
-//     a "num_vertices" that says how many "vertex" elements follow, finite vertex and arc
-//     centre coordinates, circles with a finite centre and a finite radius not below 0;
+//     a "num_vertices" (where present) that says how many "vertex" elements follow, vertices
+//     with both coordinates, arc edges with their whole "arc" or a bulge to take the arc from,
+//     finite vertex and arc centre coordinates, circles with a finite centre and a finite
+//     radius not below 0;
 //   parameters: the rectangular and linear cut widths and the other rectangular sizes (sizes),
 //     the true-shape "cutter_diameter" and "precision" (finite, not below 0) and "resolution"
 //     (finite, and 0 or below, or above k_size_tolerance as the settings dialog asks).
@@ -26,7 +28,8 @@ struct t_refused_value {
     std::string section;  // "parts", "stock" or "technical_parameters"
     int32_t row = 0;      // 1 for the section's first "row"; 0 for the parameters
     std::string key;      // the element that holds the value, e.g. "quantity"
-    std::string text;     // its text as the file has it
+    std::string text;     // its text as the file has it ("" when it is missing)
+    bool missing = false; // the element is required and absent (a vertex's "x" or "y", an arc's "arc")
 
     explicit operator bool() const { return !key.empty(); }
 };
@@ -35,6 +38,6 @@ t_refused_value refused_parts_value(const pugi::xml_node& section);
 t_refused_value refused_stock_value(const pugi::xml_node& section);
 t_refused_value refused_parameters_value(const pugi::xml_node& section);
 
-// "parts row 3: quantity -1": where the value stands and what it is, for messages that name
-// the file's own element names.
+// "parts row 3: quantity -1" ("parts row 3: y missing"): where the value stands and what it
+// is, for messages that name the file's own element names.
 std::string refused_value_place(const t_refused_value& refused);

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <locale.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/arc_geometry.h"
+#include "core/file_io.h"
 #include "core/polygon_operations.h"
 #include "core/shape_xml.h"
 #include "tests/core/geometry_test_shapes.h"
@@ -234,7 +236,9 @@ TEST(geometry_shape_xml, polygon_reader_on_malformed_input) {
          false, 0},
         {"negative count", "<p><num_vertices>-4</num_vertices>" + v + "</p>", true, 0},
         {"count not a number", "<p><num_vertices>four</num_vertices>" + v + "</p>", true, 0},
-        {"no count", "<p>" + v + v + "</p>", true, 0},
+        // The count only repeats what the vertices say: every vertex is taken without it.
+        {"no count", "<p>" + v + v + "</p>", true, 2},
+        {"no count, no vertices", "<p></p>", true, 0},
         {"more vertices than declared", "<p><num_vertices>1</num_vertices>" + v + v + "</p>",
          true, 1},
         {"other children are skipped",
@@ -245,6 +249,16 @@ TEST(geometry_shape_xml, polygon_reader_on_malformed_input) {
         {"arc without direction",
          "<p><num_vertices>1</num_vertices><vertex><x>1</x><y>0</y><is_arc>1</is_arc><arc>" +
              arc_values + "</arc></vertex></p>", false, 0},
+        // An arc whose record is missing or incomplete is the arc its bulge gives, when it has one.
+        {"arc flag without arc, with a bulge",
+         "<p><num_vertices>2</num_vertices><vertex><x>1</x><y>0</y><bulge>1</bulge><is_arc>1</is_arc>"
+         "</vertex>" + v + "</p>", true, 2},
+        {"arc without direction, with a bulge",
+         "<p><num_vertices>2</num_vertices><vertex><x>1</x><y>0</y><bulge>-0.5</bulge><is_arc>1</is_arc><arc>" +
+             arc_values + "</arc></vertex>" + v + "</p>", true, 2},
+        {"arc flag without arc, bulge within 1e-6 of 0",
+         "<p><num_vertices>2</num_vertices><vertex><x>1</x><y>0</y><bulge>0.0000005</bulge><is_arc>1</is_arc>"
+         "</vertex>" + v + "</p>", false, 0},
         {"arc without sweep",
          "<p><num_vertices>1</num_vertices><vertex><x>1</x><y>0</y><is_arc>1</is_arc><arc>"
          "<direction>0</direction><center_x>0</center_x><center_y>0</center_y><radius>1</radius>"
@@ -274,6 +288,117 @@ TEST(geometry_shape_xml, polygon_reader_on_malformed_input) {
     EXPECT_EQ(from_null.count(), 0);
     EXPECT_EQ(from_null.max_x, 0.0);
 }
+
+// An arc edge whose record is lost is read as the arc its bulge describes: the same centre,
+// radius and turn as the arc written with its record, within what six decimals of a bulge keep.
+TEST(geometry_shape_xml, an_arc_without_its_record_is_taken_from_its_bulge) {
+    for (const bool clockwise : {false, true}) {
+        t_polygon written = block_with_rounded_corner();
+        if (clockwise) {
+            // The block's corner cut by an arc about (30, 0) instead, turning clockwise. A bulge
+            // tells a clockwise turn by its sign, as a drawing's bulges do; the edge refresh
+            // fills an arc's bulge from its sweep alone, so the sign is given here.
+            written = make_polygon({{0, 0}, {20, 0}, {30, 10}, {0, 10}});
+            make_arc(written, 1, 30, 0, 1);
+            written.edges[1].bulge = -written.edges[1].bulge;
+        }
+        written.update_bounding_box();
+        pugi::xml_document doc;
+        pugi::xml_node element = doc.append_child("polygon");
+        write_polygon_xml(written, element);
+        pugi::xml_node vertex = element.child("vertex").next_sibling("vertex");
+        ASSERT_TRUE(vertex.remove_child("arc"));
+        EXPECT_EQ(missing_vertex_element(vertex), nullptr);
+
+        t_polygon read;
+        ASSERT_TRUE(read_polygon_xml(read, element));
+        ASSERT_EQ(read.count(), 4);
+        const t_arc& expected = written.edges[1];
+        const t_arc& edge = read.edges[1];
+        EXPECT_EQ(edge.is_arc, 1) << clockwise;
+        EXPECT_EQ(edge.direction, expected.direction) << clockwise;
+        EXPECT_NEAR(edge.centre.x, expected.centre.x, 1e-4) << clockwise;
+        EXPECT_NEAR(edge.centre.y, expected.centre.y, 1e-4) << clockwise;
+        EXPECT_NEAR(edge.radius, expected.radius, 1e-4) << clockwise;
+        EXPECT_NEAR(edge.sweep_angle, expected.sweep_angle, 1e-4) << clockwise;
+        EXPECT_NEAR(read.max_x - read.min_x, written.max_x - written.min_x, 1e-4) << clockwise;
+
+        // Without a bulge the arc cannot be known: the vertex is named as lacking it.
+        ASSERT_TRUE(vertex.remove_child("bulge"));
+        EXPECT_STREQ(missing_vertex_element(vertex), "arc");
+        EXPECT_FALSE(read_polygon_xml(read, element));
+    }
+}
+
+// Outlines whose saved form is counted: straight and arc edges, both turns, long number texts;
+// `short_by` is how many numbers may count one character short (a far power of ten).
+struct t_counted_outline {
+    const char* name;
+    t_polygon (*make)();
+    size_t short_by;
+};
+
+void PrintTo(const t_counted_outline& c, std::ostream* out) { *out << c.name; }
+
+class least_polygon_xml_size_test : public ::testing::TestWithParam<t_counted_outline> {};
+
+// The count is read against the bytes the saved file gives the polygon's children, taken off
+// the saved text between the polygon's own lines, at every depth an outline of a project stands
+// at and more: never above them, and equal but for the numbers a case names.
+TEST_P(least_polygon_xml_size_test, is_what_the_saved_file_holds_at_most) {
+    const t_polygon polygon = GetParam().make();
+    for (int depth = 0; depth <= 12; ++depth) {
+        pugi::xml_document doc;
+        pugi::xml_node parent = doc;
+        for (int level = 0; level < depth; ++level) parent = parent.append_child("level");
+        write_polygon_xml(polygon, parent.append_child("polygon"));
+
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(save_xml_document(doc, file));
+        std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+        std::rewind(file);
+        ASSERT_EQ(std::fread(text.data(), 1, text.size(), file), text.size());
+        std::fclose(file);
+
+        const std::string open = "<polygon>\n";
+        const size_t first = text.find(open);
+        const size_t close = text.find("</polygon>");
+        ASSERT_NE(first, std::string::npos) << depth;
+        ASSERT_NE(close, std::string::npos) << depth;
+        const size_t children = close - static_cast<size_t>(depth) - (first + open.size());
+        const std::uintmax_t least = least_polygon_xml_size(polygon, depth);
+        EXPECT_LE(least, children) << "depth " << depth;
+        EXPECT_GE(least + GetParam().short_by, children) << "depth " << depth;
+    }
+}
+
+t_polygon counted_square() { return make_polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}); }
+t_polygon counted_rounded_block() { return block_with_rounded_corner(); }
+// Numbers at and about the powers of ten up to 1e22, of either sign.
+t_polygon counted_clockwise_arcs() {
+    t_polygon p = make_polygon({{-0.0000001, -9.5}, {99.99, -1e22}, {1e21 - 65536, 999999.9}, {-100, 1e6}});
+    make_arc(p, 1, 30, 0, 1);
+    make_arc(p, 3, -1e3, 5, 1);
+    return p;
+}
+t_polygon counted_far_outline() {
+    t_polygon p = make_polygon({{-1.25e300, -3e299}, {7.5e250, -4.5e299}, {1.5e300, 9.9e300}, {-2e15, 9e299}});
+    make_arc(p, 2, 0, 1.1e300, 0);
+    return p;
+}
+t_polygon counted_far_powers_of_ten() { return make_polygon({{1e300, -1e100}, {1e30, 1e23}, {-1e200, 0}}); }
+t_polygon counted_empty() { return t_polygon{}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    geometry_shape_xml, least_polygon_xml_size_test,
+    ::testing::Values(t_counted_outline{"square", counted_square, 0},
+                      t_counted_outline{"rounded_block", counted_rounded_block, 0},
+                      t_counted_outline{"clockwise_arcs", counted_clockwise_arcs, 0},
+                      t_counted_outline{"far_outline", counted_far_outline, 0},
+                      t_counted_outline{"far_powers_of_ten", counted_far_powers_of_ten, 5},
+                      t_counted_outline{"empty", counted_empty, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(geometry_shape_xml, shape_reader_on_malformed_input) {
     struct t_case {

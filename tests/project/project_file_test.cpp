@@ -13,6 +13,8 @@
 
 #include <pugixml.hpp>
 
+#include "core/file_io.h"
+
 #include "project_test_support.h"
 #include "tests/support/project_records.h"
 
@@ -953,6 +955,10 @@ TEST(project_file_hostile, missing_elements_and_wild_values_load_cleanly)
             // A vertex taken away leaves its polygon's count wrong: the count is the value refused.
             std::string refused_key = element.name();
             std::string refused_text = variant;
+            // A coordinate taken away is named as missing, without a text.
+            const bool missing = variant == "<remove>" && refused_key != "vertex";
+            if (missing)
+                refused_text.clear();
             if (variant == "<remove>" && refused_key == "vertex") {
                 refused_key = "num_vertices";
                 refused_text = element.parent().child_value("num_vertices");
@@ -968,6 +974,7 @@ TEST(project_file_hostile, missing_elements_and_wild_values_load_cleanly)
                 ASSERT_EQ(detail.status, t_project_read_status::value_refused) << where;
                 EXPECT_EQ(detail.refused.key, refused_key) << where;
                 EXPECT_EQ(detail.refused.text, refused_text) << where;
+                EXPECT_EQ(detail.refused.missing, missing) << where;
                 continue;
             }
             for (const t_nested_sheet& sheet : p.true_shape) {
@@ -1008,6 +1015,74 @@ TEST(project_file_hostile, a_hundred_thousand_pieces_are_read_as_they_are)
     EXPECT_EQ(p.true_shape[0].num_pieces(), n);
     EXPECT_EQ(p.true_shape[0].pieces[n - 1].hole_count(), 1);
     EXPECT_EQ(p.parts.count(), n);
+}
+
+// ---- a project that opens can be saved ----
+
+// What the load measures is what the save writes: an outline of many arcs given by bulges
+// alone opens, is saved with every arc's record at the size the load counted, below the largest
+// file the program reads, and reads back as the same outline.
+TEST(project_file_saved_size, an_outline_of_bulges_is_saved_at_the_counted_size_and_reads_back)
+{
+    const int n = 20000;
+    t_temp_dir dir;
+    write_file(dir.file("in.xml"), arc_circle_project(n, 5000.0));
+    t_project p;
+    t_project_read_result detail;
+    ASSERT_EQ(load_all(dir.file("in.xml"), p, &detail), 1) << static_cast<int>(detail.status);
+    ASSERT_TRUE(p.parts.items[0].has_main_shape());
+    const t_polygon& outline = *p.parts.items[0].shape->main_shape->polygon;
+    ASSERT_EQ(outline.count(), n);
+
+    const std::uintmax_t counted =
+        project_written_size(p.parts, true, p.stock, true, p.parameters, true, &p.rectangular, &p.linear,
+                             &p.true_shape, true, nullptr, &p.settings);
+    ASSERT_TRUE(save_project(dir.file("out.xml"), p.parts, true, p.stock, true, p.parameters, true, &p.rectangular,
+                             &p.linear, &p.true_shape, true, nullptr, &p.settings));
+    const std::uintmax_t saved = std::filesystem::file_size(dir.file("out.xml"));
+    EXPECT_EQ(counted, saved);
+    EXPECT_LE(saved, k_largest_read_file);
+    // Every arc now carries its record: far more than the bytes of the file it came from.
+    EXPECT_GT(saved, 4 * std::filesystem::file_size(dir.file("in.xml")));
+
+    t_project again;
+    ASSERT_EQ(load_all(dir.file("out.xml"), again), 1);
+    ASSERT_TRUE(again.parts.items[0].has_main_shape());
+    const t_polygon& read = *again.parts.items[0].shape->main_shape->polygon;
+    ASSERT_EQ(read.count(), n);
+    for (int i = 0; i < n; i += 997) {
+        EXPECT_NEAR(read.vertices[i].x, outline.vertices[i].x, 1e-6) << i;
+        EXPECT_NEAR(read.vertices[i].y, outline.vertices[i].y, 1e-6) << i;
+        EXPECT_EQ(read.edges[i].is_arc, 1) << i;
+        EXPECT_NEAR(read.edges[i].centre.x, outline.edges[i].centre.x, 1e-6) << i;
+        EXPECT_NEAR(read.edges[i].centre.y, outline.edges[i].centre.y, 1e-6) << i;
+    }
+}
+
+// A file within the read bound whose outline the program would write back larger than any file
+// it reads is refused as it opens, naming the row of that outline, and changes nothing: it
+// could never be saved, and a run of it would be lost.
+TEST(project_file_saved_size, a_project_too_large_to_save_is_refused_on_load)
+{
+    const int n = 160000;
+    t_temp_dir dir;
+    const std::string text = arc_circle_project(n, 1e300);
+    ASSERT_LT(text.size(), k_largest_read_file);
+    write_file(dir.file("far.xml"), text);
+
+    t_project p;
+    p.parts.items.resize(1);
+    p.parts.items[0].quantity = 7;
+    t_project_read_result detail;
+    EXPECT_EQ(load_all(dir.file("far.xml"), p, &detail), 0);
+    EXPECT_EQ(detail.status, t_project_read_status::too_large_to_save);
+    EXPECT_GT(detail.written_size, k_largest_read_file);
+    EXPECT_EQ(detail.refused.section, "parts");
+    EXPECT_EQ(detail.refused.row, 1);
+    EXPECT_EQ(detail.refused.key, "num_vertices");
+    EXPECT_EQ(detail.refused.text, std::to_string(n));
+    ASSERT_EQ(p.parts.count(), 1);
+    EXPECT_EQ(p.parts.items[0].quantity, 7);
 }
 
 struct t_hostile_case {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -76,6 +78,26 @@ inline t_part_shape circle_part(double cx, double cy, double r)
 inline t_polygon rectangle(double x0, double y0, double x1, double y1)
 {
     return make_polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
+
+// A project file of one part row and one sheet whose outline is a circle of `radius` made of
+// `vertices` outward arcs, each given by its bulge alone, as a hand-made or foreign file gives
+// them: some 60 bytes a vertex, which the program writes back with each arc's record. A far
+// radius (1e300) makes every number of the written form some 300 digits long.
+inline std::string arc_circle_project(int vertices, double radius)
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<data><parts><row><shape><main_shape><polygon>";
+    text.reserve(static_cast<size_t>(vertices) * 70 + 512);
+    char line[160];
+    for (int i = 0; i < vertices; ++i) {
+        const double a = 6.283185307179586 * i / vertices;
+        std::snprintf(line, sizeof line, "<vertex><x>%.17g</x><y>%.17g</y><bulge>0.3</bulge></vertex>",
+                      radius * std::cos(a), radius * std::sin(a));
+        text += line;
+    }
+    return text + "</polygon></main_shape></shape><quantity>1</quantity></row></parts>"
+                  "<stock><row><length>1000</length><width>1000</width><quantity>1</quantity></row></stock>"
+                  "</data>\n";
 }
 
 // A unique folder under the system's temporary folder, removed with everything in it.

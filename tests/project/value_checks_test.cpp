@@ -91,6 +91,8 @@ TEST_P(RefusedValue, LoadNamesItAndTakesNothing)
     EXPECT_EQ(detail.refused.row, c.row);
     EXPECT_EQ(detail.refused.key, c.key);
     EXPECT_EQ(detail.refused.text, c.text);
+    // The cases without a text are those of an element the file lacks, and say so.
+    EXPECT_EQ(detail.refused.missing, std::string(c.text).empty());
     ASSERT_EQ(parts.count(), 1);
     EXPECT_EQ(parts.items[0].quantity, 7);
     EXPECT_EQ(parameters.true_shape.resolution, 0.5);
@@ -124,6 +126,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "<hole><polygon><num_vertices>4</num_vertices><vertex><x>1</x><y>1</y></vertex>"
                        "<vertex><x>2</x><y>1</y></vertex><vertex><x>1</x><y>2</y></vertex></polygon></hole>",
                        "parts", 2, "num_vertices", "4"},
+        // A vertex the reader cannot take would cost the row its whole outline.
+        t_refusal_case{"vertex_without_x", "<x>60</x>", "", "parts", 2, "x", ""},
+        t_refusal_case{"vertex_without_y", "<x>60</x><y>0</y>", "<x>60</x>", "parts", 2, "y", ""},
+        t_refusal_case{"arc_without_record_or_bulge", "<is_arc>0</is_arc>", "<is_arc>1</is_arc>", "parts", 2, "arc",
+                       ""},
+        t_refusal_case{"arc_with_half_a_record_and_no_bulge", "<is_arc>0</is_arc>",
+                       "<is_arc>1</is_arc><arc><direction>0</direction><center_x>0</center_x></arc>", "parts", 2,
+                       "arc", ""},
+        t_refusal_case{"hole_vertex_without_y",
+                       "<hole><circle><center_x>10</center_x><center_y>10</center_y><radius>2</radius></circle></hole>",
+                       "<hole><polygon><vertex><x>1</x><y>1</y></vertex><vertex><x>2</x></vertex>"
+                       "<vertex><x>1</x><y>2</y></vertex></polygon></hole>",
+                       "parts", 2, "y", ""},
         t_refusal_case{"hole_radius_negative", "<radius>2</radius>", "<radius>-2</radius>", "parts", 2, "radius",
                        "-2"},
         t_refusal_case{"sheet_width_infinite", "<width>2070</width>", "<width>-inf</width>", "stock", 1, "width",
@@ -246,10 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A count written otherwise than "%d" that still says how many vertices follow.
         t_loads_case{"vertex_count_with_blanks_and_decimals", "<num_vertices>3</num_vertices>",
                      "<num_vertices> 3.0 </num_vertices>", outline_vertices, 3},
-        // A polygon without a count has always read as an outline of no vertices.
+        // A polygon without a count takes the vertices it holds.
         t_loads_case{"vertex_count_absent_and_no_vertices", k_triangle, "<polygon></polygon>", outline_vertices, 0},
         t_loads_case{"vertex_count_absent_before_vertices", "<num_vertices>3</num_vertices>", "", outline_vertices,
-                     0}),
+                     3},
+        // An arc without its record is the arc its bulge gives.
+        t_loads_case{"arc_without_record_but_with_bulge", "<is_arc>0</is_arc>",
+                     "<bulge>0.5</bulge><is_arc>1</is_arc>", outline_vertices, 3}),
     [](const testing::TestParamInfo<t_loads_case>& info) { return std::string(info.param.name); });
 
 // The plain project itself loads, and so does every value the window takes or a bar needs: 0

@@ -19,7 +19,9 @@ std::tm local_time_now()
 std::string project_load_failure_message(std::string_view path, const t_project_read_result& read)
 {
     std::string text = "Cannot open file: " + std::string(path);
-    if (read.status != t_project_read_status::value_refused)
+    // A project too large to be saved names the row of its largest outline as a refused value.
+    if (read.status != t_project_read_status::value_refused &&
+        (read.status != t_project_read_status::too_large_to_save || !read.refused))
         return text;
     const t_refused_value& refused = read.refused;
     std::string_view section = ui_text_utf8(txt_technical);

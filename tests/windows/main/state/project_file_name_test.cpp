@@ -34,6 +34,11 @@ TEST(project_load_failure, a_refused_load_names_the_value_and_its_row)
     read.refused = {"technical_parameters", 0, "resolution", "1e-7"};
     EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
               "Cannot open file: /p/x.xml\nInvalid number: Technical| resolution: 1e-7");
+    // A project too large to be saved names the row of its largest outline and its vertex count.
+    read.status = t_project_read_status::too_large_to_save;
+    read.refused = {"parts", 1, "num_vertices", "1000000"};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nInvalid number: PIECES| row 1| num_vertices: 1000000");
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+// No outline of a project file is lost without a word, and a project the batch takes can be
+// written. A field an outline can do without (the vertex count, an arc's record where its bulge
+// gives the arc) is taken from the rest: the run sees, and the output keeps, the outline of the
+// intact file. One it cannot do without (a coordinate, an arc with neither record nor bulge)
+// refuses the file before anything runs, naming its place; so does a project whose parts and
+// stock, written again, would make a file larger than any the program reads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/file_io.h"
+#include "tests/app/batch_test_support.h"
+#include "tests/project/project_test_support.h"
+
+using namespace batch_test;
+
+namespace {
+
+const char* const k_error_file_text = "2023.2.1.0.beta\nERROR: Cannot open input file!\n";
+
+// The bracket of the true-shape example is parts row 2: 8 vertices, 4 of them starting
+// quarter arcs (the first one at the file's first "<arc>").
+const t_polygon* bracket(const t_loaded_project& project) {
+    const t_parts_list& parts = project.manager->parts;
+    if (parts.count() < 2 || !parts.items[1].has_main_shape()) return nullptr;
+    const std::optional<t_polygon>& polygon = parts.items[1].shape->main_shape->polygon;
+    return polygon ? &*polygon : nullptr;
+}
+
+// The text without the first element named `name` (with its content).
+std::string without_first(std::string text, const std::string& name) {
+    const size_t begin = text.find("<" + name + ">");
+    const std::string close = "</" + name + ">";
+    const size_t end = text.find(close, begin);
+    EXPECT_NE(begin, std::string::npos) << name;
+    EXPECT_NE(end, std::string::npos) << name;
+    if (begin != std::string::npos && end != std::string::npos) text.erase(begin, end + close.size() - begin);
+    return text;
+}
+
+std::string no_vertex_count(const std::string& example) { return without_first(example, "num_vertices"); }
+std::string vertex_without_x(const std::string& example) { return without_first(example, "x"); }
+std::string vertex_without_y(const std::string& example) { return without_first(example, "y"); }
+std::string arc_without_record(const std::string& example) { return without_first(example, "arc"); }
+std::string arc_without_record_or_bulge(const std::string& example) {
+    return without_first(without_first(example, "arc"), "bulge");
+}
+std::string arc_with_half_a_record_and_no_bulge(const std::string& example) {
+    return without_first(without_first(example, "sweep_angle"), "bulge");
+}
+
+struct t_outline_case {
+    const char* name;
+    std::string (*broken)(const std::string& example);
+    const char* refused;  // what standard error names; null when the file loads
+};
+
+void PrintTo(const t_outline_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchOutlineFields : public ::testing::TestWithParam<t_outline_case> {};
+
+TEST_P(BatchOutlineFields, KeepTheOutlineOrRefuseNamingIt) {
+    const t_outline_case& c = GetParam();
+    const fs::path example_path = examples_dir() / "true_shape_demo.xml";
+    const std::string project = c.broken(read_file(example_path));
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", project);
+    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+
+    if (c.refused != nullptr) {
+        EXPECT_EQ(result.exit_code, 2) << result.describe();
+        EXPECT_NE(result.err.find(c.refused), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "") << "nothing ran";
+        EXPECT_EQ(read_file(dir / "out.xml"), k_error_file_text);
+        EXPECT_EQ(read_file(dir / "in.xml"), project);
+        return;
+    }
+
+    ASSERT_EQ(result.exit_code, 0) << result.describe();
+    const t_loaded_project intact = load_project_file(example_path);
+    const t_loaded_project input = load_project_file(dir / "in.xml");
+    const t_loaded_project output = load_project_file(dir / "out.xml");
+    ASSERT_TRUE(intact.ok && input.ok && output.ok);
+    const t_polygon* expected = bracket(intact);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(expected->count(), 8);
+    // What the run took and what the output keeps, each against the intact file. A bulge has
+    // six decimals: the arc it gives lies within 1e-4 of the one its record gave.
+    for (const t_loaded_project* loaded : {&input, &output}) {
+        const t_polygon* outline = bracket(*loaded);
+        ASSERT_NE(outline, nullptr);
+        ASSERT_EQ(outline->count(), expected->count());
+        for (int i = 0; i < expected->count(); ++i) {
+            EXPECT_NEAR(outline->vertices[i].x, expected->vertices[i].x, 1e-9) << i;
+            EXPECT_NEAR(outline->vertices[i].y, expected->vertices[i].y, 1e-9) << i;
+            ASSERT_EQ(outline->edges[i].is_arc, expected->edges[i].is_arc) << i;
+            if (!expected->edges[i].is_arc) continue;
+            EXPECT_EQ(outline->edges[i].direction, expected->edges[i].direction) << i;
+            EXPECT_NEAR(outline->edges[i].centre.x, expected->edges[i].centre.x, 1e-4) << i;
+            EXPECT_NEAR(outline->edges[i].centre.y, expected->edges[i].centre.y, 1e-4) << i;
+            EXPECT_NEAR(outline->edges[i].radius, expected->edges[i].radius, 1e-4) << i;
+        }
+        EXPECT_NEAR(outline->max_x - outline->min_x, expected->max_x - expected->min_x, 1e-4);
+        EXPECT_NEAR(outline->max_y - outline->min_y, expected->max_y - expected->min_y, 1e-4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchOutlineFields,
+    ::testing::Values(t_outline_case{"no_vertex_count", no_vertex_count, nullptr},
+                      t_outline_case{"arc_without_record_but_with_bulge", arc_without_record, nullptr},
+                      t_outline_case{"vertex_without_x", vertex_without_x, "parts row 2: x missing"},
+                      t_outline_case{"vertex_without_y", vertex_without_y, "parts row 2: y missing"},
+                      t_outline_case{"arc_without_record_or_bulge", arc_without_record_or_bulge,
+                                     "parts row 2: arc missing"},
+                      t_outline_case{"arc_with_half_a_record_and_no_bulge", arc_with_half_a_record_and_no_bulge,
+                                     "parts row 2: arc missing"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A project whose parts and stock the program would write back larger than the largest file it
+// reads (an outline of 160,000 arcs at far coordinates, given by bulges alone in a 13 MB file)
+// is refused before the run, which could never be kept: exit status 2, the error file, the
+// outline's row on standard error, and no time spent.
+TEST(BatchOutputBound, PartsAndStockThatCannotBeWrittenAreRefusedBeforeTheRun) {
+    const int n = 160000;
+    t_scratch_dir dir;
+    const std::string project = project_test::arc_circle_project(n, 1e300);
+    ASSERT_LT(project.size(), k_largest_read_file);
+    write_file(dir / "in.xml", project);
+    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    EXPECT_EQ(result.exit_code, 2) << result.describe();
+    EXPECT_EQ(result.out, "") << "nothing ran";
+    EXPECT_NE(result.err.find("more than the " + std::to_string(k_largest_read_file) + " a project file may hold"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("the largest outline: parts row 1: num_vertices " + std::to_string(n)),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(read_file(dir / "out.xml"), k_error_file_text);
+}
+
+}  // namespace
