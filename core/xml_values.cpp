@@ -1,9 +1,11 @@
 #include "core/xml_values.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <system_error>
 
 #include "core/platform/c_locale.h"
 
@@ -22,6 +24,20 @@ std::string double_text(double value)
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%lf", value);
     return buffer;
+}
+
+std::string exact_double_text(double value)
+{
+    std::string text = double_text(value);
+    if (!std::isfinite(value) || parse_double_text(text.c_str()) == value)
+        return text;
+    // The fixed form of the smallest double has some 330 characters.
+    char buffer[400];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (written.ec != std::errc{})
+        return text;
+    return std::string(buffer, written.ptr);
 }
 
 int32_t parse_int_text(const char* text)

@@ -5,7 +5,7 @@
 // Every field is one child element named after the field, its value the element's only
 // text; there are no attributes. Integers and booleans are written with "%d" (booleans as
 // 0 or 1), doubles with "%lf" (six decimals, '.' as decimal point whatever the user's
-// locale), texts as UTF-8.
+// locale; exact_double_text adds decimals where six would change the value), texts as UTF-8.
 //
 // Reading is forgiving: a key is the first child with exactly that name, in any order;
 // a value that is not a number reads as 0, and nothing is ever reported.
@@ -24,6 +24,11 @@ std::string int_text(int32_t value);
 // "%lf" under the "C" numeric locale. The whole text is kept however long it is, so any
 // finite value reads back as itself to six decimals.
 std::string double_text(double value);
+// double_text when those six decimals read back as `value` itself; otherwise the shortest
+// decimal text without an exponent that does (0.0000012 rather than "0.000001"), so a value
+// that a reader holds to a bound comes back as the value that passed it. Values of six decimals
+// or fewer, the usual case, keep the form files have always had.
+std::string exact_double_text(double value);
 
 // The integer a text spells, read as the C library's atoi reads it: leading white space,
 // an optional sign, then decimal digits up to the first other character; no digits give 0.

@@ -38,9 +38,12 @@ void write_int(pugi::xml_node parent, const char* key, int value)
     append_text_element(parent, key, format_int(value));
 }
 
+// A decimal the settings took is written so that it reads back as itself: six decimals would
+// turn a raster height of 0.0000012 into 0.000001, which the project load refuses, and a
+// cutter of 0.0000004 into 0.
 void write_double(pugi::xml_node parent, const char* key, double value)
 {
-    append_text_element(parent, key, format_double(value));
+    append_text_element(parent, key, exact_double_text(value));
 }
 
 void write_size(pugi::xml_node parent, const char* key, const t_mixed_number& value)

@@ -104,7 +104,8 @@ void init_technical_parameters(t_technical_parameters& parameters);
 
 // Writes the children of `element` (which the caller names "technical_parameters"):
 // "price_per_what", "round_to_fractional_index", "rectangular", "true_shape", "dxf" and
-// "linear", every field its reader reads. Returns true.
+// "linear", every field its reader reads. Decimals are written with six decimals, or with as
+// many more as it takes to read back as the same number (exact_double_text). Returns true.
 bool write_technical_parameters_xml(const t_technical_parameters& parameters, pugi::xml_node element);
 // Reads into an existing record. The rectangular and linear groups come from the children
 // "rectangular" and "linear", or, when such a child is missing, from `element` itself (the

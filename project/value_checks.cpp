@@ -33,9 +33,10 @@ bool decimal_text_accepted(const char* text, t_bound accepted)
     return accepted(leading_number(text));
 }
 
-// The raster row height: the engine takes one of 0 or below as its default height, and a file
-// writes a height the settings dialog took below 1e-6 as "0.000000"; a height above 0 but
-// within k_size_tolerance of it is one the dialog refuses, and no file the program writes holds.
+// The raster row height: the engine takes one of 0 or below as its default height, and files of
+// earlier releases hold a height their settings dialog took below 1e-6 as "0.000000"; a height
+// above 0 but within k_size_tolerance of it is one the dialog refuses, and no file the program
+// writes holds (the writer keeps every decimal that six decimals would change).
 bool resolution_within_bounds(double v)
 {
     return std::isfinite(v) && (v <= 0.0 || v > k_size_tolerance);

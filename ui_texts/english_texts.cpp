@@ -102,6 +102,7 @@ void load_ui_texts_english()
     write_ui_text(txt_pieces, "Pieces");
     write_ui_text(txt_pieces_caps, "PIECES");
     write_ui_text(txt_polygon, "Polygon");
+    write_ui_text(txt_polygon_edges_cross, "The edges of the polygon cross or touch");
     write_ui_text(txt_polygon_encloses_no_area, "The polygon encloses no area");
     write_ui_text(txt_polygon_not_closed, "The polygon is not closed! Try increasing DXF linking distance parameter.");
     write_ui_text(txt_polygons_circles, "Polygons, circles");

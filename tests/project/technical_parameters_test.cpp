@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "project/project_file.h"
 #include "project/record_files.h"
 #include "project_test_support.h"
 
@@ -332,6 +333,89 @@ TEST(technical_parameters_init, resets_every_group_to_the_constructor_defaults)
     EXPECT_EQ(p.true_shape.num_threads, 4);
     EXPECT_EQ(p.round_to_fractional_index, 3);
     EXPECT_DOUBLE_EQ(p.dxf.linking_distance, 0.01);
+}
+
+// Decimal parameters with more than six decimals, at and near the bounds the settings dialog and
+// the project load hold them to: what is written reads back as the same number, through a
+// project file (whose load refuses a raster height in (0, 1e-6]) and through the technical
+// parameters file. Six decimals would write 0.0000012 as 0.000001, a height the load refuses.
+struct t_decimal_round_trip_case {
+    const char* name;
+    std::function<double&(t_technical_parameters&)> field;
+    double value;
+};
+void PrintTo(const t_decimal_round_trip_case& c, std::ostream* out) { *out << c.name; }
+
+double& resolution_field(t_technical_parameters& p) { return p.true_shape.resolution; }
+double& cutter_field(t_technical_parameters& p) { return p.true_shape.cutter_diameter; }
+double& true_shape_precision_field(t_technical_parameters& p) { return p.true_shape.precision; }
+double& rectangular_precision_field(t_technical_parameters& p) { return p.rectangular.precision; }
+double& linear_precision_field(t_technical_parameters& p) { return p.linear.precision; }
+double& linking_distance_field(t_technical_parameters& p) { return p.dxf.linking_distance; }
+
+class decimal_parameter_round_trip : public ::testing::TestWithParam<t_decimal_round_trip_case> {};
+
+TEST_P(decimal_parameter_round_trip, reads_back_as_written_from_a_project_and_a_parameters_file)
+{
+    const t_decimal_round_trip_case& c = GetParam();
+    t_technical_parameters written;
+    c.field(written) = c.value;
+    const t_temp_dir dir;
+
+    t_parts_list parts;
+    t_stock_list stock;
+    ASSERT_TRUE(save_project(dir.file("project.xml"), parts, true, stock, true, written, true, nullptr,
+                             nullptr, nullptr, false, nullptr, nullptr));
+    t_technical_parameters from_project = unusual();
+    t_rectangular_sheet_list rectangular;
+    t_bar_result_list linear;
+    t_nested_sheet_list true_shape;
+    t_project_read_result detail;
+    ASSERT_EQ(load_project(dir.file("project.xml"), parts, true, stock, true, from_project, true, rectangular, false,
+                           linear, true_shape, false, nullptr, false, &detail),
+              1)
+        << refused_value_place(detail.refused);
+    EXPECT_EQ(c.field(from_project), c.value) << read_file(dir.file("project.xml"));
+
+    ASSERT_TRUE(save_technical_parameters(written, dir.file("technical.xml")));
+    t_technical_parameters from_file = unusual();
+    ASSERT_TRUE(load_technical_parameters(from_file, dir.file("technical.xml")));
+    EXPECT_EQ(c.field(from_file), c.value) << read_file(dir.file("technical.xml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    values, decimal_parameter_round_trip,
+    ::testing::Values(t_decimal_round_trip_case{"resolution_of_the_report", resolution_field, 0.0000012},
+                      t_decimal_round_trip_case{"resolution_just_above_the_bound", resolution_field,
+                                                1.0000001e-6},
+                      t_decimal_round_trip_case{"resolution_below_the_rounding_up", resolution_field,
+                                                1.4999999e-6},
+                      t_decimal_round_trip_case{"resolution_with_many_digits", resolution_field,
+                                                0.123456789012345},
+                      t_decimal_round_trip_case{"resolution_six_decimals", resolution_field, 0.25},
+                      t_decimal_round_trip_case{"resolution_huge", resolution_field, 1e300},
+                      t_decimal_round_trip_case{"cutter_below_six_decimals", cutter_field, 4e-7},
+                      t_decimal_round_trip_case{"true_shape_precision_below_six_decimals",
+                                                true_shape_precision_field, 1e-7},
+                      t_decimal_round_trip_case{"rectangular_precision_tiny", rectangular_precision_field,
+                                                1e-300},
+                      t_decimal_round_trip_case{"linear_precision_with_eight_decimals",
+                                                linear_precision_field, 0.00012345},
+                      t_decimal_round_trip_case{"linking_distance_half_a_millionth", linking_distance_field,
+                                                5e-7}),
+    [](const ::testing::TestParamInfo<t_decimal_round_trip_case>& info) { return std::string(info.param.name); });
+
+TEST(technical_parameters_xml, values_of_six_decimals_keep_their_written_form)
+{
+    t_technical_parameters p;
+    p.true_shape.resolution = 0.5;
+    p.true_shape.cutter_diameter = 2;
+    pugi::xml_document document;
+    write_technical_parameters_xml(p, document.append_child("technical_parameters"));
+    const pugi::xml_node true_shape = document.child("technical_parameters").child("true_shape");
+    EXPECT_STREQ(true_shape.child_value("resolution"), "0.500000");
+    EXPECT_STREQ(true_shape.child_value("cutter_diameter"), "2.000000");
+    EXPECT_STREQ(true_shape.child_value("precision"), "0.000001");
 }
 
 }  // namespace

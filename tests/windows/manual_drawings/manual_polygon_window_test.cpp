@@ -391,4 +391,30 @@ TEST_F(vertex_table_dialog, ok_refuses_a_cell_that_is_no_number_and_accepts_empt
     EXPECT_DOUBLE_EQ(polygon.edges[2].centre.x, 0.0);
 }
 
+// The outline of a report: four vertices whose edges cross. OK refuses it with its message and
+// the dialog stays open; the same vertices in an order that does not cross pass.
+TEST_F(vertex_table_dialog, ok_refuses_an_outline_whose_edges_cross)
+{
+    dialog_->load_polygon_vertices_from(file("crossing.txt", "0 0\n100 0\n0 100\n60 120\n"));
+    const int result = run_modal([&] {
+        press_ok();
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].text, "The edges of the polygon cross or touch");
+        EXPECT_EQ(messages_[0].caption, "Message");
+        EXPECT_TRUE(dialog_->IsModal()) << "the dialog stays open";
+        // (0, 0) (100, 0) (60, 120) (0, 100): the same corners around the outline.
+        table().SetCellValue(2, 0, "60");
+        table().SetCellValue(2, 1, "120");
+        table().SetCellValue(3, 0, "0");
+        table().SetCellValue(3, 1, "100");
+        messages_.clear();
+        press_ok();
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_TRUE(messages_.empty());
+    t_polygon polygon;
+    ASSERT_TRUE(vertex_table_to_polygon(polygon));
+    EXPECT_EQ(polygon.count(), 4);
+}
+
 }  // namespace

@@ -57,7 +57,7 @@ t_decimal_read read_decimal(const std::string& text)
 
 // A true-shape decimal field: empty passes; otherwise a finite number of at least 0 with nothing
 // after it; with `positive`, a size above k_size_tolerance (the raster row height: a smaller
-// one is a zero size, and files write it as 0).
+// one is a zero size, which the project load refuses).
 bool decimal_field_accepted(const std::string& field, bool positive)
 {
     const std::string text = without_trailing_blanks(field);

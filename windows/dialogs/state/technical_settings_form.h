@@ -103,7 +103,7 @@ std::string decimal_field_text(double value);
 // passes (the parameter keeps its value). The resolution must moreover be a size above
 // k_size_tolerance (core/value_bounds.h, the bound the file readers hold it to too), and no
 // field may be infinite or not a number: the engine divides by the resolution and rasters
-// with it, and a smaller height is written to files as 0. The thread count must lie in `threads_range(processors)`.
+// with it, and the project load refuses a smaller height. The thread count must lie in `threads_range(processors)`.
 // Every failing field shows its own message ("Invalid number: " and the field's text,
 // caption "Message") through the message sink, so one check can show several. Returns the
 // failing fields in order: empty when the form may be applied. The form's size texts are

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/measure_parsing.h"
+#include "core/outline_crossings.h"
 #include "core/polygon_operations.h"
 #include "core/value_bounds.h"
 #include "ui_texts/ui_texts.h"
@@ -191,6 +192,8 @@ t_vertex_table_check check_vertex_rows(std::span<const t_vertex_row> rows)
         outline.message = too_many_vertices_message();
     else if (!encloses_area(polygon))
         outline.message = std::string(ui_text_utf8(txt_polygon_encloses_no_area));
+    else if (outline_edges_meet(polygon))
+        outline.message = std::string(ui_text_utf8(txt_polygon_edges_cross));
     else
         outline.accepted = true;
     return outline;

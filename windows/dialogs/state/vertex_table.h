@@ -59,8 +59,10 @@ bool vertex_rows_to_polygon(std::span<const t_vertex_row> rows, t_polygon& polyg
 // (vertex_rows_to_polygon): more than k_max_shape_vertices vertices ("Number of vertices: >
 // 1000000" and "The number is too big!"), or no area enclosed (fewer than two vertices, two
 // joined by straight edges, or an area lost in the rounding of the outline's size, the rule the
-// DXF import drops contours by: "The polygon encloses no area"), is refused with row and column
-// -1.
+// DXF import drops contours by: "The polygon encloses no area"), or edges that cross or touch
+// other than where one edge runs into the next (outline_edges_meet, core/outline_crossings.h:
+// "The edges of the polygon cross or touch"; the lobes of a crossing outline cancel in its
+// signed area), is refused with row and column -1.
 struct t_vertex_table_check {
     bool accepted = false;
     int row = -1;

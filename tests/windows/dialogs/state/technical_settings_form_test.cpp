@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/message_sink.h"
+#include "project/project_file.h"
 #include "project/record_files.h"
 #include "ui_texts/language.h"
 #include "windows/dialogs/state/technical_settings_form.h"
@@ -304,6 +305,84 @@ TEST_F(technical_form, values_round_trip_through_the_technical_settings_file)
     EXPECT_EQ(shown, form);
     EXPECT_EQ(shown.rect_cut_thickness, "1 3/8");
 }
+
+// Every decimal the dialog takes is written so that it reads back as the number OK applied: from
+// a project file, whose load holds the raster height to the same bound as the dialog, and from
+// "technical.xml". Six decimals would write a height of 0.0000012 as 0.000001, which the load
+// refuses, and a cutter of 0.0000004 as 0.
+struct t_accepted_decimal_case {
+    const char* name;
+    std::string t_technical_settings_form::*text;
+    double (*parameter)(const t_technical_parameters&);
+    const char* typed;
+};
+void PrintTo(const t_accepted_decimal_case& c, std::ostream* out) { *out << c.name; }
+
+double resolution_of(const t_technical_parameters& p) { return p.true_shape.resolution; }
+double cutter_of(const t_technical_parameters& p) { return p.true_shape.cutter_diameter; }
+double precision_of(const t_technical_parameters& p) { return p.true_shape.precision; }
+double linking_distance_of(const t_technical_parameters& p) { return p.dxf.linking_distance; }
+
+class technical_form_accepted_decimals : public technical_form,
+                                         public testing::WithParamInterface<t_accepted_decimal_case> {};
+
+TEST_P(technical_form_accepted_decimals, read_back_from_a_project_and_the_settings_file)
+{
+    const t_accepted_decimal_case& c = GetParam();
+    t_technical_settings_form form;
+    form.*c.text = c.typed;
+    ASSERT_TRUE(check(form).empty()) << c.typed;
+    t_technical_parameters applied;
+    apply_technical_settings_form(form, applied);
+    const double value = c.parameter(applied);
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velmora_accepted_decimals_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string project = (folder / "project.xml").string();
+    const std::string settings = (folder / "technical.xml").string();
+    t_parts_list parts;
+    t_stock_list stock;
+    ASSERT_TRUE(save_project(project, parts, false, stock, false, applied, true, nullptr, nullptr, nullptr, false,
+                             nullptr, nullptr));
+    ASSERT_TRUE(save_technical_parameters(applied, settings));
+    t_technical_parameters from_project;
+    t_rectangular_sheet_list rectangular;
+    t_bar_result_list linear;
+    t_nested_sheet_list true_shape;
+    t_project_read_result detail;
+    const int32_t loaded = load_project(project, parts, false, stock, false, from_project, true, rectangular, false,
+                                        linear, true_shape, false, nullptr, false, &detail);
+    t_technical_parameters from_settings;
+    const bool settings_loaded = load_technical_parameters(from_settings, settings);
+    std::filesystem::remove_all(folder);
+
+    ASSERT_EQ(loaded, 1) << refused_value_place(detail.refused);
+    EXPECT_EQ(c.parameter(from_project), value);
+    ASSERT_TRUE(settings_loaded);
+    EXPECT_EQ(c.parameter(from_settings), value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    all, technical_form_accepted_decimals,
+    testing::Values(
+        t_accepted_decimal_case{"resolution_of_the_report", &t_technical_settings_form::ts_resolution, resolution_of,
+                                "0.0000012"},
+        t_accepted_decimal_case{"resolution_just_above_the_bound", &t_technical_settings_form::ts_resolution,
+                                resolution_of, "0.0000010001"},
+        t_accepted_decimal_case{"resolution_as_the_dialog_shows_it", &t_technical_settings_form::ts_resolution,
+                                resolution_of, "1.49999e-06"},
+        t_accepted_decimal_case{"resolution_of_two_millionths", &t_technical_settings_form::ts_resolution,
+                                resolution_of, "0.000002"},
+        t_accepted_decimal_case{"resolution_with_many_digits", &t_technical_settings_form::ts_resolution,
+                                resolution_of, "0.333333333333333"},
+        t_accepted_decimal_case{"cutter_below_six_decimals", &t_technical_settings_form::ts_cut_thickness, cutter_of,
+                                "0.0000004"},
+        t_accepted_decimal_case{"precision_below_six_decimals", &t_technical_settings_form::ts_precision,
+                                precision_of, "1e-9"},
+        t_accepted_decimal_case{"linking_distance_below_six_decimals", &t_technical_settings_form::linking_distance,
+                                linking_distance_of, "0.0000005"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(technical_form_stages, the_multiple_stages_group_is_enabled_only_for_multiple_stages)
 {

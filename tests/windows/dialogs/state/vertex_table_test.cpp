@@ -220,8 +220,8 @@ TEST_P(vertex_table_check, refuses_the_first_cell_that_is_no_number)
     EXPECT_EQ(check.message, c.message);
 }
 
-// The rows of a case followed by a triangle, so that the outline encloses an area and the check
-// is about the cells alone.
+// The rows of a case followed by a triangle, so that the outline encloses an area without
+// crossing itself and the check is about the cells alone.
 std::vector<t_vertex_row> and_a_triangle(std::vector<t_vertex_row> rows)
 {
     for (const t_vertex_row& corner : {row("10", "10"), row("20", "10"), row("10", "20")})
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                            -1, ""},
         t_table_check_case{"infinity", "C", {row("inf", "0")}, 0, 0, "Invalid number: inf"},
         t_table_check_case{"comma_in_c", "C", {row("1,5", "0")}, 0, 0, "Invalid number: 1,5"},
-        t_table_check_case{"comma_in_german", "de_DE.UTF-8", and_a_triangle({row("1,5", "0"), row("2", "3,25")}), -1,
+        t_table_check_case{"comma_in_german", "de_DE.UTF-8", and_a_triangle({row("1,5", "0"), row("2", "-3,25")}), -1,
                            -1, ""}),
     [](const testing::TestParamInfo<t_table_check_case>& info) { return std::string(info.param.name); });
 
@@ -285,6 +285,67 @@ INSTANTIATE_TEST_SUITE_P(
                              {row("0", "0"), row("10", "0"), row("20", "0"), row("10", "0")}, false},
         t_outline_check_case{"half_disc_of_two_vertices", {row("1", "0", "1", "", "0", "0"), row("-1", "0")}, true}),
     [](const testing::TestParamInfo<t_outline_check_case>& info) { return std::string(info.param.name); });
+
+// An outline that encloses an area must still be simple: edges that cross or touch (other than
+// where one edge runs into the next) make lobes that run opposite ways, and their signed areas
+// cancel in every figure taken from the outline. Straight edges and arcs alike.
+struct t_crossing_case {
+    const char* name;
+    std::vector<t_vertex_row> rows;
+    bool accepted;
+};
+
+class vertex_table_crossing_check : public testing::TestWithParam<t_crossing_case> {
+protected:
+    static void SetUpTestSuite() { set_language("English"); }
+};
+
+TEST_P(vertex_table_crossing_check, refuses_edges_that_cross_or_touch)
+{
+    const t_crossing_case& c = GetParam();
+    const t_vertex_table_check check = check_vertex_rows(c.rows);
+    EXPECT_EQ(check.accepted, c.accepted);
+    EXPECT_EQ(check.row, -1);
+    EXPECT_EQ(check.column, -1);
+    EXPECT_EQ(check.message, c.accepted ? "" : "The edges of the polygon cross or touch");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    all, vertex_table_crossing_check,
+    testing::Values(
+        // A symmetric bow tie encloses no area at all (its lobes cancel exactly), which OK says first.
+        t_crossing_case{"bow_tie", {row("0", "0"), row("10", "10"), row("10", "0"), row("0", "20")}, false},
+        t_crossing_case{"the_reported_outline", {row("0", "0"), row("100", "0"), row("0", "100"), row("60", "120")},
+                        false},
+        t_crossing_case{"two_lobes_touching_at_a_vertex",
+                        {row("0", "0"), row("10", "0"), row("5", "5"), row("10", "10"), row("0", "10"), row("5", "5")},
+                        false},
+        t_crossing_case{"a_vertex_on_another_edge",
+                        {row("0", "0"), row("20", "0"), row("20", "10"), row("10", "0"), row("0", "10")}, false},
+        t_crossing_case{"an_edge_run_back_over_its_neighbour",
+                        {row("0", "0"), row("10", "0"), row("10", "10"), row("10", "15"), row("10", "12"), row("0", "10")},
+                        false},
+        t_crossing_case{"concave", {row("0", "0"), row("10", "0"), row("10", "10"), row("5", "3"), row("0", "10")}, true},
+        t_crossing_case{"clockwise_concave", {row("0", "10"), row("5", "3"), row("10", "10"), row("10", "0"), row("0", "0")},
+                        true},
+        t_crossing_case{"first_vertex_repeated_at_the_end",
+                        {row("0", "0"), row("10", "0"), row("10", "10"), row("0", "10"), row("0", "0")}, true},
+        // A slot: two half circles joined tangentially to straight sides.
+        t_crossing_case{"slot_of_arcs",
+                        {row("0", "0"), row("10", "0", "1", "", "10", "5"), row("10", "10"), row("0", "10", "1", "", "0", "5")},
+                        true},
+        t_crossing_case{"disc_of_two_arcs", {row("1", "0", "1", "", "0", "0"), row("-1", "0", "1", "", "0", "0")}, true},
+        t_crossing_case{"clockwise_arc_inside_its_square",
+                        {row("0", "0"), row("6", "0"), row("6", "10"), row("0", "10", "1", "1", "0", "5")}, true},
+        t_crossing_case{"arc_through_the_opposite_side",
+                        {row("0", "0"), row("4", "0"), row("4", "10"), row("0", "10", "1", "1", "0", "5")}, false},
+        t_crossing_case{"arc_touching_the_opposite_side",
+                        {row("0", "0"), row("5", "0"), row("5", "10"), row("0", "10", "1", "1", "0", "5")}, false},
+        t_crossing_case{"two_arcs_crossing",
+                        {row("0", "0", "1", "1", "5", "3"), row("10", "0"), row("10", "10", "1", "1", "5", "7"),
+                         row("0", "10")},
+                        false}),
+    [](const testing::TestParamInfo<t_crossing_case>& info) { return std::string(info.param.name); });
 
 TEST(vertex_flags, a_click_ticks_a_clear_cell_and_clears_a_ticked_one)
 {
