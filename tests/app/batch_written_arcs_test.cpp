@@ -54,7 +54,7 @@ TEST(BatchWrittenArcs, AWrittenProjectAndItsOutputGiveValidLayouts) {
 enum class t_arc_shape { ring, disc, sheet_hole };
 
 struct t_written_arcs_case {
-    const char* name;
+    std::string name;
     t_arc_shape shape;
     int arcs;
     double radius;
@@ -167,29 +167,34 @@ TEST_P(BatchWrittenArcsTable, RunAndRunOfTheOutputGiveValidLayouts) {
     expect_valid_run(dir, "out.xml", "again.xml", pieces);
 }
 
-// Radii, and so ring centres, with more than six decimals: the writer rounds every vertex and
-// centre.
-INSTANTIATE_TEST_SUITE_P(
-    Generated, BatchWrittenArcsTable,
-    ::testing::Values(
-        t_written_arcs_case{"ring_16_clockwise_records", t_arc_shape::ring, 16, 63.02495671, true, true},
-        t_written_arcs_case{"ring_16_clockwise_bulges", t_arc_shape::ring, 16, 63.02495671, true, false},
-        t_written_arcs_case{"ring_16_counterclockwise_records", t_arc_shape::ring, 16, 63.02495671, false, true},
-        t_written_arcs_case{"ring_16_counterclockwise_bulges", t_arc_shape::ring, 16, 63.02495671, false, false},
-        t_written_arcs_case{"ring_24_clockwise_records", t_arc_shape::ring, 24, 57.31854329, true, true},
-        t_written_arcs_case{"ring_24_counterclockwise_records", t_arc_shape::ring, 24, 57.31854329, false, true},
-        t_written_arcs_case{"disc_12_clockwise_records", t_arc_shape::disc, 12, 48.73112946, true, true},
-        t_written_arcs_case{"disc_12_clockwise_bulges", t_arc_shape::disc, 12, 48.73112946, true, false},
-        t_written_arcs_case{"disc_12_counterclockwise_records", t_arc_shape::disc, 12, 48.73112946, false, true},
-        t_written_arcs_case{"disc_12_counterclockwise_bulges", t_arc_shape::disc, 12, 48.73112946, false, false},
-        t_written_arcs_case{"disc_20_clockwise_records", t_arc_shape::disc, 20, 71.40286718, true, true},
-        t_written_arcs_case{"disc_20_counterclockwise_records", t_arc_shape::disc, 20, 71.40286718, false, true},
-        t_written_arcs_case{"sheet_hole_16_clockwise_records", t_arc_shape::sheet_hole, 16, 79.66734215, true, true},
-        t_written_arcs_case{"sheet_hole_16_clockwise_bulges", t_arc_shape::sheet_hole, 16, 79.66734215, true, false},
-        t_written_arcs_case{"sheet_hole_16_counterclockwise_records", t_arc_shape::sheet_hole, 16, 79.66734215, false,
-                            true},
-        t_written_arcs_case{"sheet_hole_16_counterclockwise_bulges", t_arc_shape::sheet_hole, 16, 79.66734215, false,
-                            false}),
-    [](const auto& info) { return std::string(info.param.name); });
+// The table: rings (with a round hole) and discs of 16 arcs, clockwise and not, written with
+// their arc records, each with the centres of five seeds; then the same with the bulges only,
+// and sheets whose round hole is a ring of arcs, with two seeds each. The radius has more than
+// six decimals, so the writer rounds every vertex and the common centre too.
+std::vector<t_written_arcs_case> written_arcs_cases() {
+    std::vector<t_written_arcs_case> cases;
+    const auto add = [&](const char* shape_name, t_arc_shape shape, bool clockwise, bool records, unsigned seed) {
+        const std::string name = std::string(shape_name) + (clockwise ? "_clockwise" : "_counterclockwise") +
+                                 (records ? "_records" : "_bulges") + "_seed_" + std::to_string(seed);
+        const double radius = shape == t_arc_shape::sheet_hole ? 79.66734215 : 63.02495671;
+        cases.push_back({name, shape, 16, radius, clockwise, records, seed});
+    };
+    for (const unsigned seed : {3u, 5u, 8u, 9u, 12u})
+        for (const bool clockwise : {true, false}) {
+            add("ring", t_arc_shape::ring, clockwise, true, seed);
+            add("disc", t_arc_shape::disc, clockwise, true, seed);
+        }
+    for (const unsigned seed : {5u, 12u})
+        for (const bool clockwise : {true, false}) {
+            add("ring", t_arc_shape::ring, clockwise, false, seed);
+            add("disc", t_arc_shape::disc, clockwise, false, seed);
+            add("sheet_hole", t_arc_shape::sheet_hole, clockwise, true, seed);
+            add("sheet_hole", t_arc_shape::sheet_hole, clockwise, false, seed);
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, BatchWrittenArcsTable, ::testing::ValuesIn(written_arcs_cases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
