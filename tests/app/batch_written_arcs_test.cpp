@@ -65,18 +65,17 @@ struct t_written_arcs_case {
 
 void PrintTo(const t_written_arcs_case& c, std::ostream* out) { *out << c.name; }
 
-// A circle of `arcs` arcs about (cx, cy), its vertices exact, first vertex at `first` degrees;
+// A circle of `arcs` arcs about (cx, cy), its vertices exact, the first one at 0 degrees;
 // clockwise outlines run with clockwise arcs, bulges signed as a drawing's. Each arc's centre
 // lies up to 1.5e-6 off (cx, cy), drawn from `seed`, as the centres of the project found in use
 // do (each computed on its own edge).
-t_polygon circle_of_arcs(double cx, double cy, double radius, int arcs, bool clockwise, double first,
-                         unsigned seed) {
+t_polygon circle_of_arcs(double cx, double cy, double radius, int arcs, bool clockwise, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> off(-1.5e-6, 1.5e-6);
     t_polygon polygon(arcs);
     const double step = 2.0 * k_pi_value / arcs * (clockwise ? -1.0 : 1.0);
     for (int k = 0; k < arcs; ++k) {
-        const double a = first * k_pi_value / 180.0 + step * k;
+        const double a = step * k;
         t_vertex& v = polygon.vertices[static_cast<size_t>(k)];
         v.x = cx + radius * std::cos(a);
         v.y = cy + radius * std::sin(a);
@@ -133,12 +132,12 @@ void write_case_project(const t_written_arcs_case& c, const t_scratch_dir& dir) 
         const t_circle& round = *sheet.holes->at(0).circle;
         sheet.holes->at(0).clear();
         sheet.holes->at(0).polygon =
-            circle_of_arcs(round.centre_x, round.centre_y, r, c.arcs, c.clockwise, 0.0, c.seed);
+            circle_of_arcs(round.centre_x, round.centre_y, r, c.arcs, c.clockwise, c.seed);
     } else {
         t_part_row& ring = m.parts.items.at(1);
         t_part_shape& shape = *ring.shape;
         shape.main_shape->clear();
-        shape.main_shape->polygon = circle_of_arcs(r, r, r, c.arcs, c.clockwise, 0.0, c.seed);
+        shape.main_shape->polygon = circle_of_arcs(r, r, r, c.arcs, c.clockwise, c.seed);
         shape.holes->clear();
         if (c.shape == t_arc_shape::ring) shape.holes->push_back(t_shape{std::nullopt, circle_of(r, r, 0.78 * r)});
         ring.length = t_mixed_number::from_double(2.0 * r);
@@ -170,7 +169,7 @@ TEST_P(BatchWrittenArcsTable, RunAndRunOfTheOutputGiveValidLayouts) {
 // The table: rings (with a round hole) and discs of 16 arcs, clockwise and not, written with
 // their arc records, each with the centres of five seeds; then the same with the bulges only,
 // and sheets whose round hole is a ring of arcs, with two seeds each. The radius has more than
-// six decimals, so the writer rounds every vertex and the common centre too.
+// six decimals, so the writer rounds every vertex and every centre.
 std::vector<t_written_arcs_case> written_arcs_cases() {
     std::vector<t_written_arcs_case> cases;
     const auto add = [&](const char* shape_name, t_arc_shape shape, bool clockwise, bool records, unsigned seed) {
