@@ -19,6 +19,25 @@ inline double wrap_once(double a) {
     return a;
 }
 
+// Moves an arc's centre along its chord onto the chord's perpendicular bisector when the end
+// vertex misses the circle through the start vertex by rounding only (k_arc_rounding_tolerance):
+// angles are taken of points on the circle, and an end vertex 1e-6 off makes the angle of a
+// point near an axis of the circle wrong by about a hundredth of a degree, which turns the arc
+// past its end or short of it. The centre keeps its distance from the chord, so the arc keeps
+// its bulge.
+void centre_arc_on_its_vertices(t_arc& e) {
+    const double dx = e.end.x - e.start.x, dy = e.end.y - e.start.y;
+    const double chord = std::hypot(dx, dy);
+    if (!(chord > 0.0)) return;  // a full turn: any centre lies as far from both ends
+    const double miss = distance(e.centre.x, e.centre.y, e.end.x, e.end.y) -
+                        distance(e.centre.x, e.centre.y, e.start.x, e.start.y);
+    if (miss == 0.0 || !(std::fabs(miss) <= k_arc_rounding_tolerance)) return;
+    const double ux = dx / chord, uy = dy / chord;
+    const double along = (e.centre.x - 0.5 * (e.start.x + e.end.x)) * ux + (e.centre.y - 0.5 * (e.start.y + e.end.y)) * uy;
+    e.centre.x -= along * ux;
+    e.centre.y -= along * uy;
+}
+
 inline double mirror_angle_x(double a) { return a <= 180.0 ? 180.0 - a : 540.0 - a; }
 
 // A straight edge that keeps the tag and end points of the record it replaces.
@@ -183,6 +202,7 @@ void t_polygon::update_edges() {
         e.start = vertices[i].point();
         e.end = vertices[(i + 1) % n].point();
         if (e.is_arc) {
+            centre_arc_on_its_vertices(e);
             e.radius = distance(e.centre.x, e.centre.y, e.start.x, e.start.y);
             e.update_angles();
             if (e.bulge >= -1e-6 && e.bulge <= 1e-6) {

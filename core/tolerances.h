@@ -11,6 +11,13 @@
 // decimals and of six-decimal texts in files.
 inline constexpr double k_size_tolerance = 1e-6;
 
+// An arc whose two vertices lie on circles about its centre whose radii differ by at most this
+// is one arc whose numbers were rounded: a project file keeps the centre and both vertices to
+// six decimals, up to 7.1e-7 off each, so they may miss one circle by 2.9e-6. Such an arc is
+// taken about the nearest centre on which both vertices lie. An end vertex farther off is an
+// arc typed that way, kept as it was typed.
+inline constexpr double k_arc_rounding_tolerance = 1e-5;
+
 // The text form of a mixed number treats a whole part this close to an integer as integral,
 // so 2.9999999 prints as 3 and not as 2.999999 plus noise.
 inline constexpr double k_text_integral_tolerance = 1e-7;

@@ -122,6 +122,84 @@ TEST(geometry_shape_xml, outline_made_counterclockwise_reads_back_unchanged) {
     EXPECT_NEAR(polygon_area(read), 16 + 2 * k_pi, 1e-9);
 }
 
+// A circle of arcs as the writer keeps it: every vertex and centre rounded to six decimals, so
+// each arc's end vertex misses the circle through its start vertex by up to about 3e-6. Read
+// back, every arc runs from its start vertex to its end vertex over its own sweep; an angle
+// taken at the circle's top, bottom or left with the start vertex's radius came out about a
+// hundredth of a degree off, and the arc ran past its end or stopped short of it.
+struct t_written_circle_case {
+    const char* name;
+    int arcs;
+    double radius;
+    bool clockwise;
+};
+
+void PrintTo(const t_written_circle_case& c, std::ostream* out) { *out << c.name; }
+
+class geometry_written_arcs : public ::testing::TestWithParam<t_written_circle_case> {};
+
+TEST_P(geometry_written_arcs, read_back_arcs_run_between_their_vertices) {
+    const t_written_circle_case& c = GetParam();
+    const double centre = c.radius + 0.3141592653;  // rounded by the writer too
+    t_polygon p(c.arcs);
+    const double step = 2.0 * k_pi / c.arcs * (c.clockwise ? -1.0 : 1.0);
+    for (int k = 0; k < c.arcs; ++k) {
+        p.vertices[static_cast<size_t>(k)] = {centre + c.radius * std::cos(step * k),
+                                              centre + c.radius * std::sin(step * k), 0};
+        make_arc(p, static_cast<size_t>(k), centre, centre, c.clockwise ? 1 : 0);
+    }
+    pugi::xml_document doc;
+    write_polygon_xml(p, doc.append_child("polygon"));
+    std::ostringstream text;
+    doc.save(text);
+    pugi::xml_document reread;
+    ASSERT_TRUE(reread.load_string(text.str().c_str()));
+    t_polygon read;
+    ASSERT_TRUE(read_polygon_xml(read, reread.child("polygon")));
+    ASSERT_EQ(read.count(), c.arcs);
+
+    const double sweep = 360.0 / c.arcs;
+    for (int k = 0; k < c.arcs; ++k) {
+        const t_arc& e = read.edges[static_cast<size_t>(k)];
+        const t_vertex& to = read.vertices[static_cast<size_t>((k + 1) % c.arcs)];
+        EXPECT_NEAR(e.sweep_angle, sweep, 1e-5) << "arc " << k;
+        // The end the arc's own numbers give is its end vertex, as near as an angle taken of a
+        // point on the circle places it (up to 4.5e-6 radians off beside an axis).
+        const double end = e.end_angle * k_pi / 180.0;
+        EXPECT_NEAR(e.centre.x + e.radius * std::cos(end), to.x, 5e-6 * c.radius) << "arc " << k;
+        EXPECT_NEAR(e.centre.y + e.radius * std::sin(end), to.y, 5e-6 * c.radius) << "arc " << k;
+        EXPECT_NEAR(std::hypot(to.x - e.centre.x, to.y - e.centre.y), e.radius, 1e-9) << "arc " << k;
+        // The centre moved no farther than the rounding.
+        EXPECT_NEAR(e.centre.x, centre, 1e-5) << "arc " << k;
+        EXPECT_NEAR(e.centre.y, centre, 1e-5) << "arc " << k;
+    }
+    // Vertices rounded by up to 7.1e-7 change the area by about that much per unit of perimeter.
+    EXPECT_NEAR(std::fabs(polygon_area(read)), k_pi * c.radius * c.radius, 2.0 * k_pi * c.radius * 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    geometry_shape_xml, geometry_written_arcs,
+    ::testing::Values(t_written_circle_case{"ring_of_16_clockwise_arcs", 16, 63.02495671, true},
+                      t_written_circle_case{"ring_of_16_counterclockwise_arcs", 16, 63.02495671, false},
+                      t_written_circle_case{"ring_of_24_clockwise_arcs", 24, 57.31854329, true},
+                      t_written_circle_case{"ring_of_12_counterclockwise_arcs", 12, 948.73112946, false},
+                      t_written_circle_case{"ring_of_4_clockwise_arcs", 4, 0.71402867, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An arc typed with an end vertex well off its circle is read as it was typed: about its own
+// centre, with the radius of its start vertex.
+TEST(geometry_shape_xml, typed_arc_off_its_circle_keeps_its_centre) {
+    t_polygon p = make_polygon({{0, 0}, {10, 0}, {10.1, 10}, {0, 10}});
+    make_arc(p, 1, 10, 5, 0);
+    pugi::xml_document doc;
+    write_polygon_xml(p, doc.append_child("polygon"));
+    t_polygon read;
+    ASSERT_TRUE(read_polygon_xml(read, doc.child("polygon")));
+    EXPECT_DOUBLE_EQ(read.edges[1].centre.x, 10);
+    EXPECT_DOUBLE_EQ(read.edges[1].centre.y, 5);
+    EXPECT_DOUBLE_EQ(read.edges[1].radius, 5);
+}
+
 TEST(geometry_shape_xml, big_numbers_are_not_cut) {
     t_polygon p = make_polygon({{1e20, 0}, {-1.5e30, 2}, {0, 3}});
     pugi::xml_document doc;
