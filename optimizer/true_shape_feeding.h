@@ -65,7 +65,8 @@ void convert_nested_sheet(t_optimization_manager& manager, t_nested_sheet& sheet
 // the sheet's price. The covered area is area_covered times the net area (the outline less its
 // holes); the outline counts whole, holes included, as a board's trims count in its length x
 // width, so a price per sheet P and a price per area P / outline area give the same cost. 0 for
-// an outline without area. The run, the hand edits of a sheet and nothing else set the cost.
+// an outline without area. The run and the hand edits of a sheet set the cost; a project file
+// gives back the cost it was written with.
 double nested_parts_cost(const t_nested_sheet& sheet, double price, int32_t price_per_what);
 
 // The figures a run gives a sheet, taken again from the sheet as it is now (after a hand edit):
