@@ -337,7 +337,10 @@ void on_true_shape_results(void* user_data) {
         t_nested_sheet sheet;
         convert_nested_sheet(manager, sheet, i);
         sheet.quantity = 1;
-        if (parameters.price_per_what == 1) sheet.solution_cost *= sheet.area_covered;
+        const double price = in_range(sheet.index, manager.stock.items.size())
+                                 ? manager.stock.items[static_cast<size_t>(sheet.index)].price
+                                 : 0.0;
+        sheet.solution_cost = nested_parts_cost(sheet, price, parameters.price_per_what);
         const size_t before = manager.true_shape_results.size();
         const int32_t index = merge_nested_sheet(manager.true_shape_results, std::move(sheet));
         if (manager.true_shape_results.size() > before)
@@ -415,4 +418,18 @@ void convert_nested_sheet(t_optimization_manager& manager, t_nested_sheet& sheet
             hole.index = part.holes[k].index;
         }
     }
+}
+
+double nested_parts_cost(const t_nested_sheet& sheet, double price, int32_t price_per_what) {
+    const double covered = sheet.area_covered * nested_sheet_net_area(sheet);
+    if (price_per_what == 1) return covered * price;
+    const double area = nested_outline_area(sheet.main_shape);
+    return area > 0.0 ? covered * price / area : 0.0;
+}
+
+void refigure_nested_sheet(t_nested_sheet& sheet, const t_stock_list& stock, int32_t price_per_what) {
+    sheet.area_covered = nested_covered_share(sheet);
+    if (in_range(sheet.index, stock.items.size()))
+        sheet.solution_cost =
+            nested_parts_cost(sheet, stock.items[static_cast<size_t>(sheet.index)].price, price_per_what);
 }

@@ -45,8 +45,9 @@ void relay_progress(void* manager);
 void relay_true_shape_progress(void* manager);
 
 // The engine's results hook (user data: the manager): stores the engine's result sheet and
-// placed piece counts, converts every result sheet and adds it to true_shape_results, where
-// the first equal sheet (tolerance 1e-6) gains one in quantity instead.
+// placed piece counts, converts every result sheet, prices it at the price of its stock row
+// (nested_parts_cost) and adds it to true_shape_results, where the first equal sheet
+// (tolerance 1e-6) gains one in quantity instead.
 void on_true_shape_results(void* manager);
 
 // The engine's single-sheet slot. The engine never calls it; it does nothing.
@@ -57,3 +58,19 @@ void on_true_shape_single_sheet(void* manager);
 // placed piece with the texts and colour of its part row in manager.parts. Leaves `sheet`
 // unchanged when i names no result sheet.
 void convert_nested_sheet(t_optimization_manager& manager, t_nested_sheet& sheet, int32_t i);
+
+// What the placed pieces of a true-shape sheet cost, as its solution_cost holds it, priced as a
+// rectangular sheet is (rectangular_parts_cost): with price_per_what 1 (a price per unit of
+// area) the covered area times the price, else the covered share of the sheet's outline times
+// the sheet's price. The covered area is area_covered times the net area (the outline less its
+// holes); the outline counts whole, holes included, as a board's trims count in its length x
+// width, so a price per sheet P and a price per area P / outline area give the same cost. 0 for
+// an outline without area. The run and the hand edits of a sheet set the cost; a project file
+// gives back the cost it was written with.
+double nested_parts_cost(const t_nested_sheet& sheet, double price, int32_t price_per_what);
+
+// The figures a run gives a sheet, taken again from the sheet as it is now (after a hand edit):
+// area_covered from its pieces (nested_covered_share) and solution_cost at the price of the
+// stock row its index names. A sheet whose index names no row of `stock` keeps its cost: its
+// price is not known.
+void refigure_nested_sheet(t_nested_sheet& sheet, const t_stock_list& stock, int32_t price_per_what);

@@ -10,6 +10,7 @@
 #include "core/arc_geometry.h"
 #include "core/contour_set.h"
 #include "core/platform/c_locale.h"
+#include "core/polygon_operations.h"
 #include "core/shape_xml.h"
 #include "core/tolerances.h"
 #include "project/xml_values.h"
@@ -486,7 +487,7 @@ bool write_nested_sheet_xml(const t_nested_sheet& sheet, pugi::xml_node element)
     pugi::xml_node pieces = element.append_child("pieces");
     for (const t_nested_piece& piece : sheet.pieces)
         write_piece(piece, pieces.append_child("piece"));
-    append_text_element(element, "area_covered", format_double(sheet.area_covered));
+    append_text_element(element, "area_covered", format_double_whole(sheet.area_covered));
     append_text_element(element, "quantity", format_int(sheet.quantity));
     append_wide(element, "material", sheet.material);
     append_wide(element, "label", sheet.label);
@@ -523,4 +524,53 @@ bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element)
     sheet.index = read_int(element, "index", -1);
     read_holes(sheet.holes, element);
     return true;
+}
+
+namespace {
+
+double geometric_area(const t_shape& shape)
+{
+    if (shape.polygon)
+        return std::fabs(polygon_area(*shape.polygon));
+    if (shape.circle)
+        return k_pi * shape.circle->radius * shape.circle->radius;
+    return 0.0;
+}
+
+}  // namespace
+
+double nested_outline_area(const t_shape& outline)
+{
+    if (outline.polygon && outline.polygon->area > 0.0)
+        return outline.polygon->area;
+    if (!outline.polygon && outline.circle && outline.circle->area > 0.0)
+        return outline.circle->area;
+    return geometric_area(outline);
+}
+
+double nested_piece_area(const t_nested_piece& piece)
+{
+    double area = geometric_area(piece.main_shape);
+    for (const t_hole& hole : piece.holes)
+        area -= geometric_area(hole.shape);
+    return area;
+}
+
+double nested_sheet_net_area(const t_nested_sheet& sheet)
+{
+    double area = nested_outline_area(sheet.main_shape);
+    for (const t_hole& hole : sheet.holes)
+        area -= nested_outline_area(hole.shape);
+    return area > 0.0 ? area : 0.0;
+}
+
+double nested_covered_share(const t_nested_sheet& sheet)
+{
+    const double net = nested_sheet_net_area(sheet);
+    if (!(net > 0.0))
+        return 0.0;
+    double placed = 0.0;
+    for (const t_nested_piece& piece : sheet.pieces)
+        placed += nested_piece_area(piece);
+    return placed / net;
 }

@@ -12,8 +12,9 @@
 // Counts are the sizes of the arrays (num_pieces(), hole_count()).
 //
 // XML: every value is the text of a child element. Numbers are written with "%d", "%ld" and
-// "%lf", each cut to at most 24 characters; one-byte values are written as signed integers
-// and read back whole, so 255 survives as "-1". Readers look keys up by exact name (the
+// "%lf", each cut to at most 24 characters, except a sheet's area_covered, written with the
+// digits it needs to read back whole (format_double_whole); one-byte values are written as
+// signed integers and read back whole, so 255 survives as "-1". Readers look keys up by exact name (the
 // first child of a name counts, the order does not), give every missing key a fixed value
 // and never fail. Not written, and so back at their constructed values after a reload: a
 // piece's second shape, rotation_step, inside_other_part and engine part number, and a
@@ -149,6 +150,24 @@ bool write_nested_sheet_xml(const t_nested_sheet& sheet, pugi::xml_node element)
 // "piece" children of "pieces" ("num_pieces" is not read). Missing keys: "index" -1,
 // others 0 or "". Returns true.
 bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element);
+
+// ---- areas ----
+//
+// The figures a sheet's covered share and its totals are made of, taken from the geometry so
+// that a run's sheet, an edited one and one read back from a file give the same figures.
+
+// The area of a sheet's outline or hole: the stored area field when it holds one (a run's
+// conversion fills it), else from the geometry, arcs included (an outline read from a file
+// leaves the field 0). 0 for an empty shape.
+double nested_outline_area(const t_shape& outline);
+// A placed piece's area: its outline less its holes, from the geometry (an edit may leave a
+// piece's area field behind).
+double nested_piece_area(const t_nested_piece& piece);
+// The area pieces can cover: the sheet's outline less its holes; 0 when that is not positive.
+double nested_sheet_net_area(const t_nested_sheet& sheet);
+// What the pieces cover of that net area, as a run computes area_covered (the placed pieces'
+// area over the net area); 0 for a sheet without net area.
+double nested_covered_share(const t_nested_sheet& sheet);
 
 // An owned array with its count, as the project-loading command keeps one in a local.
 template <class T>

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "optimizer/nesting_thread.h"
+#include "optimizer/rectangular_feeding.h"
 #include "optimizer/run_driver.h"
 #include "project/project_file.h"
 #include "tests/optimizer/optimizer_test_support.h"
@@ -401,5 +402,76 @@ TEST(EndToEnd, EvaluationThreadsReportThroughTheRelays) {
     EXPECT_EQ(pieces_of(m, "steel"), 8);
     expect_valid_sheets(m);
 }
+
+// A true-shape sheet costs what a rectangular one does for the same cover (rectangular_parts_cost):
+// at a price per sheet the covered share of the sheet (its whole outline, holes included, as a
+// board counts whole with its trims), at a price per unit of area the covered area. The covered
+// area is taken here from the part's exact area and the number of pieces the sheet holds; the
+// cost is the same in the run's sheet, in the material totals and in the written project.
+struct t_priced_sheet_case {
+    const char* name;
+    int32_t price_per_what;
+    double stock_hole_side;  // 0: a plain 500 x 300 sheet
+};
+
+void PrintTo(const t_priced_sheet_case& c, std::ostream* out) { *out << c.name; }
+
+class PricedTrueShapeSheets : public ::testing::TestWithParam<t_priced_sheet_case> {};
+
+TEST_P(PricedTrueShapeSheets, CostTheCoveredShareOfTheirPrice) {
+    REQUIRE_NESTING_ENGINE();
+    const t_priced_sheet_case& c = GetParam();
+    t_optimization_manager m;
+    m.technical_parameters.price_per_what = c.price_per_what;
+    add_part(m, shaped_part("steel", polygon_shape(l_outline()), 3));
+    const double side = c.stock_hole_side;
+    t_stock_row stock =
+        side > 0 ? shaped_sheet("steel",
+                                polygon_shape(polygon({{0, 0}, {500, 0}, {500, 300}, {0, 300}}),
+                                              {hole(polygon({{420, 20}, {420 + side, 20}, {420 + side, 20 + side},
+                                                             {420, 20 + side}}))}),
+                                1)
+                 : rectangle_sheet("steel", 500, 300, 1);
+    stock.price = 42.0;
+    add_stock(m, stock);
+    ASSERT_EQ(run_optimization(m, nullptr).code, 0);
+    ASSERT_EQ(m.true_shape_results.size(), 1u);
+    const t_nested_sheet& sheet = m.true_shape_results[0];
+    ASSERT_EQ(sheet.num_pieces(), 3);
+    const double covered = 3 * 22500.0;
+    const double expected = c.price_per_what == 1 ? covered * 42.0 : covered / (500.0 * 300.0) * 42.0;
+    EXPECT_NEAR(sheet.solution_cost, expected, 1e-9 * expected);
+    ASSERT_EQ(m.true_shape_material_summaries.size(), 1u);
+    EXPECT_NEAR(m.true_shape_material_summaries[0].value, expected, 1e-9 * expected);
+
+    // The same cover cut as rectangles from the same stock costs the same.
+    EXPECT_NEAR(rectangular_parts_cost(covered, 42.0, [] {
+                    t_board_stock board;
+                    board.length = d(500);
+                    board.width = d(300);
+                    return board;
+                }(), c.price_per_what),
+                expected, 1e-9 * expected);
+
+    const std::filesystem::path saved =
+        std::filesystem::path(testing::TempDir()) / (std::string("priced_true_shape_") + c.name + ".xml");
+    ASSERT_TRUE(save_project(saved.string(), m.parts, true, m.stock, true, m.technical_parameters, true, nullptr,
+                             nullptr, &m.true_shape_results, true, nullptr, nullptr));
+    t_optimization_manager read;
+    t_bar_result_list bars;
+    ASSERT_EQ(load_project(saved.string(), read.parts, true, read.stock, true, read.technical_parameters, true,
+                           read.rectangular_results, true, bars, read.true_shape_results, true, nullptr, false),
+              1);
+    ASSERT_EQ(read.true_shape_results.size(), 1u);
+    EXPECT_NEAR(read.true_shape_results[0].solution_cost, expected, 1e-6) << "the written sheet keeps its cost";
+    std::filesystem::remove(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, PricedTrueShapeSheets,
+                         ::testing::Values(t_priced_sheet_case{"per_sheet", 0, 0},
+                                           t_priced_sheet_case{"per_sheet_with_a_hole_in_the_sheet", 0, 50},
+                                           t_priced_sheet_case{"per_area", 1, 0},
+                                           t_priced_sheet_case{"per_area_with_a_hole_in_the_sheet", 1, 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

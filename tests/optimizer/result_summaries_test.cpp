@@ -146,7 +146,7 @@ TEST_F(TrueShapeSummary, AnIndexOutsideTheListsEmptiesTheUsedListsOnly) {
     };
     const t_case cases[] = {
         {"part row past the end", 0, 2, 1},
-        {"negative part row", 0, -1, 1},
+        {"negative part row", 0, -2, 1},  // -1 is a piece cut for no row, below
         {"stock row past the end", 3, 0, 1},
         {"negative stock row", -1, 0, 1},
     };
@@ -161,6 +161,46 @@ TEST_F(TrueShapeSummary, AnIndexOutsideTheListsEmptiesTheUsedListsOnly) {
         EXPECT_EQ(m.used_parts_true_shape.count(), 0);
         EXPECT_EQ(m.true_shape_material_summaries.size(), c.summaries);
     }
+}
+
+// A piece cut for no part row (index -1: one drawn and inserted by hand) counts as a part of
+// its own shape: upright and at the origin, so that moving or turning it changes nothing, and
+// pieces of the same shape share a row.
+TEST_F(TrueShapeSummary, APieceCutForNoRowIsAPartOfItsOwnShape) {
+    t_nested_sheet sheet = nested_sheet("steel", 0, 3, {0});
+    const auto drawn = [](double x, double y, double angle) {
+        t_nested_piece piece;
+        piece.main_shape.polygon = polygon({{0, 0}, {40, 0}, {40, 10}, {0, 10}});
+        t_hole& hole = piece.holes.emplace_back();
+        hole.shape.circle = circle(5, 5, 2);
+        piece.rotate({0, 0}, angle);
+        piece.rotated_angle = angle;
+        piece.translate(x, y);
+        piece.label = w("drawn");
+        piece.color = 0x00FF00;
+        return piece;
+    };
+    sheet.pieces.push_back(drawn(100, 200, 0));
+    sheet.pieces.push_back(drawn(500, 300, 30));
+    m.true_shape_results.push_back(sheet);
+    summarize_true_shape_results(m);
+    ASSERT_EQ(m.used_stock_true_shape.count(), 1);
+    ASSERT_EQ(m.used_parts_true_shape.count(), 2);
+    const t_part_row& row = m.used_parts_true_shape.items[1];
+    EXPECT_EQ(row.quantity, 2 * 3);
+    EXPECT_EQ(row.label, w("drawn"));
+    EXPECT_EQ(row.color, 0x00FF00u);
+    EXPECT_EQ(row.material, w("steel"));
+    EXPECT_NEAR(row.length.to_double(), 40.0, 1e-9);
+    EXPECT_NEAR(row.width.to_double(), 10.0, 1e-9);
+    ASSERT_TRUE(row.has_main_shape());
+    ASSERT_TRUE(row.shape->main_shape->polygon);
+    EXPECT_NEAR(row.shape->main_shape->polygon->min_x, 0.0, 1e-9);
+    EXPECT_NEAR(row.shape->main_shape->polygon->min_y, 0.0, 1e-9);
+    ASSERT_EQ(row.shape->hole_count(), 1u);
+    ASSERT_TRUE((*row.shape->holes)[0].circle);
+    EXPECT_NEAR((*row.shape->holes)[0].circle->centre_x, 5.0, 1e-9);
+    EXPECT_NEAR((*row.shape->holes)[0].circle->centre_y, 5.0, 1e-9);
 }
 
 TEST(UsedStock, EqualRowsShareOneEntryAndTheListGrowsAsNeeded) {

@@ -217,6 +217,27 @@ TEST(nested_sheet_xml, long_numbers_are_written_whole_and_read_back)
     EXPECT_EQ(read.trim, 1e20);
 }
 
+// The covered share is multiplied by the sheet's area for the statistics: six decimals of it
+// would be a visible area on a large sheet, so it comes back whole. A share that six decimals
+// hold is written as it always was.
+TEST(nested_sheet_xml, the_covered_share_comes_back_whole)
+{
+    for (const double share : {0.75, 0.123456, 1.0 / 3.0, 0.5312345678912345, 1e-9}) {
+        SCOPED_TRACE(share);
+        t_nested_sheet sheet;
+        sheet.area_covered = share;
+        pugi::xml_document written;
+        write_nested_sheet_xml(sheet, written.append_child("sheet_true_shape"));
+        pugi::xml_document document;
+        t_nested_sheet read;
+        read_nested_sheet_xml(read, reparsed(written, document));
+        EXPECT_EQ(read.area_covered, share);
+        if (share == 0.75) {
+            EXPECT_EQ(key_text(written.first_child(), "area_covered"), "0.750000");
+        }
+    }
+}
+
 TEST(nested_sheet_xml, a_mirror_byte_of_255_survives_the_file)
 {
     t_nested_piece piece = sample_piece();

@@ -25,6 +25,8 @@ public:
     void mark_unplaced_parts();
     // The same after a load, for results that leave some part in use unplaced
     // (results_leave_parts_unplaced): loaded rows look as the run that made the results left them.
+    // Also after a piece is deleted from a true-shape sheet, so that the rows look as they will
+    // when the project saved then is opened again.
     void mark_unplaced_parts_of_loaded_results();
     void clear_parts_grid();
     void write_part_row(const t_part_row& part, int row);

@@ -13,6 +13,7 @@
 #include "optimizer/rectangular_feeding.h"
 #include "settings/app_state.h"
 #include "windows/main/main_tolq_window.h"
+#include "windows/main/state/layout_edit.h"
 #include "windows/main/state/results_view_state.h"
 
 namespace {
@@ -88,7 +89,7 @@ void drop_nested_piece(t_main_tolq_window& window)
         // from it, and Save writes it.
         if (drop.angle != 0.0)
             piece.rotated_angle = angle_within_full_turn(piece.rotated_angle + drop.angle);
-        sheet.count_parts_in_holes(g_optimization_manager->technical_parameters.true_shape.precision);
+        follow_nested_sheet_edit(*g_optimization_manager, sheet);
     }
     window.rebuild_sheet_drawing(true);
     window.write_sheet_labels();

@@ -79,9 +79,11 @@ void t_main_tolq_window::on_delete_piece(wxCommandEvent&)
             redraw_shown_sheet();
         }
     } else if (manager && view.shown_nested_sheet && p >= 0 && p < view.shown_nested_sheet->num_pieces()) {
-        delete_nested_piece(*view.shown_nested_sheet, p, manager->true_shape_material_summaries);
-        view.shown_nested_sheet->count_parts_in_holes(manager->technical_parameters.true_shape.precision);
+        delete_nested_piece(*manager, *view.shown_nested_sheet, p);
         redraw_shown_sheet();
+        // The deleted piece's part is no longer placed in full: its row turns red, as it does
+        // after a run that leaves it out and after opening the project saved now.
+        parts_grid->mark_unplaced_parts_of_loaded_results();
     }
     view.context_piece = -1;
 }
@@ -153,8 +155,7 @@ void t_main_tolq_window::on_insert_piece(wxCommandEvent&)
         if (editor.run_modal() && editor.contours().count() == 1) {
             t_nested_piece piece;
             piece.set_shape_from_contours(editor.contours());
-            insert_nested_piece(*view.shown_nested_sheet, std::move(piece), manager->true_shape_material_summaries);
-            view.shown_nested_sheet->count_parts_in_holes(manager->technical_parameters.true_shape.precision);
+            insert_nested_piece(*manager, *view.shown_nested_sheet, std::move(piece));
             redraw_shown_sheet();
         }
     }

@@ -23,6 +23,7 @@
 #include "windows/dialogs/piece_properties_window.h"
 #include "windows/dialogs/state/piece_properties.h"
 #include "windows/main/main_tolq_window.h"
+#include "windows/main/state/layout_edit.h"
 #include "windows/main/state/results_view_state.h"
 #include "windows/main/state/sheet_buttons.h"
 #include "windows/main/state/sheet_centering.h"
@@ -284,7 +285,7 @@ void t_main_tolq_window::on_piece_properties(wxCommandEvent&)
     read_piece_properties(x, y, angle);
     apply_piece_properties(piece, x, y, angle);
     if (g_optimization_manager)
-        view.shown_nested_sheet->count_parts_in_holes(g_optimization_manager->technical_parameters.true_shape.precision);
+        follow_nested_sheet_edit(*g_optimization_manager, *view.shown_nested_sheet);
     rebuild_sheet_drawing();
     write_sheet_labels();
     sheet_view_canvas->Refresh(false);

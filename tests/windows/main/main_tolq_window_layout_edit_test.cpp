@@ -1,6 +1,7 @@
 // The canvas menu commands of the real main window on a rectangular sheet: Delete piece,
 // Insert piece (through its dialog), Delete cut and Change cut direction, each checked by the
-// independent layout validator, with screenshots of the canvas after each command.
+// independent layout validator, with screenshots of the canvas after each command; and the
+// statistics tables after such edits, of rectangular and of true-shape sheets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 #include "drawing/canvas_math.h"
 #include "optimizer/rect_layout_editor_bridge.h"
 #include "optimizer/rectangular_feeding.h"
+#include "optimizer/result_summaries.h"
 #include "optimizer/run_driver.h"
 #include "project/project_file.h"
 #include "settings/app_state.h"
@@ -962,4 +965,161 @@ TEST_F(edited_statistics, every_table_follows_the_edits_and_comes_back_after_sav
     expect_same_tables(without_running_time(build_statistics_tables(*g_optimization_manager)), saved_tables,
                        "after save and open");
     expect_tables_of_the_layout("after save and open");
+}
+
+namespace {
+
+// Exact areas of what the rings-and-discs project is made of: circles, and straight polygons
+// (its sheets).
+double exact_shape_area(const t_shape& s)
+{
+    if (s.circle)
+        return 3.14159265358979323846 * s.circle->radius * s.circle->radius;
+    if (!s.polygon)
+        return 0.0;
+    double twice = 0.0;
+    const std::vector<t_vertex>& v = s.polygon->vertices;
+    for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_FALSE(s.polygon->edges[i].is_arc) << "the project's sheets have straight edges";
+        twice += v[i].x * v[(i + 1) % v.size()].y - v[(i + 1) % v.size()].x * v[i].y;
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+// The statistics tables of the manager's true-shape results as a fresh start computes them:
+// each sheet's covered share and cost worked out anew from the exact areas of its pieces and
+// of the sheet (the stock row's price for the covered share of the whole sheet, or the covered
+// area at a price per unit of area), and every summary rebuilt from the sheets.
+t_statistics_tables true_shape_tables_from_scratch(const t_optimization_manager& m)
+{
+    t_optimization_manager scratch;
+    scratch.parts = m.parts;
+    scratch.stock = m.stock;
+    scratch.technical_parameters = m.technical_parameters;
+    scratch.true_shape_results = m.true_shape_results;
+    scratch.rectangular_seconds = m.rectangular_seconds;
+    scratch.true_shape_seconds = m.true_shape_seconds;
+    EXPECT_TRUE(m.rectangular_results.empty()) << "the project nests shapes only";
+    for (t_nested_sheet& sheet : scratch.true_shape_results) {
+        double covered = 0.0;
+        for (const t_nested_piece& piece : sheet.pieces) {
+            covered += exact_shape_area(piece.main_shape);
+            for (const t_hole& hole : piece.holes)
+                covered -= exact_shape_area(hole.shape);
+        }
+        const double outline = exact_shape_area(sheet.main_shape);
+        double net = outline;
+        for (const t_hole& hole : sheet.holes)
+            net -= exact_shape_area(hole.shape);
+        const double price = m.stock.items.at(static_cast<size_t>(sheet.index)).price;
+        sheet.area_covered = covered / net;
+        sheet.solution_cost =
+            m.technical_parameters.price_per_what == 1 ? covered * price : covered / outline * price;
+    }
+    summarize_true_shape_results(scratch);
+    return build_statistics_tables(scratch);
+}
+
+// Whether the parts grid shows the row labelled `label` in red, as unplaced rows are shown.
+bool parts_row_red(wxGrid& grid, const std::string& label)
+{
+    for (int row = 0; row < grid.GetNumberRows(); ++row)
+        for (int column = 0; column < grid.GetNumberCols(); ++column)
+            if (grid.GetCellValue(row, column).utf8_string() == label)
+                return grid.GetCellTextColour(row, column) == wxColour(255, 0, 0);
+    ADD_FAILURE() << "no parts row " << label;
+    return false;
+}
+
+}  // namespace
+
+// A true-shape project (rings, smaller rings that fit their holes, discs that fit those) opened
+// and started as a user does, then a disc deleted through the real right-click menu: every
+// statistics table is the one a fresh start computes from the sheets as they are, priced at the
+// stock's price, the disc's parts row turns red, and Save and Open bring the same tables back.
+TEST_F(edited_statistics, true_shape_tables_follow_a_deleted_disc_and_come_back_after_save_and_open)
+{
+    namespace fs = std::filesystem;
+    open_project(fs::path(VELMORA_TEST_DATA_DIR) / "project" / "rings_and_discs.xml");
+    t_optimization_manager& m = *g_optimization_manager;
+    ASSERT_EQ(m.parts.count(), 3);
+    ASSERT_TRUE(main_window_test::start_and_wait(*window_));
+    ASSERT_FALSE(m.true_shape_results.empty());
+    const auto expect_tables_of_the_sheets = [&](const std::string& step) {
+        expect_same_tables(build_statistics_tables(*g_optimization_manager),
+                           true_shape_tables_from_scratch(*g_optimization_manager), step);
+    };
+    expect_tables_of_the_sheets("after the run");
+    const t_statistics_tables run_tables = build_statistics_tables(m);
+    EXPECT_NE(run_tables[static_cast<size_t>(t_statistics_table::other_statistics)].cells.at(5).at(0), "0")
+        << "the sheets carry their price";
+    EXPECT_FALSE(parts_row_red(*window_->parts_grid, "Disc")) << "the run placed every disc";
+
+    // A disc the right click reaches (not one lying in a ring's hole, where the ring is hit).
+    int disc_sheet = -1, disc = -1;
+    t_device_point at{};
+    for (size_t s = 0; s < m.true_shape_results.size() && disc < 0; ++s) {
+        window_->draw_current_sheet(static_cast<int>(s));
+        const t_nested_sheet& sheet = m.true_shape_results[s];
+        const t_screen_transform transform{g_sheet_view.zoom, g_sheet_view.pan_x, g_sheet_view.pan_y, false,
+                                           window_->sheet_view_canvas->GetClientSize().GetHeight()};
+        for (int p = 0; p < sheet.num_pieces() && disc < 0; ++p) {
+            const t_nested_piece& piece = sheet.pieces[static_cast<size_t>(p)];
+            if (piece.label.to_utf8() != "Disc" || !piece.main_shape.circle)
+                continue;
+            const t_device_point centre =
+                device_point(transform, piece.main_shape.circle->centre_x, piece.main_shape.circle->centre_y);
+            if (first_nested_piece_hit(sheet, centre.x, centre.y, transform) == p) {
+                disc_sheet = static_cast<int>(s);
+                disc = p;
+                at = centre;
+            }
+        }
+    }
+    ASSERT_GE(disc, 0) << "the run left a disc the right click reaches";
+    window_->draw_current_sheet(disc_sheet);
+    ASSERT_TRUE(gui_test::wait_until_painted(window_->sheet_view_canvas, std::chrono::seconds(30)));
+    t_nested_sheet& shown = m.true_shape_results[static_cast<size_t>(disc_sheet)];
+    ASSERT_EQ(g_sheet_view.shown_nested_sheet, &shown);
+    const long long discs = utilized_count(build_statistics_tables(m), "Disc");
+    const int pieces_before = shown.num_pieces();
+    {
+        // Once the menu is open: its picture, then Down (to Delete piece, its first command) and
+        // Return.
+        const gui_test::t_escape_presser chooser(window_, [] {
+            main_window_test::screenshot("edited_statistics_true_shape_piece_menu.png");
+            wxUIActionSimulator keys;
+            keys.Char(WXK_DOWN);
+            keys.Char(WXK_RETURN);
+        });
+        window_->last_canvas_menu = nullptr;
+        wxUIActionSimulator mouse_input;
+        mouse_input.MouseMove(window_->sheet_view_canvas->ClientToScreen(wxPoint(at.x, at.y)));
+        mouse_input.MouseClick(wxMOUSE_BTN_RIGHT);
+        EXPECT_TRUE(gui_test::wait_until(
+            [&] { return chooser.menus_opened() > 0 && shown.num_pieces() == pieces_before - 1; },
+            std::chrono::seconds(60)))
+            << "the menu opened and Delete piece ran";
+    }
+    ASSERT_EQ(window_->last_canvas_menu, window_->piece_menu);
+    ASSERT_EQ(shown.num_pieces(), pieces_before - 1);
+    main_window_test::screenshot("edited_statistics_true_shape_disc_deleted.png");
+    EXPECT_EQ(utilized_count(build_statistics_tables(m), "Disc"), discs - shown.quantity);
+    expect_tables_of_the_sheets("a disc deleted");
+    EXPECT_TRUE(parts_row_red(*window_->parts_grid, "Disc")) << "a disc is no longer placed";
+
+    // Save, a fresh program, Open: the same tables, which are again those of the sheets.
+    const t_statistics_tables saved_tables = without_running_time(build_statistics_tables(m));
+    const fs::path project = folder_ / "edited_rings_and_discs.xml";
+    wxTEST_DIALOG(window_->save_project_as(), main_window_test::choose_file(project));
+    ASSERT_TRUE(fs::exists(project));
+    restart();
+    open_project(project);
+    ASSERT_EQ(g_optimization_manager->true_shape_results.size(),
+              saved_tables[static_cast<size_t>(t_statistics_table::utilized_sheets)].cells.size())
+        << "every sheet came back";
+    expect_same_tables(without_running_time(build_statistics_tables(*g_optimization_manager)), saved_tables,
+                       "after save and open");
+    expect_tables_of_the_sheets("after save and open");
+    EXPECT_TRUE(parts_row_red(*window_->parts_grid, "Disc")) << "the reopened project marks the disc's row";
 }

@@ -1,31 +1,16 @@
 #include "windows/main/state/layout_edit.h"
 
-#include <cmath>
+#include <utility>
 
-#include "core/polygon_operations.h"
 #include "optimizer/rectangular_feeding.h"
+#include "optimizer/result_summaries.h"
+#include "optimizer/true_shape_feeding.h"
 
 namespace {
-
-constexpr double k_pi = 3.14159265358979323846;
-
-double shape_area(const t_shape& shape) {
-    if (shape.polygon) return std::fabs(polygon_area(*shape.polygon));
-    if (shape.circle) return k_pi * shape.circle->radius * shape.circle->radius;
-    return 0.0;
-}
 
 void follow_cost(t_rectangular_sheet_result& sheet, int32_t price_per_what) {
     sheet.solution_cost =
         rectangular_parts_cost(sheet.area_covered.to_double(), sheet.board.sheet_price, sheet.board, price_per_what);
-}
-
-// The net sheet area the covered area is a share of.
-double sheet_reference(const t_nested_sheet& sheet) {
-    if (sheet.sheet_reference_value > 0.0) return sheet.sheet_reference_value;
-    double area = shape_area(sheet.main_shape);
-    for (const t_hole& hole : sheet.holes) area -= shape_area(hole.shape);
-    return area;
 }
 
 }  // namespace
@@ -72,43 +57,20 @@ t_inserted_piece_place place_inserted_piece(t_rect_layout_editor& editor, int32_
     return {};
 }
 
-double nested_piece_area(const t_nested_piece& piece) {
-    double area = shape_area(piece.main_shape);
-    for (const t_hole& hole : piece.holes) area -= shape_area(hole.shape);
-    return area;
+void follow_nested_sheet_edit(t_optimization_manager& manager, t_nested_sheet& sheet) {
+    refigure_nested_sheet(sheet, manager.stock, manager.technical_parameters.price_per_what);
+    sheet.count_parts_in_holes(manager.technical_parameters.true_shape.precision);
+    summarize_true_shape_results(manager);
 }
 
-void remove_nested_sheet_from_material_summary(t_material_summary_list& list, const t_nested_sheet& sheet) {
-    // The sheet's share as the adding side computes it (the covered share of the outline less
-    // its holes), so that a removal and a later addition of the same sheet cancel exactly.
-    t_material_summary_list share_list;
-    add_nested_sheet_to_material_summary(share_list, sheet);
-    const t_material_summary& share = share_list.front();
-    for (t_material_summary& entry : list) {
-        if (entry.material != sheet.material) continue;
-        entry.used = t_mixed_number::from_double(entry.used.to_double() - share.used.to_double());
-        entry.stock_total = t_mixed_number::from_double(entry.stock_total.to_double() - share.stock_total.to_double());
-        entry.value -= share.value;
-        entry.pieces -= share.pieces;
-        return;
-    }
-}
-
-void delete_nested_piece(t_nested_sheet& sheet, int p, t_material_summary_list& totals) {
+void delete_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, int p) {
     if (p < 0 || p >= sheet.num_pieces()) return;
-    remove_nested_sheet_from_material_summary(totals, sheet);
-    const double reference = sheet_reference(sheet);
-    if (reference > 0.0)
-        sheet.area_covered = std::max(0.0, sheet.area_covered - nested_piece_area(sheet.pieces[static_cast<size_t>(p)]) / reference);
-    sheet.pieces[static_cast<size_t>(p)] = sheet.pieces.back();
+    if (p != sheet.num_pieces() - 1) sheet.pieces[static_cast<size_t>(p)] = std::move(sheet.pieces.back());
     sheet.pieces.pop_back();
-    add_nested_sheet_to_material_summary(totals, sheet);
+    follow_nested_sheet_edit(manager, sheet);
 }
 
-void insert_nested_piece(t_nested_sheet& sheet, t_nested_piece piece, t_material_summary_list& totals) {
-    remove_nested_sheet_from_material_summary(totals, sheet);
-    const double reference = sheet_reference(sheet);
-    if (reference > 0.0) sheet.area_covered += nested_piece_area(piece) / reference;
+void insert_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, t_nested_piece piece) {
     sheet.pieces.push_back(std::move(piece));
-    add_nested_sheet_to_material_summary(totals, sheet);
+    follow_nested_sheet_edit(manager, sheet);
 }

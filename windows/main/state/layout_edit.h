@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engines/rectangular/rect_layout_editor.h"
-#include "optimizer/material_summary.h"
+#include "optimizer/optimization_manager.h"
 #include "project/nested_sheet.h"
 #include "project/part_row.h"
 #include "project/rectangular_result.h"
@@ -37,12 +37,19 @@ t_inserted_piece_place place_inserted_piece(t_rect_layout_editor& editor, int32_
                                             double width, bool may_turn);
 
 // ---- true-shape sheets ----
+//
+// Every hand edit of a true-shape sheet ends alike: the sheet's figures taken again from its
+// pieces as the run computes them (refigure_nested_sheet: the covered share and the cost),
+// which pieces lie in another's hole counted again, and the true-shape summaries rebuilt from
+// the sheets (summarize_true_shape_results), so that every statistics table describes the
+// sheets shown. A sheet's share of the totals cannot be patched piece by piece: the used
+// parts list the parts the pieces were cut for, and a piece inserted by hand was cut for none.
 
-// The area of a placed piece: its outline less its holes.
-double nested_piece_area(const t_nested_piece& piece);
-// Takes out exactly what add_nested_sheet_to_material_summary added for the sheet as it is.
-void remove_nested_sheet_from_material_summary(t_material_summary_list& list, const t_nested_sheet& sheet);
-// Removes piece p (the last piece takes its place) and inserts `piece` at the end; the covered
-// area follows the pieces, and the sheet's share of its material's totals is replaced.
-void delete_nested_piece(t_nested_sheet& sheet, int p, t_material_summary_list& totals);
-void insert_nested_piece(t_nested_sheet& sheet, t_nested_piece piece, t_material_summary_list& totals);
+// What follows every edit of `sheet`, one of the manager's true-shape results (also a move or
+// a turn of a piece, which changes no figure of its own but the pieces in holes).
+void follow_nested_sheet_edit(t_optimization_manager& manager, t_nested_sheet& sheet);
+// Removes piece p (the last piece takes its place), then follows the edit. An index out of
+// range changes nothing.
+void delete_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, int p);
+// Appends `piece`, then follows the edit.
+void insert_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, t_nested_piece piece);

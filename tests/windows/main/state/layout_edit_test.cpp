@@ -1,8 +1,14 @@
 // The records around the canvas edits (placed parts, covered areas, costs, the true-shape
-// totals).
+// sheets' figures and summaries).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
 #include "core/polygon_operations.h"
+#include "optimizer/result_summaries.h"
 #include "tests/support/rect_layout_validator.h"
 #include "windows/main/state/layout_edit.h"
 
@@ -168,72 +174,219 @@ t_shape square(double x, double y, double side) {
     return s;
 }
 
-// Deleting and inserting true-shape pieces: the covered area follows the pieces and the
-// material's totals hold exactly the sheet as it is afterwards, beside what another sheet of
-// the material brought. The covered share is a share of the sheet less its holes, so a hole
-// in the stock sheet must not change what the pieces count for.
+// A true-shape sheet after a hand edit (a piece deleted, a piece drawn and inserted, a piece
+// moved or turned as Properties does): the sheet's covered share and cost and every true-shape
+// summary are those of the sheets as they now are, as a run builds them. The expected sheet
+// figures come from the pieces' exact areas (discs, rings and squares, worked out here), the
+// expected summaries from a manager that holds the edited sheets with those figures and has
+// summarized them from scratch.
+enum class t_true_shape_edit { delete_disc, delete_ring, insert_square, insert_and_turn, move_disc_into_ring };
+
 struct t_true_shape_edit_case {
     const char* name;
+    t_true_shape_edit edit;
+    int32_t price_per_what;
     double stock_hole_side;  // 0: a sheet without a hole
 };
 
-class TrueShapeEdits : public testing::TestWithParam<t_true_shape_edit_case> {};
-
-TEST_P(TrueShapeEdits, KeepCoveredAreaAndTotals) {
-    const double hole_side = GetParam().stock_hole_side;
-    t_nested_sheet sheet;
-    sheet.quantity = 2;
-    sheet.material = t_wide_string::from_utf8("steel");
-    sheet.main_shape = square(0, 0, 100);
-    if (hole_side > 0) {
-        t_hole stock_hole;
-        stock_hole.shape = square(30, 0, hole_side);
-        sheet.holes.push_back(std::move(stock_hole));
-    }
-    const double net = 10000.0 - hole_side * hole_side;
-    t_nested_piece framed;
-    framed.main_shape = square(0, 0, 20);
-    t_hole hole;
-    hole.shape = square(5, 5, 10);
-    framed.holes.push_back(std::move(hole));
-    t_nested_piece plain;
-    plain.main_shape = square(50, 50, 10);
-    sheet.pieces.push_back(std::move(framed));
-    sheet.pieces.push_back(std::move(plain));
-    EXPECT_NEAR(nested_piece_area(sheet.pieces[0]), 300.0, 1e-9);
-    sheet.area_covered = 400.0 / net;
-    t_nested_sheet other;
-    other.quantity = 1;
-    other.material = sheet.material;
-    other.main_shape = square(0, 0, 50);
-    other.pieces.push_back(plain);
-    other.area_covered = 100.0 / 2500.0;
-    t_material_summary_list totals;
-    add_nested_sheet_to_material_summary(totals, other);
-    add_nested_sheet_to_material_summary(totals, sheet);
-    ASSERT_EQ(totals.size(), 1u);
-    EXPECT_NEAR(totals[0].used.to_double(), 100.0 + 2 * 400.0, 1e-9);
-
-    delete_nested_piece(sheet, 0, totals);
-    ASSERT_EQ(sheet.num_pieces(), 1);
-    EXPECT_NEAR(sheet.area_covered, 100.0 / net, 1e-12);
-    ASSERT_EQ(totals.size(), 1u);
-    EXPECT_NEAR(totals[0].used.to_double(), 100.0 + 2 * 100.0, 1e-9);
-    EXPECT_NEAR(totals[0].stock_total.to_double(), 2500.0 + 2 * 10000.0, 1e-9);
-    EXPECT_EQ(totals[0].pieces, 1 + 2);
-
-    t_nested_piece added;
-    added.main_shape = square(70, 70, 20);
-    insert_nested_piece(sheet, std::move(added), totals);
-    EXPECT_NEAR(sheet.area_covered, 500.0 / net, 1e-12);
-    EXPECT_NEAR(totals[0].used.to_double(), 100.0 + 2 * 500.0, 1e-9);
-    EXPECT_NEAR(totals[0].stock_total.to_double(), 2500.0 + 2 * 10000.0, 1e-9);
-    EXPECT_EQ(totals[0].pieces, 1 + 4);
+t_shape disc(double x, double y, double r) {
+    t_shape s;
+    t_circle& c = s.circle.emplace();
+    c.centre_x = x;
+    c.centre_y = y;
+    c.radius = r;
+    c.update_bounding_box();
+    return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(LayoutEditRecords, TrueShapeEdits,
-                         testing::Values(t_true_shape_edit_case{"SheetWithoutHole", 0},
-                                         t_true_shape_edit_case{"SheetWithAHole", 20}),
-                         [](const testing::TestParamInfo<t_true_shape_edit_case>& info) { return info.param.name; });
+t_nested_piece piece(t_shape outline, int32_t index, const char* label, double hole_radius = 0.0) {
+    t_nested_piece p;
+    p.main_shape = std::move(outline);
+    if (hole_radius > 0.0) {
+        t_hole& hole = p.holes.emplace_back();
+        hole.shape = disc(p.main_shape.circle->centre_x, p.main_shape.circle->centre_y, hole_radius);
+    }
+    p.index = index;
+    p.label = t_wide_string::from_utf8(label);
+    return p;
+}
+
+// Exact areas: a circle's pi r^2, a straight polygon's shoelace.
+double exact_area(const t_shape& s) {
+    if (s.circle) return 3.14159265358979323846 * s.circle->radius * s.circle->radius;
+    if (!s.polygon) return 0.0;
+    double twice = 0.0;
+    const std::vector<t_vertex>& v = s.polygon->vertices;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const t_vertex& a = v[i];
+        const t_vertex& b = v[(i + 1) % v.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+double exact_piece_area(const t_nested_piece& p) {
+    double area = exact_area(p.main_shape);
+    for (const t_hole& hole : p.holes) area -= exact_area(hole.shape);
+    return area;
+}
+
+class TrueShapeEdits : public testing::TestWithParam<t_true_shape_edit_case> {
+protected:
+    // Parts: 0 a ring (radius 30, hole 20), 1 a disc (radius 10). Stock: 0 a 200 x 200 sheet
+    // priced 42 (with a square hole when the case asks), 1 a 100 x 100 sheet priced 10. Sheet
+    // 0 (two identical copies) holds a ring with a disc in its hole, a free disc and a second
+    // ring; sheet 1 one disc.
+    void SetUp() override {
+        const t_true_shape_edit_case& c = GetParam();
+        m.technical_parameters.price_per_what = c.price_per_what;
+        t_part_row ring;
+        ring.label = t_wide_string::from_utf8("ring");
+        ring.length = ring.width = num(60);
+        ring.quantity = 4;
+        t_part_row disc_row;
+        disc_row.label = t_wide_string::from_utf8("disc");
+        disc_row.length = disc_row.width = num(20);
+        disc_row.quantity = 6;
+        m.parts.items = {ring, disc_row};
+        t_stock_row big;
+        big.length = big.width = num(200);
+        big.price = 42.0;
+        big.label = t_wide_string::from_utf8("big");
+        t_stock_row small = big;
+        small.length = small.width = num(100);
+        small.price = 10.0;
+        small.label = t_wide_string::from_utf8("small");
+        m.stock.items = {big, small};
+        for (int32_t i = 0; i < 2; ++i) m.stock.items[static_cast<size_t>(i)].row_index = i;
+
+        t_nested_sheet a;
+        a.quantity = 2;
+        a.index = 0;
+        a.material = t_wide_string::from_utf8("steel");
+        a.main_shape = square(0, 0, 200);
+        if (c.stock_hole_side > 0) {
+            t_hole hole;
+            hole.shape = square(90, 0, c.stock_hole_side);
+            a.holes.push_back(std::move(hole));
+        }
+        a.pieces.push_back(piece(disc(50, 50, 30), 0, "ring", 20));
+        a.pieces.push_back(piece(disc(50, 50, 10), 1, "disc"));
+        a.pieces.push_back(piece(disc(150, 150, 10), 1, "disc"));
+        a.pieces.push_back(piece(disc(150, 60, 30), 0, "ring", 20));
+        t_nested_sheet b;
+        b.quantity = 1;
+        b.index = 1;
+        b.material = a.material;
+        b.main_shape = square(0, 0, 100);
+        b.pieces.push_back(piece(disc(50, 50, 10), 1, "disc"));
+        m.true_shape_results = {a, b};
+        for (t_nested_sheet& sheet : m.true_shape_results) set_expected_figures(sheet, m);
+        summarize_true_shape_results(m);
+    }
+
+    // The figures a run gives the sheet, worked out from the exact areas: the covered share
+    // of the sheet less its holes, and the cost at its stock row's price.
+    static void set_expected_figures(t_nested_sheet& sheet, const t_optimization_manager& manager) {
+        double covered = 0.0;
+        for (const t_nested_piece& p : sheet.pieces) covered += exact_piece_area(p);
+        const double outline = exact_area(sheet.main_shape);
+        double net = outline;
+        for (const t_hole& hole : sheet.holes) net -= exact_area(hole.shape);
+        const double price = manager.stock.items.at(static_cast<size_t>(sheet.index)).price;
+        sheet.area_covered = covered / net;
+        sheet.solution_cost =
+            manager.technical_parameters.price_per_what == 1 ? covered * price : covered / outline * price;
+    }
+
+    void edit() {
+        t_nested_sheet& a = m.true_shape_results[0];
+        switch (GetParam().edit) {
+            case t_true_shape_edit::delete_disc: delete_nested_piece(m, a, 2); break;
+            case t_true_shape_edit::delete_ring: delete_nested_piece(m, a, 0); break;
+            case t_true_shape_edit::insert_square: insert_nested_piece(m, a, piece(square(100, 120, 20), -1, "")); break;
+            case t_true_shape_edit::insert_and_turn: {
+                insert_nested_piece(m, a, piece(square(100, 120, 20), -1, "drawn"));
+                t_nested_piece& added = a.pieces.back();
+                added.rotate({110, 130}, 30.0);
+                added.rotated_angle = 30.0;
+                added.translate(-20, 5);
+                follow_nested_sheet_edit(m, a);
+                break;
+            }
+            case t_true_shape_edit::move_disc_into_ring: {
+                t_nested_piece& free_disc = a.pieces[2];
+                free_disc.translate(0, -90);  // into the hole of the ring at (150, 60)
+                follow_nested_sheet_edit(m, a);
+                break;
+            }
+        }
+    }
+
+    t_optimization_manager m;
+};
+
+// The parts of the used list by label, with their counts.
+std::map<std::string, int32_t> used_counts(const t_parts_list& used) {
+    std::map<std::string, int32_t> counts;
+    for (const t_part_row& row : used.items) counts[row.label.to_utf8()] += row.quantity;
+    return counts;
+}
+
+TEST_P(TrueShapeEdits, LeaveTheSheetAndEverySummaryAsARunBuildsThem) {
+    edit();
+
+    // The pieces each sheet holds, counted here.
+    std::map<std::string, int32_t> placed;
+    for (const t_nested_sheet& sheet : m.true_shape_results)
+        for (const t_nested_piece& p : sheet.pieces) placed[p.label.to_utf8()] += sheet.quantity;
+    EXPECT_EQ(used_counts(m.used_parts_true_shape), placed) << "Utilized parts counts every piece shown";
+
+    t_optimization_manager scratch;
+    scratch.parts = m.parts;
+    scratch.stock = m.stock;
+    scratch.technical_parameters = m.technical_parameters;
+    scratch.true_shape_results = m.true_shape_results;
+    for (t_nested_sheet& sheet : scratch.true_shape_results) set_expected_figures(sheet, scratch);
+    summarize_true_shape_results(scratch);
+
+    for (size_t s = 0; s < m.true_shape_results.size(); ++s) {
+        const t_nested_sheet& shown = m.true_shape_results[s];
+        const t_nested_sheet& expected = scratch.true_shape_results[s];
+        EXPECT_NEAR(shown.area_covered, expected.area_covered, 1e-12) << "sheet " << s;
+        EXPECT_NEAR(shown.solution_cost, expected.solution_cost, 1e-9 * std::max(1.0, expected.solution_cost))
+            << "sheet " << s;
+    }
+    ASSERT_EQ(m.used_parts_true_shape.count(), scratch.used_parts_true_shape.count());
+    for (size_t i = 0; i < scratch.used_parts_true_shape.items.size(); ++i) {
+        const t_part_row& shown = m.used_parts_true_shape.items[i];
+        const t_part_row& expected = scratch.used_parts_true_shape.items[i];
+        EXPECT_TRUE(shown.equals(expected)) << "used part " << i;
+        EXPECT_EQ(shown.quantity, expected.quantity) << "used part " << i;
+    }
+    ASSERT_EQ(m.used_stock_true_shape.count(), scratch.used_stock_true_shape.count());
+    for (size_t i = 0; i < scratch.used_stock_true_shape.items.size(); ++i)
+        EXPECT_EQ(m.used_stock_true_shape.items[i].quantity, scratch.used_stock_true_shape.items[i].quantity);
+    ASSERT_EQ(m.true_shape_material_summaries.size(), 1u);
+    ASSERT_EQ(scratch.true_shape_material_summaries.size(), 1u);
+    const t_material_summary& shown = m.true_shape_material_summaries[0];
+    const t_material_summary& expected = scratch.true_shape_material_summaries[0];
+    EXPECT_NEAR(shown.used.to_double(), expected.used.to_double(), 1e-9 * expected.used.to_double());
+    EXPECT_NEAR(shown.stock_total.to_double(), expected.stock_total.to_double(), 1e-9);
+    EXPECT_NEAR(shown.value, expected.value, 1e-9 * std::max(1.0, expected.value));
+    EXPECT_EQ(shown.pieces, expected.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LayoutEditRecords, TrueShapeEdits,
+    testing::Values(
+        t_true_shape_edit_case{"DeleteADiscPricedPerSheet", t_true_shape_edit::delete_disc, 0, 0},
+        t_true_shape_edit_case{"DeleteADiscFromASheetWithAHolePricedPerArea", t_true_shape_edit::delete_disc, 1, 20},
+        t_true_shape_edit_case{"DeleteARingHoldingADiscPricedPerSheet", t_true_shape_edit::delete_ring, 0, 20},
+        t_true_shape_edit_case{"InsertASquarePricedPerSheet", t_true_shape_edit::insert_square, 0, 20},
+        t_true_shape_edit_case{"InsertASquarePricedPerArea", t_true_shape_edit::insert_square, 1, 0},
+        t_true_shape_edit_case{"InsertAndTurnASquare", t_true_shape_edit::insert_and_turn, 0, 0},
+        t_true_shape_edit_case{"MoveADiscIntoARing", t_true_shape_edit::move_disc_into_ring, 1, 20}),
+    [](const testing::TestParamInfo<t_true_shape_edit_case>& info) { return info.param.name; });
 
 }  // namespace
