@@ -73,7 +73,12 @@ t_sheet_strip_layout lay_out_sheet_strip(const std::vector<int>& widths, const t
         layout.scrolls = true;
         layout.rows = flow_rows(widths, std::max(0, room.width - room.scrollbar_width), layout.x, layout.row);
     }
-    layout.height = std::max(room.least_height, layout.shown_rows * row_height);
+    int height = layout.shown_rows * row_height;
+    // Half a row of the buttons below shows that there are more: the toolkit's scroll bar may
+    // stay hidden until the pointer comes over the strip.
+    if (layout.scrolls && height + row_height / 2 <= room.most_height)
+        height += row_height / 2;
+    layout.height = std::max(room.least_height, height);
     return layout;
 }
 

@@ -130,13 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
         t_strip_case{"no_button_keeps_the_strip_one_row_high", {}, room(500, 400), 0, 0, 36, false},
         t_strip_case{"one_row", repeated(5, 80), room(500, 400), 1, 1, 36, false},
         t_strip_case{"three_full_rows_show_whole", repeated(15, 100), room(500, 400), 3, 3, 90, false},
-        t_strip_case{"a_fourth_row_scrolls_and_the_bar_takes_its_width", repeated(16, 100), room(500, 400), 4, 3, 90,
+        t_strip_case{"a_fourth_row_scrolls_and_the_bar_takes_its_width", repeated(16, 100), room(500, 400), 4, 3, 105,
                      true},
-        t_strip_case{"the_bar_adds_a_row", repeated(20, 100), room(500, 400), 5, 3, 90, true},
+        t_strip_case{"the_bar_adds_a_row_and_half_a_row_shows_more", repeated(20, 100), room(500, 400), 5, 3,
+                     105, true},
         t_strip_case{"room_for_two_rows", repeated(80, 100), room(500, 65), 20, 2, 60, true},
+        t_strip_case{"room_for_two_and_a_half_rows", repeated(80, 100), room(500, 75), 20, 2, 75, true},
         t_strip_case{"no_room_keeps_one_row", repeated(80, 100), room(500, 0), 20, 1, 36, true},
         t_strip_case{"a_button_wider_than_the_strip_stands_alone", {100, 600, 100}, room(500, 400), 3, 3, 90, false},
-        t_strip_case{"two_thousand_groups", repeated(2000, 90), room(500, 400), 400, 3, 90, true}),
+        t_strip_case{"two_thousand_groups", repeated(2000, 90), room(500, 400), 400, 3, 105, true}),
     [](const testing::TestParamInfo<t_strip_case>& info) { return std::string(info.param.name); });
 
 // Whatever the results side and its other bars, a strip no higher than its most height leaves
