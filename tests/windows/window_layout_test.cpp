@@ -609,6 +609,10 @@ TEST_P(sheet_strip_layout, the_canvas_keeps_half_the_results_side_and_every_shee
     }
     press(WXK_HOME, 0);
     press(WXK_END, groups - 1);
+    if (groups == 80 || groups == 2000) {
+        settle();
+        screen_shot(screen, "sheet_strip_" + std::to_string(groups) + "_groups_" + screen_name(screen) + "_last.png");
+    }
     press(WXK_HOME, 0);
 
     // By the mouse: the wheel over the strip brings the last button into view, a click shows it.
