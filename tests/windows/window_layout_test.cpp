@@ -455,6 +455,196 @@ TEST_P(many_sheet_groups_layout, every_sheet_button_shows_whole_on_a_small_scree
 
 INSTANTIATE_TEST_SUITE_P(long_languages, many_sheet_groups_layout, testing::ValuesIn(k_long_languages), language_name);
 
+// ---- the strip of sheet buttons at any number of sheet groups ----
+
+struct t_strip_case {
+    wxSize screen;
+    int groups;
+};
+
+void PrintTo(const t_strip_case& c, std::ostream* out)
+{
+    *out << c.groups << " groups on " << screen_name(c.screen);
+}
+
+std::vector<t_strip_case> strip_cases()
+{
+    std::vector<t_strip_case> all;
+    for (const wxSize& screen : {k_screens[0], k_screens[2]})
+        for (const int groups : {10, 80, 400, 2000})
+            all.push_back({screen, groups});
+    return all;
+}
+
+// A run of parts of distinct sizes, one board each: as many sheet groups as parts, every
+// sheet a 1000 x 1000 board with its part in the corner.
+class sheet_strip_layout : public window_layout, public testing::WithParamInterface<t_strip_case> {
+protected:
+    void SetUp() override
+    {
+        window_layout::SetUp();
+        t_optimization_manager& manager = *g_optimization_manager;
+        manager.rectangular_results.clear();
+        for (int i = 0; i < GetParam().groups; ++i) {
+            t_rectangular_sheet_result sheet;
+            sheet.board.length = size_of(1000);
+            sheet.board.width = size_of(1000);
+            sheet.board.bottom = {size_of(1000), size_of(1000)};
+            sheet.board.material = t_wide_string::from_utf8("Steel");
+            t_placed_part part;
+            part.length = size_of(560 + i % 391);
+            part.width = size_of(950 - i % 391);
+            part.bottom = {part.length, part.width};
+            sheet.pieces.push_back(part);
+            sheet.quantity = 1;
+            manager.rectangular_results.push_back(sheet);
+        }
+    }
+
+    // The sheet buttons in the order of their sheets.
+    static std::vector<wxToggleButton*> sheet_buttons(t_main_tolq_window& window)
+    {
+        std::vector<wxToggleButton*> buttons;
+        for (wxWindow* child : window.sheet_button_strip->GetChildren())
+            if (auto* button = dynamic_cast<wxToggleButton*>(child))
+                buttons.push_back(button);
+        return buttons;
+    }
+
+    // The area the strip holds, scrolled or not, and where `button` stands in it.
+    static wxRect strip_area(wxWindow& strip)
+    {
+        if (dynamic_cast<wxScrollHelperBase*>(&strip))
+            return wxRect(wxPoint(0, 0), strip.GetVirtualSize());
+        return wxRect(wxPoint(0, 0), strip.GetClientSize());
+    }
+    static wxRect in_strip_area(wxWindow& strip, const wxWindow& button)
+    {
+        wxRect rect = button.GetRect();
+        if (auto* scrolled = dynamic_cast<wxScrollHelperBase*>(&strip))
+            rect.SetPosition(scrolled->CalcUnscrolledPosition(rect.GetPosition()));
+        return rect;
+    }
+
+    // The shown sheet is sheet `n`, its button the pressed one.
+    static bool shows(t_main_tolq_window& window, const std::vector<wxToggleButton*>& buttons, std::size_t n)
+    {
+        return window.current_sheet_button == buttons[n] && buttons[n]->GetValue() &&
+               g_sheet_view.shown_rectangular_sheet == &g_optimization_manager->rectangular_results[n];
+    }
+};
+
+TEST_P(sheet_strip_layout, the_canvas_keeps_half_the_results_side_and_every_sheet_is_in_reach)
+{
+    const wxSize screen = GetParam().screen;
+    const std::size_t groups = static_cast<std::size_t>(GetParam().groups);
+    t_main_tolq_window* window = open_main_window(screen, "English");
+    const std::string where =
+        "main window with " + std::to_string(groups) + " sheet groups, " + screen_name(screen);
+    gui_test::t_layout_check check(where, wxRect(wxPoint(0, 0), screen));
+    check.walk(window);
+    std::vector<std::string> faults = check.faults();
+
+    // The drawing keeps at least half of the results side, whatever the number of groups.
+    const int side = window->results_panel->GetClientSize().GetHeight();
+    const int canvas = window->sheet_view_canvas->GetSize().GetHeight();
+    EXPECT_GE(2 * canvas, side) << where << ": the canvas is " << canvas << " px of the results side's " << side;
+    if (groups == 80 || groups == 2000)
+        screen_shot(screen, "sheet_strip_" + std::to_string(groups) + "_groups_" + screen_name(screen) + ".png");
+
+    // Every button lies in the area the strip holds: shown, or reached by its scroll bar.
+    wxWindow& strip = *window->sheet_button_strip;
+    const std::vector<wxToggleButton*> buttons = sheet_buttons(*window);
+    ASSERT_EQ(buttons.size(), groups);
+    std::vector<std::size_t> outside;
+    for (std::size_t i = 0; i < groups; ++i)
+        if (!gui_test::lies_inside(in_strip_area(strip, *buttons[i]), strip_area(strip)))
+            outside.push_back(i);
+    if (!outside.empty())
+        faults.push_back(where + ": " + std::to_string(outside.size()) + " sheet buttons lie outside the strip, " +
+                         "the first of them sheet " + std::to_string(outside[0] + 1));
+
+    // By the keyboard: from the first sheet's button each Right shows the next sheet, its
+    // button scrolled into view; End and Home reach the last and the first. Past a few hundred
+    // groups (each key takes a round through the display) Down walks the rows instead: each
+    // shows a sheet of the next row down, in view, until the last row.
+    click(buttons[0]);
+    ASSERT_TRUE(shows(*window, buttons, 0)) << where;
+    wxUIActionSimulator keys;
+    const auto press = [&](int key, std::size_t then) {
+        keys.Char(key);
+        if (!wait_until([&] { return shows(*window, buttons, then); }, std::chrono::seconds(5))) {
+            faults.push_back(where + ": the keyboard did not reach sheet " + std::to_string(then + 1));
+            return false;
+        }
+        const std::vector<std::string> out = gui_test::reach_faults(where, *buttons[then]);
+        faults.insert(faults.end(), out.begin(), out.end());
+        return out.empty();
+    };
+    if (groups <= 400) {
+        for (std::size_t i = 1; i < groups; ++i)
+            if (!press(WXK_RIGHT, i))
+                break;
+    } else {
+        const int last_row_top = in_strip_area(strip, *buttons.back()).GetTop();
+        std::size_t shown = 0;
+        while (in_strip_area(strip, *buttons[shown]).GetTop() < last_row_top) {
+            const int top = in_strip_area(strip, *buttons[shown]).GetTop();
+            keys.Char(WXK_DOWN);
+            const auto below = [&] {
+                return window->current_sheet_button &&
+                       in_strip_area(strip, *window->current_sheet_button).GetTop() > top;
+            };
+            if (!wait_until(below, std::chrono::seconds(5))) {
+                faults.push_back(where + ": Down did not leave the row of sheet " + std::to_string(shown + 1));
+                break;
+            }
+            shown = static_cast<std::size_t>(window->current_sheet_button->GetId());
+            ASSERT_TRUE(shows(*window, buttons, shown)) << where;
+            const std::vector<std::string> out = gui_test::reach_faults(where, *buttons[shown]);
+            faults.insert(faults.end(), out.begin(), out.end());
+            if (!out.empty())
+                break;
+        }
+    }
+    press(WXK_HOME, 0);
+    press(WXK_END, groups - 1);
+    if (groups == 80 || groups == 2000) {
+        settle();
+        screen_shot(screen, "sheet_strip_" + std::to_string(groups) + "_groups_" + screen_name(screen) + "_last.png");
+    }
+    press(WXK_HOME, 0);
+
+    // By the mouse: the wheel over the strip brings the last button into view, a click shows it.
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(strip.GetScreenRect().GetPosition() + strip.GetSize() / 2);
+    wxYield();
+    wait_until(
+        [&] {
+            if (gui_test::reach_faults(where, *buttons.back()).empty())
+                return true;
+            std::system("xdotool click --repeat 10 --delay 5 5");
+            return false;
+        },
+        std::chrono::seconds(60));
+    const std::vector<std::string> out = gui_test::reach_faults(where, *buttons.back());
+    faults.insert(faults.end(), out.begin(), out.end());
+    if (out.empty()) {
+        click(buttons.back());
+        if (!wait_until([&] { return shows(*window, buttons, groups - 1); }, std::chrono::seconds(5)))
+            faults.push_back(where + ": a click did not show the last sheet");
+    }
+    window->Destroy();
+    wxYield();
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << joined(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(groups, sheet_strip_layout, testing::ValuesIn(strip_cases()),
+                         [](const testing::TestParamInfo<t_strip_case>& info) {
+                             return screen_name(info.param.screen) + "_" + std::to_string(info.param.groups) +
+                                    "_groups";
+                         });
+
 struct t_dialog_on_screen {
     const t_window_case* dialog;
     wxSize screen;

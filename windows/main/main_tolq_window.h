@@ -36,6 +36,7 @@
 #include "windows/grids/rows/column_widths.h"
 #include "windows/main/state/column_boxes.h"
 #include "windows/main/state/project_file_name.h"
+#include "windows/main/state/sheet_buttons.h"
 #include "windows/main/state/unsaved_parts.h"
 #include "windows/statistics/print_commands.h"
 
@@ -244,8 +245,14 @@ public:
     wxCheckBox* move_piece_check = nullptr;
     wxButton* centering_button = nullptr;
     wxBoxSizer* view_options_sizer = nullptr;
-    wxPanel* sheet_button_strip = nullptr;
-    wxWrapSizer* sheet_buttons_sizer = nullptr;
+    // The strip of sheet buttons: a few rows in view, the others reached by its scroll bar
+    // (windows/main/state/sheet_buttons.h lays the rows out).
+    wxScrolledWindow* sheet_button_strip = nullptr;
+    // The sheet buttons in the order of their sheets (button i shows sheet i); their widths
+    // and the rows they stand in.
+    std::vector<wxToggleButton*> sheet_buttons;
+    std::vector<int> sheet_button_widths;
+    t_sheet_strip_layout sheet_strip_layout;
     // The pressed sheet button; meaningful only while sheet buttons exist.
     wxToggleButton* current_sheet_button = nullptr;
     wxPanel* sheet_view_canvas = nullptr;
@@ -334,6 +341,22 @@ private:
     void build_view_options_bar(wxPanel* panel);
     void on_sheet_view_paint(wxPaintEvent& event);
     void on_sheet_button(wxCommandEvent& event);  // main_tolq_window_results_view.cpp
+    // Arrows, Page Up/Down, Home and End on a sheet button show the sheet they move to.
+    void on_sheet_button_key(wxKeyEvent& event);
+    // `button` pressed and its sheet shown, its button scrolled into view.
+    void press_sheet_button(wxToggleButton* button);
+    void destroy_sheet_buttons();
+    // The strip's rows and height for the results side's size: the buttons placed, the
+    // strip's height bounded, the pressed button kept in view.
+    void fit_sheet_strip();
+    void scroll_to_current_sheet_button();
+    void on_results_panel_size(wxSizeEvent& event);
+    // The strip's height with no button, and one row of buttons.
+    int sheet_strip_least_height = 0;
+    int sheet_button_row_height = 0;
+    // The width the buttons were last placed for (the scroll bar's taken off), and how many.
+    int sheet_strip_placed_width = -1;
+    std::size_t sheet_strip_placed_count = 0;
     void enable_run_controls(bool on);            // main_tolq_window_run.cpp
     void report_run_result(const t_run_result& result);
 

@@ -66,7 +66,8 @@ void t_main_tolq_window::build_results_side()
     auto* toolbar_panel = new wxPanel(results_panel, wxID_ANY);
     auto* view_options_panel = new wxPanel(results_panel, wxID_ANY);
 
-    sheet_button_strip = new wxPanel(results_panel, wxID_ANY);
+    sheet_button_strip = new wxScrolledWindow(results_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                              wxVSCROLL | wxTAB_TRAVERSAL);
 
     sheet_view_canvas = new wxPanel(results_panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     sheet_view_canvas->SetDoubleBuffered(true);
@@ -90,16 +91,16 @@ void t_main_tolq_window::build_results_side()
     build_results_toolbar(toolbar_panel);
     build_view_options_bar(view_options_panel);
 
-    // One button per sheet, breaking onto further rows where the results side is too narrow:
-    // every sheet stays in sight and one click away. The strip is at least one button row
-    // high, so the view below does not jump when the first buttons come.
-    sheet_buttons_sizer = new wxWrapSizer(wxHORIZONTAL, 0);
-    sheet_button_strip->SetSizer(sheet_buttons_sizer);
-    auto* probe = new wxButton(sheet_button_strip, wxID_ANY, "");
-    sheet_buttons_sizer->Add(probe, 0, wxALL, 3);
-    sheet_buttons_sizer->SetMinSize(wxSize(0, sheet_buttons_sizer->GetMinSize().GetHeight()));
-    sheet_buttons_sizer->Clear(false);
-    probe->Destroy();
+    // One button per sheet, breaking onto further rows where the results side is too narrow.
+    // A run may give hundreds of sheets: the strip shows a few rows and scrolls through the
+    // others, so the drawing keeps its room (fit_sheet_strip). The strip is at least one
+    // button row high, so the view below does not jump when the first buttons come.
+    {
+        wxButton probe(sheet_button_strip, wxID_ANY, "");
+        sheet_strip_least_height = probe.GetBestSize().GetHeight() + 6;
+    }
+    sheet_button_strip->SetMinSize(wxSize(0, sheet_strip_least_height));
+    sheet_button_strip->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(toolbar_panel, 0, wxEXPAND, 0);
@@ -108,6 +109,7 @@ void t_main_tolq_window::build_results_side()
     sizer->Add(sheet_view_canvas, 1, wxEXPAND, 0);
     sizer->Add(status_panel, 0, wxEXPAND, 0);
     results_panel->SetSizer(sizer);
+    results_panel->Bind(wxEVT_SIZE, &t_main_tolq_window::on_results_panel_size, this);
 
     piece_menu = new wxMenu;
     delete_piece_item = menu_item(piece_menu, k_menu_delete_piece, "Delete piece", wxART_DELETE);

@@ -71,13 +71,7 @@ protected:
         wxYield();
         tear_down_records();
     }
-    std::vector<wxToggleButton*> buttons() const
-    {
-        std::vector<wxToggleButton*> all;
-        for (size_t i = 0; i < window_->sheet_buttons_sizer->GetItemCount(); ++i)
-            all.push_back(static_cast<wxToggleButton*>(window_->sheet_buttons_sizer->GetItem(i)->GetWindow()));
-        return all;
-    }
+    std::vector<wxToggleButton*> buttons() const { return window_->sheet_buttons; }
     bool rectangular_options_shown() const
     {
         return window_->view_sizes_check->IsShown() && window_->view_customer_check->IsShown() &&
@@ -167,7 +161,8 @@ TEST_F(sheet_buttons, a_discard_removes_them_and_a_rebuild_starts_again)
     window_->build_sheet_buttons();
     settle();
     window_->discard_results();
-    EXPECT_EQ(window_->sheet_buttons_sizer->GetItemCount(), 0u);
+    EXPECT_TRUE(window_->sheet_buttons.empty());
+    EXPECT_TRUE(window_->sheet_button_strip->GetChildren().empty());
     EXPECT_EQ(window_->current_sheet_button, nullptr);
     EXPECT_EQ(g_sheet_view.shown_nested_sheet, nullptr);
     g_optimization_manager->rectangular_results.push_back(board_sheet(3));

@@ -103,10 +103,7 @@ protected:
     }
     std::vector<wxToggleButton*> sheet_buttons() const
     {
-        std::vector<wxToggleButton*> buttons;
-        for (size_t i = 0; i < window_->sheet_buttons_sizer->GetItemCount(); ++i)
-            buttons.push_back(static_cast<wxToggleButton*>(window_->sheet_buttons_sizer->GetItem(i)->GetWindow()));
-        return buttons;
+        return window_->sheet_buttons;
     }
     void send_done()
     {
@@ -381,7 +378,7 @@ TEST_F(run_window, bars_alone_leave_no_sheet_buttons_and_nothing_to_accept)
     g_optimization_manager->last_run_result.code = k_run_ok;
     g_sheet_view.accept_state = 1;
     send_done();
-    EXPECT_EQ(window_->sheet_buttons_sizer->GetItemCount(), 0u);
+    EXPECT_EQ(window_->sheet_buttons.size(), 0u);
     EXPECT_EQ(g_sheet_view.accept_state, 0);
     EXPECT_FALSE(window_->accept_button->IsEnabled());
     EXPECT_FALSE(window_->statistics_button->IsEnabled());

@@ -158,10 +158,10 @@ TEST_F(main_window, construction_builds_the_results_side_blank)
     EXPECT_TRUE(same_pixels(window_->axes_button->GetBitmap(), *window_->axes_up_bitmap)) << "mirror is set";
     EXPECT_FALSE(same_pixels(*window_->axes_up_bitmap, *window_->axes_down_bitmap));
     // The strip keeps the room of one row of buttons, and holds no button yet.
-    EXPECT_EQ(window_->sheet_buttons_sizer->GetItemCount(), 0u);
+    EXPECT_TRUE(window_->sheet_buttons.empty());
     EXPECT_EQ(window_->sheet_button_strip->GetChildren().size(), 0u);
     wxButton probe(window_->sheet_button_strip, wxID_ANY, "");
-    EXPECT_EQ(window_->sheet_buttons_sizer->GetMinSize().GetHeight(), probe.GetBestSize().GetHeight() + 6);
+    EXPECT_EQ(window_->sheet_button_strip->GetMinSize().GetHeight(), probe.GetBestSize().GetHeight() + 6);
 }
 
 TEST_F(main_window, showing_applies_the_texts_columns_and_fonts)

@@ -121,7 +121,7 @@ TEST_F(project_round_trip, typed_rows_and_their_sheets_come_back_and_stay_fixed_
     run();
     const auto sheets = layouts(*g_optimization_manager);
     ASSERT_FALSE(sheets.empty()) << "the run made sheets";
-    const size_t buttons = window_->sheet_buttons_sizer->GetItemCount();
+    const size_t buttons = window_->sheet_buttons.size();
     EXPECT_EQ(buttons, g_optimization_manager->rectangular_results.size());
 
     const fs::path project = folder_ / "session.xml";
@@ -130,7 +130,7 @@ TEST_F(project_round_trip, typed_rows_and_their_sheets_come_back_and_stay_fixed_
 
     restart();
     EXPECT_TRUE(g_optimization_manager->rectangular_results.empty());
-    EXPECT_EQ(window_->sheet_buttons_sizer->GetItemCount(), 0u);
+    EXPECT_EQ(window_->sheet_buttons.size(), 0u);
 
     wxTEST_DIALOG(window_->load_project_dialog(), choose_file(project.string()),
                   t_expect_dialog<t_project_save_load_options_window>([](t_project_save_load_options_window* dialog) {
@@ -139,7 +139,7 @@ TEST_F(project_round_trip, typed_rows_and_their_sheets_come_back_and_stay_fixed_
                   }));
     EXPECT_EQ(typed_rows(), typed);
     EXPECT_EQ(layouts(*g_optimization_manager), sheets);
-    EXPECT_EQ(window_->sheet_buttons_sizer->GetItemCount(), buttons);
+    EXPECT_EQ(window_->sheet_buttons.size(), buttons);
     ASSERT_NE(g_sheet_view.shown_rectangular_sheet, nullptr) << "the first sheet is drawn";
     EXPECT_FALSE(g_sheet_view.drawing.layers.empty());
     screenshot("round_trip_loaded.png");
@@ -273,7 +273,7 @@ protected:
                 cells.push_back(grid.GetCellValue(row, column).utf8_string());
             cells.push_back(grid.GetCellTextColour(row, 1) == *wxRED ? "red" : "not red");
         }
-        const int sheets = static_cast<int>(window_->sheet_buttons_sizer->GetItemCount());
+        const int sheets = static_cast<int>(window_->sheet_buttons.size());
         for (int sheet = 0; sheet < sheets; ++sheet) {
             window_->draw_current_sheet(sheet);
             settle();
