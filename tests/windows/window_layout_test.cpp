@@ -6,6 +6,7 @@
 // work; a failure names the window, the language, the screen and the control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -565,9 +566,10 @@ TEST_P(sheet_strip_layout, the_canvas_keeps_half_the_results_side_and_every_shee
                          "the first of them sheet " + std::to_string(outside[0] + 1));
 
     // By the keyboard: from the first sheet's button each Right shows the next sheet, its
-    // button scrolled into view; End and Home reach the last and the first. Past a few hundred
-    // groups (each key takes a round through the display) Down walks the rows instead: each
-    // shows a sheet of the next row down, in view, until the last row.
+    // button scrolled into view, and each Down a sheet of the next row down; End and Home reach
+    // the last and the first. Each key takes a round through the display, so past the first
+    // rows the walk stops: the strip's arithmetic walks every key through 2,000 buttons in the
+    // unit tests, and the geometry above holds every button inside the strip.
     click(buttons[0]);
     ASSERT_TRUE(shows(*window, buttons, 0)) << where;
     wxUIActionSimulator keys;
@@ -581,31 +583,30 @@ TEST_P(sheet_strip_layout, the_canvas_keeps_half_the_results_side_and_every_shee
         faults.insert(faults.end(), out.begin(), out.end());
         return out.empty();
     };
-    if (groups <= 400) {
-        for (std::size_t i = 1; i < groups; ++i)
-            if (!press(WXK_RIGHT, i))
-                break;
-    } else {
-        const int last_row_top = in_strip_area(strip, *buttons.back()).GetTop();
-        std::size_t shown = 0;
-        while (in_strip_area(strip, *buttons[shown]).GetTop() < last_row_top) {
-            const int top = in_strip_area(strip, *buttons[shown]).GetTop();
-            keys.Char(WXK_DOWN);
-            const auto below = [&] {
-                return window->current_sheet_button &&
-                       in_strip_area(strip, *window->current_sheet_button).GetTop() > top;
-            };
-            if (!wait_until(below, std::chrono::seconds(5))) {
-                faults.push_back(where + ": Down did not leave the row of sheet " + std::to_string(shown + 1));
-                break;
-            }
-            shown = static_cast<std::size_t>(window->current_sheet_button->GetId());
-            ASSERT_TRUE(shows(*window, buttons, shown)) << where;
-            const std::vector<std::string> out = gui_test::reach_faults(where, *buttons[shown]);
-            faults.insert(faults.end(), out.begin(), out.end());
-            if (!out.empty())
-                break;
+    const std::size_t walked = std::min<std::size_t>(groups, 40);
+    for (std::size_t i = 1; i < walked; ++i)
+        if (!press(WXK_RIGHT, i))
+            break;
+    press(WXK_HOME, 0);
+    const int last_row_top = in_strip_area(strip, *buttons.back()).GetTop();
+    std::size_t shown = 0;
+    for (int row = 0; row < 12 && in_strip_area(strip, *buttons[shown]).GetTop() < last_row_top; ++row) {
+        const int top = in_strip_area(strip, *buttons[shown]).GetTop();
+        keys.Char(WXK_DOWN);
+        const auto below = [&] {
+            return window->current_sheet_button &&
+                   in_strip_area(strip, *window->current_sheet_button).GetTop() > top;
+        };
+        if (!wait_until(below, std::chrono::seconds(5))) {
+            faults.push_back(where + ": Down did not leave the row of sheet " + std::to_string(shown + 1));
+            break;
         }
+        shown = static_cast<std::size_t>(window->current_sheet_button->GetId());
+        ASSERT_TRUE(shows(*window, buttons, shown)) << where;
+        const std::vector<std::string> out = gui_test::reach_faults(where, *buttons[shown]);
+        faults.insert(faults.end(), out.begin(), out.end());
+        if (!out.empty())
+            break;
     }
     press(WXK_HOME, 0);
     press(WXK_END, groups - 1);
