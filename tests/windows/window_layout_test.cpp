@@ -918,3 +918,53 @@ TEST_P(dialog_reopened, dxf_options_keep_their_size_and_place)
 INSTANTIATE_TEST_SUITE_P(long_languages, dialog_reopened, testing::ValuesIn(k_long_languages), language_name);
 
 }  // namespace
+
+namespace {
+
+// The languages DXF Options was watched in, English among them.
+const char* const k_dxf_options_languages[] = {"English", "German", "Russian", "Greek", "Hungarian", "Thai"};
+
+class dxf_options_reopened : public dialog_reopened {};
+
+}  // namespace
+
+// As the user meets it: the main window in the language and maximised, Export clicked with the
+// mouse, DXF Options cancelled and opened again. Every opening stands where the first stood,
+// centred over the window, at the size of the first, whatever frame the toolkit expected for
+// the dialog before it first came up (here that of an earlier one, over the window before it
+// was maximised).
+TEST_P(dxf_options_reopened, in_the_maximised_window_every_opening_stands_where_the_first_stood)
+{
+    const std::string language = GetParam();
+    apply_language(language.c_str());
+    window_->apply_ui_texts();
+    // A dialog of the kind shown before, and gone: the toolkit expects the next one's frame
+    // from it.
+    placement_of(&g_export_dxf_options_window, [&] { press(window_->export_button); });
+    g_export_dxf_options_window->Destroy();
+    g_export_dxf_options_window = nullptr;
+    wxYield();
+    window_->Maximize();
+    ASSERT_TRUE(wait_until([&] { return window_->IsMaximized(); }, 30s));
+    settle();
+    std::vector<wxRect> dialogs;
+    for (int opening = 1; opening <= 3; ++opening) {
+        dialogs.push_back(placement_of<t_export_dxf_options_window>(&g_export_dxf_options_window, [&] {
+            wxUIActionSimulator mouse;
+            const wxRect button = window_->export_button->GetScreenRect();
+            mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
+            wxYield();
+            mouse.MouseClick();
+        }));
+        expect_centred(dialogs.back(), "DXF Options, " + language + ", opening " + std::to_string(opening));
+    }
+    const auto text = [](const wxRect& r) {
+        return std::to_string(r.GetWidth()) + "x" + std::to_string(r.GetHeight()) + "+" + std::to_string(r.GetX()) +
+               "+" + std::to_string(r.GetY());
+    };
+    for (std::size_t i = 1; i < dialogs.size(); ++i)
+        EXPECT_EQ(dialogs[i], dialogs[0]) << language << ", opening " << i + 1 << " at " << text(dialogs[i])
+                                          << ", the first at " << text(dialogs[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(languages, dxf_options_reopened, testing::ValuesIn(k_dxf_options_languages), language_name);

@@ -180,7 +180,7 @@ void t_export_dxf_options_window::fit_to_labels()
     SetMinSize(needed);
     SetSize(needed);
     if (needed != before && GetParent())
-        CentreOnParent(wxBOTH);
+        centre_on_owner(*this);
     Layout();
 }
 
@@ -198,7 +198,13 @@ void t_export_dxf_options_window::on_show(wxShowEvent& event)
 {
     if (event.IsShown()) {
         update_labels();
-        CallAfter(&t_export_dxf_options_window::fit_to_labels);
+        // Once up, the dialog knows its own frame: centred again by it, so that every showing
+        // stands where the first stood.
+        CallAfter([this] {
+            fit_to_labels();
+            if (IsShown() && GetParent())
+                centre_on_owner(*this);
+        });
     }
     event.Skip();
 }

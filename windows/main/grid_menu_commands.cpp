@@ -40,7 +40,7 @@ void t_main_tolq_window::on_stock_delete_row(wxCommandEvent&)
 
 void t_main_tolq_window::on_parts_copy(wxCommandEvent&)
 {
-    copy_grid_selection(*parts_grid);
+    copy_grid_selection(*parts_grid, grid_columns().parts_columns.color);
 }
 
 // Pasted rows are a change of the parts like Ctrl+V: without the flag, closing would not
@@ -52,7 +52,7 @@ void t_main_tolq_window::on_parts_paste(wxCommandEvent&)
 
 void t_main_tolq_window::on_stock_copy(wxCommandEvent&)
 {
-    copy_grid_selection(*stock_grid);
+    copy_grid_selection(*stock_grid, -1);
 }
 
 void t_main_tolq_window::on_stock_paste(wxCommandEvent&)

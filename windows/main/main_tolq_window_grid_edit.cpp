@@ -118,9 +118,9 @@ bool edit_row_shape(wxWindow& parent, wxGrid& grid, t_grid_cell_table cells, con
 
 enum class t_grid_key { other, copied, paste };
 
-// The keys both grids share: Down on the last row and Ctrl+C done here, Ctrl+V told to the
-// caller, which pastes.
-t_grid_key handle_grid_key(const wxKeyEvent& event, wxGrid& grid, int use_it_column)
+// The keys both grids share: Down on the last row and Ctrl+C (with the colours of
+// `colour_column`, -1: none) done here, Ctrl+V told to the caller, which pastes.
+t_grid_key handle_grid_key(const wxKeyEvent& event, wxGrid& grid, int use_it_column, int colour_column)
 {
     const int key = event.GetKeyCode();
     if (key == WXK_DOWN && grid.GetGridCursorRow() == grid.GetNumberRows() - 1) {
@@ -128,7 +128,7 @@ t_grid_key handle_grid_key(const wxKeyEvent& event, wxGrid& grid, int use_it_col
         append_marked_row(cells, use_it_column);
         grid.AutoSizeRows(false);
     } else if (key == 'C' && event.ControlDown()) {
-        copy_grid_selection(grid);
+        copy_grid_selection(grid, colour_column);
         return t_grid_key::copied;
     } else if (key == 'V' && event.ControlDown()) {
         return t_grid_key::paste;
@@ -210,7 +210,7 @@ void t_main_tolq_window::on_stock_cell_changed(wxGridEvent& event)
 
 void t_main_tolq_window::on_parts_grid_key(wxKeyEvent& event)
 {
-    const t_grid_key handled = handle_grid_key(event, *parts_grid, part_columns().use_it);
+    const t_grid_key handled = handle_grid_key(event, *parts_grid, part_columns().use_it, part_columns().color);
     if (handled == t_grid_key::paste)
         paste_parts();
     pass_on_unless_copied(event, handled);
@@ -218,7 +218,7 @@ void t_main_tolq_window::on_parts_grid_key(wxKeyEvent& event)
 
 void t_main_tolq_window::on_stock_grid_key(wxKeyEvent& event)
 {
-    const t_grid_key handled = handle_grid_key(event, *stock_grid, stock_columns().use_it);
+    const t_grid_key handled = handle_grid_key(event, *stock_grid, stock_columns().use_it, -1);
     if (handled == t_grid_key::paste)
         paste_stock();
     pass_on_unless_copied(event, handled);
@@ -229,7 +229,7 @@ void t_main_tolq_window::on_stock_grid_key(wxKeyEvent& event)
 void t_main_tolq_window::paste_parts()
 {
     const t_part_columns& c = part_columns();
-    paste_into_grid(*parts_grid, c.use_it, c.shape, {.length = c.length, .width = c.width});
+    paste_into_grid(*parts_grid, c.use_it, c.shape, {.length = c.length, .width = c.width, .colour = c.color});
     parts_grid->validate_parts_grid();
     discard_results();
     parts_grid->modified = true;

@@ -3,7 +3,12 @@
 // commands and the hand-off of a row's shape to a scripted shape editor.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include <wx/clipbrd.h>
@@ -19,6 +24,8 @@
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/sample_project.h"
+#include "project/program_paths.h"
+#include "project/record_files.h"
 #include "settings/app_state.h"
 #include "tests/core/geometry_test_shapes.h"
 #include "tests/gui/gui_test_support.h"
@@ -783,4 +790,90 @@ TEST_F(grid_edit, a_new_part_in_a_row_takes_nothing_of_the_old_one)
     EXPECT_TRUE(back.items[3].grinding.right_thick.is_equal(old_part.grinding.right_thick));
     EXPECT_EQ(back.items[3].grain, 1);
     EXPECT_EQ(back.items[3].rotation_table, old_part.rotation_table);
+}
+
+// A line copied with Ctrl+C and pasted with Ctrl+V over another part is a new part: it shows
+// the copied line's colour (a new part's white where the line has none), and the parts file
+// written afterwards keeps that colour.
+TEST_F(grid_edit, a_pasted_line_takes_the_copied_lines_colour_into_the_parts_file)
+{
+    const uint32_t orange = 0x00A5FF;  // 0x00BBGGRR
+    const uint32_t blue = 0xC08040;
+    const uint32_t white = 0xFFFFFF;
+    t_parts_list list;
+    const struct {
+        double length;
+        const char* label;
+        const char* customer;
+        uint32_t colour;
+    } rows[] = {{610, "blue top", "North", blue},
+                {620, "plain side", "North", white},
+                {630, "orange door", "East", orange},
+                {640, "plain back", "East", white},
+                {650, "white shelf", "West", white}};
+    for (const auto& row : rows) {
+        t_part_row part;
+        part.length = t_mixed_number::from_double(row.length);
+        part.width = t_mixed_number::from_double(row.length / 2);
+        part.quantity = 2;
+        part.label = t_wide_string::from_utf8(row.label);
+        part.customer = t_wide_string::from_utf8(row.customer);
+        part.color = row.colour;
+        list.items.push_back(part);
+    }
+    parts_->clear_parts_grid();
+    parts_->load_parts_grid(list);
+    settle();
+    const auto colour_of = [&](int row) {
+        return static_cast<uint32_t>(colour_to_int(parts_->GetCellBackgroundColour(row, pc().color)));
+    };
+    ASSERT_EQ(colour_of(2), orange);
+
+    // The user selects a whole row by its label, copies it and pastes it from the row's first
+    // cell on.
+    const auto copy_row = [&](int row) {
+        gui_test::wait_past_double_click_time();
+        parts_->MakeCellVisible(row, 0);
+        settle();
+        const wxRect rect = parts_->CellToRect(row, 0);
+        int x = 0;
+        int y = 0;
+        parts_->CalcScrolledPosition(0, rect.y + rect.height / 2, &x, &y);
+        wxUIActionSimulator input;
+        input.MouseMove(parts_->GetGridRowLabelWindow()->ClientToScreen(
+            wxPoint(parts_->GetRowLabelSize() / 2, y)));
+        settle();
+        input.MouseClick();
+        ASSERT_TRUE(wait_until([&] { return parts_->IsInSelection(row, pc().color); }, std::chrono::seconds(30)));
+        press(*parts_, 'C', wxMOD_CONTROL);
+    };
+    const auto paste_at = [&](int row) {
+        parts_->SetGridCursor(row, 0);
+        press(*parts_, 'V', wxMOD_CONTROL);
+    };
+    copy_row(4);
+    paste_at(2);
+    EXPECT_EQ(parts_->GetCellValue(2, pc().length), "650");
+    EXPECT_EQ(parts_->GetCellValue(2, pc().label), "white shelf");
+    EXPECT_EQ(parts_->GetCellValue(2, pc().customer), "West");
+    EXPECT_EQ(colour_of(2), white) << "the copied line's colour, not the orange part's";
+    copy_row(0);
+    paste_at(3);
+    EXPECT_EQ(parts_->GetCellValue(3, pc().label), "blue top");
+    EXPECT_EQ(colour_of(3), blue);
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("velmora_pasted_colour_" + std::to_string(::getpid()) + ".xml");
+    g_current_file_path = file.string();
+    EXPECT_EQ(window_->save_parts(), t_parts_save_outcome::saved);
+    g_current_file_path.clear();
+    t_parts_list written;
+    ASSERT_TRUE(import_parts_file(written, file.string()));
+    std::filesystem::remove(file);
+    ASSERT_EQ(written.count(), 5);
+    const uint32_t expected[] = {blue, white, white, blue, white};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(written.items[static_cast<std::size_t>(i)].color, expected[i]) << "part " << i;
+    EXPECT_EQ(written.items[2].label.to_utf8(), "white shelf");
+    EXPECT_EQ(written.items[3].label.to_utf8(), "blue top");
 }

@@ -46,6 +46,81 @@ INSTANTIATE_TEST_SUITE_P(
                     t_copy_case{"nothing_selected", {}, ""}),
     [](const testing::TestParamInfo<t_copy_case>& info) { return info.param.name; });
 
+// The Color cell shows a part's colour as its background and holds no text: a copy carries
+// the colours of the copied Color cells beside the text, one entry per line of the text.
+namespace {
+
+constexpr int k_colour = 2;
+
+struct t_copied_colours_case {
+    const char* name;
+    std::vector<std::pair<int, int>> selected;
+    const char* text;
+    std::vector<t_line_colour> colours;
+};
+
+class copied_colours : public testing::TestWithParam<t_copied_colours_case> {};
+
+}  // namespace
+
+TEST_P(copied_colours, follow_the_lines_of_the_text)
+{
+    // Rows 0 and 2 hold parts; row 1 is empty but for its colour.
+    t_memory_table table(3, 4);
+    for (int row : {0, 2}) {
+        table.set_cell(row, 0, "L" + std::to_string(row));
+        table.set_cell(row, 1, "W" + std::to_string(row));
+        table.set_cell(row, 3, "1");
+    }
+    for (int row = 0; row < 3; ++row)
+        table.set_background(row, k_colour, 0x000010 * (row + 1));
+    const std::set<std::pair<int, int>> selected(GetParam().selected.begin(), GetParam().selected.end());
+    const auto is_selected = [&](int row, int column) { return selected.count({row, column}) != 0; };
+    EXPECT_EQ(selected_cells_text(table, is_selected), GetParam().text);
+    const std::vector<t_line_colour> colours = selected_cells_colours(table, is_selected, k_colour);
+    EXPECT_EQ(colours, GetParam().colours);
+    EXPECT_EQ(line_colours_of(line_colours_text(colours)), colours) << "through the clipboard's record";
+    EXPECT_TRUE(selected_cells_colours(table, is_selected, -1).empty()) << "a grid without a Color column";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, copied_colours,
+    testing::Values(
+        t_copied_colours_case{"whole_rows",
+                              {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {2, 0}, {2, 1}, {2, 2}, {2, 3}},
+                              "L0\tW0\t\t1\nL2\tW2\t\t1",
+                              {{.piece = 2, .colour = 0x10}, {.piece = 2, .colour = 0x30}}},
+        t_copied_colours_case{"sizes_only", {{0, 0}, {0, 1}, {2, 1}}, "L0\tW0\nW2", {{}, {}}},
+        t_copied_colours_case{"an_empty_row_between",
+                              {{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}},
+                              "W0\t\n\t\nW2",
+                              {{.piece = 1, .colour = 0x10}, {.piece = 1, .colour = 0x20}, {}}},
+        // Row 1 adds nothing to the still empty text: row 2's cells fill the first line, and
+        // row 1's colour goes with none.
+        t_copied_colours_case{"an_empty_first_line", {{1, 2}, {2, 0}}, "L2", {{}}},
+        t_copied_colours_case{"nothing_selected", {}, "", {}}),
+    [](const testing::TestParamInfo<t_copied_colours_case>& info) { return info.param.name; });
+
+// A record not of the program's form, or of other lines than the pasted text's, colours
+// nothing.
+TEST(copied_colours, a_record_of_other_lines_or_form_colours_nothing)
+{
+    for (const char* record :
+         {"x\n", "1\n", "1 \n", "-1 5\n", "1 16777216\n", "1 -5\n", "1 5 6\n", " 1 5\n", "1 5"})
+        EXPECT_TRUE(line_colours_of(record).empty()) << '"' << record << '"';
+    EXPECT_EQ(line_colours_of("\n2 255\n").size(), 2u);
+
+    const t_pasted_part_columns columns{.length = 0, .width = 1, .colour = k_colour};
+    t_memory_table table(2, 4);
+    table.set_background(0, k_colour, 0x10);
+    paste_text_into_cells(table, 0, 0, "5\t6\t", -1, columns, line_colours_of("\n2 255\n"));
+    EXPECT_EQ(table.background(0, k_colour), 0xFFFFFF) << "two lines of colours for one of text";
+    paste_text_into_cells(table, 1, 1, "5\t6\t", -1, columns, line_colours_of("2 255\n"));
+    EXPECT_EQ(table.background(1, k_colour), 0xFFFFFF) << "pasted a column off, the colour lands in none";
+    paste_text_into_cells(table, 0, 0, "5\t6\t", -1, columns, line_colours_of("2 255\n"));
+    EXPECT_EQ(table.background(0, k_colour), 255);
+}
+
 namespace {
 
 constexpr int k_use_it = 3;

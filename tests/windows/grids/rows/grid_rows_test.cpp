@@ -609,15 +609,27 @@ TEST_F(grid_rows, every_example_survives_a_trip_through_the_grid)
 // A row's kept record belongs to the part it was written from. A new part in the row (the row
 // emptied and typed again, a pasted row, a newly drawn part) takes none of it: with "subtract
 // edge band" on, an inherited band would cut the new part to the wrong size. An edit of the
-// part in the row keeps it.
+// part in the row keeps it. A pasted line's colour is the one it was copied with, or a new
+// part's white; a drawn part keeps the row's cells it does not write, the colour among them.
 namespace {
+
+constexpr int32_t k_old_colour = 0x00A5FF;     // orange, 0x00BBGGRR
+constexpr int32_t k_copied_colour = 0xC08040;  // a blue
+constexpr int32_t k_new_part_colour = 0xFFFFFF;
 
 struct t_new_part_case {
     const char* name;
     std::function<void(t_cell_table& table, const t_part_columns& c)> change;  // acts on row 0
     bool keeps_old_fields;
+    int32_t colour;  // of the part read back from row 0
     friend void PrintTo(const t_new_part_case& c, std::ostream* out) { *out << c.name; }
 };
+
+// A copied line's colour, in the Color cell's place among its pieces when pasted at `column`.
+std::vector<t_line_colour> copied_colour_at(int column, const t_part_columns& c)
+{
+    return {{.piece = c.color - column, .colour = k_copied_colour}};
+}
 
 class new_part_in_a_row : public grid_rows, public testing::WithParamInterface<t_new_part_case> {};
 
@@ -625,7 +637,8 @@ class new_part_in_a_row : public grid_rows, public testing::WithParamInterface<t
 
 TEST_P(new_part_in_a_row, takes_nothing_of_the_old_part)
 {
-    const t_part_row old_part = part_with_hidden_fields();
+    t_part_row old_part = part_with_hidden_fields();
+    old_part.color = k_old_colour;
     t_parts_list list;
     list.items = {old_part, old_part};
     load_parts_rows(parts_, pc_, list);
@@ -636,6 +649,8 @@ TEST_P(new_part_in_a_row, takes_nothing_of_the_old_part)
     parts_rows_to_list(parts_, pc_, back);
     ASSERT_EQ(back.count(), 2);
     const t_part_row& part = back.items[0];
+    EXPECT_EQ(part.color, static_cast<uint32_t>(GetParam().colour));
+    EXPECT_EQ(back.items[1].color, static_cast<uint32_t>(k_old_colour)) << "the next row's part";
     if (GetParam().keeps_old_fields) {
         EXPECT_TRUE(part.edge_band.equals(old_part.edge_band));
         EXPECT_TRUE(part.grinding.right_thick.is_equal(old_part.grinding.right_thick));
@@ -647,6 +662,7 @@ TEST_P(new_part_in_a_row, takes_nothing_of_the_old_part)
     t_memory_table fresh(1, parts_.column_count());
     for (int column = 0; column < parts_.column_count(); ++column)
         fresh.set_cell(0, column, parts_.cell(0, column));
+    fresh.set_background(0, pc_.color, GetParam().colour);
     if (parts_.shape(0))
         fresh.set_shape(0, std::make_unique<t_part_shape>(*parts_.shape(0)));
     t_parts_list expected;
@@ -674,37 +690,65 @@ INSTANTIATE_TEST_SUITE_P(
                             t.set_cell(0, c.length, "300");
                             t.set_cell(0, c.width, "200");
                         },
-                        false},
+                        false, k_new_part_colour},
         t_new_part_case{"pasted_over_its_sizes",
                         [](t_cell_table& t, const t_part_columns& c) {
                             paste_text_into_cells(t, 0, c.length, "300\t200\t2", c.use_it,
-                                                  {.length = c.length, .width = c.width});
+                                                  {.length = c.length, .width = c.width, .colour = c.color});
                         },
-                        false},
+                        false, k_new_part_colour},
+        // A whole line as Ctrl+C copies it from the Shape cell on: the Color cell's text is
+        // empty, its colour comes beside the text.
+        t_new_part_case{"a_whole_line_pasted_with_its_colour",
+                        [](t_cell_table& t, const t_part_columns& c) {
+                            paste_text_into_cells(t, 0, 0, "\t300\t200\t2\tWood\t90\t\tshelf\tACME\t\t1", c.use_it,
+                                                  {.length = c.length, .width = c.width, .colour = c.color},
+                                                  copied_colour_at(0, c));
+                        },
+                        false, k_copied_colour},
+        // The copied line ends in the Color cell: its empty text writes no cell, its colour
+        // still lands there.
+        t_new_part_case{"a_line_ending_in_its_colour_pasted",
+                        [](t_cell_table& t, const t_part_columns& c) {
+                            paste_text_into_cells(t, 0, c.length, "300\t200\t2\tWood\t90\t\tshelf\tACME\t", c.use_it,
+                                                  {.length = c.length, .width = c.width, .colour = c.color},
+                                                  copied_colour_at(c.length, c));
+                        },
+                        false, k_copied_colour},
         t_new_part_case{"a_drawn_part_where_a_plain_one_was",
                         [](t_cell_table& t, const t_part_columns& c) {
                             t_contour_set contours = contours_of({rectangle_shape(0, 0, 300, 200)});
                             write_drawn_parts(t, {c.length, c.width, c.quantity, c.use_it}, 0,
                                               take_drawn_parts(contours), false);
                         },
-                        false},
+                        false, k_old_colour},
         t_new_part_case{"its_quantity_edited",
-                        [](t_cell_table& t, const t_part_columns& c) { t.set_cell(0, c.quantity, "7"); }, true},
+                        [](t_cell_table& t, const t_part_columns& c) { t.set_cell(0, c.quantity, "7"); }, true,
+                        k_old_colour},
         t_new_part_case{"a_quantity_pasted",
                         [](t_cell_table& t, const t_part_columns& c) {
                             paste_text_into_cells(t, 0, c.quantity, "7", c.use_it,
-                                                  {.length = c.length, .width = c.width});
+                                                  {.length = c.length, .width = c.width, .colour = c.color});
                         },
-                        true},
+                        true, k_old_colour},
+        // Customer and Color copied from another row: an edit of the part, in the copied colour.
+        t_new_part_case{"a_customer_and_its_colour_pasted",
+                        [](t_cell_table& t, const t_part_columns& c) {
+                            paste_text_into_cells(t, 0, c.customer, "ACME\t", c.use_it,
+                                                  {.length = c.length, .width = c.width, .colour = c.color},
+                                                  copied_colour_at(c.customer, c));
+                        },
+                        true, k_copied_colour},
         t_new_part_case{"a_new_length_typed_over_the_old",
-                        [](t_cell_table& t, const t_part_columns& c) { t.set_cell(0, c.length, "650"); }, true},
+                        [](t_cell_table& t, const t_part_columns& c) { t.set_cell(0, c.length, "650"); }, true,
+                        k_old_colour},
         t_new_part_case{"its_own_shape_redrawn",
                         [](t_cell_table& t, const t_part_columns& c) {
                             t_contour_set contours = contours_of({rectangle_shape(0, 0, 300, 200)});
                             write_drawn_parts(t, {c.length, c.width, c.quantity, c.use_it}, 0,
                                               take_drawn_parts(contours), true);
                         },
-                        true}),
+                        true, k_old_colour}),
     [](const testing::TestParamInfo<t_new_part_case>& info) { return std::string(info.param.name); });
 
 // The second of two drawn parts lands in the next row, over the part there: a new part too.
