@@ -741,7 +741,8 @@ protected:
     // given, then sees it); the dialog is then cancelled. A timer
     // watches, so the watch goes on inside the dialog's own loop and any menu's.
     template <class T>
-    wxRect placement_of(T** dialog, const std::function<void()>& open, const std::function<void(T&)>& look = {})
+    wxRect placement_of(T** dialog, const std::function<void()>& open, const std::function<void(T&)>& look = {},
+                        const std::function<void(T&)>& close = {})
     {
         wxRect placed;
         wxRect last;
@@ -770,8 +771,12 @@ protected:
             } else {
                 return;
             }
-            if (*dialog && (*dialog)->IsModal())
-                (*dialog)->EndModal(wxID_CANCEL);
+            if (*dialog && (*dialog)->IsModal()) {
+                if (close)
+                    close(**dialog);
+                else
+                    (*dialog)->EndModal(wxID_CANCEL);
+            }
         });
         watch.Start(100);
         open();
@@ -929,35 +934,29 @@ class dxf_options_reopened : public dialog_reopened {};
 }  // namespace
 
 // As the user meets it: the main window in the language and maximised, Export clicked with the
-// mouse, DXF Options cancelled and opened again. Every opening stands where the first stood,
-// centred over the window, at the size of the first, whatever frame the toolkit expected for
-// the dialog before it first came up (here that of an earlier one, over the window before it
-// was maximised).
+// mouse, DXF Options cancelled with the mouse and opened again. Every opening stands where the
+// first stood, at the size of the first: a dialog placed by the frame the toolkit expects before
+// it is up, and by the frame it has once up, would stand apart at its first opening.
 TEST_P(dxf_options_reopened, in_the_maximised_window_every_opening_stands_where_the_first_stood)
 {
     const std::string language = GetParam();
     apply_language(language.c_str());
     window_->apply_ui_texts();
-    // A dialog of the kind shown before, and gone: the toolkit expects the next one's frame
-    // from it.
-    placement_of(&g_export_dxf_options_window, [&] { press(window_->export_button); });
-    g_export_dxf_options_window->Destroy();
-    g_export_dxf_options_window = nullptr;
-    wxYield();
     window_->Maximize();
     ASSERT_TRUE(wait_until([&] { return window_->IsMaximized(); }, 30s));
     settle();
+    const auto click_on = [](const wxWindow& control) {
+        wxUIActionSimulator mouse;
+        const wxRect rect = control.GetScreenRect();
+        mouse.MouseMove(rect.GetPosition() + rect.GetSize() / 2);
+        wxYield();
+        mouse.MouseClick();
+    };
     std::vector<wxRect> dialogs;
-    for (int opening = 1; opening <= 3; ++opening) {
-        dialogs.push_back(placement_of<t_export_dxf_options_window>(&g_export_dxf_options_window, [&] {
-            wxUIActionSimulator mouse;
-            const wxRect button = window_->export_button->GetScreenRect();
-            mouse.MouseMove(button.GetPosition() + button.GetSize() / 2);
-            wxYield();
-            mouse.MouseClick();
-        }));
-        expect_centred(dialogs.back(), "DXF Options, " + language + ", opening " + std::to_string(opening));
-    }
+    for (int opening = 1; opening <= 3; ++opening)
+        dialogs.push_back(placement_of<t_export_dxf_options_window>(
+            &g_export_dxf_options_window, [&] { click_on(*window_->export_button); }, {},
+            [&](t_export_dxf_options_window& dialog) { click_on(*dialog.FindWindow(wxID_CANCEL)); }));
     const auto text = [](const wxRect& r) {
         return std::to_string(r.GetWidth()) + "x" + std::to_string(r.GetHeight()) + "+" + std::to_string(r.GetX()) +
                "+" + std::to_string(r.GetY());

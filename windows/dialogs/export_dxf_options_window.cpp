@@ -180,7 +180,7 @@ void t_export_dxf_options_window::fit_to_labels()
     SetMinSize(needed);
     SetSize(needed);
     if (needed != before && GetParent())
-        centre_on_owner(*this);
+        CentreOnParent(wxBOTH);
     Layout();
 }
 
@@ -198,12 +198,14 @@ void t_export_dxf_options_window::on_show(wxShowEvent& event)
 {
     if (event.IsShown()) {
         update_labels();
-        // Once up, the dialog knows its own frame: centred again by it, so that every showing
-        // stands where the first stood.
+        // Centred again once up, at every showing and not only when the fit changed the size:
+        // the toolkit places a dialog not yet up by the frame it expects, and one that is up by
+        // the frame it has, so centring only at the first showing would leave the later ones
+        // standing apart from it.
         CallAfter([this] {
             fit_to_labels();
             if (IsShown() && GetParent())
-                centre_on_owner(*this);
+                CentreOnParent(wxBOTH);
         });
     }
     event.Skip();

@@ -1,8 +1,5 @@
 #include "windows/dialogs/fit_to_texts.h"
 
-#include <algorithm>
-
-#include <wx/display.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -25,48 +22,6 @@ void lay_out_again(wxWindow& window)
 }
 
 }  // namespace
-
-// The most a window manager's frame (its title bar) adds above a window's inside: a larger
-// offset is the toolkit's passing idea of a window not framed yet.
-constexpr int k_frame_limit = 80;
-
-void centre_on_owner(wxWindow& dialog)
-{
-    const wxWindow* owner = dialog.GetParent();
-    if (owner == nullptr || !owner->IsShownOnScreen()) {
-        dialog.CentreOnParent(wxBOTH);
-        return;
-    }
-    const wxRect inside(owner->ClientToScreen(wxPoint(0, 0)), owner->GetClientSize());
-    // Where a move puts the inside against the place the toolkit moves: measured on the owner,
-    // long on the screen; on the dialog, once it is up, while the toolkit has the owner's frame
-    // wrong (a maximised owner may seem to have none).
-    const auto offset_of = [](const wxWindow& window) {
-        return window.ClientToScreen(wxPoint(0, 0)) - window.GetScreenPosition();
-    };
-    const auto framed = [&](const wxWindow& window) {
-        const wxPoint offset = offset_of(window);
-        return offset.x >= 0 && offset.y > offset.x && offset.x <= k_frame_limit && offset.y <= k_frame_limit;
-    };
-    const wxWindow* measured = framed(*owner)                                ? owner
-                               : dialog.IsShownOnScreen() && framed(dialog) ? &dialog
-                                                                             : nullptr;
-    if (measured == nullptr) {
-        dialog.CentreOnParent(wxBOTH);
-        return;
-    }
-    const wxPoint frame_offset = offset_of(*measured);
-    const wxSize frame_extra = measured->GetSize() - measured->GetClientSize();
-    const wxSize client = dialog.GetClientSize();
-    wxPoint at = inside.GetPosition() + (inside.GetSize() - client) / 2 - frame_offset;
-    const int display = wxDisplay::GetFromWindow(owner);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    // A dialog larger than the display keeps its top left corner on it.
-    const wxSize outer = client + frame_extra;
-    at.x = std::max(area.GetLeft(), std::min(at.x, area.GetRight() + 1 - outer.GetWidth()));
-    at.y = std::max(area.GetTop(), std::min(at.y, area.GetBottom() + 1 - outer.GetHeight()));
-    dialog.Move(at);
-}
 
 void lay_out_for_new_texts(wxWindow& window)
 {

@@ -6,17 +6,6 @@
 #include <wx/dialog.h>
 #include <wx/window.h>
 
-// Centres `dialog`'s inside over the inside of the window it belongs to, kept on that window's
-// display; without an owner on the screen, as CentreOnParent does. The window manager's frame
-// of a dialog is known to the toolkit only once the dialog has been up, and CentreOnParent
-// centres the frame it expects: the first showing would stand elsewhere than every later one.
-// Here the frame is measured on the owner, long on the screen, whose frame is of the same kind
-// (the program's top-level windows have no menu, tool or status bar, so an inside starts where
-// its frame ends), or, while the toolkit has the owner's frame wrong, on the dialog once it is
-// up; without either, as CentreOnParent. A dialog centred again once up stands at one place at
-// every showing.
-void centre_on_owner(wxWindow& dialog);
-
 // Every control inside `window` measures its text again and every sizer lays out anew, from
 // `window` down; windows of their own (dialogs, frames) inside are left alone.
 void lay_out_for_new_texts(wxWindow& window);

@@ -19,7 +19,6 @@
 #include "windows/dialogs/choose_save_current_or_all_images_window.h"
 #include "windows/dialogs/export_dxf_options_window.h"
 #include "windows/dialogs/file_dialog_answer.h"
-#include "windows/dialogs/fit_to_texts.h"
 #include "windows/dialogs/image_size_window.h"
 #include "windows/dialogs/piece_properties_window.h"
 #include "windows/dialogs/state/piece_properties.h"
@@ -182,7 +181,7 @@ void t_main_tolq_window::on_export_button(wxCommandEvent&)
     dialog.export_all_check->Enable(sheets > 1);
     if (sheets <= 1)
         dialog.one_file_check->Disable();
-    centre_on_owner(dialog);
+    dialog.CentreOnParent();
     if (dialog.ShowModal() != wxID_OK)
         return;
     dialog.get_options(options);
