@@ -487,7 +487,7 @@ bool write_nested_sheet_xml(const t_nested_sheet& sheet, pugi::xml_node element)
     pugi::xml_node pieces = element.append_child("pieces");
     for (const t_nested_piece& piece : sheet.pieces)
         write_piece(piece, pieces.append_child("piece"));
-    append_text_element(element, "area_covered", format_double_whole(sheet.area_covered));
+    append_text_element(element, "area_covered", exact_double_text(sheet.area_covered));
     append_text_element(element, "quantity", format_int(sheet.quantity));
     append_wide(element, "material", sheet.material);
     append_wide(element, "label", sheet.label);

@@ -13,7 +13,8 @@
 //
 // XML: every value is the text of a child element. Numbers are written with "%d", "%ld" and
 // "%lf", each cut to at most 24 characters, except a sheet's area_covered, written with the
-// digits it needs to read back whole (format_double_whole); one-byte values are written as
+// digits it needs to read back whole (exact_double_text: the statistics multiply it by the
+// sheet's area, so six decimals would move the figures after a reload); one-byte values are written as
 // signed integers and read back whole, so 255 survives as "-1". Readers look keys up by exact name (the
 // first child of a name counts, the order does not), give every missing key a fixed value
 // and never fail. Not written, and so back at their constructed values after a reload: a

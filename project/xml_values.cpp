@@ -1,7 +1,6 @@
 #include "project/xml_values.h"
 
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -56,18 +55,6 @@ std::string format_long(long value)
 std::string format_double(double value)
 {
     return double_text(value);
-}
-
-std::string format_double_whole(double value)
-{
-    std::string text = double_text(value);
-    if (decimal_number(text.c_str()) == value || value != value)
-        return text;
-    char buffer[400];
-    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (end.ec != std::errc())
-        return text;
-    return std::string(buffer, end.ptr);
 }
 
 std::string format_signed_byte(uint8_t value)

@@ -45,11 +45,6 @@ t_mixed_number mixed_number_value(const char* text);
 std::string format_int(int value);          // "%d"
 std::string format_long(long value);        // "%ld"
 std::string format_double(double value);    // "%lf": six decimals
-// "%lf" when its six decimals read back as the value, else the shortest fixed-point text that
-// does: for a figure that others are multiplied by (a true-shape sheet's covered share, times
-// the sheet's area in the statistics), which must come back as it was written. Values "%lf"
-// keeps are written as before.
-std::string format_double_whole(double value);
 // One-byte fields that hold 255 for "not stated" are written as signed bytes ("-1"); the
 // readers take the whole integer back so "-1" returns as 255.
 std::string format_signed_byte(uint8_t value);
