@@ -33,9 +33,12 @@ using t_bline = bg::model::linestring<t_bpoint>;
 using t_bpolygon = bg::model::polygon<t_bpoint>;
 
 constexpr double k_two_pi = 2.0 * test_shapes::k_pi;
-// Largest distance of a chord from its arc: far below the gap tolerance.
-constexpr double k_chord_deviation = 1e-7;
-constexpr double k_gap_tolerance = 1e-6;
+// Largest distance of a chord from its arc. Both paths of a distance may be in chords, each
+// off its arc by up to this, towards or away from the other: the tolerance takes both, and
+// stays some ten thousand times below the gap the cutter asks (3.5). Finer chords make the
+// Boost.Geometry distances between bulged sides cost the square of their counts.
+constexpr double k_chord_deviation = 1e-4;
+constexpr double k_gap_tolerance = 2.0 * k_chord_deviation + 1e-6;
 
 // The closed path of a shape as the validator reads its records, arcs in chords on the arc.
 t_bline cut_path(const t_layout_shape& shape) {
