@@ -50,15 +50,8 @@ TEST_P(t_language_start_process, the_stored_language_is_shown_from_the_start_and
     ASSERT_FALSE(window.empty()) << "no window named Velmora";
 
     if (c.run_the_sample) {
-        // Start is the first button of the top toolbar; a slow (sanitised) start may still be
-        // laying the frame out at the first click, so click again until the run shows.
-        std::string progress;
-        for (int attempt = 0; attempt < 5 && progress.empty(); ++attempt) {
-            click(window, 30, 30);
-            progress = wait_for_title_of(pid, k_progress_title, 5);
-        }
-        ASSERT_FALSE(progress.empty()) << "Start shows the progress dialog";
-        ASSERT_TRUE(wait_for_title_of_gone(pid, k_progress_title, 120)) << "the sample's run does not end";
+        ASSERT_TRUE(start_run_and_wait_for_its_end(pid, window, k_progress_title, std::string("language_") + c.name))
+            << "Start ran the sample and the run ended";
         // A run that leaves pieces unplaced reports it in a box with the Info caption.
         if (const std::string report = wait_for_title_of(pid, c.info_caption, 3); !report.empty()) {
             settled_screenshot(std::string("language_") + c.name + "_run_report.png");

@@ -264,6 +264,61 @@ inline void screenshot_when_painted(const std::string& window, const std::string
         seconds, std::chrono::milliseconds(200));
 }
 
+// Clicks Start, the first button of `main`'s top toolbar, and waits until the run it starts has
+// ended; false when no click started a run or the run did not end within two minutes. A fast run
+// may end before a poll sees its progress dialog (titled `progress_title`): the run has ended
+// once that dialog is gone, or once the screen has changed while no such dialog stands. A slow
+// start may still be laying the frame out at the first click, so Start is clicked again while
+// nothing changes. `stem` names the passing screenshots, removed at the end.
+inline bool start_run_and_wait_for_its_end(pid_t pid, const std::string& main, const std::string& progress_title,
+                                           const std::string& stem)
+{
+    // The ids of the progress dialogs standing now; every one of them must close.
+    const auto progress_dialogs_end = [&] {
+        for (const std::string& id : windows_of(pid))
+            if (id != main && window_title(id) == progress_title && !wait_for_window_gone(pid, id, 120))
+                return false;
+        return true;
+    };
+    // The screen before the click, once the start-up has finished painting it.
+    settled_screenshot(stem + "_before_run.png");
+    const std::string before = screenshot_path(stem + "_before_run.png");
+    const std::string now = screenshot_path(stem + "_during_run.png");
+    bool ended = false;
+    for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+        click(main, 30, 30);
+        bool run_ends = true;
+        poll_until(
+            [&] {
+                bool dialog = false;
+                for (const std::string& id : windows_of(pid))
+                    if (id != main && window_title(id) == progress_title) {
+                        dialog = true;
+                        run_ends = run_ends && wait_for_window_gone(pid, id, 120);
+                    }
+                run_command("import -window root " + now + " 2>/dev/null");
+                ended = !dialog && bytes_of(now) != bytes_of(before);
+                return ended || !run_ends;
+            },
+            10, std::chrono::milliseconds(200));
+        if (!run_ends)
+            return false;
+    }
+    std::filesystem::remove(before);
+    std::filesystem::remove(now);
+    if (!ended)
+        return false;
+    // Should the dialog have come up only after the screen changed, the run ends with it.
+    bool late_run_ends = true;
+    poll_until(
+        [&] {
+            late_run_ends = progress_dialogs_end();
+            return !late_run_ends;
+        },
+        2);
+    return late_run_ends;
+}
+
 // ---- the program as a child process ----
 
 // A HOME of its own for one test's program, emptied at the start and removed at the end. The

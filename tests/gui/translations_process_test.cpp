@@ -136,51 +136,12 @@ TEST_P(velmora_language_process, shows_the_main_window_and_a_run_of_the_sample_i
     ASSERT_FALSE(main.empty()) << "no maximised main window";
     settled_screenshot(stem + "_start.png");
 
-    // The title of the progress dialog, and the look of the screen before the run.
+    // The title of the progress dialog.
     apply_language(language.c_str());
     const std::string progress_title(ui_text_utf8(txt_optimizing_please_wait));
     apply_language("English");
-    const std::string before = screenshot_path(stem + "_before_run.png");
-    run_command("import -window root " + before + " 2>/dev/null");
-
-    // Start is the first button of the top toolbar. The sample's run may end before a poll
-    // sees its progress dialog: the run has ended once that dialog is gone, or the screen has
-    // changed and no dialog stands; a slow start may still be laying the frame out at the
-    // first click, so click again while nothing changes.
-    const std::string now = screenshot_path(stem + "_during_run.png");
-    bool ended = false;
-    for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
-        click(main, 30, 30);
-        bool run_ends = true;
-        poll_until(
-            [&] {
-                bool dialog = false;
-                for (const std::string& id : other_windows(main))
-                    if (window_title(id) == progress_title) {
-                        dialog = true;
-                        run_ends = run_ends && wait_for_window_gone(program_.pid(), id, 120);
-                    }
-                run_command("import -window root " + now + " 2>/dev/null");
-                ended = !dialog && bytes_of(now) != bytes_of(before);
-                return ended || !run_ends;
-            },
-            10, std::chrono::milliseconds(200));
-        ASSERT_TRUE(run_ends) << "the run of the sample ends";
-    }
-    fs::remove(before);
-    fs::remove(now);
-    ASSERT_TRUE(ended) << "Start ran the sample";
-    // Should the dialog have come up only after the screen changed, the run ends with it.
-    bool late_run_ends = true;
-    poll_until(
-        [&] {
-            for (const std::string& id : other_windows(main))
-                if (window_title(id) == progress_title)
-                    late_run_ends = late_run_ends && wait_for_window_gone(program_.pid(), id, 120);
-            return !late_run_ends;
-        },
-        2);
-    ASSERT_TRUE(late_run_ends) << "the run of the sample ends";
+    ASSERT_TRUE(start_run_and_wait_for_its_end(program_.pid(), main, progress_title, stem))
+        << "Start ran the sample and the run ended";
     // A run that leaves pieces unplaced says so in a box, which comes at once after the run.
     if (const std::string report = wait_for_box(main, progress_title, 3); !report.empty()) {
         settled_screenshot(stem + "_run_report.png");
