@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -1083,6 +1085,46 @@ TEST(project_file_saved_size, a_project_too_large_to_save_is_refused_on_load)
     EXPECT_EQ(detail.refused.text, std::to_string(n));
     ASSERT_EQ(p.parts.count(), 1);
     EXPECT_EQ(p.parts.items[0].quantity, 7);
+}
+
+// ---- the raster height of earlier releases ----
+
+// An earlier release wrote the raster row height with six decimals: a height it held at
+// 0.0000012 reads "0.000001", which the settings dialog refuses. The whole project opens, its
+// parts, stock and results with it, with the nearest height the dialog takes; that height
+// shows as it is in the dialog's "%g" and reads back as itself after a save.
+TEST(project_file_resolution, an_earlier_releases_six_decimal_height_opens_with_the_nearest_height_taken)
+{
+    t_project project = sample_project();
+    project.parameters.true_shape.resolution = 0.0000012;
+    t_temp_dir dir;
+    t_project_info_scope scope(&project.info);
+    ASSERT_TRUE(save_all(dir.file("new.xml"), project));
+    std::string text = read_file(dir.file("new.xml"));
+    const std::size_t from = text.find("<resolution>");
+    const std::size_t to = text.find("</resolution>");
+    ASSERT_NE(to, std::string::npos);
+    text.replace(from, to - from, "<resolution>0.000001");
+    write_file(dir.file("old.xml"), text);
+
+    t_project loaded;
+    t_project_read_result detail;
+    ASSERT_EQ(load_all(dir.file("old.xml"), loaded, &detail), 1) << refused_value_place(detail.refused);
+    EXPECT_EQ(loaded.parts.count(), project.parts.count());
+    EXPECT_EQ(loaded.stock.count(), project.stock.count());
+    EXPECT_EQ(loaded.rectangular.size(), project.rectangular.size());
+    EXPECT_EQ(loaded.true_shape.size(), project.true_shape.size());
+    const double height = loaded.parameters.true_shape.resolution;
+    EXPECT_GT(height, 1e-6);
+    EXPECT_LT(height, 1.0001e-6);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", height);
+    EXPECT_GT(std::strtod(shown, nullptr), 1e-6) << shown;
+
+    ASSERT_TRUE(save_all(dir.file("again.xml"), loaded));
+    t_project again;
+    ASSERT_EQ(load_all(dir.file("again.xml"), again), 1);
+    EXPECT_EQ(again.parameters.true_shape.resolution, height);
 }
 
 struct t_hostile_case {
