@@ -220,7 +220,7 @@ std::string refused_value_place(const t_refused_value& refused)
 {
     std::string place = refused.section;
     if (refused.row > 0)
-        place += " row " + std::to_string(refused.row);
+        place += (refused.section == "results" ? " sheet " : " row ") + std::to_string(refused.row);
     if (refused.missing)
         return place + ": " + refused.key + " missing";
     return place + ": " + refused.key + " " + refused.text;

@@ -1087,6 +1087,108 @@ TEST(project_file_saved_size, a_project_too_large_to_save_is_refused_on_load)
     EXPECT_EQ(p.parts.items[0].quantity, 7);
 }
 
+// The same bound holds where the bulk lies in the results: a file whose result sheet holds a
+// piece of many arcs at far coordinates, given by bulges alone, is refused, and the message
+// can name that sheet, where no part or stock row holds a large outline.
+const std::string k_sheet_outline =
+    "<polygon><vertex><x>0</x><y>0</y></vertex><vertex><x>3000</x><y>0</y></vertex>"
+    "<vertex><x>3000</x><y>1500</y></vertex><vertex><x>0</x><y>1500</y></vertex></polygon>";
+
+TEST(project_file_saved_size, a_project_whose_results_are_too_large_names_the_sheet)
+{
+    const int n = 160000;
+    const std::string parts = arc_circle_project(n, 1e300);
+    const std::size_t from = parts.find("<polygon>");
+    const std::size_t to = parts.find("</polygon>");
+    ASSERT_NE(to, std::string::npos);
+    const std::string text =
+        "<?xml version=\"1.0\"?>\n<data><parts><row><length>10</length><width>10</width></row></parts>"
+        "<results><true_shape><sheet_true_shape><main_shape>" + k_sheet_outline +
+        "</main_shape><holes><count>0</count></holes><pieces><piece><main_shape>" + parts.substr(from, to + 10 - from) +
+        "</main_shape></piece></pieces><quantity>1</quantity></sheet_true_shape>"
+        "<sheet_true_shape><main_shape>" + k_sheet_outline +
+        "</main_shape></sheet_true_shape></true_shape></results></data>\n";
+    ASSERT_LT(text.size(), k_largest_read_file);
+    t_temp_dir dir;
+    write_file(dir.file("results.xml"), text);
+
+    t_project p;
+    t_project_read_result detail;
+    EXPECT_EQ(load_all(dir.file("results.xml"), p, &detail), 0);
+    EXPECT_EQ(detail.status, t_project_read_status::too_large_to_save);
+    EXPECT_GT(detail.written_size, k_largest_read_file);
+    EXPECT_EQ(detail.refused.section, "results");
+    EXPECT_EQ(detail.refused.row, 1);
+    EXPECT_EQ(detail.refused.key, "num_vertices");
+    EXPECT_EQ(detail.refused.text, std::to_string(n + 4));
+    EXPECT_TRUE(p.true_shape.empty());
+    // Without its results the same file opens.
+    t_project without;
+    EXPECT_EQ(load_project(dir.file("results.xml"), without.parts, true, without.stock, true, without.parameters, true,
+                           without.rectangular, false, without.linear, without.true_shape, false, nullptr, false),
+              1);
+}
+
+// ---- what a load allocates to measure its size ----
+
+// The bytes pugixml allocated since the counter was last cleared, over every document.
+std::uintmax_t g_pugi_allocated = 0;
+void* counting_allocate(std::size_t size)
+{
+    g_pugi_allocated += size;
+    return std::malloc(size);
+}
+void counting_deallocate(void* memory) { std::free(memory); }
+
+// Counts what pugixml allocates while it lives; the library's functions come back after.
+class t_pugi_allocation_count {
+public:
+    t_pugi_allocation_count()
+        : allocate_(pugi::get_memory_allocation_function()), deallocate_(pugi::get_memory_deallocation_function())
+    {
+        g_pugi_allocated = 0;
+        pugi::set_memory_management_functions(counting_allocate, counting_deallocate);
+    }
+    ~t_pugi_allocation_count() { pugi::set_memory_management_functions(allocate_, deallocate_); }
+    std::uintmax_t bytes() const { return g_pugi_allocated; }
+
+private:
+    pugi::allocation_function allocate_;
+    pugi::deallocation_function deallocate_;
+};
+
+// A load measures what its sections would write without building that document a second time
+// beside the one it parsed: a project of thousands of rows, far below the file bound, costs the
+// load little more document memory than parsing the file does.
+TEST(project_file_saved_size, a_load_far_below_the_bound_builds_no_second_document)
+{
+    t_project project = sample_project();
+    const t_parts_list rows = project.parts;
+    for (int i = 0; i < 3000; ++i)
+        project.parts.items.push_back(rows.items[static_cast<std::size_t>(i % 2)]);
+    t_temp_dir dir;
+    t_project_info_scope scope(&project.info);
+    ASSERT_TRUE(save_all(dir.file("rows.xml"), project));
+
+    std::uintmax_t parsing = 0;
+    {
+        const std::string text = read_file(dir.file("rows.xml"));
+        t_pugi_allocation_count count;
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_buffer(text.data(), text.size()));
+        parsing = count.bytes();
+    }
+    std::uintmax_t loading = 0;
+    t_project loaded;
+    {
+        t_pugi_allocation_count count;
+        ASSERT_EQ(load_all(dir.file("rows.xml"), loaded), 1);
+        loading = count.bytes();
+    }
+    EXPECT_EQ(loaded.parts.count(), project.parts.count());
+    EXPECT_LT(loading, parsing + parsing / 4) << "parsing " << parsing << " bytes, loading " << loading;
+}
+
 // ---- the raster height of earlier releases ----
 
 // An earlier release wrote the raster row height with six decimals: a height it held at
