@@ -9,8 +9,8 @@
 
 namespace {
 
-// The longest element names of the row and sheet writers, and the longest texts of their
-// integral values: "%d" of an int32 ("-2147483648") and "%ld" of a 64-bit long.
+// The longest texts of integral values: "%d" of an int32 ("-2147483648") and "%ld" of a
+// 64-bit long.
 constexpr std::uintmax_t k_longest_int_text = 11;
 constexpr std::uintmax_t k_longest_long_text = 20;
 // A mixed number's fraction: a blank, two 64-bit integers and the slash.
@@ -101,23 +101,28 @@ void add_shape(t_written_size_bounds& bounds, const t_shape& shape, int depth)
     }
 }
 
-// A row's "shape" (main shape and holes), "length" and "width", children of a row.
-void add_row_outline_and_sizes(t_written_size_bounds& bounds, const std::optional<t_part_shape>& shape,
-                               const t_mixed_number& length, const t_mixed_number& width)
+// What part and stock rows share: the "row" element, its "shape" (main shape and holes),
+// "length", "width", "quantity", "label" and "material".
+template <class t_row>
+void add_row_head(t_written_size_bounds& bounds, const t_row& row)
 {
     constexpr int child = k_row_depth + 1;
-    if (shape && shape->main_shape) {
+    bounds.most += open_close(k_row_depth, "row");
+    if (row.shape && row.shape->main_shape) {
         bounds.most += open_close(child, "shape") + open_close(child + 1, "main_shape");
-        add_shape(bounds, *shape->main_shape, child + 2);
-        if (shape->holes && !shape->holes->empty()) {
+        add_shape(bounds, *row.shape->main_shape, child + 2);
+        if (row.shape->holes && !row.shape->holes->empty()) {
             bounds.most += open_close(child + 1, "holes");
-            for (const t_shape& hole : *shape->holes) {
+            for (const t_shape& hole : *row.shape->holes) {
                 bounds.most += open_close(child + 2, "hole");
                 add_shape(bounds, hole, child + 3);
             }
         }
     }
-    bounds.most += text_line(child, "length", most_mixed_text(length)) + text_line(child, "width", most_mixed_text(width));
+    bounds.most += text_line(child, "length", most_mixed_text(row.length)) +
+                   text_line(child, "width", most_mixed_text(row.width)) +
+                   text_line(child, "quantity", k_longest_int_text) + text_line(child, "label", most_text(row.label)) +
+                   text_line(child, "material", most_text(row.material));
 }
 
 // Every element the part row writer may write; the optional ones (texts, edge band, grinding,
@@ -125,11 +130,8 @@ void add_row_outline_and_sizes(t_written_size_bounds& bounds, const std::optiona
 void add_part_row(t_written_size_bounds& bounds, const t_part_row& row)
 {
     constexpr int child = k_row_depth + 1;
-    bounds.most += open_close(k_row_depth, "row");
-    add_row_outline_and_sizes(bounds, row.shape, row.length, row.width);
-    bounds.most += text_line(child, "quantity", k_longest_int_text) + text_line(child, "label", most_text(row.label)) +
-                   text_line(child, "material", most_text(row.material)) +
-                   text_line(child, "allow_rotation", k_longest_int_text) +
+    add_row_head(bounds, row);
+    bounds.most += text_line(child, "allow_rotation", k_longest_int_text) +
                    text_line(child, "allow_mirror", k_longest_int_text) +
                    text_line(child, "rotation_step", most_lf_text(row.rotation_step)) +
                    text_line(child, "rotation_table", k_longest_lg_text * row.rotation_table.size()) +
@@ -139,6 +141,7 @@ void add_part_row(t_written_size_bounds& bounds, const t_part_row& row)
                    text_line(child, "utilized_in_optimization", k_longest_int_text) +
                    text_line(child, "angle_1", most_lf_text(row.angle_1)) +
                    text_line(child, "angle_2", most_lf_text(row.angle_2));
+    // The four names and thicknesses each counted under the longest of their element names.
     const t_edge_band& band = row.edge_band;
     bounds.most += open_close(child, "edge_band");
     for (const t_wide_string* name : {&band.top_name, &band.left_name, &band.bottom_name, &band.right_name})
@@ -155,11 +158,8 @@ void add_part_row(t_written_size_bounds& bounds, const t_part_row& row)
 void add_stock_row(t_written_size_bounds& bounds, const t_stock_row& row)
 {
     constexpr int child = k_row_depth + 1;
-    bounds.most += open_close(k_row_depth, "row");
-    add_row_outline_and_sizes(bounds, row.shape, row.length, row.width);
-    bounds.most += text_line(child, "quantity", k_longest_int_text) + text_line(child, "label", most_text(row.label)) +
-                   text_line(child, "material", most_text(row.material)) +
-                   text_line(child, "price", most_lf_text(row.price)) +
+    add_row_head(bounds, row);
+    bounds.most += text_line(child, "price", most_lf_text(row.price)) +
                    text_line(child, "priority", k_longest_int_text) + text_line(child, "id", k_longest_long_text) +
                    text_line(child, "use_it", k_longest_int_text) + text_line(child, "grain", k_longest_int_text) +
                    open_close(child, "trim");
