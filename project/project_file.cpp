@@ -247,19 +247,21 @@ int32_t load_project(std::string_view path,
     // The rows and sheets, the bulk of a large file, are bounded from their records; the rest
     // is measured as written. Only a project whose bounds straddle the limit is built whole to
     // be measured: its rows and sheets would cost a quarter of the load again.
-    const t_written_size_bounds rows = rows_and_sheets_written_size(new_parts, read_parts, new_stock, read_stock,
-                                                                    new_true_shape);
-    std::uintmax_t written = rows.least;
-    if (written <= k_largest_read_file) {
-        const t_technical_parameters& written_parameters = new_parameters ? *new_parameters : parameters;
-        const t_project_info* written_info = new_info ? &*new_info : nullptr;
-        const t_interface_settings* written_settings = new_settings ? &*new_settings : nullptr;
-        const std::uintmax_t rest =
-            project_written_size(t_parts_list{}, read_parts, t_stock_list{}, read_stock, written_parameters,
-                                 new_parameters.has_value(), &new_rectangular, nullptr, nullptr, true, written_info,
-                                 written_settings);
-        written = rest + rows.least;
-        if (rest + rows.most > k_largest_read_file && written <= k_largest_read_file)
+    const t_technical_parameters& written_parameters = new_parameters ? *new_parameters : parameters;
+    const t_project_info* written_info = new_info ? &*new_info : nullptr;
+    const t_interface_settings* written_settings = new_settings ? &*new_settings : nullptr;
+    const std::uintmax_t rest =
+        project_written_size(t_parts_list{}, read_parts, t_stock_list{}, read_stock, written_parameters,
+                             new_parameters.has_value(), &new_rectangular, nullptr, nullptr, true, written_info,
+                             written_settings);
+    std::uintmax_t written = rest + rows_and_sheets_written_size(new_parts, read_parts, new_stock, read_stock,
+                                                                 new_true_shape, false)
+                                        .most;
+    if (written > k_largest_read_file) {
+        written = rest + rows_and_sheets_written_size(new_parts, read_parts, new_stock, read_stock, new_true_shape,
+                                                      true)
+                             .least;
+        if (written <= k_largest_read_file)
             written = project_written_size(new_parts, read_parts, new_stock, read_stock, written_parameters,
                                            new_parameters.has_value(), &new_rectangular, nullptr, &new_true_shape,
                                            true, written_info, written_settings);

@@ -19,11 +19,6 @@ constexpr std::uintmax_t k_longest_fraction_text = 42;
 constexpr std::uintmax_t k_longest_lg_text = 14;
 // Beyond six decimals, exact_double_text adds at most the digits a double holds.
 constexpr std::uintmax_t k_exact_extra_digits = 17;
-// Each number the polygon writer writes is at most this much longer than
-// least_polygon_xml_size counts it, and a vertex writes at most this many numbers (x, y,
-// bulge, and its arc's centre, radius and three angles).
-constexpr std::uintmax_t k_numbers_per_vertex = 9;
-
 // The depths of the elements: the root "data" at 0, a section at 1, a row or sheet at 2 or 3.
 constexpr int k_row_depth = 2;
 constexpr int k_sheet_depth = 3;
@@ -85,14 +80,54 @@ std::uintmax_t most_text(const t_wide_string& text)
     return bytes;
 }
 
-// One outline's bounds with its "polygon" or "circle" element at `depth`.
-void add_shape(t_written_size_bounds& bounds, const t_shape& shape, int depth)
+// The most the polygon writer (core/shape_xml.h) writes for the polygon element at `depth`:
+// its vertex count, each vertex with its coordinates, a bulge where the edge has one and an
+// arc's record where it is an arc, every number at the longest text of the largest magnitude
+// among them. One pass without a logarithm a number: the least count of an outline costs more.
+std::uintmax_t most_polygon_bytes(const t_polygon& polygon, int depth)
+{
+    double largest = 0.0;
+    const auto weigh = [&](double v) {
+        if (std::fabs(v) > largest && std::isfinite(v))
+            largest = std::fabs(v);
+    };
+    std::uintmax_t bulges = 0;
+    std::uintmax_t arcs = 0;
+    for (const t_vertex& vertex : polygon.vertices) {
+        weigh(vertex.x);
+        weigh(vertex.y);
+    }
+    for (std::size_t i = 0; i < polygon.edges.size() && i < polygon.vertices.size(); ++i) {
+        const t_arc& edge = polygon.edges[i];
+        if (std::fabs(edge.bulge) > 1e-6) {
+            ++bulges;
+            weigh(edge.bulge);
+        }
+        if (edge.is_arc) {
+            ++arcs;
+            for (const double v : {edge.centre.x, edge.centre.y, edge.radius, edge.start_angle, edge.end_angle,
+                                   edge.sweep_angle})
+                weigh(v);
+        }
+    }
+    const std::uintmax_t number = most_lf_text(largest);
+    const std::uintmax_t n = polygon.vertices.size();
+    return open_close(depth, "polygon") + text_line(depth + 1, "num_vertices", k_longest_int_text) +
+           n * (open_close(depth + 1, "vertex") + 2 * text_line(depth + 2, "x", number)) +
+           bulges * text_line(depth + 2, "bulge", number) +
+           arcs * (text_line(depth + 2, "is_arc", k_longest_int_text) + open_close(depth + 2, "arc") +
+                   text_line(depth + 3, "direction", k_longest_int_text) +
+                   6 * text_line(depth + 3, "sweep_angle", number));
+}
+
+// One outline's bounds with its "polygon" or "circle" element at `depth`; its least only when
+// asked for.
+void add_shape(t_written_size_bounds& bounds, const t_shape& shape, int depth, bool count_least)
 {
     if (shape.polygon) {
-        const std::uintmax_t least = least_polygon_xml_size(*shape.polygon, depth);
-        bounds.least += least;
-        bounds.most += open_close(depth, "polygon") + least +
-                       k_numbers_per_vertex * shape.polygon->vertices.size();
+        if (count_least)
+            bounds.least += least_polygon_xml_size(*shape.polygon, depth);
+        bounds.most += most_polygon_bytes(*shape.polygon, depth);
     }
     if (shape.circle) {
         bounds.most += open_close(depth, "circle") + text_line(depth + 1, "center_x", most_lf_text(shape.circle->centre_x)) +
@@ -104,18 +139,18 @@ void add_shape(t_written_size_bounds& bounds, const t_shape& shape, int depth)
 // What part and stock rows share: the "row" element, its "shape" (main shape and holes),
 // "length", "width", "quantity", "label" and "material".
 template <class t_row>
-void add_row_head(t_written_size_bounds& bounds, const t_row& row)
+void add_row_head(t_written_size_bounds& bounds, const t_row& row, bool count_least)
 {
     constexpr int child = k_row_depth + 1;
     bounds.most += open_close(k_row_depth, "row");
     if (row.shape && row.shape->main_shape) {
         bounds.most += open_close(child, "shape") + open_close(child + 1, "main_shape");
-        add_shape(bounds, *row.shape->main_shape, child + 2);
+        add_shape(bounds, *row.shape->main_shape, child + 2, count_least);
         if (row.shape->holes && !row.shape->holes->empty()) {
             bounds.most += open_close(child + 1, "holes");
             for (const t_shape& hole : *row.shape->holes) {
                 bounds.most += open_close(child + 2, "hole");
-                add_shape(bounds, hole, child + 3);
+                add_shape(bounds, hole, child + 3, count_least);
             }
         }
     }
@@ -127,10 +162,10 @@ void add_row_head(t_written_size_bounds& bounds, const t_row& row)
 
 // Every element the part row writer may write; the optional ones (texts, edge band, grinding,
 // end angles, rotation table) are counted whether written or not.
-void add_part_row(t_written_size_bounds& bounds, const t_part_row& row)
+void add_part_row(t_written_size_bounds& bounds, const t_part_row& row, bool count_least)
 {
     constexpr int child = k_row_depth + 1;
-    add_row_head(bounds, row);
+    add_row_head(bounds, row, count_least);
     bounds.most += text_line(child, "allow_rotation", k_longest_int_text) +
                    text_line(child, "allow_mirror", k_longest_int_text) +
                    text_line(child, "rotation_step", most_lf_text(row.rotation_step)) +
@@ -155,10 +190,10 @@ void add_part_row(t_written_size_bounds& bounds, const t_part_row& row)
         bounds.most += text_line(child + 1, "bottom_thick", most_mixed_text(*thick));
 }
 
-void add_stock_row(t_written_size_bounds& bounds, const t_stock_row& row)
+void add_stock_row(t_written_size_bounds& bounds, const t_stock_row& row, bool count_least)
 {
     constexpr int child = k_row_depth + 1;
-    add_row_head(bounds, row);
+    add_row_head(bounds, row, count_least);
     bounds.most += text_line(child, "price", most_lf_text(row.price)) +
                    text_line(child, "priority", k_longest_int_text) + text_line(child, "id", k_longest_long_text) +
                    text_line(child, "use_it", k_longest_int_text) + text_line(child, "grain", k_longest_int_text) +
@@ -169,27 +204,27 @@ void add_stock_row(t_written_size_bounds& bounds, const t_stock_row& row)
 
 // A "main_shape" and a "holes" list (its "count" and one "hole" each) at `depth`.
 void add_outline_and_holes(t_written_size_bounds& bounds, const t_shape& main_shape, const std::vector<t_hole>& holes,
-                           int depth)
+                           int depth, bool count_least)
 {
     bounds.most += open_close(depth, "main_shape");
-    add_shape(bounds, main_shape, depth + 1);
+    add_shape(bounds, main_shape, depth + 1, count_least);
     bounds.most += open_close(depth, "holes") + text_line(depth + 1, "count", k_longest_int_text);
     for (const t_hole& hole : holes) {
         bounds.most += open_close(depth + 1, "hole");
-        add_shape(bounds, hole.shape, depth + 2);
+        add_shape(bounds, hole.shape, depth + 2, count_least);
     }
 }
 
-void add_sheet(t_written_size_bounds& bounds, const t_nested_sheet& sheet)
+void add_sheet(t_written_size_bounds& bounds, const t_nested_sheet& sheet, bool count_least)
 {
     constexpr int child = k_sheet_depth + 1;
     bounds.most += open_close(k_sheet_depth, "sheet_true_shape");
-    add_outline_and_holes(bounds, sheet.main_shape, sheet.holes, child);
+    add_outline_and_holes(bounds, sheet.main_shape, sheet.holes, child, count_least);
     bounds.most += open_close(child, "pieces");
     for (const t_nested_piece& piece : sheet.pieces) {
         constexpr int piece_child = child + 2;
         bounds.most += open_close(child + 1, "piece");
-        add_outline_and_holes(bounds, piece.main_shape, piece.holes, piece_child);
+        add_outline_and_holes(bounds, piece.main_shape, piece.holes, piece_child, count_least);
         bounds.most += text_line(piece_child, "offset_x", most_lf_text(piece.offset_x)) +
                        text_line(piece_child, "offset_y", most_lf_text(piece.offset_y)) +
                        text_line(piece_child, "rotated_angle", most_lf_text(piece.rotated_angle)) +
@@ -241,23 +276,23 @@ std::size_t vertex_count(const t_shape& shape)
 
 t_written_size_bounds rows_and_sheets_written_size(const t_parts_list& parts, bool write_parts,
                                                    const t_stock_list& stock, bool write_stock,
-                                                   const t_nested_sheet_list& sheets)
+                                                   const t_nested_sheet_list& sheets, bool count_least)
 {
     t_written_size_bounds bounds;
     if (write_parts) {
         bounds.most += open_close(1, "parts");
         for (const t_part_row& row : parts.items)
-            add_part_row(bounds, row);
+            add_part_row(bounds, row, count_least);
     }
     if (write_stock) {
         bounds.most += open_close(1, "stock");
         for (const t_stock_row& row : stock.items)
-            add_stock_row(bounds, row);
+            add_stock_row(bounds, row, count_least);
     }
     if (!sheets.empty()) {
         bounds.most += open_close(1, "results") + open_close(2, "true_shape");
         for (const t_nested_sheet& sheet : sheets)
-            add_sheet(bounds, sheet);
+            add_sheet(bounds, sheet, count_least);
     }
     return bounds;
 }
@@ -309,7 +344,7 @@ t_refused_value largest_outline(const t_parts_list& parts, const t_stock_list& s
         weigh("stock", i, least_row_outline_bytes(stock.items[i].shape), row_vertices(stock.items[i].shape));
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         t_written_size_bounds sheet_bounds;
-        add_sheet(sheet_bounds, sheets[i]);
+        add_sheet(sheet_bounds, sheets[i], true);
         std::size_t vertices = vertex_count(sheets[i].main_shape);
         for (const t_hole& hole : sheets[i].holes)
             vertices += vertex_count(hole.shape);

@@ -21,13 +21,15 @@ struct t_written_size_bounds {
 
 // The bytes the "row" elements of the parts and the stock (each list only when written) and
 // the "sheet_true_shape" elements of the sheets add to a project file, their section elements
-// ("parts", "stock", "results" and "true_shape") included. `least` counts the outlines alone
-// (least_polygon_xml_size); `most` counts every element the row and sheet writers may write,
-// each number at the longest text its value can take and each text as UTF-8 with every
-// character escaped that the document writer may escape.
+// ("parts", "stock", "results" and "true_shape") included. `most` counts every element the
+// row and sheet writers may write, each number at the longest text its value can take (an
+// outline's numbers at the longest of that outline) and each text as UTF-8 with every
+// character escaped that the document writer may escape. `least` counts the outlines alone
+// (least_polygon_xml_size), and only when `count_least` is set (it costs a logarithm a
+// number; 0 otherwise).
 t_written_size_bounds rows_and_sheets_written_size(const t_parts_list& parts, bool write_parts,
                                                    const t_stock_list& stock, bool write_stock,
-                                                   const t_nested_sheet_list& sheets);
+                                                   const t_nested_sheet_list& sheets, bool count_least);
 
 // No more than the bytes a project of these parts and stock takes once a true-shape run has
 // placed every piece its shaped rows ask for: the parts and stock as they are written, and

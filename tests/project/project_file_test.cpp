@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "core/file_io.h"
+#include "project/written_size.h"
 
 #include "project_test_support.h"
 #include "tests/support/project_records.h"
@@ -1090,6 +1091,29 @@ TEST(project_file_saved_size, a_project_too_large_to_save_is_refused_on_load)
 // The same bound holds where the bulk lies in the results: a file whose result sheet holds a
 // piece of many arcs at far coordinates, given by bulges alone, is refused, and the message
 // can name that sheet, where no part or stock row holds a large outline.
+// Where the bounds cannot decide, the document does: one far vertex makes every number of the
+// outline count at 300 digits in the most the rows may write, far above the file bound, while
+// the outline as written stays far below it. The project opens, and its save fits.
+TEST(project_file_saved_size, a_project_the_bounds_cannot_decide_is_measured_as_written)
+{
+    const int n = 100000;
+    std::string text = arc_circle_project(n, 5000.0);
+    const std::size_t x = text.find("<x>") + 3;
+    text.replace(x, text.find("</x>") - x, "1e300");
+    t_temp_dir dir;
+    write_file(dir.file("far_vertex.xml"), text);
+
+    t_project p;
+    t_project_read_result detail;
+    ASSERT_EQ(load_all(dir.file("far_vertex.xml"), p, &detail), 1) << static_cast<int>(detail.status);
+    ASSERT_EQ(p.parts.items[0].shape->main_shape->polygon->count(), n);
+    EXPECT_GT(rows_and_sheets_written_size(p.parts, true, p.stock, true, p.true_shape, false).most,
+              k_largest_read_file);
+    ASSERT_TRUE(save_project(dir.file("saved.xml"), p.parts, true, p.stock, true, p.parameters, true, nullptr, nullptr,
+                             nullptr, false, nullptr, nullptr));
+    EXPECT_LT(std::filesystem::file_size(dir.file("saved.xml")), k_largest_read_file / 4);
+}
+
 const std::string k_sheet_outline =
     "<polygon><vertex><x>0</x><y>0</y></vertex><vertex><x>3000</x><y>0</y></vertex>"
     "<vertex><x>3000</x><y>1500</y></vertex><vertex><x>0</x><y>1500</y></vertex></polygon>";

@@ -219,9 +219,11 @@ TEST(rows_and_sheets_written_size, holds_what_the_writer_writes_between_its_boun
             for (const bool stock : {true, false}) {
                 const std::uintmax_t written = written_by_lists(lists, parts, stock);
                 const t_written_size_bounds bounds =
-                    rows_and_sheets_written_size(lists.parts, parts, lists.stock, stock, lists.sheets);
+                    rows_and_sheets_written_size(lists.parts, parts, lists.stock, stock, lists.sheets, true);
                 EXPECT_LE(bounds.least, written) << "seed " << seed << " parts " << parts << " stock " << stock;
                 EXPECT_GE(bounds.most, written) << "seed " << seed << " parts " << parts << " stock " << stock;
+                EXPECT_EQ(rows_and_sheets_written_size(lists.parts, parts, lists.stock, stock, lists.sheets, false).most,
+                          bounds.most);
             }
     }
 }
@@ -243,7 +245,7 @@ TEST(rows_and_sheets_written_size, bounds_plain_rows_within_a_small_factor)
         lists.parts.items.push_back(part);
     }
     const std::uintmax_t written = written_by_lists(lists, true, true);
-    const t_written_size_bounds bounds = rows_and_sheets_written_size(lists.parts, true, lists.stock, true, {});
+    const t_written_size_bounds bounds = rows_and_sheets_written_size(lists.parts, true, lists.stock, true, {}, false);
     EXPECT_GE(bounds.most, written);
     EXPECT_LE(bounds.most, 4 * written);
 }
