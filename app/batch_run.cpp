@@ -239,7 +239,7 @@ const char* run_result_meaning(int32_t code)
     case k_run_mixed_units:
         return "the sizes mix decimal and fractional notation";
     case k_run_too_large:
-        return "the run is larger than memory allows";
+        return "the run is larger than memory allows, or its result than a project file may hold";
     default:
         return "unknown result";
     }

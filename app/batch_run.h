@@ -23,8 +23,9 @@
 // Failures reach the caller (batch_exit_code): 2 when the input cannot be read (also when it
 // could not be written again: its parts and stock, as the output would hold them, would exceed
 // the largest file the program reads; refused before the run), 3 when the
-// output cannot be written, 4 when the run is larger than memory allows (refused before it
-// allocates; nothing is written), each with one line on standard error. A run that ends with result
+// output cannot be written, 4 when the run is larger than memory allows or its result, every
+// piece placed, larger than a project file may hold (refused before it allocates; nothing is
+// written), each with one line on standard error. A run that ends with result
 // code 8, 9 or 10 still writes its output and exits 0, with the code and its meaning on
 // standard error. Standard output gets one summary line per run (sheets, pieces placed,
 // utilisation, time).

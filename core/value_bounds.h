@@ -33,6 +33,20 @@ inline bool coordinate_within_bounds(double v)
     return std::isfinite(v);
 }
 
+// The finest raster row height the settings dialog both takes (a height above
+// k_size_tolerance) and shows as it holds it ("%g", six significant digits): 1e-6 itself is
+// refused, and any double nearer to it would show as "1e-06".
+inline constexpr double k_finest_resolution = 1.00001e-6;
+
+// A raster row height as a file gives it. Earlier releases wrote it with six decimals, so a
+// height they held from 5e-7 up to 1.5e-6 (0.0000012, say) reads as exactly 1e-6, which the
+// dialog refuses: it reads as the nearest height the dialog takes. Every other height reads
+// as written.
+inline double resolution_from_file(double v)
+{
+    return v == k_size_tolerance ? k_finest_resolution : v;
+}
+
 // The most vertices one outline may have: the vertex table's rows, a number-pair file's pairs
 // and an outline read from a file all stop here.
 inline constexpr int32_t k_max_shape_vertices = 1'000'000;

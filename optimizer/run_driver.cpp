@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/file_io.h"
 #include "core/platform/steady_clock.h"
 #include "optimizer/run_phases.h"
+#include "project/written_size.h"
 
 namespace {
 
@@ -192,9 +194,19 @@ t_run_result check_run_size(const t_optimization_manager& m) {
     if (pieces > k_max_run_items || stock > k_max_run_items) {
         const bool by_pieces = pieces > k_max_run_items;
         result.code = k_run_too_large;
-        result.indices[0] = by_pieces ? 0 : 1;
+        result.indices[0] = by_pieces ? k_too_large_pieces : k_too_large_stock;
         result.reals[0] = static_cast<double>(by_pieces ? pieces : stock);
         result.reals[1] = static_cast<double>(k_max_run_items);
+        return result;
+    }
+    // A result no file can hold would be lost at its save, after the whole run: every placed
+    // piece writes its outline again.
+    const std::uintmax_t written = least_placed_result_size(m.parts, m.stock);
+    if (written > k_largest_read_file) {
+        result.code = k_run_too_large;
+        result.indices[0] = k_too_large_result;
+        result.reals[0] = static_cast<double>(written);
+        result.reals[1] = static_cast<double>(k_largest_read_file);
     }
     return result;
 }

@@ -23,8 +23,10 @@ t_run_result run_optimization(t_optimization_manager& manager, const t_progress_
 t_run_result run_optimization(const t_progress_callback& progress);
 
 // Code 11 when the part copies or the sheets and bars in use (use_it set, positive quantity;
-// every engine together) exceed k_max_run_items, else code 0. Counts in 64 bits, so no
-// quantity wraps; looks at nothing but the two lists.
+// every engine together) exceed k_max_run_items, or when the result, with every piece of the
+// shaped rows placed, could not be saved: the parts, the stock and each piece's outline
+// written again would exceed k_largest_read_file (least_placed_result_size), else code 0.
+// Counts in 64 bits, so no quantity wraps; looks at nothing but the two lists.
 t_run_result check_run_size(const t_optimization_manager& manager);
 
 // Frees every result record and empties every summary (used stock and parts, wastes,

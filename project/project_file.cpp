@@ -15,6 +15,7 @@
 #include "core/platform/c_locale.h"
 #include "core/shape_xml.h"
 #include "project/row_xml.h"
+#include "project/written_size.h"
 #include "project/xml_values.h"
 #include "settings/interface_settings_xml.h"
 
@@ -81,79 +82,6 @@ T read_sheets(const pugi::xml_node& section, const char* item, Read read)
     for (pugi::xml_node child = section.child(item); child; child = child.next_sibling(item))
         read(sheets[i++], child);
     return sheets;
-}
-
-// A row's main outline lies at this depth (data, parts, row, shape, main_shape, polygon), and
-// so does a result sheet's own outline; every other outline of a project lies deeper.
-constexpr int k_shallowest_outline_depth = 5;
-
-std::uintmax_t least_shape_bytes(const t_shape& shape)
-{
-    return shape.polygon ? least_polygon_xml_size(*shape.polygon, k_shallowest_outline_depth) : 0;
-}
-
-std::uintmax_t least_part_shape_bytes(const std::optional<t_part_shape>& shape)
-{
-    if (!shape)
-        return 0;
-    std::uintmax_t bytes = shape->main_shape ? least_shape_bytes(*shape->main_shape) : 0;
-    if (shape->holes)
-        for (const t_shape& hole : *shape->holes)
-            bytes += least_shape_bytes(hole);
-    return bytes;
-}
-
-// No more than the bytes the outlines of these lists take when written again, each counted at
-// the shallowest depth an outline has; the rest of the file comes on top. Counted without a
-// document, so that a project whose vertices alone cannot be saved is refused before the
-// document that would tell its exact size costs its memory (some 1.5 kB an arc vertex).
-std::uintmax_t least_outline_bytes(const t_parts_list& parts, const t_stock_list& stock,
-                                   const t_nested_sheet_list& sheets)
-{
-    std::uintmax_t bytes = 0;
-    for (const t_part_row& row : parts.items)
-        bytes += least_part_shape_bytes(row.shape);
-    for (const t_stock_row& row : stock.items)
-        bytes += least_part_shape_bytes(row.shape);
-    for (const t_nested_sheet& sheet : sheets) {
-        bytes += least_shape_bytes(sheet.main_shape);
-        for (const t_hole& hole : sheet.holes)
-            bytes += least_shape_bytes(hole.shape);
-        for (const t_nested_piece& piece : sheet.pieces) {
-            bytes += least_shape_bytes(piece.main_shape);
-            for (const t_hole& hole : piece.holes)
-                bytes += least_shape_bytes(hole.shape);
-        }
-    }
-    return bytes;
-}
-
-// The row of the parts, then the stock, whose outline (main shape and holes) has the most
-// vertices, named as a refused value: what to shorten when a project is too large to be saved.
-t_refused_value largest_outline(const t_parts_list& parts, const t_stock_list& stock)
-{
-    t_refused_value largest;
-    std::size_t most = 0;
-    const auto weigh = [&](const char* section, int32_t row, const std::optional<t_part_shape>& shape) {
-        if (!shape)
-            return;
-        std::size_t vertices = 0;
-        if (shape->main_shape && shape->main_shape->polygon)
-            vertices += shape->main_shape->polygon->vertices.size();
-        if (shape->holes)
-            for (const t_shape& hole : *shape->holes)
-                if (hole.polygon)
-                    vertices += hole.polygon->vertices.size();
-        if (vertices > most) {
-            most = vertices;
-            largest = {section, row, "num_vertices", std::to_string(vertices)};
-        }
-    };
-    for (std::size_t i = 0; i < parts.items.size(); ++i)
-        weigh("parts", static_cast<int32_t>(i + 1), parts.items[i].shape);
-    for (std::size_t i = 0; i < stock.items.size(); ++i)
-        weigh("stock", static_cast<int32_t>(i + 1), stock.items[i].shape);
-    return largest;
 }
 
 // The document save_project writes; the arguments are save_project's.
@@ -316,17 +244,33 @@ int32_t load_project(std::string_view path,
     // with every arc's record, numbers in "%lf"), must fit in a file the program reads. A file
     // whose outlines are written more briefly than the program writes them can hold more than
     // that; refused here, before a run or an edit is spent on a project that cannot be kept.
-    std::uintmax_t written = least_outline_bytes(new_parts, new_stock, new_true_shape);
-    if (written <= k_largest_read_file)
-        written = project_written_size(new_parts, read_parts, new_stock, read_stock,
-                                       new_parameters ? *new_parameters : parameters, new_parameters.has_value(),
-                                       &new_rectangular, nullptr, &new_true_shape, true,
-                                       new_info ? &*new_info : nullptr, new_settings ? &*new_settings : nullptr);
+    // The rows and sheets, the bulk of a large file, are bounded from their records; the rest
+    // is measured as written. Only a project whose bounds straddle the limit is built whole to
+    // be measured: its rows and sheets would cost a quarter of the load again.
+    const t_technical_parameters& written_parameters = new_parameters ? *new_parameters : parameters;
+    const t_project_info* written_info = new_info ? &*new_info : nullptr;
+    const t_interface_settings* written_settings = new_settings ? &*new_settings : nullptr;
+    const std::uintmax_t rest =
+        project_written_size(t_parts_list{}, read_parts, t_stock_list{}, read_stock, written_parameters,
+                             new_parameters.has_value(), &new_rectangular, nullptr, nullptr, true, written_info,
+                             written_settings);
+    std::uintmax_t written = rest + rows_and_sheets_written_size(new_parts, read_parts, new_stock, read_stock,
+                                                                 new_true_shape, false)
+                                        .most;
+    if (written > k_largest_read_file) {
+        written = rest + rows_and_sheets_written_size(new_parts, read_parts, new_stock, read_stock, new_true_shape,
+                                                      true)
+                             .least;
+        if (written <= k_largest_read_file)
+            written = project_written_size(new_parts, read_parts, new_stock, read_stock, written_parameters,
+                                           new_parameters.has_value(), &new_rectangular, nullptr, &new_true_shape,
+                                           true, written_info, written_settings);
+    }
     if (written > k_largest_read_file) {
         if (detail != nullptr) {
             detail->status = t_project_read_status::too_large_to_save;
             detail->written_size = written;
-            detail->refused = largest_outline(new_parts, new_stock);
+            detail->refused = largest_outline(new_parts, new_stock, new_true_shape);
         }
         return 0;
     }

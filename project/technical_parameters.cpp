@@ -1,6 +1,7 @@
 #include "project/technical_parameters.h"
 
 #include "core/platform/c_locale.h"
+#include "core/value_bounds.h"
 #include "project/xml_values.h"
 
 namespace {
@@ -201,7 +202,7 @@ bool read_true_shape_parameters_xml(t_true_shape_parameters& p, const pugi::xml_
     p.precision = read_double(e, "precision", 1e-6);
     p.cutter_diameter = read_double(e, "cutter_diameter", 0.0);
     read_digit(e, "rotation_center", p.rotation_center, 1);
-    p.resolution = read_double(e, "resolution", 1.0);
+    p.resolution = resolution_from_file(read_double(e, "resolution", 1.0));
     read_digit(e, "starting_corner", p.starting_corner, 0);
     read_digit(e, "starting_direction", p.starting_direction, 0);
     read_digit(e, "cutter_type", p.cutter_type, 0);

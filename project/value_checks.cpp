@@ -33,12 +33,15 @@ bool decimal_text_accepted(const char* text, t_bound accepted)
     return accepted(leading_number(text));
 }
 
-// The raster row height: the engine takes one of 0 or below as its default height, and files of
-// earlier releases hold a height their settings dialog took below 1e-6 as "0.000000"; a height
-// above 0 but within k_size_tolerance of it is one the dialog refuses, and no file the program
-// writes holds (the writer keeps every decimal that six decimals would change).
+// The raster row height, as the reader takes it (resolution_from_file): the engine takes one
+// of 0 or below as its default height, and files of earlier releases hold a height their
+// settings dialog took below 5e-7 as "0.000000" and one up to 1.5e-6 as "0.000001", which reads
+// as the finest height the dialog takes; any other height above 0 but within k_size_tolerance
+// of it is one the dialog refuses, and no file the program writes holds (the writer keeps every
+// decimal that six decimals would change).
 bool resolution_within_bounds(double v)
 {
+    v = resolution_from_file(v);
     return std::isfinite(v) && (v <= 0.0 || v > k_size_tolerance);
 }
 
@@ -217,7 +220,7 @@ std::string refused_value_place(const t_refused_value& refused)
 {
     std::string place = refused.section;
     if (refused.row > 0)
-        place += " row " + std::to_string(refused.row);
+        place += (refused.section == "results" ? " sheet " : " row ") + std::to_string(refused.row);
     if (refused.missing)
         return place + ": " + refused.key + " missing";
     return place + ": " + refused.key + " " + refused.text;

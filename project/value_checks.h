@@ -25,8 +25,9 @@
 
 // The first value out of bounds a section holds. Empty (false) when there is none.
 struct t_refused_value {
-    std::string section;  // "parts", "stock" or "technical_parameters"
-    int32_t row = 0;      // 1 for the section's first "row"; 0 for the parameters
+    std::string section;  // "parts", "stock" or "technical_parameters" ("results" only from
+                          // largest_outline, project/written_size.h)
+    int32_t row = 0;      // 1 for the section's first "row" (or result sheet); 0 for the parameters
     std::string key;      // the element that holds the value, e.g. "quantity"
     std::string text;     // its text as the file has it ("" when it is missing)
     bool missing = false; // the element is required and absent (a vertex's "x" or "y", an arc's "arc")
@@ -38,6 +39,7 @@ t_refused_value refused_parts_value(const pugi::xml_node& section);
 t_refused_value refused_stock_value(const pugi::xml_node& section);
 t_refused_value refused_parameters_value(const pugi::xml_node& section);
 
-// "parts row 3: quantity -1" ("parts row 3: y missing"): where the value stands and what it
+// "parts row 3: quantity -1" ("parts row 3: y missing"; a result sheet's outlines, named by
+// largest_outline, "results sheet 2: num_vertices 90000"): where the value stands and what it
 // is, for messages that name the file's own element names.
 std::string refused_value_place(const t_refused_value& refused);

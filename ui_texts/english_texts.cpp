@@ -113,6 +113,7 @@ void load_ui_texts_english()
     write_ui_text(txt_printing, "Printing");
     write_ui_text(txt_priority, "Priority");
     write_ui_text(txt_project, "Project");
+    write_ui_text(txt_project_too_large, "The project is too large to be saved");
     write_ui_text(txt_properties, "Properties");
     write_ui_text(txt_quantity, "Quantity");
     write_ui_text(txt_radius, "Radius");

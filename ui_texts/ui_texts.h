@@ -168,6 +168,7 @@ inline char txt_print[k_ui_text_capacity]{};
 inline char txt_printing[112]{};
 inline char txt_priority[k_ui_text_capacity]{};
 inline char txt_project[k_ui_text_capacity]{};
+inline char txt_project_too_large[k_ui_text_capacity]{};
 inline char txt_properties[k_ui_text_capacity]{};
 inline char txt_quantity[k_ui_text_capacity]{};
 inline char txt_radius[k_ui_text_capacity]{};

@@ -6,6 +6,8 @@
 // stock, written again, would make a file larger than any the program reads.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/file_io.h"
@@ -141,6 +143,40 @@ TEST(BatchOutputBound, PartsAndStockThatCannotBeWrittenAreRefusedBeforeTheRun) {
               std::string::npos)
         << result.err;
     EXPECT_EQ(read_file(dir / "out.xml"), k_error_file_text);
+}
+
+// A run whose result no project file could hold is refused before it starts, as a run too
+// large for memory is: every placed piece writes its outline again, and 400 pieces of a part of
+// 10,000 straight edges would take more than the file bound beside the parts and stock. Exit
+// status 4 at once, the bytes and the bound on standard error, nothing written. (A stop file
+// is named too, so that a run that was not refused would end at its first report.)
+TEST(BatchOutputBound, ARunWhoseResultCouldNotBeWrittenIsRefusedBeforeItStarts) {
+    const int n = 10000;
+    std::string text = "<?xml version=\"1.0\"?>\n<data><parts><row><shape><main_shape><polygon>";
+    char vertex[128];
+    for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n;
+        std::snprintf(vertex, sizeof vertex, "<vertex><x>%.6f</x><y>%.6f</y></vertex>", 1000 + 999 * std::cos(a),
+                      1000 + 999 * std::sin(a));
+        text += vertex;
+    }
+    text += "</polygon></main_shape></shape><length>1998</length><width>1998</width><quantity>400</quantity>"
+            "<material>steel</material></row></parts><stock><row><length>3000</length><width>3000</width>"
+            "<quantity>1000</quantity><material>steel</material></row></stock></data>\n";
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", text);
+    write_file(dir / "stop", "");
+    const t_process_result result = run_velmora({"in.xml", "out.xml", "stop"}, dir.path(), 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    EXPECT_EQ(result.exit_code, 4) << result.describe();
+    EXPECT_EQ(result.out, "") << "nothing ran";
+    EXPECT_NE(result.err.find("velmora: The run is too large: its result would take at least "), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find(" bytes, at most " + std::to_string(k_largest_read_file) + " in a project file."),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(dir / "out.xml"));
 }
 
 }  // namespace

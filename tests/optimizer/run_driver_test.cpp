@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/file_io.h"
 #include "optimizer/run_driver.h"
+#include "project/project_file.h"
 #include "tests/optimizer/optimizer_test_support.h"
 
 using namespace optimizer_test;
@@ -433,3 +437,70 @@ INSTANTIATE_TEST_SUITE_P(
         t_size_case{"exactly_the_bound", {k_bound}, {k_bound}, 0, k_run_ok, 0, 0.0},
         t_size_case{"parts_not_in_use_do_not_count", {4}, {1}, k_int32_max, k_run_ok, 0, 0.0}),
     [](const auto& info) { return info.param.name; });
+
+// ---- a run whose result could not be saved ----
+
+namespace {
+
+// A part of n straight edges about (1000, 1000), coordinates of ten characters.
+t_part_row polygon_part(int n, int32_t quantity) {
+    t_polygon outline(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        outline.vertices[static_cast<size_t>(i)] = {1000 + 999 * std::cos(a), 1000 + 999 * std::sin(a)};
+    }
+    outline.update_edges();
+    outline.update_bounding_box();
+    return shaped_part("steel", polygon_shape(outline), quantity);
+}
+
+// Each placed piece writes its outline again, so the result of a run is bounded before it
+// starts. Judged from both sides without the bound's own count: a quantity whose pieces,
+// measured as the project writer writes one more placed piece, all fit into one file beside
+// the parts and stock, even with no two sheets alike, runs; one whose pieces take more than
+// the file bound at 85 bytes a vertex (a straight vertex of a placed piece writes at least
+// "<vertex>", "<x>0.000000</x>", "<y>0.000000</y>" and "</vertex>" at 8, 9, 9 and 8 tabs) is
+// refused with code 11 before any phase, the text telling the bytes and the bound.
+TEST(RunResultSize, IsRefusedBeforeAnyPhaseWhenTheResultCouldNotBeSaved) {
+    const int n = 10000;
+    t_optimization_manager m;
+    add_part(m, polygon_part(n, 1));
+    add_stock(m, rectangle_sheet("steel", 3000, 3000, 1));
+
+    t_nested_sheet sheet;
+    sheet.main_shape.polygon = polygon({{0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}});
+    t_nested_piece piece;
+    piece.main_shape = *m.parts.items[0].shape->main_shape;
+    piece.main_shape.polygon->translate(500.25, 700.125);
+    piece.offset_x = 500.25;
+    piece.offset_y = 700.125;
+    const auto written = [&](int pieces) {
+        t_nested_sheet_list sheets{sheet};
+        sheets[0].pieces.assign(static_cast<size_t>(pieces), piece);
+        return project_written_size(m.parts, true, m.stock, true, m.technical_parameters, true, nullptr, nullptr,
+                                    &sheets, true, nullptr, nullptr);
+    };
+    const std::uintmax_t piece_bytes = written(2) - written(1);
+    const std::uintmax_t fits = (k_largest_read_file - written(1)) / piece_bytes + 1;
+    const std::uintmax_t too_many = k_largest_read_file / (std::uintmax_t{85} * n) + 1;
+    ASSERT_LT(fits, too_many);
+
+    m.parts.items[0].quantity = static_cast<int32_t>(fits);
+    EXPECT_EQ(check_run_size(m).code, k_run_ok) << fits << " pieces";
+
+    m.parts.items[0].quantity = static_cast<int32_t>(too_many);
+    fill_previous_run(m);
+    int reports = 0;
+    const t_run_result result = run_optimization(m, [&] { ++reports; });
+    EXPECT_EQ(result.code, k_run_too_large) << too_many << " pieces";
+    EXPECT_EQ(result.indices[0], k_too_large_result);
+    EXPECT_GT(result.reals[0], static_cast<double>(k_largest_read_file));
+    EXPECT_EQ(result.reals[1], static_cast<double>(k_largest_read_file));
+    EXPECT_EQ(reports, 0);
+    EXPECT_TRUE(m.true_shape_results.empty());
+    EXPECT_EQ(too_large_run_text(result),
+              "The run is too large: its result would take at least " + std::to_string(std::uintmax_t(result.reals[0])) +
+                  " bytes, at most 268435456 in a project file. Lower the quantities.");
+}
+
+}  // namespace

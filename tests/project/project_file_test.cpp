@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -14,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "core/file_io.h"
+#include "project/written_size.h"
 
 #include "project_test_support.h"
 #include "tests/support/project_records.h"
@@ -1083,6 +1086,171 @@ TEST(project_file_saved_size, a_project_too_large_to_save_is_refused_on_load)
     EXPECT_EQ(detail.refused.text, std::to_string(n));
     ASSERT_EQ(p.parts.count(), 1);
     EXPECT_EQ(p.parts.items[0].quantity, 7);
+}
+
+// The same bound holds where the bulk lies in the results: a file whose result sheet holds a
+// piece of many arcs at far coordinates, given by bulges alone, is refused, and the message
+// can name that sheet, where no part or stock row holds a large outline.
+// Where the bounds cannot decide, the document does: one far vertex makes every number of the
+// outline count at 300 digits in the most the rows may write, far above the file bound, while
+// the outline as written stays far below it. The project opens, and its save fits.
+TEST(project_file_saved_size, a_project_the_bounds_cannot_decide_is_measured_as_written)
+{
+    const int n = 100000;
+    std::string text = arc_circle_project(n, 5000.0);
+    const std::size_t x = text.find("<x>") + 3;
+    text.replace(x, text.find("</x>") - x, "1e300");
+    t_temp_dir dir;
+    write_file(dir.file("far_vertex.xml"), text);
+
+    t_project p;
+    t_project_read_result detail;
+    ASSERT_EQ(load_all(dir.file("far_vertex.xml"), p, &detail), 1) << static_cast<int>(detail.status);
+    ASSERT_EQ(p.parts.items[0].shape->main_shape->polygon->count(), n);
+    EXPECT_GT(rows_and_sheets_written_size(p.parts, true, p.stock, true, p.true_shape, false).most,
+              k_largest_read_file);
+    ASSERT_TRUE(save_project(dir.file("saved.xml"), p.parts, true, p.stock, true, p.parameters, true, nullptr, nullptr,
+                             nullptr, false, nullptr, nullptr));
+    EXPECT_LT(std::filesystem::file_size(dir.file("saved.xml")), k_largest_read_file / 4);
+}
+
+const std::string k_sheet_outline =
+    "<polygon><vertex><x>0</x><y>0</y></vertex><vertex><x>3000</x><y>0</y></vertex>"
+    "<vertex><x>3000</x><y>1500</y></vertex><vertex><x>0</x><y>1500</y></vertex></polygon>";
+
+TEST(project_file_saved_size, a_project_whose_results_are_too_large_names_the_sheet)
+{
+    const int n = 160000;
+    const std::string parts = arc_circle_project(n, 1e300);
+    const std::size_t from = parts.find("<polygon>");
+    const std::size_t to = parts.find("</polygon>");
+    ASSERT_NE(to, std::string::npos);
+    const std::string text =
+        "<?xml version=\"1.0\"?>\n<data><parts><row><length>10</length><width>10</width></row></parts>"
+        "<results><true_shape><sheet_true_shape><main_shape>" + k_sheet_outline +
+        "</main_shape><holes><count>0</count></holes><pieces><piece><main_shape>" + parts.substr(from, to + 10 - from) +
+        "</main_shape></piece></pieces><quantity>1</quantity></sheet_true_shape>"
+        "<sheet_true_shape><main_shape>" + k_sheet_outline +
+        "</main_shape></sheet_true_shape></true_shape></results></data>\n";
+    ASSERT_LT(text.size(), k_largest_read_file);
+    t_temp_dir dir;
+    write_file(dir.file("results.xml"), text);
+
+    t_project p;
+    t_project_read_result detail;
+    EXPECT_EQ(load_all(dir.file("results.xml"), p, &detail), 0);
+    EXPECT_EQ(detail.status, t_project_read_status::too_large_to_save);
+    EXPECT_GT(detail.written_size, k_largest_read_file);
+    EXPECT_EQ(detail.refused.section, "results");
+    EXPECT_EQ(detail.refused.row, 1);
+    EXPECT_EQ(detail.refused.key, "num_vertices");
+    EXPECT_EQ(detail.refused.text, std::to_string(n + 4));
+    EXPECT_TRUE(p.true_shape.empty());
+    // Without its results the same file opens.
+    t_project without;
+    EXPECT_EQ(load_project(dir.file("results.xml"), without.parts, true, without.stock, true, without.parameters, true,
+                           without.rectangular, false, without.linear, without.true_shape, false, nullptr, false),
+              1);
+}
+
+// ---- what a load allocates to measure its size ----
+
+// The bytes pugixml allocated since the counter was last cleared, over every document.
+std::uintmax_t g_pugi_allocated = 0;
+void* counting_allocate(std::size_t size)
+{
+    g_pugi_allocated += size;
+    return std::malloc(size);
+}
+void counting_deallocate(void* memory) { std::free(memory); }
+
+// Counts what pugixml allocates while it lives; the library's functions come back after.
+class t_pugi_allocation_count {
+public:
+    t_pugi_allocation_count()
+        : allocate_(pugi::get_memory_allocation_function()), deallocate_(pugi::get_memory_deallocation_function())
+    {
+        g_pugi_allocated = 0;
+        pugi::set_memory_management_functions(counting_allocate, counting_deallocate);
+    }
+    ~t_pugi_allocation_count() { pugi::set_memory_management_functions(allocate_, deallocate_); }
+    std::uintmax_t bytes() const { return g_pugi_allocated; }
+
+private:
+    pugi::allocation_function allocate_;
+    pugi::deallocation_function deallocate_;
+};
+
+// A load measures what its sections would write without building that document a second time
+// beside the one it parsed: a project of thousands of rows, far below the file bound, costs the
+// load little more document memory than parsing the file does.
+TEST(project_file_saved_size, a_load_far_below_the_bound_builds_no_second_document)
+{
+    t_project project = sample_project();
+    const t_parts_list rows = project.parts;
+    for (int i = 0; i < 3000; ++i)
+        project.parts.items.push_back(rows.items[static_cast<std::size_t>(i % 2)]);
+    t_temp_dir dir;
+    t_project_info_scope scope(&project.info);
+    ASSERT_TRUE(save_all(dir.file("rows.xml"), project));
+
+    std::uintmax_t parsing = 0;
+    {
+        const std::string text = read_file(dir.file("rows.xml"));
+        t_pugi_allocation_count count;
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_buffer(text.data(), text.size()));
+        parsing = count.bytes();
+    }
+    std::uintmax_t loading = 0;
+    t_project loaded;
+    {
+        t_pugi_allocation_count count;
+        ASSERT_EQ(load_all(dir.file("rows.xml"), loaded), 1);
+        loading = count.bytes();
+    }
+    EXPECT_EQ(loaded.parts.count(), project.parts.count());
+    EXPECT_LT(loading, parsing + parsing / 4) << "parsing " << parsing << " bytes, loading " << loading;
+}
+
+// ---- the raster height of earlier releases ----
+
+// An earlier release wrote the raster row height with six decimals: a height it held at
+// 0.0000012 reads "0.000001", which the settings dialog refuses. The whole project opens, its
+// parts, stock and results with it, with the nearest height the dialog takes; that height
+// shows as it is in the dialog's "%g" and reads back as itself after a save.
+TEST(project_file_resolution, an_earlier_releases_six_decimal_height_opens_with_the_nearest_height_taken)
+{
+    t_project project = sample_project();
+    project.parameters.true_shape.resolution = 0.0000012;
+    t_temp_dir dir;
+    t_project_info_scope scope(&project.info);
+    ASSERT_TRUE(save_all(dir.file("new.xml"), project));
+    std::string text = read_file(dir.file("new.xml"));
+    const std::size_t from = text.find("<resolution>");
+    const std::size_t to = text.find("</resolution>");
+    ASSERT_NE(to, std::string::npos);
+    text.replace(from, to - from, "<resolution>0.000001");
+    write_file(dir.file("old.xml"), text);
+
+    t_project loaded;
+    t_project_read_result detail;
+    ASSERT_EQ(load_all(dir.file("old.xml"), loaded, &detail), 1) << refused_value_place(detail.refused);
+    EXPECT_EQ(loaded.parts.count(), project.parts.count());
+    EXPECT_EQ(loaded.stock.count(), project.stock.count());
+    EXPECT_EQ(loaded.rectangular.size(), project.rectangular.size());
+    EXPECT_EQ(loaded.true_shape.size(), project.true_shape.size());
+    const double height = loaded.parameters.true_shape.resolution;
+    EXPECT_GT(height, 1e-6);
+    EXPECT_LT(height, 1.0001e-6);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", height);
+    EXPECT_GT(std::strtod(shown, nullptr), 1e-6) << shown;
+
+    ASSERT_TRUE(save_all(dir.file("again.xml"), loaded));
+    t_project again;
+    ASSERT_EQ(load_all(dir.file("again.xml"), again), 1);
+    EXPECT_EQ(again.parameters.true_shape.resolution, height);
 }
 
 struct t_hostile_case {

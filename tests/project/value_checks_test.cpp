@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "technical_parameters", 0, "resolution", "1e-300"},
         t_refusal_case{"resolution_below_the_dialogs_bound", "<resolution>1</resolution>",
                        "<resolution>1e-7</resolution>", "technical_parameters", 0, "resolution", "1e-7"},
-        t_refusal_case{"resolution_at_the_dialogs_bound", "<resolution>1</resolution>",
-                       "<resolution>0.000001</resolution>", "technical_parameters", 0, "resolution", "0.000001"},
+        t_refusal_case{"resolution_just_below_the_dialogs_bound", "<resolution>1</resolution>",
+                       "<resolution>0.0000009</resolution>", "technical_parameters", 0, "resolution", "0.0000009"},
         t_refusal_case{"precision_infinite", "<precision>0.01</precision>", "<precision>inf</precision>",
                        "technical_parameters", 0, "precision", "inf"}),
     [](const testing::TestParamInfo<t_refusal_case>& info) { return std::string(info.param.name); });
@@ -247,6 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
                      -1.0},
         t_loads_case{"resolution_just_above_the_bound", "<resolution>1</resolution>",
                      "<resolution>0.0000011</resolution>", resolution, 0.0000011},
+        // What an earlier release wrote, with six decimals, of a height from 5e-7 up to 1.5e-6 (it
+        // held 0.0000012): the nearest height the settings dialog takes and shows as it is.
+        t_loads_case{"resolution_at_the_dialogs_bound", "<resolution>1</resolution>",
+                     "<resolution>0.000001</resolution>", resolution, 1.00001e-6},
         // Texts that do not parse whole give what the reader could read of them.
         t_loads_case{"length_with_a_decimal_comma", "<length>300</length>", "<length>100,5</length>",
                      first_part_length, 100.0},

@@ -132,6 +132,7 @@ inline constexpr std::array k_slot_rows = {
     VELMORA_SLOT_ROW(txt_printing, 112, "Printing"),
     VELMORA_SLOT_ROW(txt_priority, 352, "Priority"),
     VELMORA_SLOT_ROW(txt_project, 352, "Project"),
+    VELMORA_SLOT_ROW(txt_project_too_large, 352, "The project is too large to be saved"),
     VELMORA_SLOT_ROW(txt_properties, 352, "Properties"),
     VELMORA_SLOT_ROW(txt_quantity, 352, "Quantity"),
     VELMORA_SLOT_ROW(txt_radius, 352, "Radius"),

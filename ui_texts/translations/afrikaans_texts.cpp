@@ -112,6 +112,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_printing, "Drukwerk");
     write_ui_text(txt_priority, "Prioriteit");
     write_ui_text(txt_project, "Projek");
+    write_ui_text(txt_project_too_large, "Die projek is te groot om te stoor");
     write_ui_text(txt_properties, "Eienskappe");
     write_ui_text(txt_quantity, "Hoeveelheid");
     write_ui_text(txt_radius, "Radius");

@@ -111,6 +111,7 @@ void load_ui_texts_albanian()
     write_ui_text(txt_printing, "Printimi");
     write_ui_text(txt_priority, "Përparësia");
     write_ui_text(txt_project, "Projekti");
+    write_ui_text(txt_project_too_large, "Projekti është shumë i madh për t'u ruajtur");
     write_ui_text(txt_properties, "Vetitë");
     write_ui_text(txt_quantity, "Sasia");
     write_ui_text(txt_radius, "Rrezja");

@@ -112,6 +112,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_printing, "الطباعة");
     write_ui_text(txt_priority, "الأولوية");
     write_ui_text(txt_project, "المشروع");
+    write_ui_text(txt_project_too_large, "المشروع أكبر من أن يُحفظ");
     write_ui_text(txt_properties, "الخصائص");
     write_ui_text(txt_quantity, "الكمية");
     write_ui_text(txt_radius, "نصف القطر");

@@ -112,6 +112,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_printing, "печатане");
     write_ui_text(txt_priority, "Приоритет");
     write_ui_text(txt_project, "Проект");
+    write_ui_text(txt_project_too_large, "Проектът е твърде голям, за да бъде записан");
     write_ui_text(txt_properties, "Свойства");
     write_ui_text(txt_quantity, "Брой");
     write_ui_text(txt_radius, "Радиус");

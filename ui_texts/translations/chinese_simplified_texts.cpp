@@ -115,6 +115,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_printing, "正在打印");
     write_ui_text(txt_priority, "优先级");
     write_ui_text(txt_project, "项目");
+    write_ui_text(txt_project_too_large, "项目太大，无法保存");
     write_ui_text(txt_properties, "属性");
     write_ui_text(txt_quantity, "数量");
     write_ui_text(txt_radius, "半径");

@@ -115,6 +115,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_printing, "正在列印");
     write_ui_text(txt_priority, "優先順序");
     write_ui_text(txt_project, "專案");
+    write_ui_text(txt_project_too_large, "專案太大，無法儲存");
     write_ui_text(txt_properties, "屬性");
     write_ui_text(txt_quantity, "數量");
     write_ui_text(txt_radius, "半徑");

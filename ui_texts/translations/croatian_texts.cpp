@@ -112,6 +112,7 @@ void load_ui_texts_croatian()
     write_ui_text(txt_printing, "Ispisivanje");
     write_ui_text(txt_priority, "Prioritet");
     write_ui_text(txt_project, "Projekt");
+    write_ui_text(txt_project_too_large, "Projekt je prevelik za spremanje");
     write_ui_text(txt_properties, "Svojstva");
     write_ui_text(txt_quantity, "Količina");
     write_ui_text(txt_radius, "Polumjer");

@@ -112,6 +112,7 @@ void load_ui_texts_czech()
     write_ui_text(txt_printing, "Probíhá tisk");
     write_ui_text(txt_priority, "Priorita");
     write_ui_text(txt_project, "Projekt");
+    write_ui_text(txt_project_too_large, "Projekt je příliš velký na uložení");
     write_ui_text(txt_properties, "Vlastnosti");
     write_ui_text(txt_quantity, "Množství");
     write_ui_text(txt_radius, "Poloměr");

@@ -112,6 +112,7 @@ void load_ui_texts_danish()
     write_ui_text(txt_print, "Udskriv diagrammer som tabeller.");
     write_ui_text(txt_priority, "Prioritet");
     write_ui_text(txt_project, "Projekt");
+    write_ui_text(txt_project_too_large, "Projektet er for stort til at blive gemt");
     write_ui_text(txt_properties, "Egenskaber");
     write_ui_text(txt_quantity, "Antal");
     write_ui_text(txt_radius, "Radius");

@@ -114,6 +114,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_printing, "Bezig met afdrukken");
     write_ui_text(txt_priority, "Prioriteit");
     write_ui_text(txt_project, "Project");
+    write_ui_text(txt_project_too_large, "Het project is te groot om op te slaan");
     write_ui_text(txt_properties, "Eigenschappen");
     write_ui_text(txt_quantity, "Aantal");
     write_ui_text(txt_radius, "Straal");

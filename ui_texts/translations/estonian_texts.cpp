@@ -111,6 +111,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_print, "Prindi");
     write_ui_text(txt_priority, "Prioriteet");
     write_ui_text(txt_project, "Projekt");
+    write_ui_text(txt_project_too_large, "Projekt on salvestamiseks liiga suur");
     write_ui_text(txt_properties, "Omadused");
     write_ui_text(txt_quantity, "Kogus");
     write_ui_text(txt_radius, "Raadius");

@@ -108,6 +108,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_print, "Tulosta");
     write_ui_text(txt_priority, "Prioriteetti");
     write_ui_text(txt_project, "Projekti");
+    write_ui_text(txt_project_too_large, "Projekti on liian suuri tallennettavaksi");
     write_ui_text(txt_properties, "Ominaisuudet");
     write_ui_text(txt_quantity, "Määrä");
     write_ui_text(txt_radius, "Säde");

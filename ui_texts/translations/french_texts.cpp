@@ -109,6 +109,7 @@ void load_ui_texts_french()
     write_ui_text(txt_printing, "Impression");
     write_ui_text(txt_priority, "Priorité");
     write_ui_text(txt_project, "Projet");
+    write_ui_text(txt_project_too_large, "Le projet est trop volumineux pour être enregistré");
     write_ui_text(txt_properties, "Propriétés");
     write_ui_text(txt_quantity, "Quantité");
     write_ui_text(txt_radius, "Rayon");

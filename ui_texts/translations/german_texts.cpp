@@ -109,6 +109,7 @@ void load_ui_texts_german()
     write_ui_text(txt_printing, "Druck");
     write_ui_text(txt_priority, "Priorität");
     write_ui_text(txt_project, "Projekt");
+    write_ui_text(txt_project_too_large, "Das Projekt ist zu groß zum Speichern");
     write_ui_text(txt_properties, "Eigenschaften");
     write_ui_text(txt_quantity, "Menge");
     write_ui_text(txt_radius, "Radius");

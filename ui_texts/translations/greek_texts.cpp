@@ -110,6 +110,7 @@ void load_ui_texts_greek()
     write_ui_text(txt_printing, "Εκτύπωση σε εξέλιξη");
     write_ui_text(txt_priority, "Προτεραιότητα");
     write_ui_text(txt_project, "Έργο");
+    write_ui_text(txt_project_too_large, "Το έργο είναι πολύ μεγάλο για να αποθηκευτεί");
     write_ui_text(txt_properties, "Ιδιότητες");
     write_ui_text(txt_quantity, "Ποσότητα");
     write_ui_text(txt_radius, "Ακτίνα");

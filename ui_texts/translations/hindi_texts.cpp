@@ -110,6 +110,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_printing, "मुद्रण");
     write_ui_text(txt_priority, "प्राथमिकता");
     write_ui_text(txt_project, "परियोजना");
+    write_ui_text(txt_project_too_large, "परियोजना सहेजने के लिए बहुत बड़ी है");
     write_ui_text(txt_properties, "गुण");
     write_ui_text(txt_quantity, "मात्रा");
     write_ui_text(txt_radius, "त्रिज्या");

@@ -109,6 +109,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_printing, "Nyomtatás folyamatban");
     write_ui_text(txt_priority, "Prioritás");
     write_ui_text(txt_project, "Projekt");
+    write_ui_text(txt_project_too_large, "A projekt túl nagy a mentéshez");
     write_ui_text(txt_properties, "Tulajdonságok");
     write_ui_text(txt_quantity, "Mennyiség");
     write_ui_text(txt_radius, "Sugár");

@@ -109,6 +109,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_printing, "Pencetakan");
     write_ui_text(txt_priority, "Prioritas");
     write_ui_text(txt_project, "Proyek");
+    write_ui_text(txt_project_too_large, "Proyek terlalu besar untuk disimpan");
     write_ui_text(txt_properties, "Properti");
     write_ui_text(txt_quantity, "Jumlah");
     write_ui_text(txt_radius, "Radius");

@@ -109,6 +109,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_printing, "Stampa in corso");
     write_ui_text(txt_priority, "Priorità");
     write_ui_text(txt_project, "Progetto");
+    write_ui_text(txt_project_too_large, "Il progetto è troppo grande per essere salvato");
     write_ui_text(txt_properties, "Proprietà");
     write_ui_text(txt_quantity, "Quantità");
     write_ui_text(txt_radius, "Raggio");

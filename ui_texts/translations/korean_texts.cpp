@@ -109,6 +109,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_printing, "인쇄 중");
     write_ui_text(txt_priority, "우선순위");
     write_ui_text(txt_project, "프로젝트");
+    write_ui_text(txt_project_too_large, "프로젝트가 너무 커서 저장할 수 없습니다");
     write_ui_text(txt_properties, "속성");
     write_ui_text(txt_quantity, "수량");
     write_ui_text(txt_radius, "반지름");

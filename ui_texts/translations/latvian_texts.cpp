@@ -108,6 +108,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_print, "Drukāt");
     write_ui_text(txt_priority, "Prioritāte");
     write_ui_text(txt_project, "Projekts");
+    write_ui_text(txt_project_too_large, "Projekts ir pārāk liels, lai to saglabātu");
     write_ui_text(txt_properties, "Rekvizīti");
     write_ui_text(txt_quantity, "Daudzums");
     write_ui_text(txt_radius, "Rādiuss");

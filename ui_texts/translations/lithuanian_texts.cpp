@@ -109,6 +109,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_printing, "Spausdinama");
     write_ui_text(txt_priority, "Prioritetas");
     write_ui_text(txt_project, "Projektas");
+    write_ui_text(txt_project_too_large, "Projektas per didelis, kad jį būtų galima išsaugoti");
     write_ui_text(txt_properties, "Savybės");
     write_ui_text(txt_quantity, "Kiekis");
     write_ui_text(txt_radius, "Spindulys");

@@ -109,6 +109,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_printing, "Mencetak");
     write_ui_text(txt_priority, "Keutamaan");
     write_ui_text(txt_project, "Projek");
+    write_ui_text(txt_project_too_large, "Projek terlalu besar untuk disimpan");
     write_ui_text(txt_properties, "Sifat");
     write_ui_text(txt_quantity, "Kuantiti");
     write_ui_text(txt_radius, "Jejari");

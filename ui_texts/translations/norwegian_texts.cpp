@@ -108,6 +108,7 @@ void load_ui_texts_norwegian()
     write_ui_text(txt_print, "Skriv ut");
     write_ui_text(txt_priority, "Prioritet");
     write_ui_text(txt_project, "Prosjekt");
+    write_ui_text(txt_project_too_large, "Prosjektet er for stort til å lagres");
     write_ui_text(txt_properties, "Egenskaper");
     write_ui_text(txt_quantity, "Antall");
     write_ui_text(txt_radius, "Radius");

@@ -109,6 +109,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_printing, "Drukowanie");
     write_ui_text(txt_priority, "Priorytet");
     write_ui_text(txt_project, "Projekt");
+    write_ui_text(txt_project_too_large, "Projekt jest zbyt duży, aby go zapisać");
     write_ui_text(txt_properties, "Właściwości");
     write_ui_text(txt_quantity, "Ilość");
     write_ui_text(txt_radius, "Promień");

@@ -109,6 +109,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_printing, "Imprimindo");
     write_ui_text(txt_priority, "Prioridade");
     write_ui_text(txt_project, "Projeto");
+    write_ui_text(txt_project_too_large, "O projeto é grande demais para ser salvo");
     write_ui_text(txt_properties, "Propriedades");
     write_ui_text(txt_quantity, "Quantidade");
     write_ui_text(txt_radius, "Raio");

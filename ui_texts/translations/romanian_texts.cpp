@@ -113,6 +113,7 @@ void load_ui_texts_romanian()
     write_ui_text(txt_printing, "Tipărire");
     write_ui_text(txt_priority, "Prioritate");
     write_ui_text(txt_project, "Proiect");
+    write_ui_text(txt_project_too_large, "Proiectul este prea mare pentru a fi salvat");
     write_ui_text(txt_properties, "Proprietăți");
     write_ui_text(txt_quantity, "Cantitate");
     write_ui_text(txt_radius, "Rază");

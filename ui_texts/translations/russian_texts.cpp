@@ -109,6 +109,7 @@ void load_ui_texts_russian()
     write_ui_text(txt_printing, "Печать");
     write_ui_text(txt_priority, "Приоритет");
     write_ui_text(txt_project, "Проект");
+    write_ui_text(txt_project_too_large, "Проект слишком велик для сохранения");
     write_ui_text(txt_properties, "Свойства");
     write_ui_text(txt_quantity, "Количество");
     write_ui_text(txt_radius, "Радиус");

@@ -108,6 +108,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_print, "Tlačiť");
     write_ui_text(txt_priority, "Priorita");
     write_ui_text(txt_project, "Projekt");
+    write_ui_text(txt_project_too_large, "Projekt je príliš veľký na uloženie");
     write_ui_text(txt_properties, "Vlastnosti");
     write_ui_text(txt_quantity, "Množstvo");
     write_ui_text(txt_radius, "Polomer");

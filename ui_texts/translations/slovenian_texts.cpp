@@ -113,6 +113,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_printing, "Tiskanje");
     write_ui_text(txt_priority, "Prednost");
     write_ui_text(txt_project, "Projekt");
+    write_ui_text(txt_project_too_large, "Projekt je prevelik za shranjevanje");
     write_ui_text(txt_properties, "Lastnosti");
     write_ui_text(txt_quantity, "Količina");
     write_ui_text(txt_radius, "Polmer");

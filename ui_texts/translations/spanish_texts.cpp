@@ -112,6 +112,7 @@ void load_ui_texts_spanish()
     write_ui_text(txt_printing, "Impresión");
     write_ui_text(txt_priority, "Prioridad");
     write_ui_text(txt_project, "Proyecto");
+    write_ui_text(txt_project_too_large, "El proyecto es demasiado grande para guardarlo");
     write_ui_text(txt_properties, "Propiedades");
     write_ui_text(txt_quantity, "Cantidad");
     write_ui_text(txt_radius, "Radio");

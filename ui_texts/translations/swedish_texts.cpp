@@ -109,6 +109,7 @@ void load_ui_texts_swedish()
     write_ui_text(txt_printing, "Utskrift");
     write_ui_text(txt_priority, "Prioritet");
     write_ui_text(txt_project, "Projekt");
+    write_ui_text(txt_project_too_large, "Projektet är för stort för att sparas");
     write_ui_text(txt_properties, "Egenskaper");
     write_ui_text(txt_quantity, "Antal");
     write_ui_text(txt_radius, "Radie");

@@ -109,6 +109,7 @@ void load_ui_texts_thai()
     write_ui_text(txt_printing, "การพิมพ์");
     write_ui_text(txt_priority, "ลำดับความสำคัญ");
     write_ui_text(txt_project, "โครงการ");
+    write_ui_text(txt_project_too_large, "โครงการมีขนาดใหญ่เกินกว่าจะบันทึกได้");
     write_ui_text(txt_properties, "คุณสมบัติ");
     write_ui_text(txt_quantity, "จำนวน");
     write_ui_text(txt_radius, "รัศมี");

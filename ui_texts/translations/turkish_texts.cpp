@@ -109,6 +109,7 @@ void load_ui_texts_turkish()
     write_ui_text(txt_printing, "Yazdırılıyor");
     write_ui_text(txt_priority, "Öncelik");
     write_ui_text(txt_project, "Proje");
+    write_ui_text(txt_project_too_large, "Proje kaydedilemeyecek kadar büyük");
     write_ui_text(txt_properties, "Özellikler");
     write_ui_text(txt_quantity, "Adet");
     write_ui_text(txt_radius, "Yarıçap");

@@ -109,6 +109,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_printing, "Друк");
     write_ui_text(txt_priority, "Пріоритет");
     write_ui_text(txt_project, "Проєкт");
+    write_ui_text(txt_project_too_large, "Проєкт завеликий для збереження");
     write_ui_text(txt_properties, "Властивості");
     write_ui_text(txt_quantity, "Кількість");
     write_ui_text(txt_radius, "Радіус");

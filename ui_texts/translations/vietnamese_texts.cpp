@@ -109,6 +109,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_printing, "Đang in");
     write_ui_text(txt_priority, "Mức ưu tiên");
     write_ui_text(txt_project, "Dự án");
+    write_ui_text(txt_project_too_large, "Dự án quá lớn để lưu");
     write_ui_text(txt_properties, "Thuộc tính");
     write_ui_text(txt_quantity, "Số lượng");
     write_ui_text(txt_radius, "Bán kính");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/message_sink.h"
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
+#include "optimizer/run_driver.h"
 #include "optimizer/sample_project.h"
 #include "project/project_file.h"
 #include "settings/app_state.h"
@@ -443,4 +445,54 @@ TEST_F(run_window, two_panels_turn_to_the_results_page)
     EXPECT_FALSE(g_sheet_view.drawing.layers.empty());
     settle();
     screenshot("run_two_panels_results.png");
+}
+
+// A run whose result no project file could hold is refused at Start, before the worker
+// runs: 400 pieces of a part of 10,000 straight edges would take more than the file bound.
+// The box says so and the window stays usable, with nothing placed.
+TEST_F(run_window, a_run_whose_result_could_not_be_saved_is_refused_at_start)
+{
+    t_optimization_manager& m = *g_optimization_manager;
+    const int n = 10000;
+    t_polygon outline(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n;
+        outline.vertices[static_cast<size_t>(i)] = {1000 + 999 * std::cos(a), 1000 + 999 * std::sin(a)};
+    }
+    outline.update_edges();
+    outline.update_bounding_box();
+    t_part_row part;
+    part.shape.emplace();
+    part.shape->main_shape.emplace();
+    part.shape->main_shape->polygon = outline;
+    part.length = t_mixed_number::from_double(outline.width);
+    part.width = t_mixed_number::from_double(outline.height);
+    part.quantity = 400;
+    part.material = t_wide_string::from_utf8("steel");
+    m.parts.items = {part};
+    t_stock_row sheet;
+    sheet.length = t_mixed_number::from_double(3000);
+    sheet.width = t_mixed_number::from_double(3000);
+    sheet.quantity = 1000;
+    sheet.material = part.material;
+    m.stock.items = {sheet};
+    window_->parts_grid->load_parts_grid(m.parts);
+    window_->stock_grid->load_stock_grid(m.stock);
+    const t_run_result refused = check_run_size(m);
+    ASSERT_EQ(refused.code, k_run_too_large);
+    show();
+
+    bool unlocked = false;
+    start_run([&] {
+        wxTEST_DIALOG(unlocked = wait_until([&] { return controls_enabled(true); }, 60s),
+                      t_expect_info_box(wxString::FromUTF8(too_large_run_text(refused)),
+                                        [&] { screenshot("run_result_too_large.png"); }));
+    });
+    EXPECT_TRUE(unlocked);
+    EXPECT_EQ(m.last_run_result.code, k_run_too_large);
+    EXPECT_EQ(m.last_run_result.indices[0], k_too_large_result);
+    EXPECT_TRUE(m.true_shape_results.empty());
+    EXPECT_TRUE(window_->sheet_buttons.empty());
+    EXPECT_FALSE(g_progress_dialog_window->IsShown());
+    EXPECT_TRUE(controls_enabled(true));
 }

@@ -30,6 +30,7 @@
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/project_records.h"
 #include "tests/support/small_disk.h"
+#include "tests/project/project_test_support.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/project_save_load_options_window.h"
@@ -563,6 +564,47 @@ TEST_F(project_commands, a_project_that_cannot_be_read_is_reported_and_changes_n
     EXPECT_TRUE(g_sheet_view.results_from_file);
     EXPECT_TRUE(window_->statistics_button->IsEnabled());
     EXPECT_EQ(info_.comments.to_utf8(), "Auftrag 17: Tür & Tor\nzweite Zeile");
+}
+
+// A project that could not be saved again is refused as it opens, and the box says why and
+// where: here the bulk lies in a result sheet, a piece of 160,000 far arcs given by bulges
+// alone. Opened without its results, the same file loads.
+TEST_F(project_commands, a_project_too_large_to_save_says_so_and_opens_without_its_results)
+{
+    const std::string arcs = project_test::arc_circle_project(160000, 1e300);
+    const std::size_t from = arcs.find("<polygon>");
+    const std::size_t to = arcs.find("</polygon>") + 10;
+    const std::string outline = "<polygon><vertex><x>0</x><y>0</y></vertex><vertex><x>3000</x><y>0</y></vertex>"
+                                "<vertex><x>3000</x><y>1500</y></vertex><vertex><x>0</x><y>1500</y></vertex></polygon>";
+    const fs::path path = folder_ / "large_results.xml";
+    std::ofstream(path, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<data><parts><row><length>10</length><width>10</width></row></parts>"
+           "<results><true_shape><sheet_true_shape><main_shape>" + outline + "</main_shape><pieces><piece>"
+           "<main_shape>" + arcs.substr(from, to - from) + "</main_shape></piece></pieces><quantity>1</quantity>"
+           "</sheet_true_shape></true_shape></results></data>\n";
+    window_->parts_grid->modified = false;
+
+    t_seen_message seen;
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(path.string()), t_expect_sections([](auto*) {
+                      return wxID_OK;
+                  }),
+                  expect_message(seen, wxID_OK));
+    const std::string text = seen.text.utf8_string();
+    const std::string head = "Cannot open file: " + path.string() + "\nThe project is too large to be saved: ";
+    const std::string tail = " MB > 256 MB\nResults| Sheet 1| Number of vertices: 160004";
+    EXPECT_EQ(text.substr(0, head.size()), head) << text;
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    EXPECT_EQ(seen.caption, "Error");
+    EXPECT_TRUE(g_optimization_manager->true_shape_results.empty());
+
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(path.string()),
+                  t_expect_sections([](t_project_save_load_options_window* dialog) {
+                      dialog->results_check->SetValue(false);
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(g_optimization_manager->parts.count(), 1);
+    EXPECT_TRUE(g_optimization_manager->true_shape_results.empty());
 }
 
 TEST_F(project_commands, dialogs_show_the_texts_of_the_language)

@@ -1,5 +1,6 @@
 #include "windows/main/state/project_file_name.h"
 
+#include "core/file_io.h"
 #include "core/number_text.h"
 #include "ui_texts/ui_texts.h"
 
@@ -16,21 +17,53 @@ std::tm local_time_now()
     return local_time;
 }
 
+namespace {
+
+// "PIECES| row 2| " for a value of the parts; a result sheet is named as its button is
+// ("Results| Sheet 2| "), the parameters by their section alone ("Technical| ").
+std::string refused_place(const t_refused_value& refused)
+{
+    std::string_view section = ui_text_utf8(txt_technical);
+    std::string_view row = ui_text_utf8(txt_row);
+    if (refused.section == "parts") {
+        section = ui_text_utf8(txt_pieces_caps);
+    } else if (refused.section == "stock") {
+        section = ui_text_utf8(txt_stock_caps);
+    } else if (refused.section == "results") {
+        section = ui_text_utf8(txt_results);
+        row = ui_text_utf8(txt_sheet);
+    }
+    std::string text = std::string(section) + "| ";
+    if (refused.row > 0)
+        text += std::string(row) + " " + std::to_string(refused.row) + "| ";
+    return text;
+}
+
+// Whole megabytes (2^20 bytes, in which the file bound is a round 256), rounded up: a size
+// just above the bound never shows as the bound itself.
+std::string megabytes(std::uintmax_t bytes)
+{
+    constexpr std::uintmax_t k_megabyte = std::uintmax_t{1} << 20;
+    return std::to_string(bytes / k_megabyte + (bytes % k_megabyte != 0 ? 1 : 0)) + " MB";
+}
+
+}  // namespace
+
 std::string project_load_failure_message(std::string_view path, const t_project_read_result& read)
 {
     std::string text = "Cannot open file: " + std::string(path);
-    // A project too large to be saved names the row of its largest outline as a refused value.
-    if (read.status != t_project_read_status::value_refused &&
-        (read.status != t_project_read_status::too_large_to_save || !read.refused))
-        return text;
-    const t_refused_value& refused = read.refused;
-    std::string_view section = ui_text_utf8(txt_technical);
-    if (refused.section == "parts")
-        section = ui_text_utf8(txt_pieces_caps);
-    else if (refused.section == "stock")
-        section = ui_text_utf8(txt_stock_caps);
-    text += "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + std::string(section) + "| ";
-    if (refused.row > 0)
-        text += std::string(ui_text_utf8(txt_row)) + " " + std::to_string(refused.row) + "| ";
-    return text + refused.key + ": " + refused.text;
+    if (read.status == t_project_read_status::value_refused) {
+        const t_refused_value& refused = read.refused;
+        return text + "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + refused_place(refused) +
+               refused.key + ": " + refused.text;
+    }
+    if (read.status == t_project_read_status::too_large_to_save) {
+        // What is wrong, and where the bulk lies: a count of vertices is no invalid number.
+        text += "\n" + std::string(ui_text_utf8(txt_project_too_large)) + ": " + megabytes(read.written_size) +
+                " > " + megabytes(k_largest_read_file);
+        if (read.refused)
+            text += "\n" + refused_place(read.refused) + std::string(ui_text_utf8(txt_number_of_vertices)) + ": " +
+                    read.refused.text;
+    }
+    return text;
 }

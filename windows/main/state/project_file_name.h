@@ -18,5 +18,9 @@ std::tm local_time_now();
 // What a project load that failed tells the user: "Cannot open file: " and the path; for a file
 // that holds a value out of bounds, a second line names it as the grids do: "Invalid number",
 // the section's name ("PIECES", "STOCK" or "Technical"), the row and the file's own element
-// name with its text ("Invalid number: PIECES| row 2| length: -1").
+// name with its text ("Invalid number: PIECES| row 2| length: -1"). For a project too large to
+// be saved, a second line says so with at least the megabytes it would write and the bound
+// ("The project is too large to be saved: 302 MB > 256 MB") and a third names the row or
+// result sheet of the most outline ("PIECES| row 1| Number of vertices: 1000000",
+// "Results| Sheet 2| Number of vertices: 3000000").
 std::string project_load_failure_message(std::string_view path, const t_project_read_result& read);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -383,6 +385,37 @@ INSTANTIATE_TEST_SUITE_P(
         t_accepted_decimal_case{"linking_distance_below_six_decimals", &t_technical_settings_form::linking_distance,
                                 linking_distance_of, "0.0000005"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "technical.xml" of an earlier release holds the raster height with six decimals: 0.000001 for
+// one it held at 0.0000012, a height the dialog refuses. It reads as the nearest height the
+// dialog takes, which the dialog shows as it is and takes again on OK without a change.
+TEST_F(technical_form, an_earlier_releases_six_decimal_height_is_taken_again_by_the_dialog)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("velmora_technical_old_" + std::to_string(getpid()) + ".xml");
+    t_technical_parameters written;
+    written.true_shape.resolution = 0.5;
+    ASSERT_TRUE(save_technical_parameters(written, file.string()));
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t at = text.find("<resolution>0.500000</resolution>");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 33, "<resolution>0.000001</resolution>");
+    std::ofstream(file, std::ios::trunc) << text;
+
+    t_technical_parameters read;
+    ASSERT_TRUE(load_technical_parameters(read, file.string()));
+    std::filesystem::remove(file);
+    EXPECT_GT(read.true_shape.resolution, 1e-6);
+    t_technical_settings_form form = technical_settings_form(read, 8);
+    EXPECT_EQ(form.ts_resolution, "1.00001e-06");
+    EXPECT_TRUE(check(form).empty());
+    apply_technical_settings_form(form, read);
+    EXPECT_GT(read.true_shape.resolution, 1e-6);
+}
 
 TEST(technical_form_stages, the_multiple_stages_group_is_enabled_only_for_multiple_stages)
 {

@@ -1,7 +1,11 @@
 // The default project name and what a failed load says.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
+#include <string>
+
+#include "core/file_io.h"
 
 #include "ui_texts/language.h"
 #include "windows/main/state/project_file_name.h"
@@ -34,11 +38,36 @@ TEST(project_load_failure, a_refused_load_names_the_value_and_its_row)
     read.refused = {"technical_parameters", 0, "resolution", "1e-7"};
     EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
               "Cannot open file: /p/x.xml\nInvalid number: Technical| resolution: 1e-7");
-    // A project too large to be saved names the row of its largest outline and its vertex count.
+}
+
+// A project too large to be saved says so, with the megabytes it would write at least and the
+// bound, and names where the bulk of its outlines lies by its vertex count, a count that is no
+// invalid number: a part or stock row as the grids name it, a result sheet as its button does.
+// A project whose bulk no row or sheet holds still says what is wrong.
+TEST(project_load_failure, a_project_too_large_to_save_says_so_and_names_its_largest_outlines)
+{
+    set_language("English");
+    t_project_read_result read;
     read.status = t_project_read_status::too_large_to_save;
+    read.written_size = (std::uintmax_t{300} << 20) + 1;
     read.refused = {"parts", 1, "num_vertices", "1000000"};
     EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
-              "Cannot open file: /p/x.xml\nInvalid number: PIECES| row 1| num_vertices: 1000000");
+              "Cannot open file: /p/x.xml\nThe project is too large to be saved: 301 MB > 256 MB\n"
+              "PIECES| row 1| Number of vertices: 1000000");
+    read.refused = {"results", 2, "num_vertices", "3000000"};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nThe project is too large to be saved: 301 MB > 256 MB\n"
+              "Results| Sheet 2| Number of vertices: 3000000");
+    read.refused = {};
+    read.written_size = k_largest_read_file + 1;
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nThe project is too large to be saved: 257 MB > 256 MB");
+    // In another language the texts follow it; the numbers stay.
+    set_language("German");
+    read.refused = {"stock", 3, "num_vertices", "12"};
+    const std::string german = project_load_failure_message("/p/x.xml", read);
+    EXPECT_NE(german.find("Das Projekt ist zu groß zum Speichern: 257 MB > 256 MB\n"), std::string::npos) << german;
+    set_language("English");
 }
 
 }  // namespace

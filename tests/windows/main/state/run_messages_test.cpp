@@ -123,6 +123,22 @@ TEST_F(run_message, code_11_says_how_large_the_refused_run_is)
               "The run is too large: 2147483648 sheets and bars, at most 10000000 at once. Lower the quantities.");
 }
 
+// A run whose result no project file could hold is refused at Start with the same box: the
+// window never runs what it could not save.
+TEST_F(run_message, code_11_says_how_large_the_refused_result_is)
+{
+    t_run_result result;
+    result.code = k_run_too_large;
+    result.indices[0] = k_too_large_result;
+    result.reals[0] = 301989888.0;
+    result.reals[1] = 268435456.0;
+    const t_run_message message = run_result_message(result, 1, 1);
+    EXPECT_TRUE(message.shown);
+    EXPECT_FALSE(message.mark_unplaced);
+    EXPECT_EQ(message.text.to_utf8(), "The run is too large: its result would take at least 301989888 bytes, at most "
+                                      "268435456 in a project file. Lower the quantities.");
+}
+
 TEST_F(run_message, other_codes_show_nothing)
 {
     for (const int code : {0, 1, 7, 12, -1}) {

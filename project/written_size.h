@@ -1,0 +1,48 @@
+#pragma once
+// Bounds of the bytes a saved project's bulky lists take (part and stock rows, true-shape
+// result sheets), counted from the records without building the document save_project writes:
+// a project load and a run ask whether a file stays within k_largest_read_file, and building
+// the document to measure it costs a quarter of a load's time.
+//
+// Both bounds follow the layout of save_xml_document (core/file_io.h): one element a line,
+// indented by one tab a level. `least` is never more than those lists write, `most` never
+// less; between them lies the exact size, which only the document tells.
+#include <cstdint>
+
+#include "project/nested_sheet.h"
+#include "project/part_row.h"
+#include "project/stock_row.h"
+#include "project/value_checks.h"
+
+struct t_written_size_bounds {
+    std::uintmax_t least = 0;
+    std::uintmax_t most = 0;
+};
+
+// The bytes the "row" elements of the parts and the stock (each list only when written) and
+// the "sheet_true_shape" elements of the sheets add to a project file, their section elements
+// ("parts", "stock", "results" and "true_shape") included. `most` counts every element the
+// row and sheet writers may write, each number at the longest text its value can take (an
+// outline's numbers at the longest of that outline) and each text as UTF-8 with every
+// character escaped that the document writer may escape. `least` counts the outlines alone
+// (least_polygon_xml_size), and only when `count_least` is set (it costs a logarithm a
+// number; 0 otherwise).
+t_written_size_bounds rows_and_sheets_written_size(const t_parts_list& parts, bool write_parts,
+                                                   const t_stock_list& stock, bool write_stock,
+                                                   const t_nested_sheet_list& sheets, bool count_least);
+
+// No more than the bytes a project of these parts and stock takes once a true-shape run has
+// placed every piece its shaped rows ask for: the parts and stock as they are written, and
+// for each piece of a row in use with a shape of its own (t_part_row::is_shaped_piece) its
+// outline and holes written again, wherever the run puts them (least_placed_polygon_xml_size).
+// Identical sheets are written once with their count, so a result may come out smaller: this
+// is what the result writes when no two of its sheets are alike.
+std::uintmax_t least_placed_result_size(const t_parts_list& parts, const t_stock_list& stock);
+
+// The row of the parts or the stock, or the result sheet, whose outlines (main shape and holes;
+// a sheet's own outline with those of all its pieces) write the most bytes at least, named as a
+// refused value with its vertex count: section "parts", "stock" or "results", row the row's or
+// the sheet's number from 1, key "num_vertices". What to shorten, or leave out, when a project
+// is too large to be saved. Empty when no list has an outline.
+t_refused_value largest_outline(const t_parts_list& parts, const t_stock_list& stock,
+                                const t_nested_sheet_list& sheets);

@@ -1,0 +1,294 @@
+// The bounds of what rows and result sheets write, judged by the bytes the project writer
+// itself writes: never above the least, never below the most, over rows and sheets of every
+// field the writers know, with numbers from 0 to the largest double and texts the document
+// writer must escape; and the least a placed result costs, judged by hand-counted bytes.
+#include "project/written_size.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/file_io.h"
+#include "project/project_file.h"
+
+#include "project_test_support.h"
+
+namespace {
+
+using namespace project_test;
+
+struct t_lists {
+    t_parts_list parts;
+    t_stock_list stock;
+    t_nested_sheet_list sheets;
+};
+
+// Numbers of every length "%lf" and the mixed-number writer give: 0, small, rounding up to a
+// power of ten, far, the largest double, negative, not finite.
+double wild_number(std::mt19937& rng)
+{
+    static const double numbers[] = {0.0,      1.0,     -1.0,   0.5,     9.9999999,  99999.9999996, 1e-7,
+                                     1e-300,   -1e-300, 1e22,   1e23,    1e300,      -1e300,
+                                     std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                                     std::numeric_limits<double>::infinity(), std::nan("")};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(numbers) - 1);
+    std::uniform_real_distribution<double> plain(-5000.0, 5000.0);
+    return rng() % 3 == 0 ? plain(rng) : numbers[pick(rng)];
+}
+
+t_mixed_number wild_mixed(std::mt19937& rng)
+{
+    t_mixed_number value = t_mixed_number::from_double(std::isfinite(wild_number(rng)) ? wild_number(rng) : 1.0);
+    if (rng() % 2 == 0) {
+        value.numerator = std::numeric_limits<int64_t>::min() + 1;
+        value.denominator = std::numeric_limits<int64_t>::max();
+    }
+    return value;
+}
+
+// Texts the writer escapes ("&", "<", ">", quotes, control characters), characters of two and
+// three bytes, a pair of surrogates and a lone one.
+t_wide_string wild_text(std::mt19937& rng)
+{
+    static const char16_t units[] = {u'a', u'&', u'<', u'>', u'"', u'\'', u'\x01', u'\t', u'\u00fc', u'\u20ac',
+                                     0xD83D,  0xDE00, 0xDC00};
+    std::u16string text;
+    const std::size_t length = rng() % 12;
+    for (std::size_t i = 0; i < length; ++i)
+        text += units[rng() % std::size(units)];
+    return t_wide_string(text);
+}
+
+t_polygon wild_polygon(std::mt19937& rng)
+{
+    const int n = 3 + static_cast<int>(rng() % 6);
+    t_polygon polygon(n);
+    for (int i = 0; i < n; ++i) {
+        polygon.vertices[static_cast<std::size_t>(i)].x = wild_number(rng);
+        polygon.vertices[static_cast<std::size_t>(i)].y = wild_number(rng);
+        t_arc& edge = polygon.edges[static_cast<std::size_t>(i)];
+        edge.bulge = rng() % 2 ? wild_number(rng) : 0.0;
+        edge.is_arc = rng() % 2;
+        edge.direction = rng() % 2;
+        edge.centre = {wild_number(rng), wild_number(rng)};
+        edge.radius = wild_number(rng);
+        edge.start_angle = wild_number(rng);
+        edge.end_angle = wild_number(rng);
+        edge.sweep_angle = wild_number(rng);
+    }
+    return polygon;
+}
+
+t_shape wild_shape(std::mt19937& rng)
+{
+    if (rng() % 3 == 0) {
+        t_shape shape;
+        shape.circle.emplace();
+        shape.circle->centre_x = wild_number(rng);
+        shape.circle->centre_y = wild_number(rng);
+        shape.circle->radius = wild_number(rng);
+        return shape;
+    }
+    return polygon_shape(wild_polygon(rng));
+}
+
+std::optional<t_part_shape> wild_part_shape(std::mt19937& rng)
+{
+    if (rng() % 4 == 0)
+        return std::nullopt;
+    t_part_shape shape;
+    shape.main_shape = wild_shape(rng);
+    if (rng() % 2) {
+        shape.holes.emplace();
+        for (std::size_t k = rng() % 3; k > 0; --k)
+            shape.holes->push_back(wild_shape(rng));
+    }
+    return shape;
+}
+
+std::vector<t_hole> wild_holes(std::mt19937& rng)
+{
+    std::vector<t_hole> holes(rng() % 3);
+    for (t_hole& hole : holes)
+        hole.shape = wild_shape(rng);
+    return holes;
+}
+
+t_lists wild_lists(std::mt19937& rng, int rows)
+{
+    t_lists lists;
+    for (int i = 0; i < rows; ++i) {
+        t_part_row part;
+        part.shape = wild_part_shape(rng);
+        part.length = wild_mixed(rng);
+        part.width = wild_mixed(rng);
+        part.quantity = static_cast<int32_t>(rng());
+        part.grain = static_cast<uint8_t>(rng());
+        part.allow_rotation = static_cast<uint8_t>(rng());
+        part.label = wild_text(rng);
+        part.material = wild_text(rng);
+        part.customer = wild_text(rng);
+        part.id = static_cast<int32_t>(rng());
+        part.use_it = static_cast<uint8_t>(rng());
+        part.angle_1 = wild_number(rng);
+        part.angle_2 = wild_number(rng);
+        part.rotation_step = wild_number(rng);
+        for (std::size_t k = rng() % 4; k > 0; --k)
+            part.rotation_table.push_back(wild_number(rng));
+        part.allow_mirror = static_cast<uint8_t>(rng());
+        part.color = static_cast<uint32_t>(rng());
+        part.utilized_in_optimization = static_cast<uint8_t>(rng());
+        if (rng() % 2) {
+            part.edge_band.top_name = wild_text(rng);
+            part.edge_band.right_name = wild_text(rng);
+            part.edge_band.left_thick = wild_mixed(rng);
+        }
+        if (rng() % 2)
+            part.grinding.bottom_thick = wild_mixed(rng);
+        lists.parts.items.push_back(std::move(part));
+
+        t_stock_row sheet;
+        sheet.shape = wild_part_shape(rng);
+        sheet.length = wild_mixed(rng);
+        sheet.width = wild_mixed(rng);
+        sheet.quantity = static_cast<int32_t>(rng());
+        sheet.grain = static_cast<uint8_t>(rng());
+        sheet.label = wild_text(rng);
+        sheet.material = wild_text(rng);
+        sheet.price = wild_number(rng);
+        sheet.trim_top = wild_mixed(rng);
+        sheet.trim_right = wild_mixed(rng);
+        sheet.priority = static_cast<int32_t>(rng());
+        sheet.id = static_cast<int32_t>(rng());
+        sheet.use_it = static_cast<uint8_t>(rng());
+        lists.stock.items.push_back(std::move(sheet));
+
+        if (i % 3 != 0)
+            continue;
+        t_nested_sheet result;
+        result.main_shape = wild_shape(rng);
+        result.holes = wild_holes(rng);
+        for (std::size_t k = rng() % 4; k > 0; --k) {
+            t_nested_piece piece;
+            piece.main_shape = wild_shape(rng);
+            piece.holes = wild_holes(rng);
+            piece.offset_x = wild_number(rng);
+            piece.offset_y = wild_number(rng);
+            piece.rotated_angle = wild_number(rng);
+            piece.mirrored = static_cast<uint8_t>(rng());
+            piece.label = wild_text(rng);
+            piece.customer = wild_text(rng);
+            piece.index = static_cast<int32_t>(rng());
+            piece.color = static_cast<int32_t>(rng());
+            result.pieces.push_back(std::move(piece));
+        }
+        result.trim = wild_number(rng);
+        result.area_covered = wild_number(rng);
+        result.quantity = static_cast<int32_t>(rng());
+        result.material = wild_text(rng);
+        result.label = wild_text(rng);
+        result.priority = static_cast<int32_t>(rng());
+        result.solution_cost = wild_number(rng);
+        result.index = static_cast<int32_t>(rng());
+        lists.sheets.push_back(std::move(result));
+    }
+    return lists;
+}
+
+// What the lists add to a project of the same sections, as the writer writes them.
+std::uintmax_t written_by_lists(const t_lists& lists, bool parts, bool stock)
+{
+    const t_technical_parameters parameters;
+    const auto size = [&](const t_parts_list& p, const t_stock_list& s, const t_nested_sheet_list& n) {
+        return project_written_size(p, parts, s, stock, parameters, false, nullptr, nullptr, &n, true, nullptr, nullptr);
+    };
+    return size(lists.parts, lists.stock, lists.sheets) - size({}, {}, {});
+}
+
+TEST(rows_and_sheets_written_size, holds_what_the_writer_writes_between_its_bounds)
+{
+    for (const uint32_t seed : {42u, 43u, 44u, 45u}) {
+        std::mt19937 rng(seed);
+        const t_lists lists = wild_lists(rng, 60);
+        for (const bool parts : {true, false})
+            for (const bool stock : {true, false}) {
+                const std::uintmax_t written = written_by_lists(lists, parts, stock);
+                const t_written_size_bounds bounds =
+                    rows_and_sheets_written_size(lists.parts, parts, lists.stock, stock, lists.sheets, true);
+                EXPECT_LE(bounds.least, written) << "seed " << seed << " parts " << parts << " stock " << stock;
+                EXPECT_GE(bounds.most, written) << "seed " << seed << " parts " << parts << " stock " << stock;
+                EXPECT_EQ(rows_and_sheets_written_size(lists.parts, parts, lists.stock, stock, lists.sheets, false).most,
+                          bounds.most);
+            }
+    }
+}
+
+// Rows as a user types them, with short numbers and texts, are bounded closely enough that a
+// project of far more rows than any real one is decided without building its document.
+TEST(rows_and_sheets_written_size, bounds_plain_rows_within_a_small_factor)
+{
+    t_lists lists;
+    for (int i = 0; i < 1000; ++i) {
+        t_part_row part;
+        part.length = d(100 + i);
+        part.width = t_mixed_number(3, 8, 300.0);
+        part.quantity = 4;
+        part.label = w("Seite links");
+        part.material = w("MDF");
+        if (i % 2)
+            part.shape = polygon_part(rectangle(0, 0, 100 + i, 300));
+        lists.parts.items.push_back(part);
+    }
+    const std::uintmax_t written = written_by_lists(lists, true, true);
+    const t_written_size_bounds bounds = rows_and_sheets_written_size(lists.parts, true, lists.stock, true, {}, false);
+    EXPECT_GE(bounds.most, written);
+    EXPECT_LE(bounds.most, 4 * written);
+}
+
+// ---- the least a run's result writes ----
+
+// A regular polygon of n straight edges about (r, r), with coordinates of ten characters.
+t_polygon regular_polygon(int n, double r)
+{
+    t_polygon polygon(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        polygon.vertices[static_cast<std::size_t>(i)] = {r + r * std::cos(a), r + r * std::sin(a)};
+    }
+    polygon.update_edges();
+    polygon.update_bounding_box();
+    return polygon;
+}
+
+// Every placed piece writes its outline again. A straight vertex under a placed piece (its
+// polygon at depth 7) writes at least "<vertex>", "<x>0.000000</x>", "<y>0.000000</y>" and
+// "</vertex>" at 8, 9, 9 and 8 tabs: 17 + 25 + 25 + 18 = 85 bytes, wherever the piece lies.
+TEST(least_placed_result_size, counts_every_piece_of_a_shaped_row_at_its_least)
+{
+    const int n = 1000;
+    t_parts_list parts;
+    t_part_row row;
+    row.shape = polygon_part(regular_polygon(n, 1000));
+    row.quantity = 30;
+    parts.items.push_back(row);
+    t_parts_list one = parts;
+    one.items[0].quantity = 1;
+    t_parts_list none = parts;
+    none.items[0].quantity = 0;
+    const std::uintmax_t piece = least_placed_result_size(one, {}) - least_placed_result_size(none, {});
+    EXPECT_GE(piece, std::uintmax_t{85} * n);
+    EXPECT_LT(piece, std::uintmax_t{86} * n);
+    EXPECT_EQ(least_placed_result_size(parts, {}), least_placed_result_size(none, {}) + 30 * piece);
+
+    // A row out of use, or without a shape of its own, places no piece that writes an outline.
+    t_parts_list unused = parts;
+    unused.items[0].use_it = 0;
+    EXPECT_EQ(least_placed_result_size(unused, {}), least_placed_result_size(none, {}));
+}
+
+}  // namespace
