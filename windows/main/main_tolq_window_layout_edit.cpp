@@ -70,19 +70,24 @@ void t_main_tolq_window::on_delete_piece(wxCommandEvent&)
     t_sheet_view& view = g_sheet_view;
     t_optimization_manager* manager = g_optimization_manager.get();
     const int p = view.context_piece;
+    bool deleted = false;
     if (manager && view.shown_rectangular_sheet) {
         t_rectangular_sheet_result& sheet = *view.shown_rectangular_sheet;
         if (p >= 0 && p < sheet.num_pieces() && load_shown_sheet_into_editor()) {
             rect_layout_editor->delete_piece(p);
             remove_placed_part(sheet, p, manager->technical_parameters.price_per_what);
             summarize_rectangular_phase(*manager);
-            redraw_shown_sheet();
+            deleted = true;
         }
     } else if (manager && view.shown_nested_sheet && p >= 0 && p < view.shown_nested_sheet->num_pieces()) {
         delete_nested_piece(*manager, *view.shown_nested_sheet, p);
+        deleted = true;
+    }
+    if (deleted) {
         redraw_shown_sheet();
-        // The deleted piece's part is no longer placed in full: its row turns red, as it does
-        // after a run that leaves it out and after opening the project saved now.
+        // The deleted piece's part is no longer placed in full, whichever kind of sheet held
+        // it: its row turns red, as it does after a run that leaves it out and after opening
+        // the project saved now.
         parts_grid->mark_unplaced_parts_of_loaded_results();
     }
     view.context_piece = -1;
