@@ -118,7 +118,7 @@ bool t_main_tolq_window::insert_rectangular_piece(t_part_row row)
         *rect_layout_editor, at.x, at.y, row.length.to_double() * scale, row.width.to_double() * scale,
         row.allow_rotation != 0);
     if (!place.fits) {
-        show_message({"Message", std::string(ui_text_utf8(txt_piece_does_not_fit)), k_message_ok | k_message_centre});
+        show_message(piece_does_not_fit_message());
         return false;
     }
     // The part is listed in the parts grid as well, so that the sheet and the parts agree.
@@ -160,8 +160,10 @@ void t_main_tolq_window::on_insert_piece(wxCommandEvent&)
         if (editor.run_modal() && editor.contours().count() == 1) {
             t_nested_piece piece;
             piece.set_shape_from_contours(editor.contours());
-            insert_nested_piece(*manager, *view.shown_nested_sheet, std::move(piece));
-            redraw_shown_sheet();
+            if (insert_nested_piece(*manager, *view.shown_nested_sheet, std::move(piece)))
+                redraw_shown_sheet();
+            else
+                show_message(piece_does_not_fit_message());
         }
     }
     view.context_item = -1;
