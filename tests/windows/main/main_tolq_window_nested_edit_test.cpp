@@ -316,5 +316,5 @@ TEST_F(nested_edit, a_piece_where_the_engine_could_not_have_put_it_is_refused_an
     // The saved project holds the same results as before the refused edits.
     const fs::path saved_after = folder_ / "after.xml";
     ASSERT_NO_FATAL_FAILURE(save_as(saved_after));
-    EXPECT_EQ(results_of(saved_after), results_of(saved_before));
+    EXPECT_TRUE(results_of(saved_after) == results_of(saved_before)) << "the saved results differ";
 }
