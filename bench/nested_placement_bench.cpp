@@ -22,13 +22,14 @@
 
 #include "core/geometry.h"
 #include "project/nested_sheet.h"
+#include "tests/core/geometry_test_shapes.h"
 #include "windows/main/state/nested_placement.h"
 
 namespace {
 
 constexpr double k_pitch = 30.0;
 
-t_shape polygon_shape(const std::vector<t_point>& points)
+t_shape polygon_of(const std::vector<t_point>& points)
 {
     t_polygon polygon(static_cast<int32_t>(points.size()));
     for (size_t i = 0; i < points.size(); ++i) {
@@ -37,26 +38,10 @@ t_shape polygon_shape(const std::vector<t_point>& points)
     }
     polygon.update_edges();
     polygon.update_bounding_box();
-    t_shape shape;
-    shape.polygon = std::move(polygon);
-    return shape;
+    return polygon_shape(polygon);
 }
 
-t_shape square_shape(double x, double y, double side)
-{
-    return polygon_shape({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}});
-}
-
-t_shape circle_shape(double cx, double cy, double r)
-{
-    t_shape shape;
-    shape.circle.emplace();
-    shape.circle->centre_x = cx;
-    shape.circle->centre_y = cy;
-    shape.circle->radius = r;
-    shape.circle->update_bounding_box();
-    return shape;
-}
+t_shape square_shape(double x, double y, double side) { return rectangle_shape(x, y, side, side); }
 
 t_shape fine_disc(double cx, double cy, double r, int32_t vertices)
 {
@@ -65,7 +50,7 @@ t_shape fine_disc(double cx, double cy, double r, int32_t vertices)
         const double angle = 2.0 * 3.14159265358979323846 * i / vertices;
         points.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
     }
-    return polygon_shape(points);
+    return polygon_of(points);
 }
 
 t_true_shape_parameters cutter()

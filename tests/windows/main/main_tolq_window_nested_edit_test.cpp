@@ -21,6 +21,7 @@
 #include "drawing/canvas_math.h"
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
+#include "tests/core/geometry_test_shapes.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/nesting_validator.h"
 #include "tests/windows/main/main_window_fixture.h"
@@ -34,16 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-t_shape disc(double x, double y, double r)
-{
-    t_shape s;
-    s.circle.emplace();
-    s.circle->centre_x = x;
-    s.circle->centre_y = y;
-    s.circle->radius = r;
-    s.circle->update_bounding_box();
-    return s;
-}
+t_shape disc(double x, double y, double r) { return circle_shape(x, y, r); }
 
 struct t_box {
     double x0, y0, x1, y1;

@@ -13,29 +13,16 @@
 
 #include "optimizer/run_driver.h"
 #include "project/project_file.h"
+#include "tests/core/geometry_test_shapes.h"
 #include "tests/support/nesting_validator.h"
 #include "tests/support/test_shapes.h"
 #include "windows/main/state/nested_placement.h"
 
 namespace {
 
-t_shape disc(double x, double y, double r)
-{
-    t_shape s;
-    s.circle.emplace();
-    s.circle->centre_x = x;
-    s.circle->centre_y = y;
-    s.circle->radius = r;
-    s.circle->update_bounding_box();
-    return s;
-}
+t_shape disc(double x, double y, double r) { return circle_shape(x, y, r); }
 
-t_shape rectangle(double x, double y, double length, double width)
-{
-    t_shape s;
-    s.polygon = test_shapes::polygon_of({{x, y}, {x + length, y}, {x + length, y + width}, {x, y + width}});
-    return s;
-}
+t_shape rectangle(double x, double y, double length, double width) { return rectangle_shape(x, y, length, width); }
 
 // A plate with two round ends: straight top and bottom, a half circle at each end (arc edges).
 t_shape stadium(double x, double y, double length, double width)
