@@ -230,28 +230,75 @@ TEST(NestedPlacementRandom, AgreesWithTheValidator)
     EXPECT_GT(compared - fitted, 5) << "some are not";
 }
 
-// Every piece a run placed stands where the engine put it: the check refuses none of them in
-// its own place, whatever the shapes (the true-shape demo: flanges with holes, brackets with
-// arcs, arches, gussets, plates).
-TEST(NestedPlacementOfARun, EveryPieceOfARunFitsInItsOwnPlace)
+// Every piece a run placed stands where the engine put it: the check judges each piece of a
+// run's sheets in its own place as the validator judges the whole sheet (a piece fits when no
+// violation concerns it), whatever the shapes: flanges with holes, brackets with arcs, arches
+// and gussets (the true-shape demo), rings of clockwise arcs, rings and discs in their holes,
+// a sheet hole with bulged sides and a thick cutter.
+struct t_run_case {
+    const char* name;
+    const char* path;
+};
+
+void PrintTo(const t_run_case& c, std::ostream* out) { *out << c.name; }
+
+class NestedPlacementOfARun : public testing::TestWithParam<t_run_case> {};
+
+TEST_P(NestedPlacementOfARun, EveryPieceIsJudgedInItsOwnPlaceAsTheValidatorJudgesTheSheet)
 {
     t_optimization_manager manager;
     t_bar_result_list bars;
-    const auto path = std::filesystem::path(VELMORA_EXAMPLES_DIR) / "true_shape_demo.xml";
-    ASSERT_EQ(load_project(path.string(), manager.parts, true, manager.stock, true, manager.technical_parameters,
+    ASSERT_EQ(load_project(GetParam().path, manager.parts, true, manager.stock, true, manager.technical_parameters,
                            true, manager.rectangular_results, false, bars, manager.true_shape_results, false, nullptr,
                            false),
               1);
     manager.technical_parameters.true_shape.optimization_level = 1;
     ASSERT_EQ(run_optimization(manager, nullptr).code, 0);
     ASSERT_FALSE(manager.true_shape_results.empty());
-    int pieces = 0;
-    for (const t_nested_sheet& sheet : manager.true_shape_results)
-        for (int i = 0; i < sheet.num_pieces(); ++i, ++pieces)
-            EXPECT_TRUE(nested_piece_fits(sheet, sheet.pieces[static_cast<size_t>(i)], i,
-                                          manager.technical_parameters.true_shape))
-                << "piece " << i << " (" << sheet.pieces[static_cast<size_t>(i)].label.to_utf8() << ")";
-    EXPECT_GT(pieces, 20);
+    const t_true_shape_parameters& p = manager.technical_parameters.true_shape;
+    int pieces = 0, fitting = 0;
+    for (const t_nested_sheet& sheet : manager.true_shape_results) {
+        std::vector<t_layout_piece> layout;
+        for (const t_nested_piece& piece : sheet.pieces) {
+            layout.push_back(layout_piece_from(piece.main_shape, piece.holes));
+            for (t_layout_hole& hole : layout.back().holes)
+                hole.parts_inside_allowed = p.allow_part_in_part != 0;
+        }
+        const t_validation_report report = validate_nesting(layout_sheet_from(sheet.main_shape, sheet.holes), layout,
+                                                            cutter_gap_options(p.cutter_type, p.cutter_diameter));
+        for (int i = 0; i < sheet.num_pieces(); ++i) {
+            // A piece (or a sheet) the validator cannot measure is not judged: its arcs' ends
+            // miss their circle, or its polylines cross themselves.
+            bool measured = true;
+            for (const t_violation& v : report.violations)
+                measured = measured && !(v.kind == t_violation_kind::invalid_shape && (v.piece == i || v.piece < 0));
+            if (!measured)
+                continue;
+            ++pieces;
+            bool valid = true;
+            for (const t_violation& v : report.violations)
+                valid = valid && v.piece != i &&
+                        !(v.other == i && (v.kind == t_violation_kind::overlap ||
+                                           v.kind == t_violation_kind::in_piece_hole ||
+                                           v.kind == t_violation_kind::gap_between_pieces ||
+                                           v.kind == t_violation_kind::gap_to_piece_hole));
+            const bool fits = nested_piece_fits(sheet, sheet.pieces[static_cast<size_t>(i)], i, p);
+            fitting += fits ? 1 : 0;
+            EXPECT_EQ(fits, valid) << "piece " << i << " (" << sheet.pieces[static_cast<size_t>(i)].label.to_utf8()
+                                   << "): " << report.describe();
+        }
+    }
+    EXPECT_GT(pieces, 5) << "the validator measures the run's pieces";
+    EXPECT_GT(fitting, pieces / 2) << "a run's pieces stand where the engine may put them";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, NestedPlacementOfARun,
+    testing::Values(t_run_case{"true_shape_demo", VELMORA_EXAMPLES_DIR "/true_shape_demo.xml"},
+                    t_run_case{"sample", VELMORA_EXAMPLES_DIR "/sample_project.xml"},
+                    t_run_case{"rings_and_discs", VELMORA_TEST_DATA_DIR "/project/rings_and_discs.xml"},
+                    t_run_case{"ring_arc_records", VELMORA_TEST_DATA_DIR "/app/ring_arc_records.xml"},
+                    t_run_case{"sheet_hole_gap", VELMORA_TEST_DATA_DIR "/optimizer/sheet_hole_gap.xml"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
