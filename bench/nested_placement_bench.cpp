@@ -8,6 +8,8 @@
 //     against all the others. Counter: pieces.
 //   drop_of_a_fine_outline/<v>: a disc of v straight edges in a cell of a sheet of 100 such
 //     discs, moved by 1 mm. Counter: vertices.
+//   drop_along_a_fine_outline/<v>: squares of v edges, no cutter; one moved to lie along its
+//     neighbour, every edge of that side touching. Counter: vertices.
 //
 // Before timing, each case checks that the move fits and that the same piece moved 3 mm
 // further toward its neighbour does not; a wrong answer ends the benchmark with an error.
@@ -129,7 +131,46 @@ void drop_of_a_fine_outline(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(vertices);
 }
 
+// Two squares of side 24 whose sides are cut into v / 4 edges each, side by side 30 apart
+// (rows and columns of 10); without a cutter the middle one moves 6 mm to lie along its right
+// neighbour all the way: every edge of that side touches it.
+void drop_along_a_fine_outline(benchmark::State& state)
+{
+    const auto vertices = static_cast<int32_t>(state.range(0));
+    const auto fine_square = [&](double x, double y) {
+        std::vector<t_point> points;
+        const int32_t per_side = std::max(1, vertices / 4);
+        const double corners[5][2] = {{x, y}, {x + 24, y}, {x + 24, y + 24}, {x, y + 24}, {x, y}};
+        for (int32_t side = 0; side < 4; ++side)
+            for (int32_t k = 0; k < per_side; ++k) {
+                const double t = static_cast<double>(k) / per_side;
+                points.push_back({corners[side][0] + t * (corners[side + 1][0] - corners[side][0]),
+                                  corners[side][1] + t * (corners[side + 1][1] - corners[side][1])});
+            }
+        return polygon_of(points);
+    };
+    const t_nested_sheet sheet = grid_sheet(100, [&](double x, double y, int32_t, t_nested_sheet& s) {
+        t_nested_piece piece;
+        piece.main_shape = fine_square(x, y);
+        s.pieces.push_back(piece);
+    });
+    t_true_shape_parameters parameters = cutter();
+    parameters.cutter_diameter = 0.0;
+    t_nested_piece moved = sheet.pieces[55];
+    moved.translate(6.0, 0.0);
+    t_nested_piece too_far = moved;
+    too_far.translate(0.5, 0.0);
+    if (!nested_piece_fits(sheet, moved, 55, parameters) || nested_piece_fits(sheet, too_far, 55, parameters)) {
+        state.SkipWithError("the check answers wrongly");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nested_piece_fits(sheet, moved, 55, parameters));
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+
 }  // namespace
 
 BENCHMARK(drop_on_a_full_sheet)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drop_of_a_fine_outline)->Arg(100)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drop_along_a_fine_outline)->Arg(100)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);

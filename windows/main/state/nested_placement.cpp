@@ -45,10 +45,18 @@ struct t_edge {
     t_box box;
 };
 
-// A closed outline as edges, with the box of them all.
+// A closed outline as edges, with the box of them all and a grid of about as many cells as
+// edges over that box, each cell listing the edges whose boxes reach into it, so that the edges
+// near a point or a box are found without looking at the others (an edge may be listed in
+// several cells, and a query may meet it more than once).
 struct t_curve {
     std::vector<t_edge> edges;
     t_box box;
+    int columns = 1;
+    int rows = 1;
+    double cell_width = 1.0;
+    double cell_height = 1.0;
+    std::vector<std::vector<uint32_t>> cells;
     bool empty() const { return edges.empty(); }
 };
 
@@ -99,6 +107,60 @@ t_edge segment(const t_point& a, const t_point& b)
     e.b = b;
     e.box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     return e;
+}
+
+// The cells a box covers along one axis, clamped to the grid.
+int cell_of(double at, double origin, double size, int count)
+{
+    const double cell = std::floor((at - origin) / size);
+    // Clamped as a double first: a point far off the grid (or a flat grid) gives no integer.
+    return cell >= 0.0 ? static_cast<int>(std::min(cell, static_cast<double>(count - 1))) : 0;
+}
+
+void cell_range(double low, double high, double origin, double size, int count, int& first, int& last)
+{
+    first = cell_of(low, origin, size, count);
+    last = cell_of(high, origin, size, count);
+}
+
+void index_edges(t_curve& curve)
+{
+    if (curve.edges.empty())
+        return;
+    const int side = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(curve.edges.size())))), 1, 1024);
+    curve.columns = curve.rows = side;
+    curve.cell_width = std::max((curve.box.x1 - curve.box.x0) / side, 1e-300);
+    curve.cell_height = std::max((curve.box.y1 - curve.box.y0) / side, 1e-300);
+    curve.cells.assign(static_cast<size_t>(side) * static_cast<size_t>(side), {});
+    for (size_t j = 0; j < curve.edges.size(); ++j) {
+        const t_box& b = curve.edges[j].box;
+        int x0, x1, y0, y1;
+        cell_range(b.x0, b.x1, curve.box.x0, curve.cell_width, curve.columns, x0, x1);
+        cell_range(b.y0, b.y1, curve.box.y0, curve.cell_height, curve.rows, y0, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                curve.cells[static_cast<size_t>(y) * static_cast<size_t>(curve.columns) + static_cast<size_t>(x)]
+                    .push_back(static_cast<uint32_t>(j));
+    }
+}
+
+// Calls visit(j) for the edges of the curve whose boxes come within `reach` of `box`; stops when
+// it returns true and says so.
+template <class t_visit>
+bool any_edge_near(const t_curve& curve, const t_box& box, double reach, t_visit visit)
+{
+    if (curve.empty() || !boxes_near(box, curve.box, reach))
+        return false;
+    int x0, x1, y0, y1;
+    cell_range(box.x0 - reach, box.x1 + reach, curve.box.x0, curve.cell_width, curve.columns, x0, x1);
+    cell_range(box.y0 - reach, box.y1 + reach, curve.box.y0, curve.cell_height, curve.rows, y0, y1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            for (const uint32_t j :
+                 curve.cells[static_cast<size_t>(y) * static_cast<size_t>(curve.columns) + static_cast<size_t>(x)])
+                if (boxes_near(box, curve.edges[j].box, reach) && visit(static_cast<size_t>(j)))
+                    return true;
+    return false;
 }
 
 // The outline as it is drawn: an arc edge about its centre from its start vertex to its end
@@ -153,6 +215,7 @@ t_curve curve_of(const t_shape& shape)
         for (const t_edge& e : curve.edges)
             curve.box = united(curve.box, e.box);
     }
+    index_edges(curve);
     return curve;
 }
 
@@ -294,20 +357,9 @@ bool any_near_pair(const t_curve& a, const t_curve& b, double reach, t_visit vis
 {
     if (!boxes_near(a.box, b.box, reach))
         return false;
-    std::vector<size_t> order(b.edges.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&](size_t i, size_t j) { return b.edges[i].box.x0 < b.edges[j].box.x0; });
-    for (size_t i = 0; i < a.edges.size(); ++i) {
-        const t_box& box = a.edges[i].box;
-        if (!boxes_near(box, b.box, reach))
-            continue;
-        for (const size_t j : order) {
-            if (b.edges[j].box.x0 > box.x1 + reach)
-                break;
-            if (boxes_near(box, b.edges[j].box, reach) && visit(i, j))
-                return true;
-        }
-    }
+    for (size_t i = 0; i < a.edges.size(); ++i)
+        if (any_edge_near(b, a.edges[i].box, reach, [&](size_t j) { return visit(i, j); }))
+            return true;
     return false;
 }
 
@@ -372,10 +424,8 @@ bool inside(const t_curve& curve, const t_point& p)
 
 bool touches(const t_curve& curve, const t_point& p)
 {
-    for (const t_edge& e : curve.edges)
-        if (boxes_near(e.box, {p.x, p.y, p.x, p.y}, k_tol) && point_distance(e, p) <= k_tol)
-            return true;
-    return false;
+    return any_edge_near(curve, {p.x, p.y, p.x, p.y}, k_tol,
+                         [&](size_t j) { return point_distance(curve.edges[j], p) <= k_tol; });
 }
 
 // Where the outline a lies against the region b bounds: has it points inside, points outside
@@ -399,31 +449,37 @@ t_sides sides_of(const t_curve& a, const t_curve& b)
         return sides;
     }
     // Every edge of a, cut where it meets or comes within the tolerance of b, lies on one side
-    // of b between the cuts: a few points of each piece tell which.
-    for (size_t i = 0; i < a.edges.size(); ++i) {
-        const t_edge& e = a.edges[i];
-        std::vector<double> cuts{0.0, 1.0};
-        if (boxes_near(e.box, b.box, k_tol)) {
-            std::vector<t_pair> pairs;
-            for (const t_edge& f : b.edges) {
-                if (!boxes_near(e.box, f.box, k_tol))
+    // of b between the cuts: a few points of each piece tell which. The edges between two that
+    // meet b lie on one side too: one point of the first of them tells.
+    bool after_contact = true;
+    std::vector<double> cuts;
+    std::vector<t_pair> pairs;
+    for (const t_edge& e : a.edges) {
+        cuts.assign({0.0, 1.0});
+        any_edge_near(b, e.box, k_tol, [&](size_t j) {
+            pairs.clear();
+            candidate_pairs(e, b.edges[j], pairs);
+            for (const t_pair& pair : pairs)
+                if (dist(pair.on_e, pair.on_f) <= k_tol)
+                    cuts.push_back(nearest_share(e, pair.on_e));
+            return false;
+        });
+        if (cuts.size() == 2) {
+            if (after_contact)
+                classify(point_at(e, 0.5));
+            after_contact = false;
+        } else {
+            std::sort(cuts.begin(), cuts.end());
+            for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+                if (cuts[k + 1] - cuts[k] <= 0.0)
                     continue;
-                pairs.clear();
-                candidate_pairs(e, f, pairs);
-                for (const t_pair& pair : pairs)
-                    if (dist(pair.on_e, pair.on_f) <= k_tol)
-                        cuts.push_back(nearest_share(e, pair.on_e));
+                for (const double at : {0.25, 0.5, 0.75})
+                    classify(point_at(e, cuts[k] + at * (cuts[k + 1] - cuts[k])));
             }
+            after_contact = true;
         }
-        std::sort(cuts.begin(), cuts.end());
-        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
-            if (cuts[k + 1] - cuts[k] <= 0.0)
-                continue;
-            for (const double at : {0.25, 0.5, 0.75})
-                classify(point_at(e, cuts[k] + at * (cuts[k + 1] - cuts[k])));
-            if (sides.in && sides.out)
-                return sides;
-        }
+        if (sides.in && sides.out)
+            return sides;
     }
     return sides;
 }
