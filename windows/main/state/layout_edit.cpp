@@ -82,7 +82,10 @@ bool insert_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet,
 
 bool replace_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, int p, t_nested_piece moved) {
     if (p < 0 || p >= sheet.num_pieces()) return false;
-    if (!nested_piece_fits(sheet, moved, p, manager.technical_parameters.true_shape)) return false;
+    // A piece that stays as it is (a click without a move, Properties confirmed unchanged) is
+    // no edit to refuse, even where an older file left it out of place.
+    const bool unchanged = moved.equals(sheet.pieces[static_cast<size_t>(p)], 0.0);
+    if (!unchanged && !nested_piece_fits(sheet, moved, p, manager.technical_parameters.true_shape)) return false;
     sheet.pieces[static_cast<size_t>(p)] = std::move(moved);
     follow_nested_sheet_edit(manager, sheet);
     return true;

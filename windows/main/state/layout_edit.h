@@ -62,7 +62,8 @@ void delete_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet,
 // Appends `piece` and follows the edit when it fits; false otherwise.
 bool insert_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, t_nested_piece piece);
 // Puts `moved` (piece p after a drag or Properties) in piece p's place and follows the edit
-// when it fits; false otherwise, and for an index out of range.
+// when it fits, or when it equals piece p as it stands; false otherwise, and for an index out
+// of range.
 bool replace_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, int p, t_nested_piece moved);
 
 // What a refused piece says, on either kind of sheet: "Message", the piece does not fit.

@@ -345,6 +345,12 @@ protected:
                 EXPECT_FALSE(replace_nested_piece(m, a, 2, free_disc));
                 EXPECT_FALSE(replace_nested_piece(m, a, 7, free_disc)) << "no piece 7";
                 EXPECT_TRUE(a.equals(before, 0.0));
+                // Out of place as an older file may leave it, the disc is not refused where it
+                // stands (a click without a move), and moves back onto the sheet.
+                a.pieces[2] = free_disc;
+                EXPECT_TRUE(replace_nested_piece(m, a, 2, free_disc));
+                EXPECT_TRUE(replace_nested_piece(m, a, 2, before.pieces[2]));
+                EXPECT_TRUE(a.equals(before, 0.0));
                 break;
             }
         }
