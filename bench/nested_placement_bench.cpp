@@ -113,7 +113,11 @@ void drop_on_a_full_sheet(benchmark::State& state)
     });
     // A plain square in the middle of the sheet.
     int32_t p = sheet.num_pieces() / 2;
-    while (!sheet.pieces[static_cast<size_t>(p)].holes.empty() || sheet.pieces[static_cast<size_t>(p)].main_shape.circle)
+    const auto plain = [&](int32_t i) {
+        const t_nested_piece& piece = sheet.pieces[static_cast<size_t>(i)];
+        return piece.holes.empty() && !piece.main_shape.circle;
+    };
+    while (!plain(p))
         ++p;
     time_the_drop(state, sheet, p);
     state.counters["pieces"] = static_cast<double>(sheet.num_pieces());

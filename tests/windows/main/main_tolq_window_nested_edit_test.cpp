@@ -87,8 +87,10 @@ std::vector<t_violation_kind> violations_of(const t_nested_sheet& sheet, const t
         self = static_cast<int>(pieces.size());
         pieces.push_back(layout_piece_from(piece.main_shape, piece.holes));
     }
-    const t_validation_report report = validate_nesting(layout_sheet_from(sheet.main_shape, sheet.holes), pieces,
-                                                        cutter_gap_options(p.cutter_type, p.cutter_diameter));
+    t_validation_options options = cutter_gap_options(p.cutter_type, p.cutter_diameter);
+    options.arc_deviation = 1e-5;  // the places judged here are off by units, not hairs
+    const t_validation_report report =
+        validate_nesting(layout_sheet_from(sheet.main_shape, sheet.holes), pieces, options);
     std::vector<t_violation_kind> kinds;
     for (const t_violation& v : report.violations)
         if (v.piece == self || v.other == self)

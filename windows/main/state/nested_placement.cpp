@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <cstdint>
 #include <vector>
 
 #include "core/tolerances.h"
@@ -69,7 +69,10 @@ double positive_angle(double angle)
     return angle < 0.0 ? angle + k_turn : angle;
 }
 
-t_point arc_point(const t_edge& e, double angle) { return {e.c.x + e.r * std::cos(angle), e.c.y + e.r * std::sin(angle)}; }
+t_point arc_point(const t_edge& e, double angle)
+{
+    return {e.c.x + e.r * std::cos(angle), e.c.y + e.r * std::sin(angle)};
+}
 
 // How far along the arc's sweep the direction `angle` lies, as a share of the sweep: in [0, 1]
 // on the arc, above 1 beyond its end.
@@ -109,7 +112,7 @@ t_edge segment(const t_point& a, const t_point& b)
     return e;
 }
 
-// The cells a box covers along one axis, clamped to the grid.
+// The grid cell of a coordinate along one axis, clamped to the grid.
 int cell_of(double at, double origin, double size, int count)
 {
     const double cell = std::floor((at - origin) / size);
@@ -117,6 +120,7 @@ int cell_of(double at, double origin, double size, int count)
     return cell >= 0.0 ? static_cast<int>(std::min(cell, static_cast<double>(count - 1))) : 0;
 }
 
+// The cells from `low` to `high` along one axis.
 void cell_range(double low, double high, double origin, double size, int count, int& first, int& last)
 {
     first = cell_of(low, origin, size, count);
@@ -127,7 +131,8 @@ void index_edges(t_curve& curve)
 {
     if (curve.edges.empty())
         return;
-    const int side = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(curve.edges.size())))), 1, 1024);
+    const double count = static_cast<double>(curve.edges.size());
+    const int side = std::clamp(static_cast<int>(std::ceil(std::sqrt(count))), 1, 1024);
     curve.columns = curve.rows = side;
     curve.cell_width = std::max((curve.box.x1 - curve.box.x0) / side, 1e-300);
     curve.cell_height = std::max((curve.box.y1 - curve.box.y0) / side, 1e-300);

@@ -85,6 +85,9 @@ std::string oracle(const t_nested_sheet& sheet, const t_nested_piece& piece, int
     add(piece);
     const int self = static_cast<int>(pieces.size()) - 1;
     t_validation_options options = cutter_gap_options(p.cutter_type, p.cutter_diameter);
+    // Polylines within 1e-5 of the arcs: the verdicts here turn on a tenth of a unit or more,
+    // or on exact contact, which the validator measures on circles exactly.
+    options.arc_deviation = 1e-5;
     // A slack below zero asks for more than the engine's gaps and allows no touching; above
     // zero, a little less.
     for (double* gap : {&options.gap_between_pieces, &options.gap_to_sheet, &options.gap_to_piece_hole})
@@ -94,7 +97,8 @@ std::string oracle(const t_nested_sheet& sheet, const t_nested_piece& piece, int
         options.containment_tolerance = slack;
         options.overlap_area_tolerance = slack * slack;
     }
-    const t_validation_report report = validate_nesting(layout_sheet_from(sheet.main_shape, sheet.holes), pieces, options);
+    const t_validation_report report =
+        validate_nesting(layout_sheet_from(sheet.main_shape, sheet.holes), pieces, options);
     std::string concerning;
     for (const t_violation& v : report.violations) {
         const bool between_pieces = v.kind == t_violation_kind::overlap || v.kind == t_violation_kind::in_piece_hole ||
@@ -209,7 +213,7 @@ TEST(NestedPlacementRandom, AgreesWithTheValidator)
         return p;
     };
     int compared = 0, fitted = 0;
-    for (int trial = 0; trial < 90; ++trial) {
+    for (int trial = 0; trial < 120; ++trial) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", trial " + std::to_string(trial));
         const t_true_shape_parameters p = cutter(static_cast<int8_t>(trial % 2), trial % 3 == 0 ? 0.0 : 2.0);
         t_nested_sheet sheet = demo_sheet();
@@ -225,7 +229,7 @@ TEST(NestedPlacementRandom, AgreesWithTheValidator)
         fitted += strict ? 1 : 0;
         EXPECT_EQ(nested_piece_fits(sheet, candidate, -1, p), strict) << oracle(sheet, candidate, -1, p);
     }
-    EXPECT_GT(compared, 75);
+    EXPECT_GT(compared, 100);
     EXPECT_GT(fitted, 5) << "some placements are free";
     EXPECT_GT(compared - fitted, 5) << "some are not";
 }
@@ -264,8 +268,10 @@ TEST_P(NestedPlacementOfARun, EveryPieceIsJudgedInItsOwnPlaceAsTheValidatorJudge
             for (t_layout_hole& hole : layout.back().holes)
                 hole.parts_inside_allowed = p.allow_part_in_part != 0;
         }
-        const t_validation_report report = validate_nesting(layout_sheet_from(sheet.main_shape, sheet.holes), layout,
-                                                            cutter_gap_options(p.cutter_type, p.cutter_diameter));
+        t_validation_options options = cutter_gap_options(p.cutter_type, p.cutter_diameter);
+        options.arc_deviation = 1e-6;  // a tenth of the gap tolerance still
+        const t_validation_report report =
+            validate_nesting(layout_sheet_from(sheet.main_shape, sheet.holes), layout, options);
         for (int i = 0; i < sheet.num_pieces(); ++i) {
             // A piece (or a sheet) the validator cannot measure is not judged: its arcs' ends
             // miss their circle, or its polylines cross themselves.
