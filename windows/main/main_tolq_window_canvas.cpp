@@ -5,6 +5,7 @@
 // The canvas takes mouse edits and zoom only while results are on hand (the manager idle and
 // at least one result sheet), so nothing here runs beside a worker thread writing results.
 
+#include "core/message_sink.h"
 #include "drawing/canvas_math.h"
 #include "drawing/sheet_view.h"
 #include "drawing/wx/renderer.h"
@@ -80,8 +81,9 @@ void drop_nested_piece(t_main_tolq_window& window)
     const double turned = window.drag_shape ? window.drag_shape->accumulated_angle : 0.0;
     const t_nested_drop drop = nested_drop(view.press_x, view.press_y, window.last_mouse_x, window.last_mouse_y, turned,
                                            canvas_transform(window.sheet_view_canvas));
+    bool refused = false;
     if (view.selected_piece >= 0 && view.selected_piece < sheet.num_pieces()) {
-        t_nested_piece& piece = sheet.pieces[static_cast<size_t>(view.selected_piece)];
+        t_nested_piece piece = sheet.pieces[static_cast<size_t>(view.selected_piece)];
         piece.rotate(drop.centre, drop.angle);
         piece.translate(drop.dx, drop.dy);
         refresh_boxes(piece);
@@ -89,10 +91,15 @@ void drop_nested_piece(t_main_tolq_window& window)
         // from it, and Save writes it.
         if (drop.angle != 0.0)
             piece.rotated_angle = angle_within_full_turn(piece.rotated_angle + drop.angle);
-        follow_nested_sheet_edit(*g_optimization_manager, sheet);
+        refused = !replace_nested_piece(*g_optimization_manager, sheet, view.selected_piece, std::move(piece));
     }
     window.rebuild_sheet_drawing(true);
     window.write_sheet_labels();
+    // The piece stays where it was; the canvas shows it there before the message says why.
+    if (refused) {
+        window.sheet_view_canvas->Refresh(false);
+        show_message(piece_does_not_fit_message());
+    }
 }
 
 void drop_rectangular_part(t_main_tolq_window& window)

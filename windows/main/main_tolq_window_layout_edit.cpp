@@ -70,19 +70,24 @@ void t_main_tolq_window::on_delete_piece(wxCommandEvent&)
     t_sheet_view& view = g_sheet_view;
     t_optimization_manager* manager = g_optimization_manager.get();
     const int p = view.context_piece;
+    bool deleted = false;
     if (manager && view.shown_rectangular_sheet) {
         t_rectangular_sheet_result& sheet = *view.shown_rectangular_sheet;
         if (p >= 0 && p < sheet.num_pieces() && load_shown_sheet_into_editor()) {
             rect_layout_editor->delete_piece(p);
             remove_placed_part(sheet, p, manager->technical_parameters.price_per_what);
             summarize_rectangular_phase(*manager);
-            redraw_shown_sheet();
+            deleted = true;
         }
     } else if (manager && view.shown_nested_sheet && p >= 0 && p < view.shown_nested_sheet->num_pieces()) {
         delete_nested_piece(*manager, *view.shown_nested_sheet, p);
+        deleted = true;
+    }
+    if (deleted) {
         redraw_shown_sheet();
-        // The deleted piece's part is no longer placed in full: its row turns red, as it does
-        // after a run that leaves it out and after opening the project saved now.
+        // The deleted piece's part is no longer placed in full, whichever kind of sheet held
+        // it: its row turns red, as it does after a run that leaves it out and after opening
+        // the project saved now.
         parts_grid->mark_unplaced_parts_of_loaded_results();
     }
     view.context_piece = -1;
@@ -113,7 +118,7 @@ bool t_main_tolq_window::insert_rectangular_piece(t_part_row row)
         *rect_layout_editor, at.x, at.y, row.length.to_double() * scale, row.width.to_double() * scale,
         row.allow_rotation != 0);
     if (!place.fits) {
-        show_message({"Message", std::string(ui_text_utf8(txt_piece_does_not_fit)), k_message_ok | k_message_centre});
+        show_message(piece_does_not_fit_message());
         return false;
     }
     // The part is listed in the parts grid as well, so that the sheet and the parts agree.
@@ -155,8 +160,10 @@ void t_main_tolq_window::on_insert_piece(wxCommandEvent&)
         if (editor.run_modal() && editor.contours().count() == 1) {
             t_nested_piece piece;
             piece.set_shape_from_contours(editor.contours());
-            insert_nested_piece(*manager, *view.shown_nested_sheet, std::move(piece));
-            redraw_shown_sheet();
+            if (insert_nested_piece(*manager, *view.shown_nested_sheet, std::move(piece)))
+                redraw_shown_sheet();
+            else
+                show_message(piece_does_not_fit_message());
         }
     }
     view.context_item = -1;

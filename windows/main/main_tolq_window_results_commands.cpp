@@ -274,18 +274,21 @@ void t_main_tolq_window::on_piece_properties(wxCommandEvent&)
         return;
     if (!g_piece_properties_window)
         g_piece_properties_window = new t_piece_properties_window(this, "Properties", wxPoint(50, 50), wxSize(450, 380));
-    t_nested_piece& piece = view.shown_nested_sheet->pieces[static_cast<std::size_t>(view.context_piece)];
+    const int p = view.context_piece;
+    t_nested_piece piece = view.shown_nested_sheet->pieces[static_cast<std::size_t>(p)];
     g_piece_properties_window->CentreOnParent();
     show_piece_properties(piece);
-    if (g_piece_properties_window->ShowModal() != wxID_OK)
+    if (g_piece_properties_window->ShowModal() != wxID_OK || !g_optimization_manager)
         return;
     double x = 0.0;
     double y = 0.0;
     double angle = 0.0;
     read_piece_properties(x, y, angle);
     apply_piece_properties(piece, x, y, angle);
-    if (g_optimization_manager)
-        follow_nested_sheet_edit(*g_optimization_manager, *view.shown_nested_sheet);
+    if (!replace_nested_piece(*g_optimization_manager, *view.shown_nested_sheet, p, std::move(piece))) {
+        show_message(piece_does_not_fit_message());
+        return;
+    }
     rebuild_sheet_drawing();
     write_sheet_labels();
     sheet_view_canvas->Refresh(false);

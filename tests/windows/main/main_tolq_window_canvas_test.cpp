@@ -508,6 +508,18 @@ TEST_F(canvas, a_piece_of_a_real_run_is_dragged_and_turned_by_its_step)
     ASSERT_FALSE(manager.true_shape_results.empty());
     state_.interface_settings.mirror = true;
     t_nested_sheet& sheet = manager.true_shape_results[0];
+    // The first piece alone on its 200 x 150 sheet, its box centred at (50, 40): clear of the
+    // border and of the sheet's hole at (100, 75), so the drag and the turn below leave it where
+    // the engine could have put it.
+    sheet.pieces.resize(1);
+    {
+        t_nested_piece& alone = sheet.pieces[0];
+        alone.main_shape.update_bounding_box();
+        const t_shape& s = alone.main_shape;
+        const double cx = s.polygon ? (s.polygon->min_x + s.polygon->max_x) / 2 : s.circle->centre_x;
+        const double cy = s.polygon ? (s.polygon->min_y + s.polygon->max_y) / 2 : s.circle->centre_y;
+        alone.translate(50 - cx, 40 - cy);
+    }
     g_sheet_view.shown_nested_sheet = &sheet;
     drawing_from_nested_sheet(sheet, g_sheet_view.drawing, state_.interface_settings);
     wxSizeEvent size(canvas_->GetSize());

@@ -39,6 +39,8 @@
 
 namespace {
 
+using main_window_test::t_fake_editor;
+
 using main_window_test::t_expect_dialog;
 using main_window_test::type_into;
 using main_window_test::settle;
@@ -91,33 +93,6 @@ protected:
 private:
     int answer_;
     t_seen_box* seen_;
-};
-
-// A shape editor that records what it was given and confirms (or cancels) a drawing of the
-// test's shapes.
-class t_fake_editor : public t_shape_editor {
-public:
-    t_contour_set& contours() override { return contours_; }
-    bool run_modal() override
-    {
-        ++runs;
-        contours_given = contours_.count();
-        if (!confirm)
-            return false;
-        contours_.clear();
-        for (const t_shape& shape : drawing)
-            contours_.append(shape);
-        contours_.update_bounding_box();
-        return true;
-    }
-
-    bool confirm = true;
-    std::vector<t_shape> drawing;
-    int runs = 0;
-    int contours_given = -1;
-
-private:
-    t_contour_set contours_;
 };
 
 class grid_edit : public testing::Test {

@@ -824,6 +824,17 @@ void expect_same_tables(const t_statistics_tables& shown, const t_statistics_tab
     }
 }
 
+// Whether the parts grid shows the row labelled `label` in red, as unplaced rows are shown.
+bool parts_row_red(wxGrid& grid, const std::string& label)
+{
+    for (int row = 0; row < grid.GetNumberRows(); ++row)
+        for (int column = 0; column < grid.GetNumberCols(); ++column)
+            if (grid.GetCellValue(row, column).utf8_string() == label)
+                return grid.GetCellTextColour(row, column) == wxColour(255, 0, 0);
+    ADD_FAILURE() << "no parts row " << label;
+    return false;
+}
+
 // The number of a part in Utilized parts, by its label (0 when it is not listed).
 long long utilized_count(const t_statistics_tables& tables, const std::string& label)
 {
@@ -894,10 +905,12 @@ TEST_F(edited_statistics, every_table_follows_the_edits_and_comes_back_after_sav
     t_rectangular_sheet_result& shown = m.rectangular_results[static_cast<size_t>(drawer_sheet)];
     ASSERT_EQ(g_sheet_view.shown_rectangular_sheet, &shown);
     const long long drawer_fronts = utilized_count(build_statistics_tables(m), "Drawer front");
+    EXPECT_FALSE(parts_row_red(*window_->parts_grid, "Drawer front")) << "the run placed every drawer front";
     g_sheet_view.context_piece = drawer;
     command(k_menu_delete_piece);
     EXPECT_EQ(utilized_count(build_statistics_tables(m), "Drawer front"), drawer_fronts - shown.quantity);
     expect_tables_of_the_layout("a Drawer front deleted");
+    EXPECT_TRUE(parts_row_red(*window_->parts_grid, "Drawer front")) << "a drawer front is no longer placed";
 
     // Insert a part into the largest offcut of that sheet.
     {
@@ -965,6 +978,7 @@ TEST_F(edited_statistics, every_table_follows_the_edits_and_comes_back_after_sav
     expect_same_tables(without_running_time(build_statistics_tables(*g_optimization_manager)), saved_tables,
                        "after save and open");
     expect_tables_of_the_layout("after save and open");
+    EXPECT_TRUE(parts_row_red(*window_->parts_grid, "Drawer front")) << "the reopened project marks the row";
 }
 
 namespace {
@@ -1018,17 +1032,6 @@ t_statistics_tables true_shape_tables_from_scratch(const t_optimization_manager&
     }
     summarize_true_shape_results(scratch);
     return build_statistics_tables(scratch);
-}
-
-// Whether the parts grid shows the row labelled `label` in red, as unplaced rows are shown.
-bool parts_row_red(wxGrid& grid, const std::string& label)
-{
-    for (int row = 0; row < grid.GetNumberRows(); ++row)
-        for (int column = 0; column < grid.GetNumberCols(); ++column)
-            if (grid.GetCellValue(row, column).utf8_string() == label)
-                return grid.GetCellTextColour(row, column) == wxColour(255, 0, 0);
-    ADD_FAILURE() << "no parts row " << label;
-    return false;
 }
 
 }  // namespace

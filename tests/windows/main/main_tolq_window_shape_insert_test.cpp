@@ -181,6 +181,20 @@ TEST_P(shape_insert, the_manual_draw_window_gives_the_piece_or_changes_nothing)
                                    std::round(sheet_width / 5));
     ASSERT_GT(rectangle.m_width, 0);
     ASSERT_GT(rectangle.m_height, 0);
+    // The pieces the run put where the rectangle goes make room for it: a piece goes only onto
+    // a free place.
+    std::erase_if(sheet.pieces, [&](const t_nested_piece& piece) {
+        t_shape outline = piece.main_shape;
+        outline.update_bounding_box();
+        const double x0 = outline.polygon ? outline.polygon->min_x : outline.circle->min_x;
+        const double y0 = outline.polygon ? outline.polygon->min_y : outline.circle->min_y;
+        const double x1 = outline.polygon ? outline.polygon->max_x : outline.circle->max_x;
+        const double y1 = outline.polygon ? outline.polygon->max_y : outline.circle->max_y;
+        return x0 < rectangle.GetRight() && rectangle.GetLeft() < x1 && y0 < rectangle.GetBottom() &&
+               rectangle.GetTop() < y1;
+    });
+    follow_nested_sheet_edit(*g_optimization_manager, sheet);
+    window_->redraw_shown_sheet();
 
     const t_nested_sheet before = sheet;
     const t_material_summary totals_before = totals_of(sheet);

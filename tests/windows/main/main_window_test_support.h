@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
@@ -33,6 +34,7 @@
 #include "windows/dialogs/print_direction_selector_window.h"
 #include "windows/dialogs/progress_dialog_window.h"
 #include "windows/main/main_tolq_window.h"
+#include "windows/main/shape_editor_seam.h"
 #include "windows/manual_drawings/manual_draw_shapes_window.h"
 #include "windows/statistics/printout_cad_window.h"
 #include "windows/statistics/printout_sheets_window.h"
@@ -141,6 +143,33 @@ inline void screenshot(const std::string& name)
 {
     std::system(("import -window root " + gui_test::screenshot_path(name) + " 2>/dev/null").c_str());
 }
+
+// A shape editor that records what it was given and confirms (or cancels) a drawing of the
+// test's shapes.
+class t_fake_editor : public t_shape_editor {
+public:
+    t_contour_set& contours() override { return contours_; }
+    bool run_modal() override
+    {
+        ++runs;
+        contours_given = contours_.count();
+        if (!confirm)
+            return false;
+        contours_.clear();
+        for (const t_shape& shape : drawing)
+            contours_.append(shape);
+        contours_.update_bounding_box();
+        return true;
+    }
+
+    bool confirm = true;
+    std::vector<t_shape> drawing;
+    int runs = 0;
+    int contours_given = -1;
+
+private:
+    t_contour_set contours_;
+};
 
 // ---- events sent by hand ----
 

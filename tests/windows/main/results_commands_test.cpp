@@ -22,6 +22,7 @@
 #include <wx/image.h>
 #include <wx/testing.h>
 
+#include "core/message_sink.h"
 #include "drawing/image_export.h"
 #include "drawing/sheet_drawing.h"
 #include "drawing/sheet_view.h"
@@ -804,6 +805,13 @@ TEST_F(results_commands, properties_move_and_turn_the_piece_and_refuse_an_empty_
 {
     run_example("sample");
     t_nested_sheet& sheet = *g_sheet_view.shown_nested_sheet;
+    // The first piece alone on a plain sheet of 2000 x 2000: the places typed below are free.
+    sheet.pieces.resize(1);
+    sheet.holes.clear();
+    sheet.main_shape.polygon = t_polygon{};
+    sheet.main_shape.circle.reset();
+    sheet.main_shape.polygon->set_rectangle(2000, 2000, 0, 0);
+    sheet.main_shape.polygon->update_bounding_box();
     g_sheet_view.context_piece = 0;
     t_nested_piece& piece = sheet.pieces[0];
     const double angle = piece.rotated_angle;
@@ -849,6 +857,19 @@ TEST_F(results_commands, properties_move_and_turn_the_piece_and_refuse_an_empty_
     window_->Raise();
     settle();
     screenshot("results_sheet_after_properties.png");
+
+    // Typed half off the sheet's corner: refused with the reason, and the piece stays.
+    const std::array<double, 4> kept = box();
+    std::vector<t_message> messages;
+    {
+        const t_scoped_message_sink sink([&](const t_message& message) { messages.push_back(message); });
+        wxTEST_DIALOG(open_properties(window_), answer("-10", "-10", angle + 90));
+    }
+    ASSERT_EQ(messages.size(), 1u) << "the refusal says why";
+    EXPECT_EQ(messages[0].text, "The piece does not fit in the free area.");
+    EXPECT_EQ(messages[0].caption, "Message");
+    EXPECT_EQ(box(), kept);
+    EXPECT_DOUBLE_EQ(piece.rotated_angle, angle + 90);
 
     // An empty X is refused and the dialog stays open.
     g_piece_properties_window->grid->SetCellValue(1, 0, "");

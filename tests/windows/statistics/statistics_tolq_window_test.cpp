@@ -207,7 +207,7 @@ TEST_F(statistics_window, shows_the_seven_english_pages_and_rebuilds_them_at_eve
     EXPECT_EQ(window_->page_list->GetSelection(), 2);
     for (std::size_t i = 0; i + 1 < k_statistics_table_count; ++i)
         EXPECT_EQ(window_->grid(static_cast<t_statistics_table>(i))->GetNumberRows(), 0) << i;
-    const char* zeros[] = {"0", "", "", "0", "0", "0", "0", "0s"};
+    const char* zeros[] = {"0", "0", "0", "0", "0", "0", "0", "0s"};
     for (int row = 0; row < 8; ++row)
         EXPECT_EQ(other.GetCellValue(row, 0).utf8_string(), zeros[row]) << row;
 }

@@ -1,10 +1,13 @@
 #include "windows/main/state/layout_edit.h"
 
+#include <string>
 #include <utility>
 
 #include "optimizer/rectangular_feeding.h"
 #include "optimizer/result_summaries.h"
 #include "optimizer/true_shape_feeding.h"
+#include "ui_texts/ui_texts.h"
+#include "windows/main/state/nested_placement.h"
 
 namespace {
 
@@ -70,7 +73,24 @@ void delete_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet,
     follow_nested_sheet_edit(manager, sheet);
 }
 
-void insert_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, t_nested_piece piece) {
+bool insert_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, t_nested_piece piece) {
+    if (!nested_piece_fits(sheet, piece, -1, manager.technical_parameters.true_shape)) return false;
     sheet.pieces.push_back(std::move(piece));
     follow_nested_sheet_edit(manager, sheet);
+    return true;
+}
+
+bool replace_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, int p, t_nested_piece moved) {
+    if (p < 0 || p >= sheet.num_pieces()) return false;
+    // A piece that stays as it is (a click without a move, Properties confirmed unchanged) is
+    // no edit to refuse, even where an older file left it out of place.
+    const bool unchanged = moved.equals(sheet.pieces[static_cast<size_t>(p)], 0.0);
+    if (!unchanged && !nested_piece_fits(sheet, moved, p, manager.technical_parameters.true_shape)) return false;
+    sheet.pieces[static_cast<size_t>(p)] = std::move(moved);
+    follow_nested_sheet_edit(manager, sheet);
+    return true;
+}
+
+t_message piece_does_not_fit_message() {
+    return {"Message", std::string(ui_text_utf8(txt_piece_does_not_fit)), k_message_ok | k_message_centre};
 }

@@ -3,6 +3,8 @@
 // layout editor's work, without the toolkit.
 #include <cstdint>
 
+#include "core/message_sink.h"
+
 #include "engines/rectangular/rect_layout_editor.h"
 #include "optimizer/optimization_manager.h"
 #include "project/nested_sheet.h"
@@ -51,5 +53,18 @@ void follow_nested_sheet_edit(t_optimization_manager& manager, t_nested_sheet& s
 // Removes piece p (the last piece takes its place), then follows the edit. An index out of
 // range changes nothing.
 void delete_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, int p);
-// Appends `piece`, then follows the edit.
-void insert_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, t_nested_piece piece);
+// A piece goes onto a sheet, or moves or turns on it, only where the engine could have put it
+// (nested_piece_fits with the manager's true-shape parameters: inside the sheet, clear of its
+// holes and of the other pieces, the cutter's gaps kept): otherwise nothing changes and the
+// caller shows piece_does_not_fit_message. A piece already out of place (an older file) may
+// move to a free place.
+//
+// Appends `piece` and follows the edit when it fits; false otherwise.
+bool insert_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, t_nested_piece piece);
+// Puts `moved` (piece p after a drag or Properties) in piece p's place and follows the edit
+// when it fits, or when it equals piece p as it stands; false otherwise, and for an index out
+// of range.
+bool replace_nested_piece(t_optimization_manager& manager, t_nested_sheet& sheet, int p, t_nested_piece moved);
+
+// What a refused piece says, on either kind of sheet: "Message", the piece does not fit.
+t_message piece_does_not_fit_message();

@@ -229,7 +229,7 @@ t_statistics_tables build_statistics_tables(const t_optimization_manager& manage
     // along, the areas as exact fractions.
     const int32_t digits = manager.technical_parameters.rectangular.max_digits_after_comma;
     const auto measure = [digits](const t_mixed_number& value) { return result_measure_text(value, digits); };
-    t_mixed_number used_total, stock_total, cut_total;
+    t_mixed_number used_total, reused_total, scrap_total, stock_total, cut_total;
     double value_total = 0.0;
     long long pieces_total = 0;
     for (const t_material_summary_list* list :
@@ -239,6 +239,8 @@ t_statistics_tables build_statistics_tables(const t_optimization_manager& manage
                                    measure(summary.scrap), measure(summary.stock_total), measure(summary.cut_length),
                                    general_text(summary.value), integer_text(summary.pieces)});
             used_total.add_assign(summary.used);
+            reused_total.add_assign(summary.reusable_waste);
+            scrap_total.add_assign(summary.scrap);
             stock_total.add_assign(summary.stock_total);
             cut_total.add_assign(summary.cut_length);
             value_total += summary.value;
@@ -251,8 +253,8 @@ t_statistics_tables build_statistics_tables(const t_optimization_manager& manage
                         label(txt_length_of_the_cut),       label(txt_price),
                         label(txt_number_of_utilized_parts), label(txt_running_time)};
     other.cells = {{measure(used_total)},
-                   {""},
-                   {""},
+                   {measure(reused_total)},
+                   {measure(scrap_total)},
                    {measure(stock_total)},
                    {measure(cut_total)},
                    {general_text(value_total)},

@@ -180,7 +180,17 @@ t_shape square(double x, double y, double side) {
 // figures come from the pieces' exact areas (discs, rings and squares, worked out here), the
 // expected summaries from a manager that holds the edited sheets with those figures and has
 // summarized them from scratch.
-enum class t_true_shape_edit { delete_disc, delete_ring, insert_square, insert_and_turn, move_disc_into_ring };
+// An insert or a move onto a place the engine could not have used (over a ring, off the
+// sheet) is refused and leaves the sheet and the summaries as they were.
+enum class t_true_shape_edit {
+    delete_disc,
+    delete_ring,
+    insert_square,
+    insert_and_turn,
+    move_disc_into_ring,
+    refused_insert_over_a_ring,
+    refused_move_off_the_sheet
+};
 
 struct t_true_shape_edit_case {
     const char* name;
@@ -304,20 +314,43 @@ protected:
         switch (GetParam().edit) {
             case t_true_shape_edit::delete_disc: delete_nested_piece(m, a, 2); break;
             case t_true_shape_edit::delete_ring: delete_nested_piece(m, a, 0); break;
-            case t_true_shape_edit::insert_square: insert_nested_piece(m, a, piece(square(100, 120, 20), -1, "")); break;
+            case t_true_shape_edit::insert_square:
+                EXPECT_TRUE(insert_nested_piece(m, a, piece(square(100, 120, 20), -1, "")));
+                break;
             case t_true_shape_edit::insert_and_turn: {
-                insert_nested_piece(m, a, piece(square(100, 120, 20), -1, "drawn"));
-                t_nested_piece& added = a.pieces.back();
+                EXPECT_TRUE(insert_nested_piece(m, a, piece(square(100, 120, 20), -1, "drawn")));
+                t_nested_piece added = a.pieces.back();
                 added.rotate({110, 130}, 30.0);
                 added.rotated_angle = 30.0;
                 added.translate(-20, 5);
-                follow_nested_sheet_edit(m, a);
+                EXPECT_TRUE(replace_nested_piece(m, a, a.num_pieces() - 1, added));
                 break;
             }
             case t_true_shape_edit::move_disc_into_ring: {
-                t_nested_piece& free_disc = a.pieces[2];
+                t_nested_piece free_disc = a.pieces[2];
                 free_disc.translate(0, -90);  // into the hole of the ring at (150, 60)
-                follow_nested_sheet_edit(m, a);
+                EXPECT_TRUE(replace_nested_piece(m, a, 2, free_disc));
+                break;
+            }
+            case t_true_shape_edit::refused_insert_over_a_ring: {
+                const t_nested_sheet before = a;
+                EXPECT_FALSE(insert_nested_piece(m, a, piece(square(171, 55, 8), -1, "")));  // on the rim of the ring at (150, 60)
+                EXPECT_TRUE(a.equals(before, 0.0));
+                break;
+            }
+            case t_true_shape_edit::refused_move_off_the_sheet: {
+                const t_nested_sheet before = a;
+                t_nested_piece free_disc = a.pieces[2];
+                free_disc.translate(50, 0);  // three quarters of it beyond the right edge
+                EXPECT_FALSE(replace_nested_piece(m, a, 2, free_disc));
+                EXPECT_FALSE(replace_nested_piece(m, a, 7, free_disc)) << "no piece 7";
+                EXPECT_TRUE(a.equals(before, 0.0));
+                // Out of place as an older file may leave it, the disc is not refused where it
+                // stands (a click without a move), and moves back onto the sheet.
+                a.pieces[2] = free_disc;
+                EXPECT_TRUE(replace_nested_piece(m, a, 2, free_disc));
+                EXPECT_TRUE(replace_nested_piece(m, a, 2, before.pieces[2]));
+                EXPECT_TRUE(a.equals(before, 0.0));
                 break;
             }
         }
@@ -386,7 +419,9 @@ INSTANTIATE_TEST_SUITE_P(
         t_true_shape_edit_case{"InsertASquarePricedPerSheet", t_true_shape_edit::insert_square, 0, 20},
         t_true_shape_edit_case{"InsertASquarePricedPerArea", t_true_shape_edit::insert_square, 1, 0},
         t_true_shape_edit_case{"InsertAndTurnASquare", t_true_shape_edit::insert_and_turn, 0, 0},
-        t_true_shape_edit_case{"MoveADiscIntoARing", t_true_shape_edit::move_disc_into_ring, 1, 20}),
+        t_true_shape_edit_case{"MoveADiscIntoARing", t_true_shape_edit::move_disc_into_ring, 1, 20},
+        t_true_shape_edit_case{"RefusedInsertOverARing", t_true_shape_edit::refused_insert_over_a_ring, 0, 20},
+        t_true_shape_edit_case{"RefusedMoveOffTheSheet", t_true_shape_edit::refused_move_off_the_sheet, 1, 0}),
     [](const testing::TestParamInfo<t_true_shape_edit_case>& info) { return info.param.name; });
 
 }  // namespace

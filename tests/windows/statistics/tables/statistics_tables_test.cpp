@@ -200,7 +200,7 @@ TEST_F(StatisticsTables, NoResultsLeaveListsEmptyAndOtherStatisticsAtZero)
     for (std::size_t i = 0; i + 1 < k_statistics_table_count; ++i)
         EXPECT_TRUE(tables[i].cells.empty()) << i;
     const auto& other = grid(tables, t_statistics_table::other_statistics);
-    const std::vector<std::vector<std::string>> expected = {{"0"}, {""}, {""}, {"0"}, {"0"}, {"0"}, {"0"}, {"0s"}};
+    const std::vector<std::vector<std::string>> expected = {{"0"}, {"0"}, {"0"}, {"0"}, {"0"}, {"0"}, {"0"}, {"0s"}};
     EXPECT_EQ(other.cells, expected);
     EXPECT_EQ(other.row_labels[7], "Running time");
 }
@@ -210,6 +210,8 @@ TEST_F(StatisticsTables, TotalsSumBothMaterialLists)
     t_material_summary a;
     a.material = t_wide_string::from_utf8("A");
     a.used = mixed(1, 1, 2);
+    a.reusable_waste = whole(5);
+    a.scrap = mixed(0, 1, 8);
     a.stock_total = whole(10);
     a.cut_length = whole(7);
     a.value = 2000000;
@@ -217,15 +219,22 @@ TEST_F(StatisticsTables, TotalsSumBothMaterialLists)
     t_material_summary b = a;
     b.material = t_wide_string::from_utf8("B");
     b.used = mixed(0, 1, 4);
+    b.reusable_waste = mixed(2, 1, 2);
+    b.scrap = mixed(1, 1, 8);
     b.value = 500000;
     manager.rectangular_material_summaries = {a};
     manager.true_shape_material_summaries = {b};
+    // Bars appear in no table, so in no total either.
+    t_material_summary bar = a;
+    bar.reusable_waste = whole(1000);
+    bar.scrap = whole(100);
+    manager.linear_material_summaries = {bar};
     manager.rectangular_seconds = 1.25;
     manager.true_shape_seconds = 10;
     const auto tables = build_statistics_tables(manager);
     EXPECT_EQ(grid(tables, t_statistics_table::materials).cells[0][6], "2e+06");
-    const std::vector<std::vector<std::string>> expected = {{"1 3/4"},   {""},  {""},      {"20"},
-                                                            {"14"},      {"2.5e+06"}, {"6"}, {"11.25s"}};
+    const std::vector<std::vector<std::string>> expected = {{"1 3/4"}, {"7 1/2"},     {"1 1/4"}, {"20"},
+                                                            {"14"},    {"2.5e+06"}, {"6"},     {"11.25s"}};
     EXPECT_EQ(grid(tables, t_statistics_table::other_statistics).cells, expected);
 }
 
@@ -249,8 +258,10 @@ TEST_F(StatisticsTables, AreasAndLengthsShowTheRunsNumberOfDecimals)
     const t_case cases[] = {
         {3,
          {"T", "316462.496", "0.123", "0.667", "333333.333", "1234.568"},
-         {{"316462.496"}, {"333333.333"}, {"1234.568"}}},
-        {1, {"T", "316462.5", "0.1", "0.7", "333333.3", "1234.6"}, {{"316462.5"}, {"333333.3"}, {"1234.6"}}},
+         {{"316462.496"}, {"0.123"}, {"0.667"}, {"333333.333"}, {"1234.568"}}},
+        {1,
+         {"T", "316462.5", "0.1", "0.7", "333333.3", "1234.6"},
+         {{"316462.5"}, {"0.1"}, {"0.7"}, {"333333.3"}, {"1234.6"}}},
     };
     for (const t_case& c : cases) {
         SCOPED_TRACE(c.digits);
@@ -259,7 +270,8 @@ TEST_F(StatisticsTables, AreasAndLengthsShowTheRunsNumberOfDecimals)
         const auto& row = grid(tables, t_statistics_table::materials).cells.at(0);
         EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 6), c.materials);
         const auto& other = grid(tables, t_statistics_table::other_statistics).cells;
-        EXPECT_EQ((std::vector<std::vector<std::string>>{other.at(0), other.at(3), other.at(4)}), c.other);
+        EXPECT_EQ((std::vector<std::vector<std::string>>{other.at(0), other.at(1), other.at(2), other.at(3), other.at(4)}),
+                  c.other);
     }
 }
 
@@ -346,7 +358,7 @@ TEST_F(StatisticsCsv, BlocksFollowTheirOrderAndOtherStatisticsEndsTheFile)
         "Disposed scrap\r\n#;Length;Width;Quantity;Material;\r\n\r\n"
         "Material\r\n#;Material;Total used area;Reused waste;Disposed scrap;Area of utilized sheets;"
         "The length of the cut;Price;Number of utilized parts;\r\n\r\n"
-        "Other statistics\r\n#;Value;\r\nTotal used area;0;\r\nAll reused waste;;\r\nAll discarded scrap;;\r\n"
+        "Other statistics\r\n#;Value;\r\nTotal used area;0;\r\nAll reused waste;0;\r\nAll discarded scrap;0;\r\n"
         "Area of utilized sheets;0;\r\nThe length of the cut;0;\r\nPrice;0;\r\nNumber of utilized parts;0;\r\n"
         "Running time;0s;\r\n";
     EXPECT_EQ(statistics_csv_text(tables, options, {}), expected);
@@ -402,6 +414,7 @@ namespace {
 struct t_run_case {
     const char* name;
     const char* file;
+    bool offcuts;  // the run leaves rectangular offcuts
 };
 
 void PrintTo(const t_run_case& c, std::ostream* out) { *out << c.name; }
@@ -415,6 +428,8 @@ class StatisticsOfARun : public ::testing::TestWithParam<t_run_case> {};
 struct t_placed_totals {
     double area = 0.0;
     long long pieces = 0;
+    double reused_waste = 0.0;  // offcuts of the rectangular sheets at least the useful size both ways
+    double scrap = 0.0;         // the smaller ones
 };
 
 double exact_area(const t_shape& shape) { return std::fabs(layout_shape_signed_area(layout_shape_from(shape))); }
@@ -426,6 +441,12 @@ t_placed_totals placed_totals(const t_optimization_manager& manager)
         totals.pieces += static_cast<long long>(sheet.pieces.size()) * sheet.quantity;
         for (const t_placed_part& part : sheet.pieces)
             totals.area += part.length.to_double() * part.width.to_double() * sheet.quantity;
+        const double useful = manager.technical_parameters.rectangular.minimal_useful_size.to_double();
+        for (const t_waste_record& waste : sheet.wastes) {
+            const double dx = waste.bottom.x.to_double() - waste.top.x.to_double();
+            const double dy = waste.bottom.y.to_double() - waste.top.y.to_double();
+            (dx < useful || dy < useful ? totals.scrap : totals.reused_waste) += dx * dy * sheet.quantity;
+        }
     }
     for (const t_nested_sheet& sheet : manager.true_shape_results) {
         totals.pieces += static_cast<long long>(sheet.num_pieces()) * sheet.quantity;
@@ -466,11 +487,21 @@ TEST_P(StatisticsOfARun, UtilizedPartsCountThePiecesPlacedAndUsedAreaIsTheCovere
     ASSERT_TRUE(parse_mixed_number(used, other.cells[0][0])) << other.cells[0][0];
     // The text keeps six decimals at most; the areas run to some hundred thousands.
     EXPECT_NEAR(used.to_double(), placed.area, 1e-6 * placed.area) << other.cells[0][0];
+
+    // All reused waste and All discarded scrap: the offcuts the sheets leave, sorted by the
+    // minimal useful size (true-shape sheets keep no offcuts).
+    t_mixed_number reused, scrap;
+    ASSERT_TRUE(parse_mixed_number(reused, other.cells[1][0])) << other.cells[1][0];
+    ASSERT_TRUE(parse_mixed_number(scrap, other.cells[2][0])) << other.cells[2][0];
+    EXPECT_NEAR(reused.to_double(), placed.reused_waste, 1e-6 * (1.0 + placed.reused_waste)) << other.cells[1][0];
+    EXPECT_NEAR(scrap.to_double(), placed.scrap, 1e-6 * (1.0 + placed.scrap)) << other.cells[2][0];
+    EXPECT_EQ(GetParam().offcuts, placed.reused_waste + placed.scrap > 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, StatisticsOfARun,
-                         ::testing::Values(t_run_case{"rectangular_demo", "rectangular_demo.xml"},
-                                           t_run_case{"sample", "sample_project.xml"}),
+                         ::testing::Values(t_run_case{"rectangular_demo", "rectangular_demo.xml", true},
+                                           t_run_case{"sample", "sample_project.xml", false},
+                                           t_run_case{"true_shape_demo", "true_shape_demo.xml", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
