@@ -43,9 +43,27 @@ struct t_tolerances {
     double shared_vertex = 0.0;
 };
 
+// Plain square root: hypot's care for overflow costs a sixth of the sweep, and the coordinates
+// an outline holds are far below where the squares would overflow.
 double distance(const t_point& p, const t_point& q)
 {
-    return std::hypot(p.x - q.x, p.y - q.y);
+    const double dx = p.x - q.x;
+    const double dy = p.y - q.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Distance from p to the segment a -> b, with the square roots of distance().
+double distance_to_segment(const t_point& a, const t_point& b, const t_point& p)
+{
+    const double sx = b.x - a.x;
+    const double sy = b.y - a.y;
+    const double length_squared = sx * sx + sy * sy;
+    if (length_squared == 0.0)
+        return distance(p, a);
+    const double t = ((p.x - a.x) * sx + (p.y - a.y) * sy) / length_squared;
+    if (t < 0.0 || t > 1.0)
+        return std::min(distance(p, a), distance(p, b));
+    return distance(p, {a.x + t * sx, a.y + t * sy});
 }
 
 // Twice the signed area of the triangle o, a, b: above 0 when b lies left of o -> a.
@@ -76,7 +94,7 @@ bool in_sweep(const t_piece& arc, const t_point& p, double slack)
 double distance_to_piece(const t_piece& piece, const t_point& p)
 {
     if (!piece.arc)
-        return piece.a.distance_point_to_segment(piece.b, p);
+        return distance_to_segment(piece.a, piece.b, p);
     if (in_sweep(piece, p, 0.0))
         return std::fabs(distance(p, piece.centre) - piece.radius);
     return std::min(distance(p, piece.a), distance(p, piece.b));
@@ -85,7 +103,7 @@ double distance_to_piece(const t_piece& piece, const t_point& p)
 // A point found on both circles, or on a line and a circle, lies on the piece itself.
 bool on_piece(const t_piece& piece, const t_point& p, double tol)
 {
-    return piece.arc ? in_sweep(piece, p, tol) : piece.a.distance_point_to_segment(piece.b, p) <= tol;
+    return piece.arc ? in_sweep(piece, p, tol) : distance_to_segment(piece.a, piece.b, p) <= tol;
 }
 
 // The points where the line through a and b meets the circle; a line that passes within tol
@@ -456,37 +474,40 @@ bool sweep_finds_meeting(const std::vector<t_piece>& pieces, const t_tolerances&
     const std::size_t count = sweep.spans.size();
 
     // A span comes in at its left end and leaves at its right end; at one x every span comes
-    // in before any leaves, so parts that only touch there are in the order together.
-    struct t_event {
+    // in before any leaves, so parts that only touch there are in the order together. Spans
+    // are kept the on-edge tolerance longer at both ends, so parts that end within it of one
+    // another still meet the sweep together (where a circle's rightmost point, rounded, stops
+    // short of the vertex it touches). Two sorted lists, merged as the sweep goes: sorting one
+    // list of both kinds took longer than the whole sweep.
+    struct t_arrival {
         double x;
-        bool leaves;
         double y;
         std::uint32_t span;
     };
-    std::vector<t_event> events;
-    events.reserve(2 * count);
-    // Spans are kept the on-edge tolerance longer at both ends, so parts that end within it
-    // of one another still meet the sweep together (where a circle's rightmost point, rounded,
-    // stops short of the vertex it touches).
+    struct t_departure {
+        double x;
+        std::uint32_t span;
+    };
+    std::vector<t_arrival> arrivals(count);
+    std::vector<t_departure> departures(count);
     for (std::uint32_t s = 0; s < count; ++s) {
-        events.push_back({sweep.spans[s].left.x - tol.on_edge, false, sweep.spans[s].left.y, s});
-        events.push_back({sweep.spans[s].right.x + tol.on_edge, true, sweep.spans[s].right.y, s});
+        arrivals[s] = {sweep.spans[s].left.x - tol.on_edge, sweep.spans[s].left.y, s};
+        departures[s] = {sweep.spans[s].right.x + tol.on_edge, s};
     }
-    std::sort(events.begin(), events.end(), [](const t_event& l, const t_event& r) {
-        if (l.x != r.x)
-            return l.x < r.x;
-        if (l.leaves != r.leaves)
-            return !l.leaves;
-        if (l.y != r.y)
-            return l.y < r.y;
-        return l.span < r.span;
+    std::sort(arrivals.begin(), arrivals.end(), [](const t_arrival& l, const t_arrival& r) {
+        return l.x != r.x ? l.x < r.x : l.y != r.y ? l.y < r.y : l.span < r.span;
+    });
+    std::sort(departures.begin(), departures.end(), [](const t_departure& l, const t_departure& r) {
+        return l.x != r.x ? l.x < r.x : l.span < r.span;
     });
 
     using t_order = std::set<std::uint32_t, t_span_order>;
     t_order order(t_span_order{&sweep});
     std::vector<t_order::iterator> place(count, order.end());
-    for (const t_event& event : events) {
-        if (!event.leaves) {
+    std::size_t next_arrival = 0;
+    for (const t_departure& departure : departures) {
+        for (; next_arrival < count && arrivals[next_arrival].x <= departure.x; ++next_arrival) {
+            const t_arrival& event = arrivals[next_arrival];
             sweep.level.clear();
             const auto it = order.insert(event.span).first;
             place[event.span] = it;
@@ -516,9 +537,8 @@ bool sweep_finds_meeting(const std::vector<t_piece>& pieces, const t_tolerances&
                 if (!sweep.level_at(*above, event.span, x))
                     break;
             }
-            continue;
         }
-        const auto it = place[event.span];
+        const auto it = place[departure.span];
         const bool has_below = it != order.begin();
         const auto above = std::next(it);
         if (has_below && above != order.end() && sweep.meet(*std::prev(it), *above)) {

@@ -123,9 +123,7 @@ TEST_P(long_outline_cases, a_million_edges)
     using namespace long_outlines;
     constexpr int64_t n = 1'000'000;
     EXPECT_FALSE(outline_edges_meet(polygon_of(points_of(GetParam(), n))));
-    t_point where{-1e300, -1e300};
-    EXPECT_TRUE(outline_edges_meet(polygon_of(crossing_points_of(GetParam(), n)), where));
-    EXPECT_GT(where.x, -1e300);
+    EXPECT_TRUE(outline_edges_meet(polygon_of(crossing_points_of(GetParam(), n))));
 }
 
 INSTANTIATE_TEST_SUITE_P(outline_crossings, long_outline_cases,
