@@ -179,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0.0},
         // Half-circle lobes over straight edges, and an arc crossing an arc.
         t_area_case{"arc_lobes", {{0, 0}, {60, 60}, {60, 0}, {0, 60}}, {0, 1, 0, 1}, 0.0},
+        t_area_case{"figure_of_eight_with_arcs", {{0, 0}, {100, 0}, {0, 100}, {60, 120}}, {-0.5, 0, 0.5, 0}, 0.0},
         t_area_case{"arcs_crossing_arcs", {{0, 0}, {60, 0}, {0, 40}, {60, 40}}, {0.6, -0.4, 0.8, 0.3}, 0.0},
         // Simple outlines: the magnitude of the signed area, either way round.
         t_area_case{"square_with_an_arc", {{0, 0}, {50, 0}, {50, 50}, {0, 50}}, {0, 1, 0, 0}, 0.0},

@@ -121,9 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                             return outline_of(points);
                         },
                         {}, 4},
-        // A figure of eight whose lobes are half-circles: arcs cross straight edges.
+        // The figure of eight with its bottom and top edges bulged out: arcs cross
+        // straight edges (signed area 952, covered 2241).
         t_crossing_case{"arc_lobes",
-                        [] { return outline_of({{0, 0}, {60, 60}, {60, 0}, {0, 60}}, {0, 1, 0, 1}); }, {}, 4},
+                        [] { return outline_of({{0, 0}, {100, 0}, {0, 100}, {60, 120}}, {-0.5, 0, 0.5, 0}); },
+                        {}, 4},
         // Equal lobes: the signed area is 0.
         t_crossing_case{"bow_tie", [] { return outline_of({{0, 0}, {80, 80}, {80, 0}, {0, 80}}); }, {}, 4},
         // The sheet itself crosses: two lobes of 150 x 150 meeting in a point, its signed area
