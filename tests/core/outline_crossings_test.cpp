@@ -159,8 +159,9 @@ TEST_P(covered_area_cases, agree_with_a_grid_of_points)
     const t_area_case& c = GetParam();
     const t_polygon polygon = outline_with_bulges(c.points, c.bulges);
     const double covered = outline_covered_area(polygon);
-    if (c.area > 0.0)
+    if (c.area > 0.0) {
         EXPECT_NEAR(covered, c.area, 1e-9 * c.area);
+    }
     const double sampled = sampled_area(polygon, 1000);
     EXPECT_NEAR(covered, sampled, 2e-3 * sampled) << "signed area " << polygon_area(polygon);
 }
