@@ -4,10 +4,13 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <numeric>
+#include <iterator>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "core/arc_geometry.h"
+#include "core/polygon_operations.h"
 
 namespace {
 
@@ -40,9 +43,27 @@ struct t_tolerances {
     double shared_vertex = 0.0;
 };
 
+// Plain square root: hypot's care for overflow costs a sixth of the sweep, and the coordinates
+// an outline holds are far below where the squares would overflow.
 double distance(const t_point& p, const t_point& q)
 {
-    return std::hypot(p.x - q.x, p.y - q.y);
+    const double dx = p.x - q.x;
+    const double dy = p.y - q.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Distance from p to the segment a -> b, with the square roots of distance().
+double distance_to_segment(const t_point& a, const t_point& b, const t_point& p)
+{
+    const double sx = b.x - a.x;
+    const double sy = b.y - a.y;
+    const double length_squared = sx * sx + sy * sy;
+    if (length_squared == 0.0)
+        return distance(p, a);
+    const double t = ((p.x - a.x) * sx + (p.y - a.y) * sy) / length_squared;
+    if (t < 0.0 || t > 1.0)
+        return std::min(distance(p, a), distance(p, b));
+    return distance(p, {a.x + t * sx, a.y + t * sy});
 }
 
 // Twice the signed area of the triangle o, a, b: above 0 when b lies left of o -> a.
@@ -73,7 +94,7 @@ bool in_sweep(const t_piece& arc, const t_point& p, double slack)
 double distance_to_piece(const t_piece& piece, const t_point& p)
 {
     if (!piece.arc)
-        return piece.a.distance_point_to_segment(piece.b, p);
+        return distance_to_segment(piece.a, piece.b, p);
     if (in_sweep(piece, p, 0.0))
         return std::fabs(distance(p, piece.centre) - piece.radius);
     return std::min(distance(p, piece.a), distance(p, piece.b));
@@ -82,7 +103,7 @@ double distance_to_piece(const t_piece& piece, const t_point& p)
 // A point found on both circles, or on a line and a circle, lies on the piece itself.
 bool on_piece(const t_piece& piece, const t_point& p, double tol)
 {
-    return piece.arc ? in_sweep(piece, p, tol) : piece.a.distance_point_to_segment(piece.b, p) <= tol;
+    return piece.arc ? in_sweep(piece, p, tol) : distance_to_segment(piece.a, piece.b, p) <= tol;
 }
 
 // The points where the line through a and b meets the circle; a line that passes within tol
@@ -107,16 +128,17 @@ int line_meets_circle(const t_point& a, const t_point& b, const t_point& c, doub
 // The points where two circles meet; circles within tol of touching touch. Concentric circles
 // give none: two arcs of one circle meet where an end of one lies on the other, which the
 // ends' test finds.
-int circles_meet(const t_piece& p, const t_piece& q, double tol, std::array<t_point, 2>& points)
+int circles_meet(const t_point& pc, double pr, const t_point& qc, double qr, double tol,
+                 std::array<t_point, 2>& points)
 {
-    const double d = distance(p.centre, q.centre);
-    if (d <= tol || d > p.radius + q.radius + tol || d < std::fabs(p.radius - q.radius) - tol)
+    const double d = distance(pc, qc);
+    if (d <= tol || d > pr + qr + tol || d < std::fabs(pr - qr) - tol)
         return 0;
-    const double ux = (q.centre.x - p.centre.x) / d;
-    const double uy = (q.centre.y - p.centre.y) / d;
-    const double along = (p.radius * p.radius - q.radius * q.radius + d * d) / (2.0 * d);
-    const double half_chord = std::sqrt(std::max(0.0, p.radius * p.radius - along * along));
-    const t_point base{p.centre.x + along * ux, p.centre.y + along * uy};
+    const double ux = (qc.x - pc.x) / d;
+    const double uy = (qc.y - pc.y) / d;
+    const double along = (pr * pr - qr * qr + d * d) / (2.0 * d);
+    const double half_chord = std::sqrt(std::max(0.0, pr * pr - along * along));
+    const t_point base{pc.x + along * ux, pc.y + along * uy};
     points[0] = {base.x - half_chord * uy, base.y + half_chord * ux};
     points[1] = {base.x + half_chord * uy, base.y - half_chord * ux};
     return 2;
@@ -137,15 +159,21 @@ struct t_shared {
     }
 };
 
-bool pieces_meet(const t_piece& p, const t_piece& q, const t_shared& shared, const t_tolerances& tol)
+// Whether p and q meet anywhere but at the vertex consecutive edges share; `where` takes a
+// point where they meet when they do.
+bool pieces_meet(const t_piece& p, const t_piece& q, const t_shared& shared, const t_tolerances& tol, t_point& where)
 {
     // An end of one edge on the other (the shared vertex of consecutive edges aside).
     for (const t_point& end : {p.a, p.b})
-        if (!shared.near(end, tol.on_edge) && distance_to_piece(q, end) <= tol.on_edge)
+        if (!shared.near(end, tol.on_edge) && distance_to_piece(q, end) <= tol.on_edge) {
+            where = end;
             return true;
+        }
     for (const t_point& end : {q.a, q.b})
-        if (!shared.near(end, tol.on_edge) && distance_to_piece(p, end) <= tol.on_edge)
+        if (!shared.near(end, tol.on_edge) && distance_to_piece(p, end) <= tol.on_edge) {
+            where = end;
             return true;
+        }
 
     if (!p.arc && !q.arc) {
         // Each edge's ends strictly on both sides of the other: a crossing inside both.
@@ -155,13 +183,14 @@ bool pieces_meet(const t_piece& p, const t_piece& q, const t_shared& shared, con
             return false;
         const double t = pa / (pa - pb);
         const t_point crossing{p.a.x + t * (p.b.x - p.a.x), p.a.y + t * (p.b.y - p.a.y)};
+        where = crossing;
         return !shared.near(crossing, tol.shared_vertex);
     }
 
     std::array<t_point, 2> points;
     int found = 0;
     if (p.arc && q.arc) {
-        found = circles_meet(p, q, tol.on_edge, points);
+        found = circles_meet(p.centre, p.radius, q.centre, q.radius, tol.on_edge, points);
     } else {
         const t_piece& line = p.arc ? q : p;
         const t_piece& arc = p.arc ? p : q;
@@ -170,8 +199,10 @@ bool pieces_meet(const t_piece& p, const t_piece& q, const t_shared& shared, con
     for (int i = 0; i < found; ++i) {
         const t_point& point = points[static_cast<std::size_t>(i)];
         if (on_piece(p, point, tol.on_edge) && on_piece(q, point, tol.on_edge) &&
-            !shared.near(point, tol.shared_vertex))
+            !shared.near(point, tol.shared_vertex)) {
+            where = point;
             return true;
+        }
     }
     return false;
 }
@@ -195,13 +226,20 @@ t_piece piece_of(const t_polygon& polygon, std::size_t i)
     return piece;
 }
 
-}  // namespace
+// The edges of an outline as the tests see them, with the tolerances its size gives. Straight
+// edges of no length drop out; their neighbours become consecutive. Empty when the outline has
+// fewer than two edges left or no finite size.
+struct t_outline_pieces {
+    std::vector<t_piece> pieces;
+    t_tolerances tol;
+};
 
-bool outline_edges_meet(const t_polygon& polygon)
+t_outline_pieces outline_pieces(const t_polygon& polygon)
 {
+    t_outline_pieces out;
     const std::size_t n = std::min(polygon.vertices.size(), polygon.edges.size());
     if (n < 2)
-        return false;
+        return out;
     std::vector<t_piece> all;
     all.reserve(n);
     double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
@@ -215,60 +253,478 @@ bool outline_edges_meet(const t_polygon& polygon)
     }
     const double extent = std::max(max_x - min_x, max_y - min_y);
     if (!(extent > 0.0) || !std::isfinite(extent))
-        return false;
-    const t_tolerances tol{k_on_edge_ratio * extent, k_shared_vertex_ratio * extent};
+        return out;
+    out.tol = {k_on_edge_ratio * extent, k_shared_vertex_ratio * extent};
+    out.pieces.reserve(n);
+    for (const t_piece& piece : all)
+        if (piece.arc || distance(piece.a, piece.b) > out.tol.on_edge)
+            out.pieces.push_back(piece);
+    if (out.pieces.size() < 2)
+        out.pieces.clear();
+    return out;
+}
 
-    // Straight edges of no length drop out; their neighbours become consecutive.
-    std::vector<t_piece> pieces;
-    pieces.reserve(n);
-    for (t_piece& piece : all)
-        if (piece.arc || distance(piece.a, piece.b) > tol.on_edge) {
-            piece.min_x -= tol.on_edge;
-            piece.min_y -= tol.on_edge;
-            piece.max_x += tol.on_edge;
-            piece.max_y += tol.on_edge;
-            pieces.push_back(piece);
+// The points of an arc edge where it passes the axis angles `first` and `first` + 180 (0 for
+// its leftmost and rightmost points, 90 for its top and bottom), as fractions of its sweep
+// strictly between its ends, in order along the arc.
+std::vector<std::pair<double, t_point>> arc_axis_points(const t_piece& arc, double first)
+{
+    std::vector<std::pair<double, t_point>> out;
+    if (!(arc.sweep_angle > 0.0))
+        return out;
+    for (const double axis : {first, first + 180.0}) {
+        double d = std::fmod(arc.clockwise ? arc.start_angle - axis : axis - arc.start_angle, 360.0);
+        if (d <= 0.0)
+            d += 360.0;
+        const double radians = axis * k_degrees_to_radians;
+        // The axis points themselves, exactly: cos and sin of 90 or 180 degrees are not 0.
+        const t_point point = axis == 0.0     ? t_point{arc.centre.x + arc.radius, arc.centre.y}
+                              : axis == 90.0  ? t_point{arc.centre.x, arc.centre.y + arc.radius}
+                              : axis == 180.0 ? t_point{arc.centre.x - arc.radius, arc.centre.y}
+                              : axis == 270.0 ? t_point{arc.centre.x, arc.centre.y - arc.radius}
+                                              : t_point{arc.centre.x + arc.radius * std::cos(radians),
+                                                        arc.centre.y + arc.radius * std::sin(radians)};
+        for (; d < arc.sweep_angle; d += 360.0)
+            out.push_back({d / arc.sweep_angle, point});
+    }
+    std::sort(out.begin(), out.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    return out;
+}
+
+// The arc's angle (degrees) at a fraction of its sweep.
+double arc_angle_at(const t_piece& arc, double fraction)
+{
+    return arc.start_angle + (arc.clockwise ? -1.0 : 1.0) * fraction * arc.sweep_angle;
+}
+
+// Calls visit(from, to, middle angle in degrees) for the parts of a piece between its axis
+// points (one part, the piece itself, for a straight edge; the middle angle then means nothing).
+template <class F>
+void for_monotone_parts(const t_piece& piece, double first_axis, F&& visit)
+{
+    if (!piece.arc) {
+        visit(piece.a, piece.b, 0.0);
+        return;
+    }
+    t_point from = piece.a;
+    double from_fraction = 0.0;
+    for (const auto& [fraction, point] : arc_axis_points(piece, first_axis)) {
+        visit(from, point, arc_angle_at(piece, 0.5 * (from_fraction + fraction)));
+        from = point;
+        from_fraction = fraction;
+    }
+    visit(from, piece.b, arc_angle_at(piece, 0.5 * (from_fraction + 1.0)));
+}
+
+// ---- the sweep that finds a meeting ----
+//
+// Shamos and Hoey's sweep: the edges, cut into parts monotone in x (an arc at its leftmost and
+// rightmost points), are swept from left to right in the order they lie from bottom to top.
+// Parts that do not meet keep that order, so before two parts first meet they lie next to each
+// other, and each part is tested only against the parts next to it when it comes in, and its
+// two neighbours against each other when it leaves: about n log n for any shape. The test of
+// two parts is the test of the edges they belong to (pieces_meet).
+
+struct t_span {
+    std::uint32_t piece = 0;
+    t_point left;   // the end with the smaller x (the lower one on a vertical)
+    t_point right;
+    bool arc = false;
+    bool upper = false;     // an arc part on the upper half of its circle
+    bool vertical = false;  // no extent in x: it stands at left.x from left.y to right.y
+};
+
+// The heights a span takes at x: one height, or the whole of a vertical span.
+struct t_heights {
+    double low = 0.0;
+    double high = 0.0;
+};
+
+double span_y_at(const t_span& span, const t_piece& piece, double x)
+{
+    if (x <= span.left.x)
+        return span.left.y;
+    if (x >= span.right.x)
+        return span.right.y;
+    if (!span.arc)
+        return span.left.y + (x - span.left.x) * (span.right.y - span.left.y) / (span.right.x - span.left.x);
+    const double dx = x - piece.centre.x;
+    const double h = std::sqrt(std::max(0.0, piece.radius * piece.radius - dx * dx));
+    return span.upper ? piece.centre.y + h : piece.centre.y - h;
+}
+
+t_heights span_heights_at(const t_span& span, const t_piece& piece, double x)
+{
+    if (span.vertical)
+        return {std::min(span.left.y, span.right.y), std::max(span.left.y, span.right.y)};
+    const double y = span_y_at(span, piece, x);
+    return {y, y};
+}
+
+struct t_sweep {
+    const std::vector<t_piece>& pieces;
+    const t_tolerances& tol;
+    std::vector<t_span> spans;
+    // Pairs of spans the order found level with each other: they are tested once the new span
+    // is in place.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> level;
+    t_point where;
+
+    // Whether span a lies below span b. Both are compared where the later of them begins: two
+    // parts that do not meet keep their order over the stretch they share, so that order is
+    // the order at the sweep line too. Parts level there (within the on-edge tolerance) are
+    // noted for a test.
+    bool below(std::uint32_t a, std::uint32_t b)
+    {
+        if (a == b)
+            return false;
+        const t_span& sa = spans[a];
+        const t_span& sb = spans[b];
+        const t_piece& pa = pieces[sa.piece];
+        const t_piece& pb = pieces[sb.piece];
+        const double x = std::max(sa.left.x, sb.left.x);
+        const t_heights ha = span_heights_at(sa, pa, x);
+        const t_heights hb = span_heights_at(sb, pb, x);
+        if (ha.high < hb.low - tol.on_edge)
+            return true;
+        if (hb.high < ha.low - tol.on_edge)
+            return false;
+        level.emplace_back(a, b);
+        // Level: by their heights there first (a vertical span by its middle), so the order
+        // stays the order of heights; then, from a shared point, by where they go.
+        const double ra = sa.vertical ? 0.5 * (ha.low + ha.high) : ha.low;
+        const double rb = sb.vertical ? 0.5 * (hb.low + hb.high) : hb.low;
+        if (ra != rb)
+            return ra < rb;
+        const double shared_end = std::min(sa.right.x, sb.right.x);
+        if (!sa.vertical && !sb.vertical && shared_end > x) {
+            const double further = 0.5 * (x + shared_end);
+            const double ya = span_y_at(sa, pa, further);
+            const double yb = span_y_at(sb, pb, further);
+            if (ya != yb)
+                return ya < yb;
         }
-    const std::size_t m = pieces.size();
-    if (m < 2)
-        return false;
+        const double ma = span_middle_y(sa, pa);
+        const double mb = span_middle_y(sb, pb);
+        if (ma != mb)
+            return ma < mb;
+        return a < b;
+    }
 
-    // Sweep over the boxes' left sides; among boxes with the same left side (a run of edges
-    // on one vertical line) in order of their bottoms, so such a run is passed in one step.
-    std::vector<std::size_t> order(m);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
-        return pieces[i].min_x != pieces[j].min_x ? pieces[i].min_x < pieces[j].min_x : pieces[i].min_y < pieces[j].min_y;
+    // Whether two spans lie within the on-edge tolerance of each other at x.
+    bool level_at(std::uint32_t a, std::uint32_t b, double x) const
+    {
+        const t_heights ha = span_heights_at(spans[a], pieces[spans[a].piece], x);
+        const t_heights hb = span_heights_at(spans[b], pieces[spans[b].piece], x);
+        return ha.low <= hb.high + tol.on_edge && hb.low <= ha.high + tol.on_edge;
+    }
+
+    double span_middle_y(const t_span& span, const t_piece& piece) const
+    {
+        if (span.vertical)
+            return 0.5 * (span.left.y + span.right.y);
+        return span_y_at(span, piece, 0.5 * (span.left.x + span.right.x));
+    }
+
+    bool meet(std::uint32_t a, std::uint32_t b)
+    {
+        const std::uint32_t i = spans[a].piece;
+        const std::uint32_t j = spans[b].piece;
+        if (i == j)
+            return false;  // two parts of one arc
+        const std::size_t m = pieces.size();
+        t_shared shared;
+        if ((i + 1) % m == j)
+            shared.points[static_cast<std::size_t>(shared.count++)] = pieces[i].b;
+        if ((j + 1) % m == i)
+            shared.points[static_cast<std::size_t>(shared.count++)] = pieces[j].b;
+        return pieces_meet(pieces[i], pieces[j], shared, tol, where);
+    }
+};
+
+struct t_span_order {
+    t_sweep* sweep;
+    bool operator()(std::uint32_t a, std::uint32_t b) const { return sweep->below(a, b); }
+};
+
+std::vector<t_span> x_monotone_spans(const std::vector<t_piece>& pieces)
+{
+    std::vector<t_span> spans;
+    spans.reserve(pieces.size() + pieces.size() / 4);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const t_piece& piece = pieces[i];
+        for_monotone_parts(piece, 0.0, [&](const t_point& from, const t_point& to, double middle) {
+            t_span span;
+            span.piece = static_cast<std::uint32_t>(i);
+            const bool forward = from.x < to.x || (from.x == to.x && from.y <= to.y);
+            span.left = forward ? from : to;
+            span.right = forward ? to : from;
+            span.arc = piece.arc;
+            span.upper = piece.arc && std::sin(middle * k_degrees_to_radians) > 0.0;
+            span.vertical = span.left.x == span.right.x;
+            spans.push_back(span);
+        });
+    }
+    return spans;
+}
+
+bool sweep_finds_meeting(const std::vector<t_piece>& pieces, const t_tolerances& tol, t_point& where)
+{
+    t_sweep sweep{pieces, tol, x_monotone_spans(pieces), {}, {}};
+    const std::size_t count = sweep.spans.size();
+
+    // A span comes in at its left end and leaves at its right end; at one x every span comes
+    // in before any leaves, so parts that only touch there are in the order together. Spans
+    // are kept the on-edge tolerance longer at both ends, so parts that end within it of one
+    // another still meet the sweep together (where a circle's rightmost point, rounded, stops
+    // short of the vertex it touches). Two sorted lists, merged as the sweep goes: sorting one
+    // list of both kinds took longer than the whole sweep.
+    struct t_arrival {
+        double x;
+        double y;
+        std::uint32_t span;
+    };
+    struct t_departure {
+        double x;
+        std::uint32_t span;
+    };
+    std::vector<t_arrival> arrivals(count);
+    std::vector<t_departure> departures(count);
+    for (std::uint32_t s = 0; s < count; ++s) {
+        arrivals[s] = {sweep.spans[s].left.x - tol.on_edge, sweep.spans[s].left.y, s};
+        departures[s] = {sweep.spans[s].right.x + tol.on_edge, s};
+    }
+    std::sort(arrivals.begin(), arrivals.end(), [](const t_arrival& l, const t_arrival& r) {
+        return l.x != r.x ? l.x < r.x : l.y != r.y ? l.y < r.y : l.span < r.span;
     });
-    std::vector<std::size_t> same_left_end(m);
-    for (std::size_t k = m; k-- > 0;)
-        same_left_end[k] = k + 1 < m && pieces[order[k + 1]].min_x == pieces[order[k]].min_x ? same_left_end[k + 1] : k + 1;
+    std::sort(departures.begin(), departures.end(), [](const t_departure& l, const t_departure& r) {
+        return l.x != r.x ? l.x < r.x : l.span < r.span;
+    });
 
-    for (std::size_t k = 0; k < m; ++k) {
-        const std::size_t i = order[k];
-        const t_piece& p = pieces[i];
-        for (std::size_t l = k + 1; l < m;) {
-            const std::size_t j = order[l];
-            const t_piece& q = pieces[j];
-            if (l < same_left_end[k]) {
-                if (q.min_y > p.max_y) {
-                    l = same_left_end[k];
-                    continue;
+    using t_order = std::set<std::uint32_t, t_span_order>;
+    t_order order(t_span_order{&sweep});
+    std::vector<t_order::iterator> place(count, order.end());
+    std::size_t next_arrival = 0;
+    for (const t_departure& departure : departures) {
+        for (; next_arrival < count && arrivals[next_arrival].x <= departure.x; ++next_arrival) {
+            const t_arrival& event = arrivals[next_arrival];
+            sweep.level.clear();
+            const auto it = order.insert(event.span).first;
+            place[event.span] = it;
+            for (const auto& [a, b] : sweep.level)
+                if (sweep.meet(a, b)) {
+                    where = sweep.where;
+                    return true;
                 }
-            } else if (q.min_x > p.max_x) {
-                break;
+            // The neighbours on both sides, and on past them as long as they are level with the
+            // new span where it comes in: a vertical span, or a vertex where several edges
+            // meet, is level with a run of spans whose order among themselves says nothing.
+            const double x = event.x;
+            for (auto below = it; below != order.begin();) {
+                --below;
+                if (sweep.meet(*below, event.span)) {
+                    where = sweep.where;
+                    return true;
+                }
+                if (!sweep.level_at(*below, event.span, x))
+                    break;
             }
-            ++l;
-            if (q.min_y > p.max_y || q.max_y < p.min_y)
-                continue;
-            t_shared shared;
-            if ((i + 1) % m == j)
-                shared.points[static_cast<std::size_t>(shared.count++)] = p.b;
-            if ((j + 1) % m == i)
-                shared.points[static_cast<std::size_t>(shared.count++)] = q.b;
-            if (pieces_meet(p, q, shared, tol))
-                return true;
+            for (auto above = std::next(it); above != order.end(); ++above) {
+                if (sweep.meet(event.span, *above)) {
+                    where = sweep.where;
+                    return true;
+                }
+                if (!sweep.level_at(*above, event.span, x))
+                    break;
+            }
         }
+        const auto it = place[departure.span];
+        const bool has_below = it != order.begin();
+        const auto above = std::next(it);
+        if (has_below && above != order.end() && sweep.meet(*std::prev(it), *above)) {
+            where = sweep.where;
+            return true;
+        }
+        order.erase(it);
     }
     return false;
+}
+
+// ---- the area an outline covers ----
+//
+// The outline cut into parts monotone in y (an arc at its top and bottom). Between two heights
+// where a part ends or two parts cross, every part present spans the whole slab and their order
+// from left to right stays the same, so the covered length at each height is the sum of the
+// stretches from the first part to the second, the third to the fourth, and so on, and the
+// slab's area is the integral of those parts, exact for straight edges and for arcs alike.
+
+struct t_strip {
+    t_point low;   // the lower end
+    t_point high;
+    bool arc = false;
+    t_point centre;
+    double radius = 0.0;
+    double side = 1.0;  // an arc part on the right (+1) or the left (-1) half of its circle
+    double min_x = 0.0;
+    double max_x = 0.0;
+};
+
+double strip_x_at(const t_strip& strip, double y)
+{
+    if (!strip.arc)
+        return strip.low.x + (y - strip.low.y) * (strip.high.x - strip.low.x) / (strip.high.y - strip.low.y);
+    const double dy = y - strip.centre.y;
+    return strip.centre.x + strip.side * std::sqrt(std::max(0.0, strip.radius * strip.radius - dy * dy));
+}
+
+// The integral of x over y from y0 to y1 along the strip.
+double strip_integral(const t_strip& strip, double y0, double y1)
+{
+    if (!strip.arc)
+        return 0.5 * (strip_x_at(strip, y0) + strip_x_at(strip, y1)) * (y1 - y0);
+    // The integral of sqrt(r² - u²) is (u sqrt(r² - u²) + r² asin(u / r)) / 2.
+    const double r = strip.radius;
+    const auto primitive = [r](double u) {
+        const double v = std::clamp(u, -r, r);
+        return 0.5 * (v * std::sqrt(std::max(0.0, r * r - v * v)) + r * r * std::asin(v / r));
+    };
+    return strip.centre.x * (y1 - y0) +
+           strip.side * (primitive(y1 - strip.centre.y) - primitive(y0 - strip.centre.y));
+}
+
+std::vector<t_strip> y_monotone_strips(const std::vector<t_piece>& pieces)
+{
+    std::vector<t_strip> strips;
+    strips.reserve(pieces.size() + pieces.size() / 4);
+    for (const t_piece& piece : pieces)
+        for_monotone_parts(piece, 90.0, [&](const t_point& from, const t_point& to, double middle) {
+            if (from.y == to.y)
+                return;  // level: it covers no height
+            t_strip strip;
+            strip.low = from.y < to.y ? from : to;
+            strip.high = from.y < to.y ? to : from;
+            strip.arc = piece.arc;
+            strip.min_x = std::min(from.x, to.x);
+            strip.max_x = std::max(from.x, to.x);
+            if (piece.arc) {
+                strip.centre = piece.centre;
+                strip.radius = piece.radius;
+                strip.side = std::cos(middle * k_degrees_to_radians) >= 0.0 ? 1.0 : -1.0;
+                // The part passes its circle's leftmost or rightmost point on the way.
+                if (strip.low.y < piece.centre.y && piece.centre.y < strip.high.y) {
+                    strip.min_x = std::min(strip.min_x, piece.centre.x - piece.radius);
+                    strip.max_x = std::max(strip.max_x, piece.centre.x + piece.radius);
+                }
+            }
+            strips.push_back(strip);
+        });
+    return strips;
+}
+
+// Adds the heights at which two strips cross (or touch) to `heights`. More heights than needed
+// only cut the slabs finer.
+void add_crossing_heights(const t_strip& s, const t_strip& t, std::vector<double>& heights)
+{
+    const double low = std::max(s.low.y, t.low.y);
+    const double high = std::min(s.high.y, t.high.y);
+    if (!(low < high))
+        return;
+    const auto on_side = [](const t_strip& strip, const t_point& p) {
+        return !strip.arc || (p.x - strip.centre.x) * strip.side >= -1e-12 * strip.radius;
+    };
+    std::array<t_point, 2> points;
+    int found = 0;
+    if (!s.arc && !t.arc) {
+        // Where the x of one minus the x of the other changes sign over the shared heights.
+        const double d0 = strip_x_at(s, low) - strip_x_at(t, low);
+        const double d1 = strip_x_at(s, high) - strip_x_at(t, high);
+        if (d0 * d1 < 0.0)
+            heights.push_back(low + (high - low) * d0 / (d0 - d1));
+        return;
+    }
+    if (s.arc && t.arc) {
+        found = circles_meet(s.centre, s.radius, t.centre, t.radius, 0.0, points);
+    } else {
+        const t_strip& line = s.arc ? t : s;
+        const t_strip& arc = s.arc ? s : t;
+        found = line_meets_circle(line.low, line.high, arc.centre, arc.radius, 0.0, points);
+    }
+    for (int i = 0; i < found; ++i) {
+        const t_point& p = points[static_cast<std::size_t>(i)];
+        if (p.y > low && p.y < high && on_side(s, p) && on_side(t, p))
+            heights.push_back(p.y);
+    }
+}
+
+double even_odd_area(const std::vector<t_piece>& pieces)
+{
+    std::vector<t_strip> strips = y_monotone_strips(pieces);
+    std::sort(strips.begin(), strips.end(), [](const t_strip& l, const t_strip& r) { return l.low.y < r.low.y; });
+
+    std::vector<double> heights;
+    heights.reserve(2 * strips.size());
+    for (const t_strip& strip : strips) {
+        heights.push_back(strip.low.y);
+        heights.push_back(strip.high.y);
+    }
+    // Crossings, between strips that share heights and overlap in x.
+    {
+        std::vector<std::size_t> present;
+        for (std::size_t k = 0; k < strips.size(); ++k) {
+            const t_strip& s = strips[k];
+            std::erase_if(present, [&](std::size_t j) { return strips[j].high.y <= s.low.y; });
+            for (const std::size_t j : present) {
+                const t_strip& t = strips[j];
+                if (t.max_x >= s.min_x && s.max_x >= t.min_x)
+                    add_crossing_heights(s, t, heights);
+            }
+            present.push_back(k);
+        }
+    }
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+
+    double area = 0.0;
+    std::vector<std::size_t> present;
+    std::vector<std::pair<double, std::size_t>> across;
+    std::size_t next = 0;
+    for (std::size_t h = 0; h + 1 < heights.size(); ++h) {
+        const double y0 = heights[h];
+        const double y1 = heights[h + 1];
+        std::erase_if(present, [&](std::size_t j) { return strips[j].high.y <= y0; });
+        for (; next < strips.size() && strips[next].low.y <= y0; ++next)
+            present.push_back(next);
+        const double middle = 0.5 * (y0 + y1);
+        across.clear();
+        for (const std::size_t j : present)
+            across.emplace_back(strip_x_at(strips[j], middle), j);
+        std::sort(across.begin(), across.end());
+        for (std::size_t k = 0; k + 1 < across.size(); k += 2)
+            area += strip_integral(strips[across[k + 1].second], y0, y1) -
+                    strip_integral(strips[across[k].second], y0, y1);
+    }
+    return area;
+}
+
+}  // namespace
+
+bool outline_edges_meet(const t_polygon& polygon)
+{
+    t_point where;
+    return outline_edges_meet(polygon, where);
+}
+
+bool outline_edges_meet(const t_polygon& polygon, t_point& where)
+{
+    const t_outline_pieces outline = outline_pieces(polygon);
+    return !outline.pieces.empty() && sweep_finds_meeting(outline.pieces, outline.tol, where);
+}
+
+double outline_covered_area(const t_polygon& polygon)
+{
+    const t_outline_pieces outline = outline_pieces(polygon);
+    t_point where;
+    if (outline.pieces.empty() || !sweep_finds_meeting(outline.pieces, outline.tol, where))
+        return std::fabs(polygon_area(polygon));
+    return even_odd_area(outline.pieces);
 }

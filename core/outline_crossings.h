@@ -13,11 +13,25 @@
 // edge tangentially). Straight edges of no length (a vertex given twice, as a pair file that
 // repeats its first point at the end) are left out, and their neighbours are consecutive.
 //
-// The edges are swept in order of their boxes' left sides; an edge is compared with those
-// whose boxes overlap its own, so outlines of many small edges take about n log n.
+// The edges, cut where an arc turns back in x, are swept from left to right in the order they
+// lie from bottom to top; an edge is tested only against its neighbours in that order, so any
+// outline takes about n log n, whatever the lengths of its edges.
 #include "core/geometry.h"
 
 // True when two edges of `polygon` meet anywhere but at the vertex that joins consecutive
 // edges. The polygon's bounding box need not be up to date. An outline of fewer than two
-// vertices has nothing to meet: false.
+// vertices has nothing to meet: false. The second form also gives a point where they meet
+// (left as it was when they do not).
 bool outline_edges_meet(const t_polygon& polygon);
+bool outline_edges_meet(const t_polygon& polygon, t_point& where);
+
+// The area `polygon` covers, arcs included: what the true-shape raster fills when it places
+// the outline, which pairs the crossings of each scan line, first with second, third with
+// fourth (the even-odd rule). For an outline whose edges do not meet, that is the magnitude of
+// its signed area (polygon_area). The lobes of a crossing outline add up instead of cancelling,
+// and a region the outline winds round twice is not covered. Any outline of no size: the
+// magnitude of its signed area.
+//
+// About n log n when the edges do not meet; a crossing outline takes time in the number of
+// edges each height passes through, summed over the heights where edges end or cross.
+double outline_covered_area(const t_polygon& polygon);

@@ -9,6 +9,7 @@
 
 #include "core/contour_set.h"
 #include "core/file_io.h"
+#include "core/outline_crossings.h"
 #include "core/platform/utf.h"
 #include "dxf/contour_containment.h"
 #include "dxf/contour_linking.h"
@@ -60,6 +61,16 @@ struct t_layer_index {
         return layers.size() - 1;
     }
 };
+
+// The part's outline and hole outlines whose edges cross or touch. Such a part is kept: the
+// user is told where to look, and its figures count each lobe.
+void note_crossing_contours(const t_imported_part& part, const std::string& layer,
+                            std::vector<t_crossing_contour>& crossing) {
+    t_point where;
+    if (!part.is_circle && part.polygon && outline_edges_meet(*part.polygon, where)) crossing.push_back({layer, where});
+    for (const t_hole& hole : part.holes)
+        if (hole.shape.polygon && outline_edges_meet(*hole.shape.polygon, where)) crossing.push_back({layer, where});
+}
 
 // Reads, links and sorts; the importer's layers hold the parts afterwards unless the result
 // is not 0.
@@ -152,7 +163,9 @@ void run_import(t_dxf_importer& importer, std::string_view bytes) {
         for (size_t h : found.hole_contours) hole_contours.push_back(linked_contour_from(contours[h]));
         for (size_t h : found.hole_circles) hole_circles.push_back(circle_from(parser.circles[h]));
         copy_contours_to_holes(part, hole_contours, hole_circles);
-        layers[index.entry_for(*layer, layers)].parts.push_back(std::move(part));
+        t_imported_layer& entry = layers[index.entry_for(*layer, layers)];
+        note_crossing_contours(part, entry.name, importer.crossing_contours);
+        entry.parts.push_back(std::move(part));
     }
     importer.layers = std::move(layers);
 }
@@ -184,6 +197,7 @@ bool begin(t_dxf_importer& importer) {
     importer.open_gap = 0.0;
     importer.open_contours = 0;
     importer.short_contours = 0;
+    importer.crossing_contours.clear();
     importer.skipped_entities = 0;
     importer.drawing_units = -1;
     return true;

@@ -25,6 +25,14 @@ enum : int32_t {
                                    // reasonable time
 };
 
+// A contour of the last import whose edges cross or touch (outline_edges_meet): the layer of
+// the part it belongs to (valid UTF-8) and a point where its edges meet. The part is still
+// imported: it covers each of its lobes (outline_covered_area).
+struct t_crossing_contour {
+    std::string layer;
+    t_point where;
+};
+
 struct t_dxf_importer {
     double linking_distance = 0.0;  // largest gap that still links segment ends or closes a contour
     std::string version = "2022.12.15.0";
@@ -45,6 +53,9 @@ struct t_dxf_importer {
     // What the last import dropped or found.
     int32_t open_contours = 0;     // chains whose ends stayed apart
     int32_t short_contours = 0;    // closed chains too short to be an outline or without area
+    // The imported outlines and hole outlines whose edges cross or touch, in the order of the
+    // parts, each part's outline before its holes.
+    std::vector<t_crossing_contour> crossing_contours;
     // Entities not read (see t_dxf_parser), and polylines whose arcs reach beyond
     // k_dxf_max_coordinate: the caller tells the user how many were left out.
     int32_t skipped_entities = 0;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/outline_crossings.h"
 #include "core/polygon_operations.h"
 
 namespace {
@@ -180,7 +181,8 @@ void feed_sheet(t_true_shape_optimizer& engine, int32_t s, const t_stock_row& ro
 }
 
 // A result outline rebuilt from an engine polygon: vertices, arc flags and directions; every
-// arc's centre, end points, radius (from its start vertex), angles and bulge; box and |area|.
+// arc's centre, end points, radius (from its start vertex), angles and bulge; box and the area
+// it covers (outline_covered_area).
 // The bulge is the one reading the outline back from a project file fills in from the sweep,
 // so a converted sheet saves exactly as it does after a save and a reload.
 t_polygon result_polygon(const t_polygon& source) {
@@ -204,7 +206,7 @@ t_polygon result_polygon(const t_polygon& source) {
         edge.update_from_bulge();
     }
     polygon.update_bounding_box();
-    polygon.area = std::fabs(polygon_area(polygon));
+    polygon.area = outline_covered_area(polygon);
     return polygon;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/arc_geometry.h"
 #include "core/contour_set.h"
+#include "core/outline_crossings.h"
 #include "core/platform/c_locale.h"
 #include "core/polygon_operations.h"
 #include "core/shape_xml.h"
@@ -531,7 +532,7 @@ namespace {
 double geometric_area(const t_shape& shape)
 {
     if (shape.polygon)
-        return std::fabs(polygon_area(*shape.polygon));
+        return outline_covered_area(*shape.polygon);
     if (shape.circle)
         return k_pi * shape.circle->radius * shape.circle->radius;
     return 0.0;

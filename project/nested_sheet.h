@@ -157,9 +157,12 @@ bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element)
 // The figures a sheet's covered share and its totals are made of, taken from the geometry so
 // that a run's sheet, an edited one and one read back from a file give the same figures.
 
+// Areas from the geometry are the areas the outlines cover as the engine places them
+// (outline_covered_area, arcs included): an outline whose edges cross counts each lobe.
+//
 // The area of a sheet's outline or hole: the stored area field when it holds one (a run's
-// conversion fills it), else from the geometry, arcs included (an outline read from a file
-// leaves the field 0). 0 for an empty shape.
+// conversion fills it), else from the geometry (an outline read from a file leaves the field
+// 0). 0 for an empty shape.
 double nested_outline_area(const t_shape& outline);
 // A placed piece's area: its outline less its holes, from the geometry (an edit may leave a
 // piece's area field behind).

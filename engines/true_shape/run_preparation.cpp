@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/arc_geometry.h"
+#include "core/outline_crossings.h"
 #include "core/polygon_operations.h"
 #include "engines/true_shape/part_orientations.h"
 
@@ -53,13 +54,14 @@ void make_hole_counterclockwise(t_hole& hole, bool reflected, double tol) {
 
 double circle_area(const t_circle& circle) { return k_pi * circle.radius * circle.radius; }
 
-// Area of one hole (its magnitude); refreshes the hole's box and area field.
+// Area of one hole (what it takes out, outline_covered_area); refreshes the hole's box and
+// area field (signed, for its orientation).
 double hole_area(t_hole& hole) {
     if (hole.shape.polygon) {
         t_polygon& polygon = *hole.shape.polygon;
         polygon.update_bounding_box();
         polygon.area = polygon_area(polygon);
-        return std::fabs(polygon.area);
+        return outline_covered_area(polygon);
     }
     if (hole.shape.circle) {
         t_circle& circle = *hole.shape.circle;
@@ -70,14 +72,16 @@ double hole_area(t_hole& hole) {
     return 0.0;
 }
 
-// The area rule shared by parts and sheets.
+// The area rule shared by parts and sheets. A polygon's area field keeps its signed area (its
+// orientation); outline_area is the area the raster covers (outline_covered_area: the lobes
+// of an outline that crosses itself add up instead of cancelling), with that sign.
 double record_area(uint8_t kind, std::optional<t_polygon>& outline,
                    std::optional<t_circle>& circle, std::vector<t_hole>& holes,
                    double& outline_area, double& net_area) {
     if (kind == 0 && outline) {
         outline->update_bounding_box();
         outline->area = polygon_area(*outline);
-        outline_area = outline->area;
+        outline_area = std::copysign(outline_covered_area(*outline), outline->area);
     } else if (circle) {
         circle->update_bounding_box();
         circle->area = circle_area(*circle);

@@ -1,6 +1,7 @@
 // Whether an outline's edges cross or touch: random straight outlines against Boost.Geometry's
-// own test of a simple ring, and outlines of many edges, where the sweep passes long runs of
-// edges on one line.
+// own test of a simple ring, outlines of many edges, where the sweep passes long runs of edges
+// on one line or long edges over many others; and the area an outline covers, against a grid
+// of points tested one by one with the exact even-odd test of tests/support.
 #include "core/outline_crossings.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include <boost/geometry/geometries/ring.hpp>
 
 #include "core/arc_geometry.h"
+#include "core/polygon_operations.h"
+#include "tests/support/long_outlines.h"
+#include "tests/support/shape_containment.h"
 
 namespace {
 
@@ -107,6 +111,103 @@ TEST(outline_crossings, a_circle_of_many_edges_and_of_arcs)
         edge.update_angles();
     }
     EXPECT_FALSE(outline_edges_meet(arcs));
+}
+
+// Simple outlines of a million edges whose edges are long beside many others (the comb's
+// teeth, the staircase's closing sides) or many across one sweep line (the spiral's turns),
+// and the same outlines with one vertex moved across: each answer within the test's timeout.
+class long_outline_cases : public testing::TestWithParam<long_outlines::t_kind> {};
+
+TEST_P(long_outline_cases, a_million_edges)
+{
+    using namespace long_outlines;
+    constexpr int64_t n = 1'000'000;
+    EXPECT_FALSE(outline_edges_meet(polygon_of(points_of(GetParam(), n))));
+    EXPECT_TRUE(outline_edges_meet(polygon_of(crossing_points_of(GetParam(), n))));
+}
+
+INSTANTIATE_TEST_SUITE_P(outline_crossings, long_outline_cases,
+                         testing::Values(long_outlines::t_kind::comb, long_outlines::t_kind::spiral,
+                                         long_outlines::t_kind::staircase, long_outlines::t_kind::circle),
+                         [](const testing::TestParamInfo<long_outlines::t_kind>& info) {
+                             return std::string(long_outlines::name_of(info.param));
+                         });
+
+t_polygon outline_with_bulges(const std::vector<t_point>& points, const std::vector<double>& bulges)
+{
+    t_polygon polygon = straight_outline(points);
+    for (std::size_t i = 0; i < bulges.size(); ++i)
+        polygon.edges[i].bulge = bulges[i];
+    polygon.update_edges();
+    polygon.update_bounding_box();
+    return polygon;
+}
+
+struct t_area_case {
+    const char* name;
+    std::vector<t_point> points;
+    std::vector<double> bulges;
+    double area;  // exact where known, else 0: the sampled measure decides
+};
+
+void PrintTo(const t_area_case& c, std::ostream* out) { *out << c.name; }
+
+class covered_area_cases : public testing::TestWithParam<t_area_case> {};
+
+TEST_P(covered_area_cases, agree_with_a_grid_of_points)
+{
+    const t_area_case& c = GetParam();
+    const t_polygon polygon = outline_with_bulges(c.points, c.bulges);
+    const double covered = outline_covered_area(polygon);
+    if (c.area > 0.0) {
+        EXPECT_NEAR(covered, c.area, 1e-9 * c.area);
+    }
+    const double sampled = sampled_area(polygon, 1000);
+    EXPECT_NEAR(covered, sampled, 2e-3 * sampled) << "signed area " << polygon_area(polygon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    outline_crossings, covered_area_cases,
+    testing::Values(
+        // Lobes of 10000/3 and 4000/3 running opposite ways: signed area 2000.
+        t_area_case{"figure_of_eight", {{0, 0}, {100, 0}, {0, 100}, {60, 120}}, {}, 14000.0 / 3.0},
+        // Equal lobes: signed area 0.
+        t_area_case{"bow_tie", {{0, 0}, {80, 80}, {80, 0}, {0, 80}}, {}, 3200.0},
+        // A star in one stroke: its centre is wound round twice and not covered.
+        t_area_case{"star_in_one_stroke",
+                    {{50, 100}, {20.6107, 9.54915}, {97.5528, 65.4508}, {2.44717, 65.4508}, {79.3893, 9.54915}},
+                    {},
+                    0.0},
+        // Half-circle lobes over straight edges, and an arc crossing an arc.
+        t_area_case{"arc_lobes", {{0, 0}, {60, 60}, {60, 0}, {0, 60}}, {0, 1, 0, 1}, 0.0},
+        t_area_case{"figure_of_eight_with_arcs", {{0, 0}, {100, 0}, {0, 100}, {60, 120}}, {-0.5, 0, 0.5, 0}, 0.0},
+        t_area_case{"arcs_crossing_arcs", {{0, 0}, {60, 0}, {0, 40}, {60, 40}}, {0.6, -0.4, 0.8, 0.3}, 0.0},
+        // Simple outlines: the magnitude of the signed area, either way round.
+        t_area_case{"square_with_an_arc", {{0, 0}, {50, 0}, {50, 50}, {0, 50}}, {0, 1, 0, 0}, 0.0},
+        t_area_case{"clockwise_square", {{0, 0}, {0, 50}, {50, 50}, {50, 0}}, {}, 2500.0}),
+    [](const testing::TestParamInfo<t_area_case>& info) { return std::string(info.param.name); });
+
+// Random outlines of 3 to 10 vertices, half their edges arcs: crossing ones mostly.
+TEST(outline_crossings, covered_area_of_random_outlines)
+{
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<double> coordinate(0.0, 100.0);
+    std::uniform_real_distribution<double> bulge(-1.0, 1.0);
+    std::uniform_int_distribution<int> size(3, 10);
+    int crossing = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        std::vector<t_point> points(static_cast<std::size_t>(size(rng)));
+        for (t_point& p : points)
+            p = {coordinate(rng), coordinate(rng)};
+        std::vector<double> bulges(points.size());
+        for (double& b : bulges)
+            b = rng() % 2 ? bulge(rng) : 0.0;
+        const t_polygon polygon = outline_with_bulges(points, bulges);
+        crossing += outline_edges_meet(polygon) ? 1 : 0;
+        const double sampled = sampled_area(polygon, 600);
+        EXPECT_NEAR(outline_covered_area(polygon), sampled, 5e-3 * sampled + 1e-6) << "seed 42, trial " << trial;
+    }
+    EXPECT_GT(crossing, 20);
 }
 
 }  // namespace

@@ -112,6 +112,61 @@ TEST(Import, CoincidentEndsOfABulgeStayStraight) {
     EXPECT_EQ(v.radius, 0);
 }
 
+// Contours whose edges cross or touch still become parts, and the import names each: its
+// layer and a point where its edges meet.
+struct t_crossing_case {
+    const char* name;
+    std::string entities;
+    size_t parts;
+    std::vector<std::string> layers;  // of the crossing contours, in order
+    std::vector<t_point> where;       // a point each, where one is fixed (else empty)
+};
+
+void PrintTo(const t_crossing_case& c, std::ostream* out) { *out << c.name; }
+
+class CrossingContours : public ::testing::TestWithParam<t_crossing_case> {};
+
+TEST_P(CrossingContours, AreImportedAndNamed) {
+    const t_crossing_case& c = GetParam();
+    const t_outcome o = import_text(drawing(c.entities, layer_table({"0", "CUT"})));
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(part_count(o), c.parts);
+    ASSERT_EQ(o.importer.crossing_contours.size(), c.layers.size());
+    for (size_t i = 0; i < c.layers.size(); ++i) {
+        EXPECT_EQ(o.importer.crossing_contours[i].layer, c.layers[i]) << i;
+        if (i < c.where.size()) {
+            EXPECT_NEAR(o.importer.crossing_contours[i].where.x, c.where[i].x, 1e-9) << i;
+            EXPECT_NEAR(o.importer.crossing_contours[i].where.y, c.where[i].y, 1e-9) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, CrossingContours,
+    ::testing::Values(
+        // Four LINEs (0,0) (100,0) (0,100) (60,120): the edge back to the start crosses the
+        // diagonal at (100/3, 200/3). The square beside it does not cross.
+        t_crossing_case{"lines_crossing_once",
+                        line(0, 0, 100, 0, "CUT") + line(100, 0, 0, 100, "CUT") + line(0, 100, 60, 120, "CUT") +
+                            line(60, 120, 0, 0, "CUT") + square_lines(200, 0, 50),
+                        2, {"CUT"}, {{100.0 / 3.0, 200.0 / 3.0}}},
+        // A closed polyline whose two half-circle lobes cross its straight edges.
+        t_crossing_case{"bulged_polyline",
+                        lwpolyline({{0, 0}, {60, 60, 1}, {60, 0}, {0, 60, 1}}, 1, "CUT"), 1, {"CUT"}, {}},
+        // A square plate whose hole is a bow tie with unequal lobes: the hole is named,
+        // on the plate's layer.
+        t_crossing_case{"crossing_hole",
+                        square_lines(0, 0, 100) + lwpolyline({{20, 20}, {80, 80}, {80, 20}, {20, 60}}, 1), 1, {"0"},
+                        {{44, 44}}},
+        // A keyhole whose slot's sides touch along the way: touching is named as crossing is.
+        t_crossing_case{"touching_sides",
+                        lwpolyline({{0, 0}, {100, 0}, {100, 100}, {50, 100}, {50, 40}, {50, 100}, {0, 100}}, 1),
+                        1, {"0"}, {}},
+        t_crossing_case{"nothing_crosses", square_lines(0, 0, 100) + circle(50, 50, 10) +
+                                               lwpolyline({{200, 0}, {260, 0, 1}, {260, 60}, {200, 60}}, 1),
+                        2, {}, {}}),
+    [](const ::testing::TestParamInfo<t_crossing_case>& info) { return std::string(info.param.name); });
+
 TEST(Import, MissingFileCallsOnDoneOnceWithoutLayers) {
     int calls = 0;
     t_dxf_importer importer;

@@ -97,3 +97,15 @@ double distance_to_boundary(const t_shape& shape, double x, double y) {
 double distance_to_region(const t_polygon& polygon, double x, double y) {
     return inside_outline(polygon, x, y) ? 0.0 : distance_to_outline(polygon, x, y);
 }
+
+double sampled_area(const t_polygon& polygon, int samples) {
+    t_polygon boxed = polygon;
+    boxed.update_bounding_box();
+    const double dx = boxed.width / samples;
+    const double dy = boxed.height / samples;
+    long inside = 0;
+    for (int i = 0; i < samples; ++i)
+        for (int j = 0; j < samples; ++j)
+            inside += inside_outline(boxed, boxed.min_x + (i + 0.5) * dx, boxed.min_y + (j + 0.5) * dy) ? 1 : 0;
+    return static_cast<double>(inside) * dx * dy;
+}

@@ -25,6 +25,10 @@ double distance_to_boundary(const t_shape& shape, double x, double y);
 // Distance from (x, y) to the region the outline bounds: 0 inside.
 double distance_to_region(const t_polygon& polygon, double x, double y);
 
+// The area inside the outline by the even-odd rule (inside_outline), counted at the centres
+// of a samples x samples grid over its box: within a few cells' share of the perimeter.
+double sampled_area(const t_polygon& polygon, int samples);
+
 inline double distance_to_region(const t_polygon& polygon, const t_point& p) {
     return distance_to_region(polygon, p.x, p.y);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/number_text.h"
 #include "core/path_names.h"
 #include "core/polygon_operations.h"
 #include "ui_texts/ui_texts.h"
@@ -137,6 +138,24 @@ std::string cannot_open(const std::string& path)
     return "Cannot open file: " + path;
 }
 
+// "The edges of the polygon cross or touch: layer 0 at (33.333333, 66.666667)", one line per
+// contour, so the user finds the contour to mend in the drawing.
+std::string crossing_contours_message(const std::vector<t_crossing_contour>& crossing)
+{
+    std::string message;
+    const std::size_t listed = std::min(crossing.size(), k_crossing_contours_listed);
+    for (std::size_t i = 0; i < listed; ++i) {
+        const t_crossing_contour& contour = crossing[i];
+        if (!message.empty())
+            message += "\n";
+        message += std::string(ui_text_utf8(txt_polygon_edges_cross)) + ": layer " + contour.layer + " at (" +
+                   format_minimal_decimals(contour.where.x) + ", " + format_minimal_decimals(contour.where.y) + ")";
+    }
+    if (crossing.size() > listed)
+        message += "\n" + std::to_string(crossing.size()) + " contours cross or touch themselves.";
+    return message;
+}
+
 void load_dxf(t_contour_set& contours, t_dxf_importer& importer, const std::string& path, double linking_distance,
               int32_t allow_mix_layers, t_load_result& result)
 {
@@ -159,6 +178,7 @@ void load_dxf(t_contour_set& contours, t_dxf_importer& importer, const std::stri
     if (importer.open_contours > 0)
         result.open_contours = std::string(ui_text_utf8(txt_polygon_not_closed)) + "\n" +
                                std::to_string(importer.open_contours) + " open contour(s) left out.";
+    result.crossing_contours = crossing_contours_message(importer.crossing_contours);
     if (importer.skipped_entities > 0)
         result.skipped = std::to_string(importer.skipped_entities) + " drawing entities could not be read and were left out.";
 }

@@ -75,12 +75,18 @@ struct t_load_result {
     t_load_kind kind = t_load_kind::other;
     // What to tell the user (UTF-8), one message each, empty when nothing: the file could not
     // be read ("Cannot open file: " and the path, caption "Error"); contours were dropped
-    // because they stayed open (the open-polygon text, caption "Error"); entities the import
-    // could not read.
+    // because they stayed open (the open-polygon text, caption "Error"); contours whose edges
+    // cross or touch, which still load: one line each, "The edges of the polygon cross or
+    // touch: ", its layer and a point where its edges meet, the first
+    // k_crossing_contours_listed of them and then how many there are in all (caption "Info");
+    // entities the import could not read.
     std::string error;
     std::string open_contours;
+    std::string crossing_contours;
     std::string skipped;
 };
+
+inline constexpr std::size_t k_crossing_contours_listed = 10;
 
 // Load of `path` (UTF-8) into `contours`: a DXF or polygon file replaces them (an unreadable
 // one leaves the set empty), any other file leaves them. The importer takes the linking

@@ -224,6 +224,36 @@ TEST_F(load_files, open_contours_are_reported_and_the_closed_ones_still_load)
     EXPECT_NE(result.open_contours.find("1 open contour"), std::string::npos) << result.open_contours;
 }
 
+TEST_F(load_files, crossing_contours_load_and_are_named_by_layer_and_point)
+{
+    using namespace dxf_test;
+    // The outline (0,0) (100,0) (0,100) (60,120): its last edge crosses the diagonal.
+    const std::string figure = line(0, 0, 100, 0, "CUT") + line(100, 0, 0, 100, "CUT") +
+                               line(0, 100, 60, 120, "CUT") + line(60, 120, 0, 0, "CUT");
+    const t_load_result one = load_contours(contours_, importer_, write("one.dxf", drawing(figure)), 0.001, 0);
+    EXPECT_EQ(contours_.count(), 1);
+    EXPECT_EQ(one.error, "");
+    EXPECT_EQ(one.crossing_contours,
+              std::string(ui_text_utf8(txt_polygon_edges_cross)) + ": layer CUT at (33.333333, 66.666667)");
+
+    // Twelve of them at half the size: the first ten are listed, then how many there are.
+    std::string ties;
+    for (int k = 0; k < 12; ++k)
+        ties += lwpolyline({{100.0 * k, 0}, {100.0 * k + 50, 0}, {100.0 * k, 50}, {100.0 * k + 30, 60}}, 1);
+    const t_load_result many = load_contours(contours_, importer_, write("many.dxf", drawing(ties)), 0.001, 0);
+    EXPECT_EQ(contours_.count(), 12);
+    const std::string first =
+        std::string(ui_text_utf8(txt_polygon_edges_cross)) + ": layer 0 at (16.666667, 33.333333)";
+    EXPECT_EQ(many.crossing_contours.rfind(first + "\n", 0), 0u) << many.crossing_contours;
+    EXPECT_EQ(std::count(many.crossing_contours.begin(), many.crossing_contours.end(), '\n'), 10);
+    EXPECT_NE(many.crossing_contours.find("\n12 contours cross or touch themselves."), std::string::npos)
+        << many.crossing_contours;
+
+    const t_load_result none =
+        load_contours(contours_, importer_, write("none.dxf", drawing(square_lines(0, 0, 10))), 0.001, 0);
+    EXPECT_EQ(none.crossing_contours, "");
+}
+
 TEST_F(load_files, unreadable_files_say_so_and_leave_the_drawing_empty)
 {
     for (const std::string name : {"missing.dxf", "missing.xml", "garbage.dxf", "garbage.xml"}) {
