@@ -851,8 +851,13 @@ bool intersect_arc_with_edge(const t_point& q1, const t_point& q2, const t_arc& 
     return have;
 }
 
-t_polygon build_offset_outline(const t_polygon& polygon, double d, double tol, double c,
-                               t_polygon& raw_outline, const t_offset_poll& poll) {
+namespace {
+
+// build_offset_outline's work; `box_stands_in` tells whether the grown bounding rectangle took
+// the walk's place.
+t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c, t_polygon& raw_outline,
+                       const t_offset_poll& poll, bool& box_stands_in) {
+    box_stands_in = false;
     t_polygon q = polygon;
     q.remove_degenerate_edges(tol, c);
     q.update_bounding_box();
@@ -874,6 +879,7 @@ t_polygon build_offset_outline(const t_polygon& polygon, double d, double tol, d
     }
     if (!walked || result.count() < 1 || 2.0 * d + q.width - tol > result.width ||
         2.0 * d + q.height - tol > result.height) {
+        box_stands_in = true;
         return bounding_rectangle(q, d);
     }
     const size_t n = result.vertices.size();
@@ -887,14 +893,24 @@ t_polygon build_offset_outline(const t_polygon& polygon, double d, double tol, d
     return result;
 }
 
-void offset_polygon(t_polygon& polygon, double distance, double tol, double second_tol, const t_offset_poll& poll) {
-    if (std::fabs(distance) <= tol || distance < 0.0) return;
-    if (polygon.count() < 1) return;
+}  // namespace
+
+t_polygon build_offset_outline(const t_polygon& polygon, double d, double tol, double c,
+                               t_polygon& raw_outline, const t_offset_poll& poll) {
+    bool box_stands_in = false;
+    return grow_outline(polygon, d, tol, c, raw_outline, poll, box_stands_in);
+}
+
+bool offset_polygon(t_polygon& polygon, double distance, double tol, double second_tol, const t_offset_poll& poll) {
+    if (std::fabs(distance) <= tol || distance < 0.0) return true;
+    if (polygon.count() < 1) return true;
     t_polygon raw;
-    const t_polygon result = build_offset_outline(polygon, distance, tol, second_tol, raw, poll);
+    bool box_stands_in = false;
+    const t_polygon result = grow_outline(polygon, distance, tol, second_tol, raw, poll, box_stands_in);
     polygon.vertices = result.vertices;
     polygon.edges = result.edges;
     for (t_arc& e : polygon.edges) {
         if (e.is_arc) e.sweep_angle = sweep_from_angles(e);
     }
+    return !box_stands_in;
 }

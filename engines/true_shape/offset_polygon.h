@@ -42,8 +42,12 @@ struct t_offset_poll {
 // Nothing happens when d < 0 or |d| <= tol. `second_tol` is the sweep tolerance of the
 // clean-up of degenerate edges. The polygon's area and bounding box fields are left as they
 // were: the caller refreshes them. A growth the poll stops gives the grown bounding rectangle,
-// which the stopped run throws away.
-void offset_polygon(t_polygon& polygon, double distance, double tol, double second_tol,
+// which the stopped run throws away. Returns false when the grown bounding rectangle stands in
+// for an outline the walk could not grow (or for a stopped growth), true otherwise. The walk
+// grows the outline the clean-up leaves, which drops vertices nearly in line with their
+// neighbours: the growth of a fine outline may miss the piece's box grown by d (by 3.7e-4 on a
+// ring of radius 100 drawn with 10^6 vertices) and is still the walk's growth.
+bool offset_polygon(t_polygon& polygon, double distance, double tol, double second_tol,
                     const t_offset_poll& poll = {});
 
 // The offset outline of `polygon` (not changed) as a new polygon, with its bounding box

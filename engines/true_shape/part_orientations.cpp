@@ -86,15 +86,6 @@ double turn_angle(double angle, uint8_t reverse_rotation) {
     return reverse_rotation ? -angle : angle;
 }
 
-// The grown outline's box is the piece's box grown by `grown` on every side, within tol, and
-// never closer than a billionth of the sizes: a true growth turned differs from the turned
-// piece's box by rounding alone, also when the precision is 0.
-bool grown_box_matches(const t_polygon& offset, const t_polygon& rotated, double grown, double tol) {
-    const double slack = std::max(tol, 1e-9 * (rotated.width + rotated.height + 4.0 * grown));
-    return std::fabs(offset.width - (rotated.width + 2.0 * grown)) <= slack &&
-           std::fabs(offset.height - (rotated.height + 2.0 * grown)) <= slack;
-}
-
 // The piece's box grown by `grown` as the outline (straight, counter-clockwise), box refreshed.
 void grown_bounding_rectangle(t_polygon& offset, const t_polygon& rotated, double grown) {
     offset.vertices = {{rotated.min_x - grown, rotated.min_y - grown, 0},
@@ -190,38 +181,36 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
     part.kept_angles.resize(kept);
 
     const double first_turn = kept > 0 ? turn_angle(part.kept_angles[0], reverse_rotation) : 0.0;
+    // The placement puts the piece at (d', d') from its grown outline's box corner. A true
+    // growth turned any way is the turned piece's growth, so the other turns turn the first
+    // one's. The growth's stand-in for an outline it cannot walk (one that crosses itself) is
+    // the first turn's box grown by d'; turned, its corners would stand out of the turned
+    // piece's grown box and the piece would sit off its centre, short of the gap on one side:
+    // then every turn takes its own grown box. Only the stand-in does: the walk's growth of a
+    // fine outline may miss the grown box by the vertices its clean-up drops, and a box in its
+    // place would keep the piece's neighbours needlessly far.
+    bool box_stands_in = false;
     for (size_t k = 0; k < kept; ++k) {
         if (k > 0 && poll.stopped()) return;
         const t_polygon& rotated = part.rotated_outlines[k];
         t_offset_polygon& offset = part.offset_outlines[k];
         if (k == 0) {
             offset = t_offset_polygon(rotated);
-            offset.box_min_x = rotated.min_x;
-            offset.box_min_y = rotated.min_y;
-            offset.box_max_x = rotated.max_x;
-            offset.box_max_y = rotated.max_y;
             // The copy above and the growth's set-up before its walk polls are each as long
             // as a turn.
             if (poll.stopped()) return;
-            offset_polygon(offset, grown, tol, parameters.offset_tolerance, poll);
-        } else {
+            box_stands_in = !offset_polygon(offset, grown, tol, parameters.offset_tolerance, poll);
+        } else if (!box_stands_in) {
             offset = part.offset_outlines[0];
-            offset.box_min_x = rotated.min_x;
-            offset.box_min_y = rotated.min_y;
-            offset.box_max_x = rotated.max_x;
-            offset.box_max_y = rotated.max_y;
-            // Turning the grown outline of rotation 0 gives the grown outline of rotation k.
             offset.translate(d, d);
             offset.rotate(reference, turn_angle(part.kept_angles[k], reverse_rotation) - first_turn);
         }
-        offset.update_bounding_box();
-        // The placement puts the piece at (d', d') from the grown outline's box corner, which
-        // holds only while that box is the piece's box grown by d' on every side, as it is for
-        // a true growth turned any way. The growth's stand-in for an outline it cannot walk
-        // (one that crosses itself) is a box of the first turn; turned, its corners stand out
-        // of that box and the piece would sit off its centre, short of the gap on one side.
-        // Such a turn takes its own grown box, the same stand-in.
-        if (!grown_box_matches(offset, rotated, grown, tol)) grown_bounding_rectangle(offset, rotated, grown);
+        offset.box_min_x = rotated.min_x;
+        offset.box_min_y = rotated.min_y;
+        offset.box_max_x = rotated.max_x;
+        offset.box_max_y = rotated.max_y;
+        if (box_stands_in) grown_bounding_rectangle(offset, rotated, grown);
+        else offset.update_bounding_box();
         offset.translate(-offset.min_x, -offset.min_y);
 
         // The grown outline moved the part by d' from the box corner.

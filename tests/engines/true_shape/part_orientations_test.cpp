@@ -289,6 +289,83 @@ TEST(PartOrientations, EveryTurnOfASelfCrossingOutlineGrowsByTheCutterOnEverySid
     }
 }
 
+// Outlines the growth walks, though its clean-up drops vertices so nearly in line with their
+// neighbours that the grown outline misses the piece's box grown by d by more than the precision:
+// every turn must still be the piece's growth, never its grown box. Such an outline does not
+// cross itself and bends inwards nowhere more tightly than d, so the grown area is
+// area + perimeter x d + pi d^2, taken here from the input vertices.
+struct t_fine_outline_case {
+    std::string name;
+    t_outline outline;
+    double cutter;
+    double step;
+    double area_tolerance;  // the clean-up's dropped vertices
+};
+
+void PrintTo(const t_fine_outline_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// r = radius + amplitude sin(waves t) through n vertices, counter-clockwise from t = 0.
+t_outline wavy_ring(double radius, double amplitude, int waves, int n) {
+    t_outline outline;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2.0 * k_pi_value * i / n;
+        const double r = radius + amplitude * std::sin(waves * t);
+        outline.push_back({r * std::cos(t), r * std::sin(t)});
+    }
+    return outline;
+}
+
+double perimeter(const t_outline& outline) {
+    double length = 0.0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const t_point& a = outline[i];
+        const t_point& b = outline[(i + 1) % outline.size()];
+        length += std::hypot(b.x - a.x, b.y - a.y);
+    }
+    return length;
+}
+
+class FineOutlineGrowth : public testing::TestWithParam<t_fine_outline_case> {};
+
+TEST_P(FineOutlineGrowth, EveryTurnIsTheGrowthNotTheGrownBox) {
+    const t_fine_outline_case& c = GetParam();
+    const double d = c.cutter;
+    t_true_shape_optimizer engine;
+    engine.set_cutter_diameter(d);
+    engine.set_part_count(1);
+    polygon_part(engine, 0, c.outline, c.step);
+    one_sheet(engine);
+    ASSERT_TRUE(prepare_only(engine));
+    const t_true_shape_part& part = prepared_part(engine, 0);
+    ASSERT_GT(part.rotation_count, 1);
+    const double area = std::fabs(polygon_area(make_polygon(c.outline)));
+    const double grown_area = area + perimeter(c.outline) * d + k_pi_value * d * d;
+    for (size_t k = 0; k < size_t(part.rotation_count); ++k) {
+        const t_polygon& rotated = part.rotated_outlines[k];
+        const t_offset_polygon& grown = part.offset_outlines[k];
+        const std::string turn = "turn " + std::to_string(part.kept_angles[k]);
+        EXPECT_NEAR(polygon_area(grown), grown_area, c.area_tolerance) << turn;
+        // The piece sits at (d, d) in the grown frame, centred within what the clean-up drops.
+        EXPECT_NEAR(grown.width, rotated.width + 2 * d, 1e-3) << turn;
+        EXPECT_NEAR(grown.height, rotated.height + 2 * d, 1e-3) << turn;
+    }
+}
+
+std::vector<t_fine_outline_case> fine_outline_cases() {
+    // A square with a hair on its right side: 2e-6 out over 0.2, within the precision of a line.
+    const t_outline hair = {{0, 0}, {10, 0}, {10, 4.9}, {10 + 2e-6, 5}, {10, 5.1}, {10, 10}, {0, 10}};
+    return {
+        {"square_with_a_hair", hair, 2.0, 30.0, 1e-3},
+        {"wavy_ring_of_20000_vertices", wavy_ring(10.0, 0.05, 20, 20000), 1.0, 30.0, 1e-2},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fine, FineOutlineGrowth, testing::ValuesIn(fine_outline_cases()),
+    [](const testing::TestParamInfo<t_fine_outline_case>& info) { return info.param.name; });
+
 // With cutter type 1 the outline grows by d' (a whole number of rows) and its holes must sit
 // where the grown outline put the part: d' from the corner of the grown frame.
 TEST(PartOrientations, GrownHolesFollowTheGrownOutline) {
