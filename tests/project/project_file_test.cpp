@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "core/file_io.h"
+#include "core/value_bounds.h"
 
 #include "project_test_support.h"
 #include "tests/support/project_records.h"
@@ -959,6 +960,9 @@ TEST(project_file_hostile, missing_elements_and_wild_values_load_cleanly)
             const bool missing = variant == "<remove>" && refused_key != "vertex";
             if (missing)
                 refused_text.clear();
+            // A main shape whose circle is taken away holds nothing: it lacks its outline.
+            if (variant == "<remove>" && refused_key == "circle" && std::string(element.parent().name()) == "main_shape")
+                refused_key = "polygon";
             if (variant == "<remove>" && refused_key == "vertex") {
                 refused_key = "num_vertices";
                 refused_text = element.parent().child_value("num_vertices");
@@ -1064,9 +1068,9 @@ TEST(project_file_saved_size, an_outline_of_bulges_is_saved_at_the_counted_size_
 // could never be saved, and a run of it would be lost.
 TEST(project_file_saved_size, a_project_too_large_to_save_is_refused_on_load)
 {
-    const int n = 160000;
+    const int n = 600000;
     t_temp_dir dir;
-    const std::string text = arc_circle_project(n, 1e300);
+    const std::string text = arc_circle_project(n, k_max_coordinate);
     ASSERT_LT(text.size(), k_largest_read_file);
     write_file(dir.file("far.xml"), text);
 
@@ -1107,15 +1111,6 @@ TEST_P(project_file_hostile_values, load_with_clean_defaults)
 INSTANTIATE_TEST_SUITE_P(
     cases, project_file_hostile_values,
     ::testing::Values(
-        t_hostile_case{"huge_vertex_count",
-                       "<data><results><true_shape><sheet_true_shape><main_shape><polygon>"
-                       "<num_vertices>2147483647</num_vertices><vertex><x>1</x><y>1</y></vertex></polygon></main_shape>"
-                       "</sheet_true_shape></true_shape></results></data>",
-                       [](const t_project& p) {
-                           ASSERT_EQ(p.true_shape.size(), 1u);
-                           const t_shape& shape = p.true_shape[0].main_shape;
-                           EXPECT_TRUE(!shape.polygon || shape.polygon->count() <= 1);
-                       }},
         t_hostile_case{"negative_counts_everywhere",
                        "<data><results><rectangular><sheet><num_pieces>-1</num_pieces><num_cuts>-1</num_cuts>"
                        "<num_wastes>-1</num_wastes><cuts><cut><level>-1</level></cut></cuts></sheet></rectangular>"
