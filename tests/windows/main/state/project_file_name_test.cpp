@@ -34,11 +34,27 @@ TEST(project_load_failure, a_refused_load_names_the_value_and_its_row)
     read.refused = {"technical_parameters", 0, "resolution", "1e-7"};
     EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
               "Cannot open file: /p/x.xml\nInvalid number: Technical| resolution: 1e-7");
+    // The results name the sheet whose outline they cannot take.
+    read.refused = {"results", 2, "y", "", true};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nInvalid number: Results| Sheet 2| y: ");
     // A project too large to be saved names the row of its largest outline and its vertex count.
     read.status = t_project_read_status::too_large_to_save;
     read.refused = {"parts", 1, "num_vertices", "1000000"};
     EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
               "Cannot open file: /p/x.xml\nInvalid number: PIECES| row 1| num_vertices: 1000000");
+}
+
+// A parts or stock file refused for an outline says so as a project does; one refused for any
+// other reason says only that it cannot be opened.
+TEST(project_load_failure, a_refused_file_names_the_value_as_a_project_does)
+{
+    set_language("English");
+    EXPECT_EQ(refused_file_message("/p/parts.xml", {}), "Cannot open file: /p/parts.xml");
+    EXPECT_EQ(refused_file_message("/p/parts.xml", {"parts", 3, "radius", "", true}),
+              "Cannot open file: /p/parts.xml\nInvalid number: PIECES| row 3| radius: ");
+    EXPECT_EQ(refused_file_message("/p/stock.xml", {"stock", 1, "x", "abc"}),
+              "Cannot open file: /p/stock.xml\nInvalid number: STOCK| row 1| x: abc");
 }
 
 }  // namespace
