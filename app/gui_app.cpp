@@ -18,6 +18,7 @@
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/sample_project.h"
+#include "project/program_paths.h"
 #include "project/record_files.h"
 #include "settings/wx/font_conversion.h"
 #include "ui_texts/language.h"
@@ -167,8 +168,10 @@ void TOLQApp::start_interactive()
     frame->Maximize();
     if (project.unreadable)
         show_error("Cannot open file: " + argv[1].utf8_string());
-    if (stock_refused)
+    if (stock_refused) {
+        g_stock_file_refused = true;
         show_error(refused_file_message(g_stock_file_path, stock_refused));
+    }
 }
 
 int TOLQApp::OnRun()

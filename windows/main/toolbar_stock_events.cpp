@@ -29,6 +29,11 @@ void t_main_tolq_window::save_stock_auto()
     if (!g_optimization_manager)
         return;
     t_stock_list& stock = g_optimization_manager->stock;
+    if (g_stock_file_refused) {
+        if (!stock_grid->modified && stock.items.empty())
+            return;
+        g_stock_file_refused = false;
+    }
     const t_stock_columns& columns = grid_columns().stock_columns;
     const t_grid_cell_table cells(*stock_grid, columns.shape, -1);
     take_stock_grid_into_list(cells, columns, grid_fraction_index(), stock_grid->modified, stock);
