@@ -53,7 +53,8 @@ std::vector<t_vertex_row> polygon_to_vertex_rows(const t_polygon* polygon);
 bool vertex_rows_to_polygon(std::span<const t_vertex_row> rows, t_polygon& polygon);
 
 // OK's check. Row by row: X and Y, and the centre of a row whose Is arc is exactly "1", must
-// be finite numbers as a whole once trailing blanks are dropped; empty cells pass. The first
+// be numbers as a whole once trailing blanks are dropped, within the bound every outline keeps
+// (coordinate_within_bounds, core/value_bounds.h); empty cells pass. The first
 // failure gives the message ("Invalid number: " and the trimmed text) with its row and column
 // (t_polygon_columns order: 0 X, 1 Y, 4 Center X, 5 Center Y). Then the outline the rows make
 // (vertex_rows_to_polygon): more than k_max_shape_vertices vertices ("Number of vertices: >

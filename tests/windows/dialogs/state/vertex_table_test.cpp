@@ -244,6 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
         t_table_check_case{"empty_centre_of_an_arc_passes", "C", and_a_triangle({row("0", "0", "1", "", "", "")}), -1,
                            -1, ""},
         t_table_check_case{"infinity", "C", {row("inf", "0")}, 0, 0, "Invalid number: inf"},
+        // The bound every outline the program reads keeps.
+        t_table_check_case{"beyond_the_coordinate_bound", "C", {row("0", "0"), row("0", "-1e16")}, 1, 1,
+                           "Invalid number: -1e16"},
+        t_table_check_case{"centre_beyond_the_coordinate_bound", "C", {row("0", "0", "1", "", "2e15", "0")}, 0, 4,
+                           "Invalid number: 2e15"},
         t_table_check_case{"comma_in_c", "C", {row("1,5", "0")}, 0, 0, "Invalid number: 1,5"},
         t_table_check_case{"comma_in_german", "de_DE.UTF-8", and_a_triangle({row("1,5", "0"), row("2", "-3,25")}), -1,
                            -1, ""}),
