@@ -18,6 +18,7 @@
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/sample_project.h"
+#include "project/program_paths.h"
 #include "project/record_files.h"
 #include "settings/wx/font_conversion.h"
 #include "ui_texts/language.h"
@@ -150,8 +151,10 @@ void TOLQApp::start_interactive()
 
     g_stock_file_path = g_product_folders.stock_file;
     std::error_code error;
+    // A stock list with an outline it cannot read is not taken; the user is told which.
+    t_refused_value stock_refused;
     if (std::filesystem::is_regular_file(g_stock_file_path, error))
-        load_stock_file(g_optimization_manager->stock, g_stock_file_path);
+        load_stock_file(g_optimization_manager->stock, g_stock_file_path, &stock_refused);
     t_start_up_project project;
     if (argc == 2)
         project = open_start_up_project(*g_optimization_manager, argv[1].utf8_string(), wxThread::GetCPUCount());
@@ -165,6 +168,10 @@ void TOLQApp::start_interactive()
     frame->Maximize();
     if (project.unreadable)
         show_error("Cannot open file: " + argv[1].utf8_string());
+    if (stock_refused) {
+        g_stock_file_refused = true;
+        show_error(refused_file_message(g_stock_file_path, stock_refused));
+    }
 }
 
 int TOLQApp::OnRun()

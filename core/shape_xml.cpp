@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/platform/c_locale.h"
+#include "core/value_bounds.h"
 
 namespace {
 
@@ -283,6 +284,113 @@ const char* missing_vertex_element(pugi::xml_node vertex) {
     return std::fabs(number_of(vertex.child("bulge"))) > 1e-6 ? nullptr : "arc";
 }
 
+namespace {
+
+// The number a text holds as a whole, as the reader takes it (strtod: the caller holds the "C"
+// locale), blanks before and after it aside. False for a text that holds anything else, or
+// nothing: "abc", "", "100,5" or "60 mm" would be read as a number the file does not say.
+bool whole_number(const char* text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    if (end == text) return false;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+    return *end == '\0';
+}
+
+bool finite_value(double v) { return std::isfinite(v); }
+
+using t_value_bound = bool (*)(double);
+
+// The fault of the parent's first `key` child when it is present and its text is no whole
+// number within `bound`.
+t_outline_fault value_fault(pugi::xml_node parent, const char* key, t_value_bound bound) {
+    const pugi::xml_node element = parent.child(key);
+    double value = 0.0;
+    if (!element || (whole_number(element.text().get(), value) && bound(value))) return {};
+    return {key, element.text().get(), false};
+}
+
+t_outline_fault missing_element(const char* key) { return {key, "", true}; }
+
+struct t_checked_value {
+    const char* key;
+    t_value_bound bound;
+};
+
+// The direction and the flag are read as integers; a text that is no number would turn an
+// arc into a straight edge or the other way round.
+constexpr t_checked_value k_vertex_values[] = {
+    {"x", coordinate_within_bounds}, {"y", coordinate_within_bounds}, {"bulge", finite_value}, {"is_arc", finite_value}};
+constexpr t_checked_value k_arc_values[] = {
+    {"direction", finite_value}, {"center_x", coordinate_within_bounds}, {"center_y", coordinate_within_bounds}};
+constexpr t_checked_value k_circle_values[] = {
+    {"center_x", coordinate_within_bounds}, {"center_y", coordinate_within_bounds}, {"radius", radius_within_bounds}};
+
+t_outline_fault vertex_fault(pugi::xml_node vertex) {
+    for (const char* key : {"x", "y"}) {
+        if (!vertex.child(key)) return missing_element(key);
+    }
+    for (const t_checked_value& value : k_vertex_values) {
+        if (t_outline_fault fault = value_fault(vertex, value.key, value.bound)) return fault;
+    }
+    if (const pugi::xml_node arc = vertex.child("arc")) {
+        for (const t_checked_value& value : k_arc_values) {
+            if (t_outline_fault fault = value_fault(arc, value.key, value.bound)) return fault;
+        }
+    }
+    if (const char* missing = missing_vertex_element(vertex)) return missing_element(missing);
+    return {};
+}
+
+}  // namespace
+
+t_outline_fault polygon_xml_fault(pugi::xml_node polygon) {
+    t_scoped_c_numeric_locale c_locale;
+    std::int64_t present = 0;
+    for (pugi::xml_node v = polygon.child("vertex"); v; v = v.next_sibling("vertex")) ++present;
+    if (const pugi::xml_node count = polygon.child("num_vertices");
+        count && declared_vertex_count(polygon) != present) {
+        return {"num_vertices", count.text().get(), false};
+    }
+    if (present == 0) return missing_element("vertex");
+    for (pugi::xml_node v = polygon.child("vertex"); v; v = v.next_sibling("vertex")) {
+        if (t_outline_fault fault = vertex_fault(v)) return fault;
+    }
+    return {};
+}
+
+t_outline_fault circle_xml_fault(pugi::xml_node circle) {
+    t_scoped_c_numeric_locale c_locale;
+    for (const t_checked_value& value : k_circle_values) {
+        if (!circle.child(value.key)) return missing_element(value.key);
+        if (t_outline_fault fault = value_fault(circle, value.key, value.bound)) return fault;
+    }
+    return {};
+}
+
+t_outline_fault shape_xml_fault(pugi::xml_node shape, bool outline_required) {
+    const pugi::xml_node polygon = shape.child("polygon");
+    const pugi::xml_node circle = shape.child("circle");
+    if (polygon) {
+        if (t_outline_fault fault = polygon_xml_fault(polygon)) return fault;
+    }
+    if (circle) {
+        if (t_outline_fault fault = circle_xml_fault(circle)) return fault;
+    }
+    if (outline_required && !polygon && !circle) return missing_element("polygon");
+    return {};
+}
+
+t_outline_fault part_shape_xml_fault(pugi::xml_node part_shape) {
+    if (const pugi::xml_node main = part_shape.child("main_shape")) {
+        if (t_outline_fault fault = shape_xml_fault(main, true)) return fault;
+    }
+    for (pugi::xml_node h = part_shape.child("holes").child("hole"); h; h = h.next_sibling("hole")) {
+        if (t_outline_fault fault = shape_xml_fault(h, false)) return fault;
+    }
+    return {};
+}
+
 bool read_polygon_xml(t_polygon& polygon, pugi::xml_node element) {
     t_scoped_c_numeric_locale c_locale;
     if (read_polygon_elements(polygon, element)) return true;
@@ -340,7 +448,7 @@ bool t_polygon::load_polygon_file(std::string_view file_name) {
 
 bool read_polygon_document(t_polygon& target, const pugi::xml_document& document) {
     const pugi::xml_node polygon = document.child("data").child("polygon");
-    if (!polygon) return false;
+    if (!polygon || polygon_xml_fault(polygon)) return false;
     // Read aside so that a malformed file leaves this polygon as it was.
     t_polygon read = target;
     if (!read_polygon_xml(read, polygon)) return false;

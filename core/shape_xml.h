@@ -16,6 +16,7 @@
 // atoi / atof, always under the "C" numeric locale (the functions switch the calling thread's
 // numeric locale themselves; callers may hold their own guard too).
 #include <cstdint>
+#include <string>
 
 #include <pugixml.hpp>
 
@@ -59,6 +60,44 @@ int declared_vertex_count(pugi::xml_node element);
 // incomplete and whose bulge (|bulge| > 1e-6) cannot stand in for it; null when it reads.
 const char* missing_vertex_element(pugi::xml_node vertex);
 
+// What keeps an outline element from standing for the outline it would be read as: the check
+// every reader of outlines in files applies before it reads (the project's rows and results,
+// the parts and stock files, the polygon file), so that none takes a shape that is not the
+// file's. Empty (false) when nothing does. `key` is the file's own name of the element at
+// fault, `text` its text as the file has it ("" for an element that is missing, which
+// `missing` says).
+struct t_outline_fault {
+    std::string key;
+    std::string text;
+    bool missing = false;
+
+    explicit operator bool() const { return !key.empty(); }
+};
+
+// The first fault of a polygon element, in document order: a "num_vertices" that is present
+// and does not say how many "vertex" elements follow (its text), no vertex at all ("vertex"
+// missing: an outline of nothing), a vertex without "x" or "y", a number that is not one whole
+// number text (blanks around it aside) or out of bounds: "x", "y" and an arc's "center_x" and
+// "center_y" (coordinate_within_bounds, core/value_bounds.h), "bulge" (finite), "is_arc" and
+// an arc's "direction"; then an arc edge that neither its record nor its bulge describes ("arc"
+// missing, as missing_vertex_element). An arc's radius and angles are not looked at: the
+// reader takes them from the centre and the vertices.
+t_outline_fault polygon_xml_fault(pugi::xml_node polygon);
+
+// The first fault of a circle element: "center_x", "center_y" or "radius" missing, or not a
+// whole number text within its bounds (coordinates; a radius within radius_within_bounds).
+t_outline_fault circle_xml_fault(pugi::xml_node circle);
+
+// The first fault of a shape element: of its first "polygon", then of its first "circle" (the
+// children read_shape_xml reads). With `outline_required` (a main shape: the part, sheet or
+// piece itself) a shape with neither is "polygon" missing: a main shape of nothing to cut.
+// Without it (a hole) such a shape is the empty hole it has always read as.
+t_outline_fault shape_xml_fault(pugi::xml_node shape, bool outline_required);
+
+// The first fault of a part shape element, as read_part_shape_xml reads it: its first
+// "main_shape" (an outline required), then every "hole" of its first "holes".
+t_outline_fault part_shape_xml_fault(pugi::xml_node part_shape);
+
 // Clears the shape, then reads the first "circle" child and the first "polygon" child.
 // A circle reads its values in order and stops at the first one missing ("center_x",
 // "center_y", "radius"), keeping the zeros of the rest. False when the polygon could not be
@@ -74,7 +113,8 @@ bool read_part_shape_xml(t_part_shape& part_shape, pugi::xml_node element);
 // The polygon file: an XML document whose top-level "data" element holds a "polygon". Reads
 // the first "polygon" of the first "data" into `polygon` (as read_polygon_xml; the area is
 // kept). False, with the polygon unchanged, when there is no such element or the polygon in
-// it is malformed. t_polygon::load_polygon_file parses the file and calls this.
+// it has a fault (polygon_xml_fault). t_polygon::load_polygon_file parses the file and calls
+// this.
 bool read_polygon_document(t_polygon& polygon, const pugi::xml_document& document);
 
 // The polygon file held in memory: parses the bytes and reads them as load_polygon_file does.

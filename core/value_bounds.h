@@ -27,10 +27,23 @@ inline bool decimal_within_bounds(double v)
     return std::isfinite(v) && v >= 0.0;
 }
 
-// A coordinate of an outline: any finite number.
+// The largest magnitude of a coordinate or radius of an outline, in the user's unit. No part or
+// sheet comes near it, and below it the squares and products of coordinates (areas, distances,
+// offsets) stay far from overflowing a double; a coordinate read beyond it ("1e300") is a
+// damaged number, not a shape. The DXF import keeps drawings within the same bound.
+inline constexpr double k_max_coordinate = 1e15;
+
+// A coordinate of an outline (a vertex, an arc's or a circle's centre): finite and within
+// k_max_coordinate of 0.
 inline bool coordinate_within_bounds(double v)
 {
-    return std::isfinite(v);
+    return std::fabs(v) <= k_max_coordinate;
+}
+
+// A circle's radius: not below 0 and within k_max_coordinate.
+inline bool radius_within_bounds(double v)
+{
+    return v >= 0.0 && v <= k_max_coordinate;
 }
 
 // The finest raster row height the settings dialog both takes (a height above

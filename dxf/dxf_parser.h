@@ -31,13 +31,13 @@
 
 #include <dl_creationadapter.h>
 
+#include "core/value_bounds.h"
 #include "dxf/dxf_records.h"
 
 inline constexpr int64_t k_dxf_max_items = 2000000;
-// Largest coordinate or radius read, in drawing units. No drawing of parts comes near it, and
-// below it squares and products of coordinates (areas, offsets, distances) stay far from
-// overflowing a double.
-inline constexpr double k_dxf_max_coordinate = 1e15;
+// Largest coordinate or radius read, in drawing units: the bound every outline the program
+// reads keeps (core/value_bounds.h).
+inline constexpr double k_dxf_max_coordinate = k_max_coordinate;
 inline constexpr int k_dxf_max_insert_depth = 32;
 
 // Notification hooks: each optional, called with the values dxflib reports. Texts are UTF-16

@@ -297,6 +297,27 @@ void read_holes(std::vector<t_hole>& holes, const pugi::xml_node& parent)
         read_shape_xml(holes[i++].shape, h);
 }
 
+// The fault of the holes read_holes takes.
+t_outline_fault holes_fault(const pugi::xml_node& parent)
+{
+    const pugi::xml_node element = parent.child("holes");
+    if (!element.child("count"))
+        return {};
+    for (pugi::xml_node h = element.child("hole"); h; h = h.next_sibling("hole"))
+        if (t_outline_fault fault = shape_xml_fault(h, false))
+            return fault;
+    return {};
+}
+
+// The fault of an element's main shape, when it has one, then of its holes.
+t_outline_fault main_shape_and_holes_fault(const pugi::xml_node& element)
+{
+    if (const pugi::xml_node shape = element.child("main_shape"))
+        if (t_outline_fault fault = shape_xml_fault(shape, true))
+            return fault;
+    return holes_fault(element);
+}
+
 void append_wide(pugi::xml_node parent, const char* key, const t_wide_string& text)
 {
     append_text_element(parent, key, text.to_utf8());
@@ -525,6 +546,16 @@ bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element)
     sheet.index = read_int(element, "index", -1);
     read_holes(sheet.holes, element);
     return true;
+}
+
+t_outline_fault nested_sheet_outline_fault(const pugi::xml_node& element)
+{
+    if (t_outline_fault fault = main_shape_and_holes_fault(element))
+        return fault;
+    for (pugi::xml_node p = element.child("pieces").child("piece"); p; p = p.next_sibling("piece"))
+        if (t_outline_fault fault = main_shape_and_holes_fault(p))
+            return fault;
+    return {};
 }
 
 namespace {

@@ -27,6 +27,7 @@
 #include <pugixml.hpp>
 
 #include "core/geometry.h"
+#include "core/shape_xml.h"
 #include "core/wide_string.h"
 
 struct t_contour_set;
@@ -151,6 +152,13 @@ bool write_nested_sheet_xml(const t_nested_sheet& sheet, pugi::xml_node element)
 // "piece" children of "pieces" ("num_pieces" is not read). Missing keys: "index" -1,
 // others 0 or "". Returns true.
 bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element);
+
+// The first fault of the outlines read_nested_sheet_xml reads from a "sheet_true_shape"
+// element: the sheet's "main_shape" and holes, then every piece's "main_shape" and holes
+// (shape_xml_fault, core/shape_xml.h). A main shape present must hold a
+// polygon or a circle; an absent one, and a "hole" holding neither, read as they always have.
+// Only the holes the reader takes are looked at (those of a "holes" with a "count").
+t_outline_fault nested_sheet_outline_fault(const pugi::xml_node& element);
 
 // ---- areas ----
 //

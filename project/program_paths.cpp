@@ -2,6 +2,7 @@
 
 std::string g_current_file_path;
 std::string g_stock_file_path;
+bool g_stock_file_refused = false;
 std::string g_batch_input_path;
 std::string g_technical_file_path;
 std::string g_interface_file_path;

@@ -10,6 +10,10 @@
 
 extern std::string g_current_file_path;    // the current parts or project file (file commands only)
 extern std::string g_stock_file_path;      // "stock.xml" in the product folder (windowed start)
+// Set when start-up refused "stock.xml" (an outline it cannot read): the stock auto-save leaves
+// the file for the user to mend rather than write the empty stock the window began with over it,
+// until stock is typed, imported or loaded.
+extern bool g_stock_file_refused;
 extern std::string g_batch_input_path;     // the input project of a batch run
 extern std::string g_technical_file_path;  // "technical.xml" in the settings folder
 extern std::string g_interface_file_path;  // "interface.xml" in the settings folder

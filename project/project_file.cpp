@@ -50,7 +50,8 @@ t_project_read_result parse_project(t_project_document& parsed, std::string_view
 }
 
 // The first value out of bounds in the sections a load takes.
-t_refused_value refused_section_value(const pugi::xml_node& root, bool parts, bool stock, bool parameters)
+t_refused_value refused_section_value(const pugi::xml_node& root, bool parts, bool stock, bool parameters,
+                                      bool true_shape_results)
 {
     if (parts)
         if (t_refused_value refused = refused_parts_value(root.child("parts")))
@@ -60,7 +61,10 @@ t_refused_value refused_section_value(const pugi::xml_node& root, bool parts, bo
             return refused;
     if (parameters)
         if (const pugi::xml_node section = root.child("technical_parameters"))
-            return refused_parameters_value(section);
+            if (t_refused_value refused = refused_parameters_value(section))
+                return refused;
+    if (true_shape_results)
+        return refused_results_value(root.child("results"));
     return {};
 }
 
@@ -184,7 +188,8 @@ int32_t load_project(std::string_view path,
     if (!parsed)
         return 0;
     const pugi::xml_node root = file->document.child("data");
-    if (t_refused_value refused = refused_section_value(root, read_parts, read_stock, read_parameters)) {
+    if (t_refused_value refused = refused_section_value(root, read_parts, read_stock, read_parameters,
+                                                           read_true_shape_results)) {
         if (detail != nullptr) {
             detail->status = t_project_read_status::value_refused;
             detail->refused = std::move(refused);

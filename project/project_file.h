@@ -76,9 +76,10 @@ std::uintmax_t project_written_size(const t_parts_list& parts, bool write_parts,
 
 // Reads the chosen sections of the project at `path`. Returns 1 on success and 0 when the
 // file cannot be opened or parsed, has no "data" root, a parts, stock or parameters section
-// asked for holds a value out of bounds (project/value_checks.h: a number that is not finite,
-// a size below 0, a vertex count that disagrees with its vertices, a vertex without a
-// coordinate …), or the sections read, as save_project would write them again (with the
+// or the true-shape results asked for hold a value out of bounds (project/value_checks.h: a
+// number that is not finite, a size below 0, a vertex count that disagrees with its vertices, a
+// vertex without a coordinate, a circle without its radius, an outline of nothing …), or the
+// sections read, as save_project would write them again (with the
 // comments of g_project_info and the interface settings read), would make a file larger than
 // k_largest_read_file: a project that opens can always be saved and read back. On 0 nothing
 // passed in has changed (the whole file is read into temporaries first and only then taken

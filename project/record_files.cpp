@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/file_io.h"
 #include "core/platform/c_locale.h"
@@ -20,6 +21,17 @@ pugi::xml_node new_document(pugi::xml_document& document, const char* section)
     return document.append_child("data").append_child(section);
 }
 
+// Whether the rows of the section hold outlines to read; their first fault goes to `refused`
+// when given.
+bool outlines_readable(const char* name, const pugi::xml_node& section, t_refused_value* refused)
+{
+    t_refused_value fault = refused_outline_value(name, section);
+    const bool readable = !fault;
+    if (refused != nullptr)
+        *refused = std::move(fault);
+    return readable;
+}
+
 }  // namespace
 
 bool export_parts_file(t_parts_list& list, std::string_view file_name)
@@ -34,14 +46,16 @@ bool export_parts_file(t_parts_list& list, std::string_view file_name)
     return saved;
 }
 
-bool import_parts_file(t_parts_list& list, std::string_view file_name)
+bool import_parts_file(t_parts_list& list, std::string_view file_name, t_refused_value* refused)
 {
     list.unchanged = 1;
+    if (refused != nullptr)
+        *refused = {};
     pugi::xml_document document;
     if (!load_xml_document(document, file_name))
         return false;
     const pugi::xml_node section = find_section(document, "parts");
-    if (!section)
+    if (!section || !outlines_readable("parts", section, refused))
         return false;
     t_scoped_c_numeric_locale c_locale;
     read_parts_xml(list, section);
@@ -60,13 +74,15 @@ bool save_stock_file(t_stock_list& list, std::string_view file_name)
     return saved;
 }
 
-bool load_stock_file(t_stock_list& list, std::string_view file_name)
+bool load_stock_file(t_stock_list& list, std::string_view file_name, t_refused_value* refused)
 {
+    if (refused != nullptr)
+        *refused = {};
     pugi::xml_document document;
     if (!load_xml_document(document, file_name))
         return false;
     const pugi::xml_node section = find_section(document, "stock");
-    if (!section)
+    if (!section || !outlines_readable("stock", section, refused))
         return false;
     t_scoped_c_numeric_locale c_locale;
     read_stock_xml(list, section);

@@ -14,6 +14,7 @@
 #include "project/part_row.h"
 #include "project/stock_row.h"
 #include "project/technical_parameters.h"
+#include "project/value_checks.h"
 #include "core/file_io.h"
 
 // Writers: true when the file now holds the record. Each replaces the file only by a complete
@@ -25,11 +26,13 @@ bool save_stock_file(t_stock_list& list, std::string_view file_name);
 bool save_technical_parameters(const t_technical_parameters& parameters, std::string_view file_name);
 
 // Readers: false, with the record untouched, when the file cannot be opened or parsed or
-// lacks "data" or the section; otherwise the section replaces the list's rows (or updates
-// the parameters as read_technical_parameters_xml does) and the result is true.
+// lacks "data" or the section, or when an outline of its rows has a fault
+// (refused_outline_value, project/value_checks.h: the row and element go to `refused` when
+// given; it is cleared otherwise); else the section replaces the list's rows (or updates the
+// parameters as read_technical_parameters_xml does) and the result is true.
 // import_parts_file sets the list's `unchanged` to 1 before anything else, also on failure.
-bool import_parts_file(t_parts_list& list, std::string_view file_name);
-bool load_stock_file(t_stock_list& list, std::string_view file_name);
+bool import_parts_file(t_parts_list& list, std::string_view file_name, t_refused_value* refused = nullptr);
+bool load_stock_file(t_stock_list& list, std::string_view file_name, t_refused_value* refused = nullptr);
 bool load_technical_parameters(t_technical_parameters& parameters, std::string_view file_name);
 
 

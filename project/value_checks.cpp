@@ -6,6 +6,7 @@
 #include "core/platform/c_locale.h"
 #include "core/shape_xml.h"
 #include "core/value_bounds.h"
+#include "project/nested_sheet.h"
 #include "project/xml_values.h"
 
 namespace {
@@ -81,33 +82,26 @@ public:
     {
         check(parent, "resolution", [](const char* text) { return decimal_text_accepted(text, resolution_within_bounds); });
     }
-    // A coordinate or a price: any finite number.
+    // A price: any finite number.
     void finite_decimal(const pugi::xml_node& parent, const char* key)
     {
-        check(parent, key, [](const char* text) { return decimal_text_accepted(text, coordinate_within_bounds); });
+        check(parent, key, [](const char* text) { return std::isfinite(leading_number(text)); });
     }
 
-    // The first polygon and the first circle of a shape element, as the shape reader takes them.
-    void shape(const pugi::xml_node& element)
+    // An outline element's fault (core/shape_xml.h), as the section's refused value.
+    void outline(const t_outline_fault& fault)
     {
-        if (const pugi::xml_node polygon = element.child("polygon"))
-            outline(polygon);
-        if (const pugi::xml_node circle = element.child("circle")) {
-            finite_decimal(circle, "center_x");
-            finite_decimal(circle, "center_y");
-            decimal(circle, "radius");
-        }
+        if (done() || !fault)
+            return;
+        refuse(fault.key.c_str(), fault.text);
+        refused_.missing = fault.missing;
     }
 
+    // The outline and the holes of a row's "shape", as the row reader takes them.
     void part_shape(const pugi::xml_node& row)
     {
-        const pugi::xml_node shape_element = row.child("shape");
-        if (!shape_element)
-            return;
-        shape(shape_element.child("main_shape"));
-        for (pugi::xml_node hole = shape_element.child("holes").child("hole"); hole && !done();
-             hole = hole.next_sibling("hole"))
-            shape(hole);
+        if (const pugi::xml_node shape_element = row.child("shape"))
+            outline(part_shape_xml_fault(shape_element));
     }
 
     // Sizes and outline: what part and stock rows share. A quantity is any count: a stock row
@@ -122,34 +116,6 @@ public:
     }
 
 private:
-    // The reader takes as many vertices as "num_vertices" says and drops the whole outline when
-    // fewer follow, or when a vertex cannot be read: a count that disagrees with its vertices,
-    // a vertex without a coordinate or an arc without its record or a bulge would lose the
-    // part's outline, or a part of it, without a word. Without a count every vertex is taken.
-    void outline(const pugi::xml_node& polygon)
-    {
-        if (const pugi::xml_node count = polygon.child("num_vertices")) {
-            int64_t present = 0;
-            for (pugi::xml_node vertex = polygon.child("vertex"); vertex; vertex = vertex.next_sibling("vertex"))
-                ++present;
-            if (declared_vertex_count(polygon) != present)
-                refuse("num_vertices", xml_text(count));
-        }
-        for (pugi::xml_node vertex = polygon.child("vertex"); vertex && !done(); vertex = vertex.next_sibling("vertex")) {
-            if (const char* missing = missing_vertex_element(vertex)) {
-                refuse(missing, "");
-                refused_.missing = true;
-                return;
-            }
-            finite_decimal(vertex, "x");
-            finite_decimal(vertex, "y");
-            if (const pugi::xml_node arc = vertex.child("arc")) {
-                finite_decimal(arc, "center_x");
-                finite_decimal(arc, "center_y");
-            }
-        }
-    }
-
     t_refused_value refused_;
     int32_t row_ = 0;
 };
@@ -193,6 +159,24 @@ t_refused_value refused_stock_value(const pugi::xml_node& section)
         for (const char* key : {"trim_top", "trim_left", "trim_bottom", "trim_right"})
             checker.size(row, key);
     });
+}
+
+t_refused_value refused_outline_value(const char* name, const pugi::xml_node& section)
+{
+    return check_rows(name, section, [](t_checker& checker, const pugi::xml_node& row) { checker.part_shape(row); });
+}
+
+t_refused_value refused_results_value(const pugi::xml_node& section)
+{
+    const t_scoped_c_numeric_locale c_locale;
+    t_checker checker("results");
+    int32_t index = 0;
+    for (pugi::xml_node sheet = section.child("true_shape").child("sheet_true_shape"); sheet && !checker.done();
+         sheet = sheet.next_sibling("sheet_true_shape")) {
+        checker.at_row(++index);
+        checker.outline(nested_sheet_outline_fault(sheet));
+    }
+    return checker.result();
 }
 
 t_refused_value refused_parameters_value(const pugi::xml_node& section)

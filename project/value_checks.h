@@ -1,19 +1,23 @@
 #pragma once
-// The values of a parts, stock or parameters section that are plain faults, found before the
-// section is read: a number that is not finite, a negative size, an outline that would be lost.
-// Only such faults: a value the reader has always taken stays loadable with the value it gave
-// (a size text that does not parse whole, "500 mm", gives what could be read, 500; a stock
-// count below 0, which accepting a result leaves; a raster height of 0, which a run takes as
-// its default). The readers themselves never fail; a caller that must not take such a file
-// asks here first.
+// The values of a parts, stock, parameters or results section that are plain faults, found
+// before the section is read: a number that is not finite, a negative size, an outline that
+// would be lost or read as another. Only such faults: a value the reader has always taken
+// stays loadable with the value it gave (a size text that does not parse whole, "500 mm",
+// gives what could be read, 500; a stock count below 0, which accepting a result leaves; a
+// raster height of 0, which a run takes as its default). An outline is held to more: it must
+// say the shape it is read as, whole numbers within bounds included. The readers themselves
+// never fail; a caller that must not take such a file asks here first.
 //
 // Checked, each where the element is present, on the value the reader takes from the text:
 //   part and stock rows: "length", "width", "height" (sizes: finite, not below 0); stock rows
-//     also the four trims (sizes) and "price" (finite); the outline and holes of "shape":
-//     a "num_vertices" (where present) that says how many "vertex" elements follow, vertices
-//     with both coordinates, arc edges with their whole "arc" or a bulge to take the arc from,
-//     finite vertex and arc centre coordinates, circles with a finite centre and a finite
-//     radius not below 0;
+//     also the four trims (sizes) and "price" (finite); the outline and holes of "shape" as
+//     part_shape_xml_fault (core/shape_xml.h) finds them: a "num_vertices" (where present)
+//     that says how many "vertex" elements follow, at least one vertex, vertices with both
+//     coordinates, arc edges with their whole "arc" or a bulge to take the arc from, numbers
+//     that are whole number texts within their bounds, circles with their centre and radius,
+//     and a main shape that holds a polygon or a circle;
+//   results: the outlines of the true-shape sheets and of their pieces, and their holes
+//     (nested_sheet_outline_fault, project/nested_sheet.h);
 //   parameters: the rectangular and linear cut widths and the other rectangular sizes (sizes),
 //     the true-shape "cutter_diameter" and "precision" (finite, not below 0) and "resolution"
 //     (finite, and 0 or below, or above k_size_tolerance as the settings dialog asks).
@@ -25,12 +29,11 @@
 
 // The first value out of bounds a section holds. Empty (false) when there is none.
 struct t_refused_value {
-    std::string section;  // "parts", "stock" or "technical_parameters" ("results" only from
-                          // largest_outline, project/written_size.h)
-    int32_t row = 0;      // 1 for the section's first "row" (or result sheet); 0 for the parameters
+    std::string section;  // "parts", "stock", "technical_parameters" or "results"
+    int32_t row = 0;      // 1 for the section's first "row" (of results: "sheet_true_shape"); 0 for the parameters
     std::string key;      // the element that holds the value, e.g. "quantity"
     std::string text;     // its text as the file has it ("" when it is missing)
-    bool missing = false; // the element is required and absent (a vertex's "x" or "y", an arc's "arc")
+    bool missing = false; // the element is required and absent (a vertex's "x" or "y", an arc's "arc", a circle's "radius" …)
 
     explicit operator bool() const { return !key.empty(); }
 };
@@ -38,8 +41,14 @@ struct t_refused_value {
 t_refused_value refused_parts_value(const pugi::xml_node& section);
 t_refused_value refused_stock_value(const pugi::xml_node& section);
 t_refused_value refused_parameters_value(const pugi::xml_node& section);
+// The outline checks alone, of the rows of a section named `name` ("parts" or "stock"): what the
+// parts and stock files are held to, whose other values load as their readers take them.
+t_refused_value refused_outline_value(const char* name, const pugi::xml_node& section);
+// The outlines of the true-shape sheets of a "results" section, row = the sheet's place among
+// the "sheet_true_shape" elements (1 for the first).
+t_refused_value refused_results_value(const pugi::xml_node& section);
 
-// "parts row 3: quantity -1" ("parts row 3: y missing"; a result sheet's outlines, named by
-// largest_outline, "results sheet 2: num_vertices 90000"): where the value stands and what it
-// is, for messages that name the file's own element names.
+// "parts row 3: quantity -1" ("parts row 3: y missing", "results sheet 2: x abc", a result
+// sheet's outlines named by largest_outline: "results sheet 2: num_vertices 90000"): where the
+// value stands and what it is, for messages that name the file's own element names.
 std::string refused_value_place(const t_refused_value& refused);

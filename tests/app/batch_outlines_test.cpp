@@ -8,9 +8,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <regex>
 #include <string>
 
 #include "core/file_io.h"
+#include "core/value_bounds.h"
 #include "tests/app/batch_test_support.h"
 #include "tests/project/project_test_support.h"
 
@@ -49,6 +51,50 @@ std::string arc_without_record_or_bulge(const std::string& example) {
 }
 std::string arc_with_half_a_record_and_no_bulge(const std::string& example) {
     return without_first(without_first(example, "sweep_angle"), "bulge");
+}
+
+// The first element named `name` after the first `after`, replaced whole by `with`.
+std::string replaced_after(std::string text, const std::string& after, const std::string& name,
+                           const std::string& with) {
+    const size_t from = text.find(after);
+    const size_t begin = text.find("<" + name + ">", from);
+    const std::string close = "</" + name + ">";
+    const size_t end = text.find(close, begin);
+    EXPECT_NE(from, std::string::npos) << after;
+    EXPECT_NE(end, std::string::npos) << name;
+    if (from != std::string::npos && begin != std::string::npos && end != std::string::npos)
+        text.replace(begin, end + close.size() - begin, with);
+    return text;
+}
+
+// The Flange (parts row 1) is a circle with five circular holes; the bracket (parts row 2) the
+// first polygon; the sheet (stock row 1) has one circular hole.
+std::string flange_without_radius(const std::string& example) { return without_first(example, "radius"); }
+std::string flange_without_centre_y(const std::string& example) { return without_first(example, "center_y"); }
+std::string flange_circle_empty(const std::string& example) {
+    return replaced_after(example, "<parts>", "circle", "<circle/>");
+}
+std::string sheet_hole_without_radius(const std::string& example) {
+    return replaced_after(example, "<stock>", "radius", "");
+}
+std::string bracket_polygon_empty(const std::string& example) {
+    return replaced_after(example, "<parts>", "polygon", "<polygon/>");
+}
+std::string bracket_without_vertices(const std::string& example) {
+    return replaced_after(example, "<parts>", "polygon", "<polygon><num_vertices>0</num_vertices></polygon>");
+}
+std::string bracket_main_shape_empty(const std::string& example) {
+    return replaced_after(example, "<label>Flange</label>", "main_shape", "<main_shape/>");
+}
+std::string coordinate_no_number(const std::string& example) {
+    return replaced_after(example, "<parts>", "x", "<x>abc</x>");
+}
+std::string coordinate_empty(const std::string& example) { return replaced_after(example, "<parts>", "x", "<x></x>"); }
+std::string coordinate_far(const std::string& example) {
+    return replaced_after(example, "<parts>", "x", "<x>1e300</x>");
+}
+std::string bulge_infinite_without_record(const std::string& example) {
+    return replaced_after(without_first(example, "arc"), "<parts>", "bulge", "<bulge>inf</bulge>");
 }
 
 struct t_outline_case {
@@ -118,17 +164,68 @@ INSTANTIATE_TEST_SUITE_P(
                       t_outline_case{"arc_without_record_or_bulge", arc_without_record_or_bulge,
                                      "parts row 2: arc missing"},
                       t_outline_case{"arc_with_half_a_record_and_no_bulge", arc_with_half_a_record_and_no_bulge,
-                                     "parts row 2: arc missing"}),
+                                     "parts row 2: arc missing"},
+                      // A circle without one of its values would be a circle at (0, 0) or of
+                      // radius 0: a Flange of nothing, a sheet hole that is not there.
+                      t_outline_case{"flange_without_radius", flange_without_radius, "parts row 1: radius missing"},
+                      t_outline_case{"flange_without_centre_y", flange_without_centre_y,
+                                     "parts row 1: center_y missing"},
+                      t_outline_case{"flange_circle_empty", flange_circle_empty, "parts row 1: center_x missing"},
+                      t_outline_case{"sheet_hole_without_radius", sheet_hole_without_radius,
+                                     "stock row 1: radius missing"},
+                      // An outline of nothing would be placed with nothing to cut, or as the box.
+                      t_outline_case{"bracket_polygon_empty", bracket_polygon_empty, "parts row 2: vertex missing"},
+                      t_outline_case{"bracket_without_vertices", bracket_without_vertices,
+                                     "parts row 2: vertex missing"},
+                      t_outline_case{"bracket_main_shape_empty", bracket_main_shape_empty,
+                                     "parts row 2: polygon missing"},
+                      // A number the file does not say.
+                      t_outline_case{"coordinate_no_number", coordinate_no_number, "parts row 2: x abc"},
+                      t_outline_case{"coordinate_empty", coordinate_empty, "parts row 2: x )"},
+                      t_outline_case{"coordinate_far", coordinate_far, "parts row 2: x 1e300"},
+                      t_outline_case{"bulge_infinite_without_record", bulge_infinite_without_record,
+                                     "parts row 2: bulge inf"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A project whose parts and stock the program would write back larger than the largest file it
-// reads (an outline of 160,000 arcs at far coordinates, given by bulges alone in a 13 MB file)
-// is refused before the run, which could never be kept: exit status 2, the error file, the
-// outline's row on standard error, and no time spent.
-TEST(BatchOutputBound, PartsAndStockThatCannotBeWrittenAreRefusedBeforeTheRun) {
-    const int n = 160000;
+// What the program writes it reads back as it meant it, rows without an outline of their own
+// and the results of rectangular and shaped sheets alike: each example's output, run again,
+// gives the same summary and the same file, byte for byte.
+class BatchOwnOutput : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BatchOwnOutput, RunsAgainToTheSameFile) {
     t_scratch_dir dir;
-    const std::string project = project_test::arc_circle_project(n, 1e300);
+    write_file(dir / "in.xml", read_file(examples_dir() / GetParam()));
+    const t_process_result first = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
+    ASSERT_TRUE(first.exited) << first.describe();
+    ASSERT_EQ(first.exit_code, 0) << first.describe();
+    const t_process_result again = run_velmora({"out.xml", "again.xml"}, dir.path(), 300.0);
+    ASSERT_TRUE(again.exited) << again.describe();
+    ASSERT_EQ(again.exit_code, 0) << again.describe();
+    // The summary without its time ("velmora: 1 sheet, 46 of 46 pieces placed, utilisation 52.2%").
+    const auto summary = [](const std::string& out) {
+        return std::regex_replace(out, std::regex(", [0-9.]+ s"), "");
+    };
+    EXPECT_EQ(summary(again.out), summary(first.out));
+    EXPECT_EQ(again.err, first.err);
+    EXPECT_EQ(read_file(dir / "again.xml"), read_file(dir / "out.xml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, BatchOwnOutput,
+                         ::testing::Values("bar_project.xml", "rectangular_demo.xml", "sample_project.xml",
+                                           "true_shape_demo.xml"),
+                         [](const auto& info) {
+                             const std::string file = info.param;
+                             return file.substr(0, file.find('.'));
+                         });
+
+// A project whose parts and stock the program would write back larger than the largest file it
+// reads (an outline of 600,000 arcs as far out as an outline may lie, given by bulges alone in
+// a 60 MB file) is refused before the run, which could never be kept: exit status 2, the error
+// file, the outline's row on standard error, and no time spent.
+TEST(BatchOutputBound, PartsAndStockThatCannotBeWrittenAreRefusedBeforeTheRun) {
+    const int n = 600000;
+    t_scratch_dir dir;
+    const std::string project = project_test::arc_circle_project(n, k_max_coordinate);
     ASSERT_LT(project.size(), k_largest_read_file);
     write_file(dir / "in.xml", project);
     const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);

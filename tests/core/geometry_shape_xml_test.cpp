@@ -574,6 +574,119 @@ TEST(geometry_shape_xml, part_shape_reader_keeps_no_list_and_empty_list_apart) {
     EXPECT_FALSE(from_null.holes.has_value());
 }
 
+// What keeps an outline element from standing for the outline it would be read as, named by
+// the element at fault: the check every reader of outlines in files applies before it reads.
+struct t_fault_case {
+    const char* name;
+    const char* xml;  // a part shape element
+    const char* key;  // "" when nothing is at fault
+    const char* text;
+    bool missing;
+};
+
+void PrintTo(const t_fault_case& c, std::ostream* out) { *out << c.name; }
+
+class geometry_outline_fault : public ::testing::TestWithParam<t_fault_case> {};
+
+TEST_P(geometry_outline_fault, names_the_element_at_fault) {
+    const t_fault_case& c = GetParam();
+    pugi::xml_document doc;
+    const t_outline_fault fault = part_shape_xml_fault(parse(doc, c.xml));
+    EXPECT_EQ(fault.key, c.key);
+    EXPECT_EQ(fault.text, c.text);
+    EXPECT_EQ(fault.missing, c.missing);
+    EXPECT_EQ(static_cast<bool>(fault), std::string(c.key) != "");
+    if (fault) return;
+    // What passes reads whole: every outline element the check looked at gives its shape.
+    t_part_shape read;
+    EXPECT_TRUE(read_part_shape_xml(read, doc.first_child()));
+}
+
+#define VERTEX(x, y) "<vertex><x>" x "</x><y>" y "</y></vertex>"
+#define TRIANGLE VERTEX("0", "0") VERTEX("60", "0") VERTEX("0", "40")
+#define CIRCLE(cx, cy, r) "<circle><center_x>" cx "</center_x><center_y>" cy "</center_y><radius>" r "</radius></circle>"
+
+INSTANTIATE_TEST_SUITE_P(
+    geometry_shape_xml, geometry_outline_fault,
+    ::testing::Values(
+        t_fault_case{"triangle", "<s><main_shape><polygon>" TRIANGLE "</polygon></main_shape></s>", "", "", false},
+        t_fault_case{"counted_triangle_with_a_circle_hole",
+                     "<s><main_shape><polygon><num_vertices>3</num_vertices>" TRIANGLE "</polygon></main_shape>"
+                     "<holes><hole>" CIRCLE("10", "10", "2") "</hole></holes></s>",
+                     "", "", false},
+        t_fault_case{"numbers_with_blanks_about_them",
+                     "<s><main_shape><polygon>" VERTEX(" 1.5\n", "\t-2 ") VERTEX("60", "0") VERTEX("0", "40")
+                     "</polygon></main_shape></s>",
+                     "", "", false},
+        t_fault_case{"coordinates_at_the_bound",
+                     "<s><main_shape><polygon>" VERTEX("-1e15", "1e15") VERTEX("1e15", "0") VERTEX("0", "40")
+                     "</polygon></main_shape></s>",
+                     "", "", false},
+        t_fault_case{"no_main_shape_no_holes", "<s/>", "", "", false},
+        t_fault_case{"a_hole_of_nothing", "<s><main_shape>" CIRCLE("0", "0", "5") "</main_shape><holes><hole/></holes></s>",
+                     "", "", false},
+        t_fault_case{"count_above_its_vertices",
+                     "<s><main_shape><polygon><num_vertices>4</num_vertices>" TRIANGLE "</polygon></main_shape></s>",
+                     "num_vertices", "4", false},
+        t_fault_case{"no_vertex", "<s><main_shape><polygon/></main_shape></s>", "vertex", "", true},
+        t_fault_case{"count_0_and_no_vertex",
+                     "<s><main_shape><polygon><num_vertices>0</num_vertices></polygon></main_shape></s>", "vertex", "",
+                     true},
+        t_fault_case{"main_shape_of_nothing", "<s><main_shape/></s>", "polygon", "", true},
+        t_fault_case{"vertex_without_y",
+                     "<s><main_shape><polygon>" VERTEX("0", "0") "<vertex><x>1</x></vertex>" VERTEX("0", "40")
+                     "</polygon></main_shape></s>",
+                     "y", "", true},
+        t_fault_case{"circle_without_radius",
+                     "<s><main_shape><circle><center_x>1</center_x><center_y>2</center_y></circle></main_shape></s>",
+                     "radius", "", true},
+        t_fault_case{"circle_of_nothing", "<s><main_shape><circle/></main_shape></s>", "center_x", "", true},
+        t_fault_case{"hole_circle_without_centre_y",
+                     "<s><main_shape>" CIRCLE("0", "0", "5") "</main_shape><holes><hole><circle><center_x>1</center_x>"
+                     "<radius>1</radius></circle></hole></holes></s>",
+                     "center_y", "", true},
+        t_fault_case{"coordinate_no_number",
+                     "<s><main_shape><polygon>" VERTEX("abc", "0") VERTEX("60", "0") VERTEX("0", "40")
+                     "</polygon></main_shape></s>",
+                     "x", "abc", false},
+        t_fault_case{"coordinate_without_text",
+                     "<s><main_shape><polygon>" VERTEX("0", "") VERTEX("60", "0") VERTEX("0", "40")
+                     "</polygon></main_shape></s>",
+                     "y", "", false},
+        t_fault_case{"coordinate_with_more_than_a_number",
+                     "<s><main_shape><polygon>" VERTEX("0", "4 0") VERTEX("60", "0") VERTEX("0", "40")
+                     "</polygon></main_shape></s>",
+                     "y", "4 0", false},
+        t_fault_case{"coordinate_beyond_the_bound",
+                     "<s><main_shape><polygon>" VERTEX("1.000001e15", "0") VERTEX("60", "0") VERTEX("0", "40")
+                     "</polygon></main_shape></s>",
+                     "x", "1.000001e15", false},
+        t_fault_case{"coordinate_not_a_number",
+                     "<s><main_shape><polygon>" VERTEX("nan", "0") VERTEX("60", "0") VERTEX("0", "40")
+                     "</polygon></main_shape></s>",
+                     "x", "nan", false},
+        t_fault_case{"radius_negative", "<s><main_shape>" CIRCLE("0", "0", "-1") "</main_shape></s>", "radius", "-1",
+                     false},
+        t_fault_case{"radius_beyond_the_bound", "<s><main_shape>" CIRCLE("0", "0", "2e15") "</main_shape></s>",
+                     "radius", "2e15", false},
+        t_fault_case{"bulge_infinite",
+                     "<s><main_shape><polygon><vertex><x>0</x><y>0</y><bulge>-inf</bulge><is_arc>1</is_arc></vertex>"
+                     VERTEX("60", "0") VERTEX("0", "40") "</polygon></main_shape></s>",
+                     "bulge", "-inf", false},
+        t_fault_case{"arc_flag_no_number",
+                     "<s><main_shape><polygon><vertex><x>0</x><y>0</y><bulge>0.5</bulge><is_arc>one</is_arc></vertex>"
+                     VERTEX("60", "0") VERTEX("0", "40") "</polygon></main_shape></s>",
+                     "is_arc", "one", false},
+        t_fault_case{"arc_without_record_or_bulge",
+                     "<s><main_shape><polygon><vertex><x>0</x><y>0</y><is_arc>1</is_arc></vertex>"
+                     VERTEX("60", "0") VERTEX("0", "40") "</polygon></main_shape></s>",
+                     "arc", "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#undef CIRCLE
+#undef TRIANGLE
+#undef VERTEX
+
 class geometry_polygon_file : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -638,9 +751,16 @@ TEST_F(geometry_polygon_file, failures_leave_the_polygon_unchanged) {
     EXPECT_FALSE(p.load_polygon_file(dir_.string())) << "a folder";
     EXPECT_EQ(p.count(), 4);
 
-    // An empty polygon is a polygon all the same.
-    EXPECT_TRUE(p.load_polygon_file(write("empty.xml", "<data><polygon/></data>")));
-    EXPECT_EQ(p.count(), 0);
+    // An outline of nothing, or one whose numbers the file does not say, is no polygon to take.
+    for (const char* contents :
+         {"<data><polygon/></data>", "<data><polygon><num_vertices>0</num_vertices></polygon></data>",
+          "<data><polygon><vertex><x>abc</x><y>0</y></vertex><vertex><x>1</x><y>0</y></vertex>"
+          "<vertex><x>0</x><y>1</y></vertex></polygon></data>",
+          "<data><polygon><vertex><x>1e300</x><y>0</y></vertex><vertex><x>1</x><y>0</y></vertex>"
+          "<vertex><x>0</x><y>1</y></vertex></polygon></data>"}) {
+        EXPECT_FALSE(p.load_polygon_file(write("empty.xml", contents))) << contents;
+        EXPECT_EQ(p.count(), 4) << contents;
+    }
 }
 
 // A thread whose numeric locale writes 1,5 must still read and write files with '.'.
@@ -705,14 +825,14 @@ TEST(geometry_polygon_file_hostile, inputs) {
         {"max count, no vertices", "<data><polygon><num_vertices>2147483647</num_vertices>"
                                    "</polygon></data>", false},
         {"min count", "<data><polygon><num_vertices>-2147483648</num_vertices>"
-                      "</polygon></data>", true},
+                      "</polygon></data>", false},
         {"huge values", "<data><polygon><num_vertices>1</num_vertices><vertex><x>1e999</x>"
-                        "<y>-1e999</y></vertex></polygon></data>", true},
+                        "<y>-1e999</y></vertex></polygon></data>", false},
         {"nan values", "<data><polygon><num_vertices>2</num_vertices><vertex><x>nan</x><y>0</y>"
                        "<is_arc>1</is_arc><arc><direction>1</direction><center_x>nan</center_x>"
                        "<center_y>inf</center_y><radius>0</radius><start_angle>0</start_angle>"
                        "<end_angle>0</end_angle><sweep_angle>0</sweep_angle></arc></vertex>"
-                       "<vertex><x>0</x><y>0</y></vertex></polygon></data>", true},
+                       "<vertex><x>0</x><y>0</y></vertex></polygon></data>", false},
         {"zero-size arc", "<data><polygon><num_vertices>1</num_vertices><vertex><x>0</x><y>0</y>"
                           "<bulge>1</bulge></vertex></polygon></data>", true},
         {"bulge without arc on a zero chord", "<data><polygon><num_vertices>2</num_vertices>"
@@ -722,9 +842,10 @@ TEST(geometry_polygon_file_hostile, inputs) {
         {"many vertices", many_vertices, true},
         {"deep nesting", deep, true},
         {"binary", std::string("\0\x01\xff<data>\xfe", 10), false},
-        {"doctype", "<!DOCTYPE data [<!ENTITY a \"aaaa\">]><data><polygon/></data>", true},
+        {"doctype", "<!DOCTYPE data [<!ENTITY a \"aaaa\">]><data><polygon><vertex><x>1</x><y>2</y>"
+                    "</vertex></polygon></data>", true},
         {"two data elements", "<data/><data><polygon/></data>", false},
-        {"attributes only", "<data><polygon num_vertices=\"5\"/></data>", true},
+        {"attributes only", "<data><polygon num_vertices=\"5\"/></data>", false},
     };
     for (const t_case& c : cases) {
         t_polygon p;

@@ -123,3 +123,38 @@ TEST_F(file_dialog_process, open_reads_the_full_path_typed_into_the_dialog)
         send_keys(question, "alt+n");
     EXPECT_EQ(program_.wait_for_exit(60), 0);
 }
+
+// Parts Open with a parts file whose outline lacks a coordinate: a box captioned "Error" names
+// the file, the row and the element as a project load does ("Invalid number: PIECES| row 2| y: ",
+// looked at in the screenshot), and the grid keeps what it had.
+TEST_F(file_dialog_process, open_parts_names_an_outline_it_cannot_read)
+{
+    const fs::path parts = elsewhere_ / "parts_without_y.xml";
+    std::ofstream(parts, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<data><parts><row><length>100</length><width>50</width>"
+           "<quantity>2</quantity></row><row><shape><main_shape><polygon><num_vertices>3</num_vertices>"
+           "<vertex><x>0</x><y>0</y></vertex><vertex><x>80</x></vertex><vertex><x>0</x><y>60</y></vertex>"
+           "</polygon></main_shape></shape><quantity>1</quantity></row></parts></data>\n";
+    program_.start(home_.path());
+    const std::string window = wait_for_main_window();
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(wait_until_maximised(window, 30));
+    // The parts panel's Open button, in the maximised window (as the save question test clicks it).
+    std::string dialog;
+    poll_until(
+        [&] {
+            click(window, 280, 78);
+            dialog = wait_for_title(program_.pid(), "Load parts", 10);
+            return !dialog.empty();
+        },
+        120);
+    ASSERT_FALSE(dialog.empty()) << "the parts open dialog";
+    type_path(dialog, parts, "file_dialog_open_parts_typed_path.png");
+    const std::string box = wait_for_title(program_.pid(), "Error", 30);
+    ASSERT_FALSE(box.empty()) << "no message about the parts file";
+    settled_screenshot("file_dialog_open_parts_outline_refused.png");
+    send_keys(box, "Return");
+    EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Error", 30, box));
+    send_keys(window, "alt+F4");
+    EXPECT_EQ(program_.wait_for_exit(60), 0) << "nothing was taken, so nothing asks to be saved";
+}

@@ -149,6 +149,31 @@ TEST_F(velmora_process, an_empty_project_argument_is_reported)
     EXPECT_EQ(close_with_alt_f4(window), 0);
 }
 
+// A stock list whose sheet outline lacks a value is not taken: a box captioned "Error" names the
+// file, the row and the element ("Cannot open file: <path>", "Invalid number: STOCK| row 1|
+// radius: ", looked at in the screenshot), the stock grid stays empty, and a plain close leaves
+// the file as it was for the user to mend.
+TEST_F(velmora_process, a_stock_list_with_an_outline_it_cannot_read_is_reported)
+{
+    write_later_start_settings(settings_);
+    const fs::path stock = home_.path() / ".config/corvane/velmora/stock.xml";
+    const std::string text =
+        "<?xml version=\"1.0\"?>\n<data><stock><row><shape><main_shape><circle><center_x>500</center_x>"
+        "<center_y>500</center_y></circle></main_shape></shape><length>1000</length><width>1000</width>"
+        "<quantity>3</quantity><label>Disc</label></row></stock></data>\n";
+    std::ofstream(stock, std::ios::binary) << text;
+    start();
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    const std::string box = wait_for_error_box();
+    ASSERT_FALSE(box.empty()) << "no message about the stock list";
+    settled_screenshot("stock_list_outline_refused.png");
+    send_keys(box, "Return");
+    EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Error", 30, box));
+    EXPECT_EQ(close_with_alt_f4(window), 0);
+    EXPECT_EQ(bytes_of(stock), text);
+}
+
 // Settings that cannot be written at exit: two boxes captioned "Error", one per file, then a
 // normal exit that leaves the old files whole.
 TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)

@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "core/file_io.h"
+#include "core/value_bounds.h"
 #include "project/written_size.h"
 
 #include "project_test_support.h"
@@ -962,6 +963,9 @@ TEST(project_file_hostile, missing_elements_and_wild_values_load_cleanly)
             const bool missing = variant == "<remove>" && refused_key != "vertex";
             if (missing)
                 refused_text.clear();
+            // A main shape whose circle is taken away holds nothing: it lacks its outline.
+            if (variant == "<remove>" && refused_key == "circle" && std::string(element.parent().name()) == "main_shape")
+                refused_key = "polygon";
             if (variant == "<remove>" && refused_key == "vertex") {
                 refused_key = "num_vertices";
                 refused_text = element.parent().child_value("num_vertices");
@@ -1067,9 +1071,9 @@ TEST(project_file_saved_size, an_outline_of_bulges_is_saved_at_the_counted_size_
 // could never be saved, and a run of it would be lost.
 TEST(project_file_saved_size, a_project_too_large_to_save_is_refused_on_load)
 {
-    const int n = 160000;
+    const int n = 600000;
     t_temp_dir dir;
-    const std::string text = arc_circle_project(n, 1e300);
+    const std::string text = arc_circle_project(n, k_max_coordinate);
     ASSERT_LT(text.size(), k_largest_read_file);
     write_file(dir.file("far.xml"), text);
 
@@ -1088,25 +1092,26 @@ TEST(project_file_saved_size, a_project_too_large_to_save_is_refused_on_load)
     EXPECT_EQ(p.parts.items[0].quantity, 7);
 }
 
-// The same bound holds where the bulk lies in the results: a file whose result sheet holds a
-// piece of many arcs at far coordinates, given by bulges alone, is refused, and the message
-// can name that sheet, where no part or stock row holds a large outline.
-// Where the bounds cannot decide, the document does: one far vertex makes every number of the
-// outline count at 300 digits in the most the rows may write, far above the file bound, while
-// the outline as written stays far below it. The project opens, and its save fits.
+// Where the bounds cannot decide, the document does: the most a text may write counts every
+// quotation mark as escaped (five bytes), while the document writes one in element text as it
+// is, so labels of them count far above the file bound in the most the rows may write, while
+// the rows as written stay far below it. The project opens, and its save fits.
 TEST(project_file_saved_size, a_project_the_bounds_cannot_decide_is_measured_as_written)
 {
-    const int n = 100000;
-    std::string text = arc_circle_project(n, 5000.0);
-    const std::size_t x = text.find("<x>") + 3;
-    text.replace(x, text.find("</x>") - x, "1e300");
+    const int rows = 60;
+    const std::string label(1000000, '"');
+    std::string text = "<?xml version=\"1.0\"?>\n<data><parts>";
+    text.reserve(rows * (label.size() + 100) + 200);
+    for (int row = 0; row < rows; ++row)
+        text += "<row><length>10</length><width>10</width><quantity>1</quantity><label>" + label + "</label></row>";
+    text += "</parts></data>\n";
     t_temp_dir dir;
-    write_file(dir.file("far_vertex.xml"), text);
+    write_file(dir.file("quoted_labels.xml"), text);
 
     t_project p;
     t_project_read_result detail;
-    ASSERT_EQ(load_all(dir.file("far_vertex.xml"), p, &detail), 1) << static_cast<int>(detail.status);
-    ASSERT_EQ(p.parts.items[0].shape->main_shape->polygon->count(), n);
+    ASSERT_EQ(load_all(dir.file("quoted_labels.xml"), p, &detail), 1) << static_cast<int>(detail.status);
+    ASSERT_EQ(p.parts.count(), rows);
     EXPECT_GT(rows_and_sheets_written_size(p.parts, true, p.stock, true, p.true_shape, false).most,
               k_largest_read_file);
     ASSERT_TRUE(save_project(dir.file("saved.xml"), p.parts, true, p.stock, true, p.parameters, true, nullptr, nullptr,
@@ -1118,10 +1123,14 @@ const std::string k_sheet_outline =
     "<polygon><vertex><x>0</x><y>0</y></vertex><vertex><x>3000</x><y>0</y></vertex>"
     "<vertex><x>3000</x><y>1500</y></vertex><vertex><x>0</x><y>1500</y></vertex></polygon>";
 
+// The same bound holds where the bulk lies in the results: a result sheet holding a piece of
+// many arcs at the farthest coordinates an outline may have, given by bulges alone, writes each
+// arc's record again, far more than the file holds; it is refused, and the message names that
+// sheet, where no part or stock row holds a large outline.
 TEST(project_file_saved_size, a_project_whose_results_are_too_large_names_the_sheet)
 {
-    const int n = 160000;
-    const std::string parts = arc_circle_project(n, 1e300);
+    const int n = 600000;
+    const std::string parts = arc_circle_project(n, k_max_coordinate);
     const std::size_t from = parts.find("<polygon>");
     const std::size_t to = parts.find("</polygon>");
     ASSERT_NE(to, std::string::npos);
@@ -1275,15 +1284,6 @@ TEST_P(project_file_hostile_values, load_with_clean_defaults)
 INSTANTIATE_TEST_SUITE_P(
     cases, project_file_hostile_values,
     ::testing::Values(
-        t_hostile_case{"huge_vertex_count",
-                       "<data><results><true_shape><sheet_true_shape><main_shape><polygon>"
-                       "<num_vertices>2147483647</num_vertices><vertex><x>1</x><y>1</y></vertex></polygon></main_shape>"
-                       "</sheet_true_shape></true_shape></results></data>",
-                       [](const t_project& p) {
-                           ASSERT_EQ(p.true_shape.size(), 1u);
-                           const t_shape& shape = p.true_shape[0].main_shape;
-                           EXPECT_TRUE(!shape.polygon || shape.polygon->count() <= 1);
-                       }},
         t_hostile_case{"negative_counts_everywhere",
                        "<data><results><rectangular><sheet><num_pieces>-1</num_pieces><num_cuts>-1</num_cuts>"
                        "<num_wastes>-1</num_wastes><cuts><cut><level>-1</level></cut></cuts></sheet></rectangular>"

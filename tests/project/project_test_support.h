@@ -82,8 +82,8 @@ inline t_polygon rectangle(double x0, double y0, double x1, double y1)
 
 // A project file of one part row and one sheet whose outline is a circle of `radius` made of
 // `vertices` outward arcs, each given by its bulge alone, as a hand-made or foreign file gives
-// them: some 60 bytes a vertex, which the program writes back with each arc's record. A far
-// radius (1e300) makes every number of the written form some 300 digits long.
+// them: some 90 bytes a vertex, which the program writes back with each arc's record, some
+// 500 bytes a vertex when the radius is as far as an outline may reach (k_max_coordinate).
 inline std::string arc_circle_project(int vertices, double radius)
 {
     std::string text = "<?xml version=\"1.0\"?>\n<data><parts><row><shape><main_shape><polygon>";

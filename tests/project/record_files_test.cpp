@@ -329,10 +329,11 @@ TEST_F(record_files, hostile_contents_give_clean_values)
     const std::string text =
         "<data><parts>"
         "<row><label>" + huge_label + "</label><length>5</length><width>5</width></row>"
-        "<row><shape><main_shape><polygon><num_vertices>2000000000</num_vertices>"
+        "<row><shape><main_shape><polygon><num_vertices>1</num_vertices>"
         "<vertex><x>0</x><y>0</y></vertex></polygon></main_shape></shape><quantity>1e9</quantity></row>"
-        "<row><shape><main_shape><polygon><num_vertices>-5</num_vertices></polygon></main_shape>"
-        "<holes><hole/><hole><circle><radius>nan</radius></circle></hole></holes></shape></row>"
+        "<row><shape><main_shape><polygon><num_vertices> 1.0 </num_vertices><vertex><x>1</x><y>2</y></vertex></polygon>"
+        "</main_shape><holes><hole/><hole><circle><center_x>0</center_x><center_y>0</center_y><radius>0</radius>"
+        "</circle></hole></holes></shape></row>"
         "<row><rotation_table>1e308 -1e308 nan inf 0x10</rotation_table><length>\xff\xfe</length>"
         "<label>\xc3\x28 bad utf-8</label><grain>999999999999</grain></row>"
         "</parts><stock><row><trim><top_thick>1/0</top_thick></trim><width>-</width><price>1e400</price></row>"
@@ -345,6 +346,7 @@ TEST_F(record_files, hostile_contents_give_clean_values)
     ASSERT_EQ(parts.count(), 4);
     EXPECT_EQ(parts.items[0].label.length(), huge_label.size());
     EXPECT_EQ(parts.items[1].quantity, 1);
+    EXPECT_EQ(parts.items[2].shape->holes->size(), 2u);
     EXPECT_EQ(parts.items[3].rotation_count(), 5);
     EXPECT_EQ(parts.items[3].grain, static_cast<uint8_t>(0xFF));
     EXPECT_FALSE(parts.items[3].label.is_empty());
@@ -370,6 +372,105 @@ TEST_F(record_files, many_rows_are_counted_from_the_elements_present)
     ASSERT_EQ(stock.count(), 20000);
     EXPECT_EQ(stock.items[19999].row_index, 19999);
     EXPECT_DOUBLE_EQ(stock.items[19999].length.to_double(), 19999);
+}
+
+// The parts and stock files are held to the outline checks a project's rows are held to
+// (refused_outline_value): a file whose outline would be read as another shape, or as none, is
+// refused naming its row and element, and the list stays as it was.
+struct t_outline_file_case {
+    const char* name;
+    const char* shape;  // the "shape" of the second row
+    const char* key;
+    const char* text;
+    bool missing;
+};
+
+void PrintTo(const t_outline_file_case& c, std::ostream* out) { *out << c.name; }
+
+class outline_files : public ::testing::TestWithParam<t_outline_file_case> {};
+
+std::string file_with_shape(const char* section, const char* shape)
+{
+    return std::string("<data><") + section +
+           "><row><length>10</length><width>5</width></row>"
+           "<row><shape>" + shape + "</shape><length>80</length><width>90</width><quantity>1</quantity></row></" +
+           section + "></data>";
+}
+
+TEST_P(outline_files, are_refused_naming_the_row_and_element)
+{
+    const t_outline_file_case& c = GetParam();
+    t_temp_dir folder;
+    const std::string parts_name = folder.file("parts.xml");
+    write_file(parts_name, file_with_shape("parts", c.shape));
+    t_parts_list parts;
+    parts.items.resize(3);
+    t_refused_value refused{"x", 9, "y", "z"};
+    EXPECT_FALSE(import_parts_file(parts, parts_name, &refused));
+    EXPECT_EQ(parts.count(), 3);
+    EXPECT_EQ(refused.section, "parts");
+    EXPECT_EQ(refused.row, 2);
+    EXPECT_EQ(refused.key, c.key);
+    EXPECT_EQ(refused.text, c.text);
+    EXPECT_EQ(refused.missing, c.missing);
+
+    const std::string stock_name = folder.file("stock.xml");
+    write_file(stock_name, file_with_shape("stock", c.shape));
+    t_stock_list stock;
+    stock.items.resize(1);
+    EXPECT_FALSE(load_stock_file(stock, stock_name, &refused));
+    EXPECT_EQ(stock.count(), 1);
+    EXPECT_EQ(refused_value_place(refused), "stock row 2: " + std::string(c.key) + (c.missing ? " missing" : " " + std::string(c.text)));
+
+    // Without the caller asking why, the answer is the same.
+    EXPECT_FALSE(import_parts_file(parts, parts_name));
+    EXPECT_FALSE(load_stock_file(stock, stock_name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, outline_files,
+    ::testing::Values(
+        t_outline_file_case{"vertex_without_y",
+                            "<main_shape><polygon><num_vertices>3</num_vertices><vertex><x>0</x><y>0</y></vertex>"
+                            "<vertex><x>80</x></vertex><vertex><x>0</x><y>90</y></vertex></polygon></main_shape>",
+                            "y", "", true},
+        t_outline_file_case{"count_nine_with_eight_vertices",
+                            "<main_shape><polygon><num_vertices>9</num_vertices>"
+                            "<vertex><x>0</x><y>0</y></vertex><vertex><x>10</x><y>0</y></vertex>"
+                            "<vertex><x>20</x><y>0</y></vertex><vertex><x>80</x><y>0</y></vertex>"
+                            "<vertex><x>80</x><y>90</y></vertex><vertex><x>40</x><y>90</y></vertex>"
+                            "<vertex><x>20</x><y>90</y></vertex><vertex><x>0</x><y>90</y></vertex>"
+                            "</polygon></main_shape>",
+                            "num_vertices", "9", false},
+        t_outline_file_case{"circle_without_radius",
+                            "<main_shape><circle><center_x>40</center_x><center_y>45</center_y></circle></main_shape>",
+                            "radius", "", true},
+        t_outline_file_case{"polygon_without_vertices", "<main_shape><polygon/></main_shape>", "vertex", "", true},
+        t_outline_file_case{"main_shape_empty", "<main_shape/>", "polygon", "", true},
+        t_outline_file_case{"coordinate_no_number",
+                            "<main_shape><polygon><vertex><x>0</x><y>0</y></vertex><vertex><x>8O</x><y>0</y></vertex>"
+                            "<vertex><x>0</x><y>90</y></vertex></polygon></main_shape>",
+                            "x", "8O", false},
+        t_outline_file_case{"hole_centre_infinite",
+                            "<main_shape><circle><center_x>40</center_x><center_y>45</center_y><radius>40</radius>"
+                            "</circle></main_shape><holes><hole><circle><center_x>inf</center_x><center_y>45</center_y>"
+                            "<radius>4</radius></circle></hole></holes>",
+                            "center_x", "inf", false}),
+    [](const ::testing::TestParamInfo<t_outline_file_case>& info) { return std::string(info.param.name); });
+
+// A file whose rows hold no outline, or whole ones, leaves nothing to name.
+TEST_F(record_files, a_readable_file_names_nothing)
+{
+    const std::string name = folder.file("fine.xml");
+    write_file(name, file_with_shape("parts", "<main_shape><circle><center_x>40</center_x><center_y>45</center_y>"
+                                              "<radius>40</radius></circle></main_shape>"));
+    t_parts_list parts;
+    t_refused_value refused{"parts", 1, "x", "abc"};
+    ASSERT_TRUE(import_parts_file(parts, name, &refused));
+    EXPECT_FALSE(refused);
+    ASSERT_EQ(parts.count(), 2);
+    ASSERT_TRUE(parts.items[1].has_main_shape());
+    EXPECT_EQ(parts.items[1].shape->main_shape->circle->radius, 40.0);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "project/value_checks.h"
 #include "project_test_support.h"
 
 namespace {
@@ -555,6 +557,52 @@ TEST(stock_row_round_trip, shaped_sheet)
     ASSERT_TRUE(back.has_main_shape());
     EXPECT_TRUE(same_fields(back.length, d(200)));
     EXPECT_TRUE(same_fields(back.width, d(200)));
+}
+
+// A row whose main shape holds nothing (neither polygon nor circle) has no outline of its own:
+// it is written as the rectangle of its sizes, holes and all left out, which is what such a row
+// has always read back as, and what the outline checks of a load take. A row without a main
+// shape, or without a shape, is written the same way.
+TEST(row_round_trip, a_main_shape_of_nothing_reads_back_as_the_rectangle_of_its_sizes)
+{
+    t_part_shape nothing;
+    nothing.main_shape.emplace();
+    nothing.holes.emplace().push_back(circle_shape(5, 5, 1));
+    t_part_shape holes_only;
+    holes_only.holes.emplace().push_back(circle_shape(5, 5, 1));
+    for (const std::optional<t_part_shape>& shape :
+         {std::optional<t_part_shape>(nothing), std::optional<t_part_shape>(holes_only), std::optional<t_part_shape>()}) {
+        t_parts_list parts;
+        t_part_row& part = parts.items.emplace_back();
+        part.shape = shape;
+        part.length = d(300);
+        part.width = d(200);
+        t_stock_list stock;
+        t_stock_row& sheet = stock.items.emplace_back();
+        sheet.shape = shape;
+        sheet.length = d(2800);
+        sheet.width = d(2070);
+
+        pugi::xml_document document;
+        write_parts_xml(parts, document.append_child("parts"));
+        write_stock_xml(stock, document.append_child("stock"));
+        EXPECT_FALSE(document.child("parts").child("row").child("shape"));
+        EXPECT_FALSE(document.child("stock").child("row").child("shape"));
+        EXPECT_FALSE(refused_parts_value(document.child("parts")));
+        EXPECT_FALSE(refused_stock_value(document.child("stock")));
+
+        t_parts_list parts_back;
+        read_parts_xml(parts_back, document.child("parts"));
+        ASSERT_EQ(parts_back.count(), 1);
+        EXPECT_FALSE(parts_back.items[0].shape.has_value());
+        EXPECT_TRUE(same_fields(parts_back.items[0].length, d(300)));
+        EXPECT_TRUE(same_fields(parts_back.items[0].width, d(200)));
+        t_stock_list stock_back;
+        read_stock_xml(stock_back, document.child("stock"));
+        ASSERT_EQ(stock_back.count(), 1);
+        EXPECT_FALSE(stock_back.items[0].shape.has_value());
+        EXPECT_TRUE(same_fields(stock_back.items[0].length, d(2800)));
+    }
 }
 
 // ---- lists ----

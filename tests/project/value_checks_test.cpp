@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -33,6 +36,13 @@ const std::string k_project =
     "<true_shape><resolution>1</resolution><cutter_diameter>0</cutter_diameter><precision>0.01</precision>"
     "</true_shape></technical_parameters>"
     "</data>\n";
+
+const char* const k_triangle =
+    "<polygon><num_vertices>3</num_vertices><vertex><x>0</x><y>0</y></vertex><vertex><x>60</x><y>0</y></vertex>"
+    "<vertex><x>0</x><y>40</y><is_arc>0</is_arc></vertex></polygon>";
+const char* const k_main_triangle =
+    "<main_shape><polygon><num_vertices>3</num_vertices><vertex><x>0</x><y>0</y></vertex><vertex><x>60</x><y>0</y>"
+    "</vertex><vertex><x>0</x><y>40</y><is_arc>0</is_arc></vertex></polygon></main_shape>";
 
 std::string replaced(const std::string& what, const std::string& with)
 {
@@ -141,6 +151,60 @@ INSTANTIATE_TEST_SUITE_P(
                        "parts", 2, "y", ""},
         t_refusal_case{"hole_radius_negative", "<radius>2</radius>", "<radius>-2</radius>", "parts", 2, "radius",
                        "-2"},
+        // A circle without one of its values would be read at (0, 0) or with radius 0.
+        t_refusal_case{"hole_without_radius", "<radius>2</radius>", "", "parts", 2, "radius", ""},
+        t_refusal_case{"hole_without_centre_x", "<center_x>10</center_x>", "", "parts", 2, "center_x", ""},
+        t_refusal_case{"hole_without_centre_y", "<center_y>10</center_y>", "", "parts", 2, "center_y", ""},
+        t_refusal_case{"hole_circle_empty",
+                       "<circle><center_x>10</center_x><center_y>10</center_y><radius>2</radius></circle>", "<circle/>",
+                       "parts", 2, "center_x", ""},
+        t_refusal_case{"main_circle_without_radius", k_triangle,
+                       "<circle><center_x>10</center_x><center_y>10</center_y></circle>", "parts", 2, "radius", ""},
+        t_refusal_case{"sheet_circle_without_radius", "<stock><row>",
+                       "<stock><row><shape><main_shape><circle><center_x>500</center_x><center_y>500</center_y>"
+                       "</circle></main_shape></shape>",
+                       "stock", 1, "radius", ""},
+        // An outline of nothing would be placed with nothing to cut, or as the row's box.
+        t_refusal_case{"polygon_without_vertices", k_triangle, "<polygon></polygon>", "parts", 2, "vertex", ""},
+        t_refusal_case{"polygon_empty", k_triangle, "<polygon/>", "parts", 2, "vertex", ""},
+        t_refusal_case{"polygon_of_count_0_without_vertices", k_triangle,
+                       "<polygon><num_vertices>0</num_vertices></polygon>", "parts", 2, "vertex", ""},
+        t_refusal_case{"hole_polygon_without_vertices",
+                       "<hole><circle><center_x>10</center_x><center_y>10</center_y><radius>2</radius></circle></hole>",
+                       "<hole><polygon><num_vertices>0</num_vertices></polygon></hole>", "parts", 2, "vertex", ""},
+        t_refusal_case{"main_shape_empty", k_main_triangle, "<main_shape/>", "parts", 2, "polygon", ""},
+        t_refusal_case{"main_shape_of_unknown_elements", k_main_triangle, "<main_shape><square/></main_shape>",
+                       "parts", 2, "polygon", ""},
+        t_refusal_case{"sheet_main_shape_empty", "<stock><row>", "<stock><row><shape><main_shape/></shape>", "stock",
+                       1, "polygon", ""},
+        // A number the file does not say: no number, more than a number, or one out of bounds.
+        t_refusal_case{"coordinate_no_number", "<x>60</x>", "<x>abc</x>", "parts", 2, "x", "abc"},
+        t_refusal_case{"coordinate_with_a_unit", "<x>60</x>", "<x>60 mm</x>", "parts", 2, "x", "60 mm"},
+        t_refusal_case{"coordinate_with_a_decimal_comma", "<x>60</x>", "<x>60,5</x>", "parts", 2, "x", "60,5"},
+        t_refusal_case{"coordinate_far", "<x>60</x>", "<x>1e300</x>", "parts", 2, "x", "1e300"},
+        t_refusal_case{"coordinate_just_beyond_the_bound", "<y>40</y>", "<y>-1.0000001e15</y>", "parts", 2, "y",
+                       "-1.0000001e15"},
+        t_refusal_case{"coordinate_infinite", "<x>60</x>", "<x>inf</x>", "parts", 2, "x", "inf"},
+        t_refusal_case{"hole_centre_far", "<center_x>10</center_x>", "<center_x>1e16</center_x>", "parts", 2,
+                       "center_x", "1e16"},
+        t_refusal_case{"radius_no_number", "<radius>2</radius>", "<radius>two</radius>", "parts", 2, "radius", "two"},
+        t_refusal_case{"radius_far", "<radius>2</radius>", "<radius>1e300</radius>", "parts", 2, "radius", "1e300"},
+        t_refusal_case{"bulge_infinite_without_record", "<is_arc>0</is_arc>", "<bulge>inf</bulge><is_arc>1</is_arc>",
+                       "parts", 2, "bulge", "inf"},
+        t_refusal_case{"bulge_not_a_number", "<is_arc>0</is_arc>", "<bulge>nan</bulge><is_arc>0</is_arc>", "parts",
+                       2, "bulge", "nan"},
+        t_refusal_case{"arc_flag_no_number", "<is_arc>0</is_arc>", "<is_arc>yes</is_arc>", "parts", 2, "is_arc",
+                       "yes"},
+        t_refusal_case{"arc_direction_no_number", "<is_arc>0</is_arc>",
+                       "<is_arc>1</is_arc><arc><direction>cw</direction><center_x>30</center_x><center_y>20</center_y>"
+                       "<radius>36.055513</radius><start_angle>146.309932</start_angle><end_angle>213.690068</end_angle>"
+                       "<sweep_angle>67.380135</sweep_angle></arc>",
+                       "parts", 2, "direction", "cw"},
+        t_refusal_case{"arc_centre_far", "<is_arc>0</is_arc>",
+                       "<is_arc>1</is_arc><arc><direction>0</direction><center_x>1e300</center_x><center_y>20</center_y>"
+                       "<radius>1</radius><start_angle>0</start_angle><end_angle>90</end_angle>"
+                       "<sweep_angle>90</sweep_angle></arc>",
+                       "parts", 2, "center_x", "1e300"},
         t_refusal_case{"sheet_width_infinite", "<width>2070</width>", "<width>-inf</width>", "stock", 1, "width",
                        "-inf"},
         t_refusal_case{"negative_trim", "<top_thick>10</top_thick>", "<top_thick>-10</top_thick>", "stock", 1,
@@ -164,9 +228,6 @@ INSTANTIATE_TEST_SUITE_P(
                        "technical_parameters", 0, "precision", "inf"}),
     [](const testing::TestParamInfo<t_refusal_case>& info) { return std::string(info.param.name); });
 
-const char* const k_triangle =
-    "<polygon><num_vertices>3</num_vertices><vertex><x>0</x><y>0</y></vertex><vertex><x>60</x><y>0</y></vertex>"
-    "<vertex><x>0</x><y>40</y><is_arc>0</is_arc></vertex></polygon>";
 
 // What a load took from the file, for the cases below.
 struct t_loaded_values {
@@ -222,6 +283,18 @@ double outline_vertices(const t_loaded_values& v)
         return -1;
     return static_cast<double>(shape->main_shape->polygon->vertices.size());
 }
+double second_vertex_x(const t_loaded_values& v)
+{
+    const auto& shape = v.parts.items[1].shape;
+    if (!shape || !shape->main_shape || !shape->main_shape->polygon || shape->main_shape->polygon->count() < 2)
+        return -1;
+    return shape->main_shape->polygon->vertices[1].x;
+}
+double hole_count(const t_loaded_values& v)
+{
+    const auto& shape = v.parts.items[1].shape;
+    return shape && shape->holes ? static_cast<double>(shape->holes->size()) : -1;
+}
 double hole_radius(const t_loaded_values& v)
 {
     const auto& shape = v.parts.items[1].shape;
@@ -266,12 +339,26 @@ INSTANTIATE_TEST_SUITE_P(
         t_loads_case{"vertex_count_with_blanks_and_decimals", "<num_vertices>3</num_vertices>",
                      "<num_vertices> 3.0 </num_vertices>", outline_vertices, 3},
         // A polygon without a count takes the vertices it holds.
-        t_loads_case{"vertex_count_absent_and_no_vertices", k_triangle, "<polygon></polygon>", outline_vertices, 0},
         t_loads_case{"vertex_count_absent_before_vertices", "<num_vertices>3</num_vertices>", "", outline_vertices,
                      3},
         // An arc without its record is the arc its bulge gives.
         t_loads_case{"arc_without_record_but_with_bulge", "<is_arc>0</is_arc>",
-                     "<bulge>0.5</bulge><is_arc>1</is_arc>", outline_vertices, 3}),
+                     "<bulge>0.5</bulge><is_arc>1</is_arc>", outline_vertices, 3},
+        // A whole number with blanks about it, as a hand-laid file may hold one, and the
+        // farthest coordinate an outline may have.
+        t_loads_case{"coordinate_with_blanks", "<x>60</x>", "<x>\n  60.5 </x>", second_vertex_x, 60.5},
+        t_loads_case{"coordinate_at_the_bound", "<x>60</x>", "<x>1e15</x>", second_vertex_x, 1e15},
+        // The radius and angles of an arc's record are never taken: the centre and the vertices
+        // give them.
+        t_loads_case{"arc_record_with_a_radius_no_number", "<is_arc>0</is_arc>",
+                     "<is_arc>1</is_arc><arc><direction>0</direction><center_x>30</center_x><center_y>20</center_y>"
+                     "<radius>abc</radius><start_angle></start_angle><end_angle>x</end_angle>"
+                     "<sweep_angle>inf</sweep_angle></arc>",
+                     outline_vertices, 3},
+        // A hole that holds neither a polygon nor a circle cuts nothing, and reads as it always has.
+        t_loads_case{"hole_of_nothing",
+                     "<hole><circle><center_x>10</center_x><center_y>10</center_y><radius>2</radius></circle></hole>",
+                     "<hole/>", hole_count, 1}),
     [](const testing::TestParamInfo<t_loads_case>& info) { return std::string(info.param.name); });
 
 // The plain project itself loads, and so does every value the window takes or a bar needs: 0
@@ -291,6 +378,219 @@ TEST(ValueChecks, ValuesTheWindowTakesPass)
         EXPECT_FALSE(refused_stock_value(root.child("stock"))) << with;
         EXPECT_FALSE(refused_parameters_value(root.child("technical_parameters"))) << with;
     }
+}
+
+// A coordinate whose element holds no text is no number, and is named with its empty text.
+TEST(ValueChecks, CoordinateWithoutATextIsRefused)
+{
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(replaced("<x>60</x>", "<x></x>").c_str()));
+    const t_refused_value refused = refused_parts_value(document.child("data").child("parts"));
+    EXPECT_EQ(refused_value_place(refused), "parts row 2: x ");
+    EXPECT_FALSE(refused.missing);
+}
+
+// ---- the results of a project ----
+
+// The true-shape demo as the batch wrote it: one sheet (a rectangle with a circular hole) of
+// 46 pieces, the first a Flange (a circle with five circular holes).
+std::string demo_result()
+{
+    std::ifstream in(std::string(VELMORA_TEST_DATA_DIR) + "/drawing/true_shape_demo_result.xml", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The text with the first `what` after the first `after` replaced by `with`.
+std::string replaced_after(std::string text, const std::string& after, const std::string& what,
+                           const std::string& with)
+{
+    const size_t from = text.find(after);
+    const size_t at = from == std::string::npos ? from : text.find(what, from);
+    EXPECT_NE(at, std::string::npos) << what << " after " << after;
+    if (at != std::string::npos)
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// The first element named `name` after the first `after`, replaced whole by `with`.
+std::string element_replaced_after(const std::string& text, const std::string& after, const std::string& name,
+                                   const std::string& with)
+{
+    const size_t from = text.find(after);
+    const size_t begin = from == std::string::npos ? from : text.find("<" + name + ">", from);
+    const std::string close = "</" + name + ">";
+    const size_t end = begin == std::string::npos ? begin : text.find(close, begin);
+    EXPECT_NE(end, std::string::npos) << name << " after " << after;
+    if (end == std::string::npos)
+        return text;
+    return text.substr(0, begin) + with + text.substr(end + close.size());
+}
+
+// The result with its sheet twice, so that the second sheet can be named.
+std::string two_sheets(const std::string& text)
+{
+    const size_t begin = text.find("<sheet_true_shape>");
+    const std::string close = "</sheet_true_shape>";
+    const size_t end = text.find(close);
+    std::string twice = text;
+    twice.insert(end + close.size(), text.substr(begin, end + close.size() - begin));
+    return twice;
+}
+
+std::string sheet_hole_without_radius(const std::string& t)
+{
+    return element_replaced_after(t, "<results>", "radius", "");
+}
+std::string sheet_outline_count_far_above(const std::string& t)
+{
+    return replaced_after(t, "<results>", "<num_vertices>4</num_vertices>", "<num_vertices>2147483647</num_vertices>");
+}
+std::string piece_circle_without_radius(const std::string& t) { return element_replaced_after(t, "<pieces>", "radius", ""); }
+std::string piece_circle_empty(const std::string& t)
+{
+    return element_replaced_after(t, "<pieces>", "circle", "<circle/>");
+}
+std::string piece_main_shape_empty(const std::string& t)
+{
+    return element_replaced_after(t, "<pieces>", "main_shape", "<main_shape/>");
+}
+std::string piece_polygon_empty(const std::string& t)
+{
+    return element_replaced_after(t, "<pieces>", "polygon", "<polygon/>");
+}
+// The text without the first element `name` found after the markers, each looked for after
+// the one before.
+std::string without_first_after(const std::string& text, std::initializer_list<const char*> markers,
+                                const std::string& name)
+{
+    size_t at = 0;
+    for (const char* marker : markers)
+        at = at == std::string::npos ? at : text.find(marker, at + (at == 0 ? 0 : 1));
+    const size_t begin = at == std::string::npos ? at : text.find("<" + name + ">", at);
+    const std::string close = "</" + name + ">";
+    const size_t end = begin == std::string::npos ? begin : text.find(close, begin);
+    EXPECT_NE(end, std::string::npos) << name;
+    if (end == std::string::npos)
+        return text;
+    return text.substr(0, begin) + text.substr(end + close.size());
+}
+
+std::string piece_vertex_without_y(const std::string& t) { return without_first_after(t, {"<pieces>", "<polygon>"}, "y"); }
+std::string piece_hole_vertex_count_one_more(const std::string& t);
+std::string piece_coordinate_no_number(const std::string& t)
+{
+    return element_replaced_after(t, "<pieces>", "x", "<x>abc</x>");
+}
+std::string second_sheet_piece_vertex_without_y(const std::string& t)
+{
+    return without_first_after(two_sheets(t), {"<sheet_true_shape>", "<sheet_true_shape>", "<pieces>", "<polygon>"},
+                               "y");
+}
+
+// Every section of the file at `path`, the true-shape results only when asked for.
+int32_t load_with_results(const fs::path& path, t_loaded_values& into, t_nested_sheet_list& nested, bool results,
+                          t_project_read_result& detail)
+{
+    t_rectangular_sheet_list rectangular;
+    t_bar_result_list linear;
+    return load_project(path.string(), into.parts, true, into.stock, true, into.parameters, true, rectangular, results,
+                        linear, nested, results, nullptr, false, &detail);
+}
+
+struct t_result_case {
+    const char* name;
+    std::string (*broken)(const std::string&);
+    int32_t sheet;
+    const char* key;
+    const char* text;
+};
+
+void PrintTo(const t_result_case& c, std::ostream* out) { *out << c.name; }
+
+class RefusedResult : public testing::TestWithParam<t_result_case> {};
+
+// A result outline the reader cannot take whole would leave a piece, a sheet or a hole of
+// nothing, gone from the drawing and from every export: the load names it (section "results",
+// the sheet, the element) and takes nothing. Unasked for, the results are not read and do not
+// stand in the way, as in a batch run.
+TEST_P(RefusedResult, LoadNamesTheSheetAndTakesNothing)
+{
+    const t_result_case& c = GetParam();
+    const fs::path path = fs::temp_directory_path() / ("velmora_value_checks_result_" + std::string(c.name) + ".xml");
+    const std::string text = c.broken(demo_result());
+    ASSERT_TRUE(write_project(path, text));
+    t_loaded_values loaded;
+    t_nested_sheet_list nested(2);
+    t_project_read_result detail;
+    EXPECT_EQ(load_with_results(path, loaded, nested, true, detail), 0);
+    EXPECT_EQ(detail.status, t_project_read_status::value_refused);
+    EXPECT_EQ(detail.refused.section, "results");
+    EXPECT_EQ(detail.refused.row, c.sheet);
+    EXPECT_EQ(detail.refused.key, c.key);
+    EXPECT_EQ(detail.refused.text, c.text);
+    EXPECT_EQ(nested.size(), 2u) << "nothing taken";
+    EXPECT_EQ(loaded.parts.count(), 0);
+
+    EXPECT_EQ(load_with_results(path, loaded, nested, false, detail), 1) << refused_value_place(detail.refused);
+    EXPECT_EQ(loaded.parts.count(), 5);
+    fs::remove(path);
+}
+
+std::string piece_hole_vertex_count_one_more(const std::string& t)
+{
+    // The first piece with a polygon hole: its hole's count, one more than its vertices.
+    const size_t pieces = t.find("<pieces>");
+    size_t hole = t.find("<hole>\n", pieces);
+    while (hole != std::string::npos && t.find("<polygon>", hole) > t.find("</hole>", hole))
+        hole = t.find("<hole>\n", hole + 1);
+    const size_t count = t.find("<num_vertices>", hole) + std::string("<num_vertices>").size();
+    const size_t end = t.find('<', count);
+    const int n = std::stoi(t.substr(count, end - count));
+    return t.substr(0, count) + std::to_string(n + 1) + t.substr(end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ValueChecks, RefusedResult,
+    testing::Values(
+        t_result_case{"sheet_hole_without_radius", sheet_hole_without_radius, 1, "radius", ""},
+        t_result_case{"sheet_outline_count_far_above_its_vertex", sheet_outline_count_far_above, 1, "num_vertices",
+                      "2147483647"},
+        t_result_case{"piece_circle_without_radius", piece_circle_without_radius, 1, "radius", ""},
+        t_result_case{"piece_circle_empty", piece_circle_empty, 1, "center_x", ""},
+        t_result_case{"piece_main_shape_empty", piece_main_shape_empty, 1, "polygon", ""},
+        t_result_case{"piece_polygon_empty", piece_polygon_empty, 1, "vertex", ""},
+        t_result_case{"piece_vertex_without_y", piece_vertex_without_y, 1, "y", ""},
+        t_result_case{"piece_coordinate_no_number", piece_coordinate_no_number, 1, "x", "abc"},
+        t_result_case{"second_sheet_piece_vertex_without_y", second_sheet_piece_vertex_without_y, 2, "y", ""}),
+    [](const testing::TestParamInfo<t_result_case>& info) { return std::string(info.param.name); });
+
+// A piece's hole whose count says one vertex more than it has, as the "9 with 8".
+TEST(ValueChecks, PieceHoleWithOneVertexFewerThanItsCountIsRefused)
+{
+    const std::string text = piece_hole_vertex_count_one_more(demo_result());
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(text.c_str()));
+    const t_refused_value refused = refused_results_value(document.child("data").child("results"));
+    EXPECT_EQ(refused.section, "results");
+    EXPECT_EQ(refused.key, "num_vertices");
+}
+
+// The demo's result itself, as the program wrote it, loads with its sheet whole.
+TEST(ValueChecks, TheProgramsOwnResultLoads)
+{
+    const fs::path path = fs::temp_directory_path() / "velmora_value_checks_demo_result.xml";
+    ASSERT_TRUE(write_project(path, demo_result()));
+    t_loaded_values loaded;
+    t_nested_sheet_list nested;
+    t_project_read_result detail;
+    ASSERT_EQ(load_with_results(path, loaded, nested, true, detail), 1) << refused_value_place(detail.refused);
+    fs::remove(path);
+    ASSERT_EQ(nested.size(), 1u);
+    EXPECT_EQ(nested[0].num_pieces(), 46);
+    for (const t_nested_piece& piece : nested[0].pieces)
+        EXPECT_FALSE(piece.main_shape.empty());
 }
 
 }  // namespace

@@ -454,8 +454,9 @@ extern t_main_tolq_window* g_main_window;
 // "Cannot save the file: <path>" in a box captioned "Error" (toolbar_stock_events.cpp).
 void show_cannot_save_the_file(const std::string& path);
 
-// "Cannot open file: <path>" in a box captioned "Error" (toolbar_parts_events.cpp).
-void show_cannot_open_file(wxWindow* parent, const std::string& path);
+// "Cannot open file: <path>" in a box captioned "Error", and the value a refused file holds
+// when `refused` names one (refused_file_message; toolbar_parts_events.cpp).
+void show_cannot_open_file(wxWindow* parent, const std::string& path, const t_refused_value& refused = {});
 // Prints the grid through the system's print dialog, with `title` (a catalogue text) as the
 // job's name. False only when printing failed; a cancelled dialog is no failure.
 bool print_grid(wxWindow* parent, wxGrid& grid, const char* title);

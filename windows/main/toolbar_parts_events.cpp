@@ -103,10 +103,10 @@ bool t_main_tolq_window::settle_unsaved_parts(t_unsaved_parts_command command,
     });
 }
 
-void show_cannot_open_file(wxWindow* parent, const std::string& path)
+void show_cannot_open_file(wxWindow* parent, const std::string& path, const t_refused_value& refused)
 {
-    wxMessageBox("Cannot open file: " + wxString::FromUTF8(path), wxString::FromUTF8(txt_error), wxOK | wxICON_ERROR,
-                 parent);
+    wxMessageBox(wxString::FromUTF8(refused_file_message(path, refused)), wxString::FromUTF8(txt_error),
+                 wxOK | wxICON_ERROR, parent);
 }
 
 bool print_grid(wxWindow* parent, wxGrid& grid, const char* title)
@@ -141,10 +141,11 @@ void t_main_tolq_window::open_parts()
     // file, the unsaved flag and the results as they were, so a later Save cannot put other
     // parts under that file's name.
     t_parts_list read;
+    t_refused_value refused;
     const bool ok =
-        format == t_parts_file_format::csv ? import_parts_text(read, path) : import_parts_file(read, path);
+        format == t_parts_file_format::csv ? import_parts_text(read, path) : import_parts_file(read, path, &refused);
     if (!ok) {
-        show_cannot_open_file(this, path);
+        show_cannot_open_file(this, path, refused);
         return;
     }
     g_optimization_manager->parts = std::move(read);

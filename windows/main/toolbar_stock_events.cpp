@@ -29,6 +29,11 @@ void t_main_tolq_window::save_stock_auto()
     if (!g_optimization_manager)
         return;
     t_stock_list& stock = g_optimization_manager->stock;
+    if (g_stock_file_refused) {
+        if (!stock_grid->modified && stock.items.empty())
+            return;
+        g_stock_file_refused = false;
+    }
     const t_stock_columns& columns = grid_columns().stock_columns;
     const t_grid_cell_table cells(*stock_grid, columns.shape, -1);
     take_stock_grid_into_list(cells, columns, grid_fraction_index(), stock_grid->modified, stock);
@@ -58,7 +63,8 @@ void t_main_tolq_window::import_stock()
     if (stock_import_dialog->ShowModal() != wxID_OK || !g_optimization_manager)
         return;
     const std::string path = opened_path(*stock_import_dialog);
-    if (load_stock_file(g_optimization_manager->stock, path)) {
+    t_refused_value refused;
+    if (load_stock_file(g_optimization_manager->stock, path, &refused)) {
         stock_grid->clear_stock_grid();
         stock_grid->load_stock_grid(g_optimization_manager->stock);
         discard_results();
@@ -66,7 +72,7 @@ void t_main_tolq_window::import_stock()
     } else {
         // The stock list is unchanged; the grid keeps what it shows, typed rows included,
         // rather than being reloaded from the list over them.
-        show_cannot_open_file(this, path);
+        show_cannot_open_file(this, path, refused);
     }
     save_stock_auto();
 }

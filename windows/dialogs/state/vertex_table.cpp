@@ -1,6 +1,7 @@
 #include "windows/dialogs/state/vertex_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,15 @@ std::string word_at(std::FILE* file)
         word += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
     }
     return word;
+}
+
+// The shortest text that reads back as the value ("1.0000001e+15", "inf"): a value just beyond
+// a bound must not be shown rounded into it.
+std::string exact_number_text(double value)
+{
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : shape_field_text(value);
 }
 
 std::size_t column_index(int32_t column)
@@ -217,6 +227,13 @@ t_vertex_pairs read_vertex_pairs_file(const std::string& utf8_path)
             result.pairs.clear();
             return result;
         }
+        for (const double value : {x, y}) {
+            if (!coordinate_within_bounds(value)) {
+                result.invalid = exact_number_text(value);
+                result.pairs.clear();
+                return result;
+            }
+        }
         result.pairs.push_back({shape_field_text(x), shape_field_text(y)});
     }
     if (result.pairs.empty())
@@ -228,6 +245,8 @@ std::string vertex_pairs_message(const t_vertex_pairs& read)
 {
     if (read.too_many)
         return too_many_vertices_message();
+    if (!read.invalid.empty())
+        return std::string(ui_text_utf8(txt_invalid_number)) + ": " + read.invalid;
     if (!read.pairs.empty())
         return "";
     std::string message = std::string(ui_text_utf8(txt_number_of_vertices)) + ": 0";

@@ -53,7 +53,8 @@ std::vector<t_vertex_row> polygon_to_vertex_rows(const t_polygon* polygon);
 bool vertex_rows_to_polygon(std::span<const t_vertex_row> rows, t_polygon& polygon);
 
 // OK's check. Row by row: X and Y, and the centre of a row whose Is arc is exactly "1", must
-// be finite numbers as a whole once trailing blanks are dropped; empty cells pass. The first
+// be numbers as a whole once trailing blanks are dropped, within the bound every outline keeps
+// (coordinate_within_bounds, core/value_bounds.h); empty cells pass. The first
 // failure gives the message ("Invalid number: " and the trimmed text) with its row and column
 // (t_polygon_columns order: 0 X, 1 Y, 4 Center X, 5 Center Y). Then the outline the rows make
 // (vertex_rows_to_polygon): more than k_max_shape_vertices vertices ("Number of vertices: >
@@ -75,19 +76,25 @@ t_vertex_table_check check_vertex_rows(std::span<const t_vertex_row> rows);
 // separated by blanks or line ends, in the thread's locale) until a pair is incomplete or the
 // file ends; each pair as the two "%g" texts of a row's X and Y. `opened` is false when the path
 // is no regular file or cannot be opened for reading (the pairs are then empty). A file of more
-// than k_max_shape_vertices pairs is `too_many`, its pairs not kept. A file without a pair keeps
-// in `stopped_at` the word where the reading stopped ("" at the file's end).
+// than k_max_shape_vertices pairs is `too_many`, its pairs not kept. A number that is no
+// coordinate an outline may have (coordinate_within_bounds, core/value_bounds.h: "inf", "nan",
+// "1e300"), refused as every reader of outlines refuses it and as OK would refuse its cell, is
+// kept in `invalid` (the shortest text that reads back as it), the pairs not kept. A file
+// without a pair keeps in `stopped_at` the word where the reading stopped ("" at the file's
+// end).
 struct t_vertex_pairs {
     bool opened = false;
     bool too_many = false;
     std::vector<std::array<std::string, 2>> pairs;
     std::string stopped_at;
+    std::string invalid;
 };
 t_vertex_pairs read_vertex_pairs_file(const std::string& utf8_path);
 // Why an opened pair file gives the table no rows ("" when its pairs may replace the rows):
 // more pairs than a shape may have vertices ("Number of vertices: > 1000000", "The number is
-// too big!"), or none ("Number of vertices: 0", and "Invalid number: " with the word where the
-// reading stopped when there is one).
+// too big!"), a number out of bounds ("Invalid number: inf", as OK says of such a cell), or no
+// pair ("Number of vertices: 0", and "Invalid number: " with the word where the reading stopped
+// when there is one).
 std::string vertex_pairs_message(const t_vertex_pairs& read);
 
 // The widths the table takes on show from the layout's ManualPolygonColsWidth (entry 0 the row

@@ -49,14 +49,20 @@ std::string megabytes(std::uintmax_t bytes)
 
 }  // namespace
 
-std::string project_load_failure_message(std::string_view path, const t_project_read_result& read)
+std::string refused_file_message(std::string_view path, const t_refused_value& refused)
 {
     std::string text = "Cannot open file: " + std::string(path);
-    if (read.status == t_project_read_status::value_refused) {
-        const t_refused_value& refused = read.refused;
-        return text + "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + refused_place(refused) +
-               refused.key + ": " + refused.text;
-    }
+    if (!refused)
+        return text;
+    return text + "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + refused_place(refused) + refused.key +
+           ": " + refused.text;
+}
+
+std::string project_load_failure_message(std::string_view path, const t_project_read_result& read)
+{
+    if (read.status == t_project_read_status::value_refused)
+        return refused_file_message(path, read.refused);
+    std::string text = refused_file_message(path, {});
     if (read.status == t_project_read_status::too_large_to_save) {
         // What is wrong, and where the bulk lies: a count of vertices is no invalid number.
         text += "\n" + std::string(ui_text_utf8(txt_project_too_large)) + ": " + megabytes(read.written_size) +

@@ -15,12 +15,20 @@ std::string default_project_file_name(std::string_view project_text, const std::
 // The local time now, as default file names take it.
 std::tm local_time_now();
 
+// What a file refused for a value out of bounds tells the user: "Cannot open file: " and the
+// path, then, when `refused` names a value, a second line that names it as the grids do:
+// "Invalid number", the section's name ("PIECES", "STOCK", "Technical" or "Results"), the row
+// ("row 2"; of results the sheet, "Sheet 2") and the file's own element name with its text
+// ("Invalid number: PIECES| row 2| y: " for a vertex without its y). For the parts and stock
+// files as for a project.
+std::string refused_file_message(std::string_view path, const t_refused_value& refused);
+
 // What a project load that failed tells the user: "Cannot open file: " and the path; for a file
 // that holds a value out of bounds, a second line names it as the grids do: "Invalid number",
 // the section's name ("PIECES", "STOCK" or "Technical"), the row and the file's own element
-// name with its text ("Invalid number: PIECES| row 2| length: -1"). For a project too large to
-// be saved, a second line says so with at least the megabytes it would write and the bound
-// ("The project is too large to be saved: 302 MB > 256 MB") and a third names the row or
-// result sheet of the most outline ("PIECES| row 1| Number of vertices: 1000000",
+// name with its text ("Invalid number: PIECES| row 2| length: -1"), as refused_file_message. For
+// a project too large to be saved, a second line says so with at least the megabytes it would
+// write and the bound ("The project is too large to be saved: 302 MB > 256 MB") and a third names
+// the row or result sheet of the most outline ("PIECES| row 1| Number of vertices: 1000000",
 // "Results| Sheet 2| Number of vertices: 3000000").
 std::string project_load_failure_message(std::string_view path, const t_project_read_result& read);

@@ -244,6 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
         t_table_check_case{"empty_centre_of_an_arc_passes", "C", and_a_triangle({row("0", "0", "1", "", "", "")}), -1,
                            -1, ""},
         t_table_check_case{"infinity", "C", {row("inf", "0")}, 0, 0, "Invalid number: inf"},
+        // The bound every outline the program reads keeps.
+        t_table_check_case{"beyond_the_coordinate_bound", "C", {row("0", "0"), row("0", "-1e16")}, 1, 1,
+                           "Invalid number: -1e16"},
+        t_table_check_case{"centre_beyond_the_coordinate_bound", "C", {row("0", "0", "1", "", "2e15", "0")}, 0, 4,
+                           "Invalid number: 2e15"},
         t_table_check_case{"comma_in_c", "C", {row("1,5", "0")}, 0, 0, "Invalid number: 1,5"},
         t_table_check_case{"comma_in_german", "de_DE.UTF-8", and_a_triangle({row("1,5", "0"), row("2", "-3,25")}), -1,
                            -1, ""}),
@@ -446,6 +451,34 @@ TEST_F(vertex_pairs_file, a_file_without_pairs_says_why)
         EXPECT_TRUE(read.opened) << c.name;
         EXPECT_EQ(vertex_pairs_message(read), c.message) << c.name;
     }
+}
+
+// A number no outline may have is refused as OK refuses it in a cell and as every reader of
+// outlines refuses it: the file gives no rows, and the message names the number.
+TEST_F(vertex_pairs_file, a_number_out_of_bounds_gives_no_rows)
+{
+    set_language("English");
+    const struct {
+        const char* name;
+        const char* content;
+        const char* message;
+    } cases[] = {
+        {"infinite", "0 0\n100 0\ninf 50\n", "Invalid number: inf"},
+        {"not_a_number", "0 0\nnan 1\n", "Invalid number: nan"},
+        {"far", "0 0\n100 1e300\n0 50\n", "Invalid number: 1e+300"},
+        {"beyond_every_double", "0 0\n-1e999 1\n", "Invalid number: -inf"},
+        {"just_beyond_the_bound", "0 0\n1.0000001e15 1\n", "Invalid number: 1.0000001e+15"},
+    };
+    for (const auto& c : cases) {
+        const t_vertex_pairs read = read_vertex_pairs_file(file(c.name, c.content));
+        EXPECT_TRUE(read.opened) << c.name;
+        EXPECT_TRUE(read.pairs.empty()) << c.name;
+        EXPECT_EQ(vertex_pairs_message(read), c.message) << c.name;
+    }
+    // The farthest coordinate an outline may have is taken.
+    const t_vertex_pairs bound = read_vertex_pairs_file(file("bound", "0 0\n1e15 -1e15\n0 1\n"));
+    EXPECT_EQ(bound.pairs.size(), 3u);
+    EXPECT_EQ(vertex_pairs_message(bound), "");
 }
 
 // A file may hold as many pairs as a shape may have vertices, and no more.

@@ -38,6 +38,10 @@ TEST(project_load_failure, a_refused_load_names_the_value_and_its_row)
     read.refused = {"technical_parameters", 0, "resolution", "1e-7"};
     EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
               "Cannot open file: /p/x.xml\nInvalid number: Technical| resolution: 1e-7");
+    // The results name the sheet whose outline they cannot take.
+    read.refused = {"results", 2, "y", "", true};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nInvalid number: Results| Sheet 2| y: ");
 }
 
 // A project too large to be saved says so, with the megabytes it would write at least and the
@@ -68,6 +72,18 @@ TEST(project_load_failure, a_project_too_large_to_save_says_so_and_names_its_lar
     const std::string german = project_load_failure_message("/p/x.xml", read);
     EXPECT_NE(german.find("Das Projekt ist zu groß zum Speichern: 257 MB > 256 MB\n"), std::string::npos) << german;
     set_language("English");
+}
+
+// A parts or stock file refused for an outline says so as a project does; one refused for any
+// other reason says only that it cannot be opened.
+TEST(project_load_failure, a_refused_file_names_the_value_as_a_project_does)
+{
+    set_language("English");
+    EXPECT_EQ(refused_file_message("/p/parts.xml", {}), "Cannot open file: /p/parts.xml");
+    EXPECT_EQ(refused_file_message("/p/parts.xml", {"parts", 3, "radius", "", true}),
+              "Cannot open file: /p/parts.xml\nInvalid number: PIECES| row 3| radius: ");
+    EXPECT_EQ(refused_file_message("/p/stock.xml", {"stock", 1, "x", "abc"}),
+              "Cannot open file: /p/stock.xml\nInvalid number: STOCK| row 1| x: abc");
 }
 
 }  // namespace
