@@ -155,6 +155,11 @@ bool t_arc::angle_in_sweep(double s, double e, double x, double tol) const {
     return (ge(x, e, tol) && le(x, 360, tol)) || le(x, s, tol);
 }
 
+double signed_bulge(double sweep_angle, uint8_t direction) {
+    const double b = std::tan(sweep_angle * k_degrees_to_radians * 0.25);
+    return direction == 1 ? -b : b;
+}
+
 void t_arc::update_angles() {
     start_angle = point_angle_on_circle(start, centre, radius);
     end_angle = point_angle_on_circle(end, centre, radius);
@@ -169,7 +174,7 @@ void t_arc::update_angles() {
 
 void t_arc::update_from_bulge() {
     if (is_arc) {
-        if (bulge >= -1e-6 && bulge <= 1e-6) bulge = std::tan(sweep_angle * k_degrees_to_radians * 0.25);
+        if (bulge >= -1e-6 && bulge <= 1e-6) bulge = signed_bulge(sweep_angle, direction);
         return;
     }
     const double b = bulge;

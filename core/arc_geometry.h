@@ -11,7 +11,8 @@
 //   - start_angle / end_angle are the angles of `start` / `end` seen from `centre`;
 //   - the arc runs from start_angle by sweep_angle (>= 0) counter-clockwise (direction 0) or
 //     clockwise (direction 1); equal start and end angles mean a full turn of 360;
-//   - bulge = tan(sweep / 4).
+//   - bulge = tan(sweep / 4), negative for a clockwise arc (as a drawing's bulge): an arc whose
+//     record is lost is taken from its bulge, so the sign must tell the turn.
 //
 // t_arc members (implemented in arc_geometry.cpp):
 //   bounding_box    – box of the edge s -> e, widened by the circle's axis extremes the arc
@@ -19,7 +20,8 @@
 //   lowest_point    – lowest point of an arc edge (for the outline offset).
 //   angle_in_sweep  – whether an angle lies in the arc's range.
 //   update_angles   – start/end/sweep angles from the points, centre and radius.
-//   update_from_bulge – with is_arc 1: only fills a zero bulge from the sweep; with is_arc 0:
+//   update_from_bulge – with is_arc 1: only fills a zero bulge from the sweep (signed by the
+//                     direction); with is_arc 0:
 //                     turns the edge start -> end into the arc its bulge describes (centre,
 //                     radius, sweep, direction, angles; is_arc becomes 1, bulge kept).
 //   intersect_arc   – first meeting point of the arc with another arc or a segment.
@@ -35,6 +37,9 @@ inline constexpr double k_radians_to_degrees = 180.0 / k_pi;
 // cosine are taken as (p - c) / r, clamped to [-1, 1] so a point slightly off the circle still
 // gives a finite angle.
 double point_angle_on_circle(const t_point& p, const t_point& c, double r);
+
+// tan(sweep / 4), negative when the arc turns clockwise (direction 1).
+double signed_bulge(double sweep_angle, uint8_t direction);
 
 // Rotates p counter-clockwise about c by `degrees`.
 void rotate_point(t_point& p, const t_point& c, double degrees);

@@ -205,9 +205,7 @@ void t_polygon::update_edges() {
             centre_arc_on_its_vertices(e);
             e.radius = distance(e.centre.x, e.centre.y, e.start.x, e.start.y);
             e.update_angles();
-            if (e.bulge >= -1e-6 && e.bulge <= 1e-6) {
-                e.bulge = std::tan(e.sweep_angle * k_degrees_to_radians * 0.25);
-            }
+            if (e.bulge >= -1e-6 && e.bulge <= 1e-6) e.bulge = signed_bulge(e.sweep_angle, e.direction);
         } else if (!(e.bulge >= -1e-6 && e.bulge <= 1e-6)) {
             e.update_from_bulge();
         }
