@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/mixed_number.h"
-#include "core/polygon_operations.h"
 #include "core/platform/utf.h"
+#include "core/polygon_operations.h"
 
 namespace {
 
