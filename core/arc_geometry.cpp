@@ -155,9 +155,36 @@ bool t_arc::angle_in_sweep(double s, double e, double x, double tol) const {
     return (ge(x, e, tol) && le(x, 360, tol)) || le(x, s, tol);
 }
 
+bool misses_circle(const t_point& p, const t_point& c, double r) {
+    return std::fabs(distance(p, c) - r) > k_arc_rounding_tolerance;
+}
+
+double angle_toward(const t_point& p, const t_point& c, double r) {
+    if (!misses_circle(p, c, r)) return point_angle_on_circle(p, c, r);
+    const double a = std::atan2(p.y - c.y, p.x - c.x) * k_radians_to_degrees;
+    return a < 0.0 ? a + 360.0 : a;
+}
+
+bool arc_misses_its_end(const t_arc& arc, const t_point& s, const t_point& e) {
+    const double r = distance(arc.centre, s);
+    return r > k_arc_rounding_tolerance && misses_circle(e, arc.centre, r);
+}
+
+t_point arc_end_on_its_circle(const t_arc& arc, const t_point& s, const t_point& e) {
+    if (!arc_misses_its_end(arc, s, e)) return e;
+    const double r = distance(arc.centre, s);
+    const double a = angle_toward(e, arc.centre, r) * k_degrees_to_radians;
+    return {arc.centre.x + r * std::cos(a), arc.centre.y + r * std::sin(a)};
+}
+
+double signed_bulge(double sweep_angle, uint8_t direction) {
+    const double b = std::tan(sweep_angle * k_degrees_to_radians * 0.25);
+    return direction == 1 ? -b : b;
+}
+
 void t_arc::update_angles() {
-    start_angle = point_angle_on_circle(start, centre, radius);
-    end_angle = point_angle_on_circle(end, centre, radius);
+    start_angle = angle_toward(start, centre, radius);
+    end_angle = angle_toward(end, centre, radius);
     if (direction == 0) {
         sweep_angle = end_angle > start_angle ? end_angle - start_angle
                                               : end_angle + 360.0 - start_angle;
@@ -169,7 +196,7 @@ void t_arc::update_angles() {
 
 void t_arc::update_from_bulge() {
     if (is_arc) {
-        if (bulge >= -1e-6 && bulge <= 1e-6) bulge = std::tan(sweep_angle * k_degrees_to_radians * 0.25);
+        if (bulge >= -1e-6 && bulge <= 1e-6) bulge = signed_bulge(sweep_angle, direction);
         return;
     }
     const double b = bulge;

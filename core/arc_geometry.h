@@ -11,15 +11,25 @@
 //   - start_angle / end_angle are the angles of `start` / `end` seen from `centre`;
 //   - the arc runs from start_angle by sweep_angle (>= 0) counter-clockwise (direction 0) or
 //     clockwise (direction 1); equal start and end angles mean a full turn of 360;
-//   - bulge = tan(sweep / 4).
+//   - bulge = tan(sweep / 4), negative for a clockwise arc (as a drawing's bulge): an arc whose
+//     record is lost is taken from its bulge, so the sign must tell the turn.
+//
+// An arc's radius is the distance of its start point from the centre. An end point off that
+// circle by more than rounding (k_arc_rounding_tolerance; an arc typed that way) is taken at
+// its direction from the centre: the arc runs to the point of its circle toward the end point
+// and the outline goes on straight from there to the end point (split_arcs_that_miss_their_end
+// in polygon_operations.h makes that straight piece an edge of its own). The engine, the screen,
+// the printout, the picture files and the DXF export all take this one outline.
 //
 // t_arc members (implemented in arc_geometry.cpp):
 //   bounding_box    – box of the edge s -> e, widened by the circle's axis extremes the arc
 //                     passes (exact comparisons).
 //   lowest_point    – lowest point of an arc edge (for the outline offset).
 //   angle_in_sweep  – whether an angle lies in the arc's range.
-//   update_angles   – start/end/sweep angles from the points, centre and radius.
-//   update_from_bulge – with is_arc 1: only fills a zero bulge from the sweep; with is_arc 0:
+//   update_angles   – start/end/sweep angles from the points, centre and radius (a point off
+//                     the circle at its direction, angle_toward).
+//   update_from_bulge – with is_arc 1: only fills a zero bulge from the sweep (signed by the
+//                     direction); with is_arc 0:
 //                     turns the edge start -> end into the arc its bulge describes (centre,
 //                     radius, sweep, direction, angles; is_arc becomes 1, bulge kept).
 //   intersect_arc   – first meeting point of the arc with another arc or a segment.
@@ -35,6 +45,26 @@ inline constexpr double k_radians_to_degrees = 180.0 / k_pi;
 // cosine are taken as (p - c) / r, clamped to [-1, 1] so a point slightly off the circle still
 // gives a finite angle.
 double point_angle_on_circle(const t_point& p, const t_point& c, double r);
+
+// Whether p lies off the circle about c of radius r by more than rounding
+// (k_arc_rounding_tolerance).
+bool misses_circle(const t_point& p, const t_point& c, double r);
+
+// The angle of an arc's end point p (centre c, radius r) in [0, 360]: point_angle_on_circle for
+// a point on the circle (within rounding), else the direction of p from c. Sine and cosine taken
+// as (p - c) / r are no angle for a point far off the circle: clamped, (34.6, 20) seen at radius
+// 28.3 would read 45 degrees where it lies at 30.
+double angle_toward(const t_point& p, const t_point& c, double r);
+
+// Whether an arc edge from s to e misses its end: e lies off the circle about the arc's centre
+// through s by more than rounding. An arc of no radius (its centre on s) misses nothing.
+bool arc_misses_its_end(const t_arc& arc, const t_point& s, const t_point& e);
+// Where an arc edge from s to e ends: on the circle about its centre through s, at the angle of
+// e (angle_toward); e itself when e lies on that circle.
+t_point arc_end_on_its_circle(const t_arc& arc, const t_point& s, const t_point& e);
+
+// tan(sweep / 4), negative when the arc turns clockwise (direction 1).
+double signed_bulge(double sweep_angle, uint8_t direction);
 
 // Rotates p counter-clockwise about c by `degrees`.
 void rotate_point(t_point& p, const t_point& c, double degrees);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/arc_geometry.h"
+
 namespace {
 
 bool within(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
@@ -69,7 +71,10 @@ double t_polygon::update_bounding_box() {
         const t_arc& e = edges[i];
         if (!e.is_arc) continue;
         double a_lo_x, a_lo_y, a_hi_x, a_hi_y;
-        e.bounding_box(vertices[i].point(), vertices[(i + 1) % n].point(), a_lo_x, a_lo_y, a_hi_x,
+        // An arc that misses its end vertex ends on its circle toward it (arc_geometry.h); the
+        // vertex itself is counted above.
+        const t_point s = vertices[i].point();
+        e.bounding_box(s, arc_end_on_its_circle(e, s, vertices[(i + 1) % n].point()), a_lo_x, a_lo_y, a_hi_x,
                        a_hi_y);
         lo_x = std::min(lo_x, a_lo_x);
         hi_x = std::max(hi_x, a_hi_x);

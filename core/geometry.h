@@ -45,8 +45,9 @@ struct t_vertex {
 // The edge record of a polygon: edge i runs from vertex i to vertex (i + 1) mod count.
 // All zero (a straight edge) after construction. For an arc the derived fields follow from
 // one another as arc_geometry.h describes; `direction` 1 is clockwise and `sweep_angle` is
-// not negative. `bulge` = tan(sweep / 4): a drawing's bulge is negative for a clockwise arc,
-// while one that update_edges fills in from the sweep has no sign. An arc's own data decides
+// not negative. `bulge` = tan(sweep / 4), negative for a clockwise arc, as a drawing's bulge
+// and as update_edges fills it in from the sweep (a file's arc without its record is read from
+// its bulge, so the sign must tell the turn). An arc's own data decides
 // its shape; a non-zero bulge on a straight edge means "this edge is the arc the bulge
 // describes" (update_edges turns it into one), so the transforms keep bulges with their edges.
 struct t_arc {

@@ -134,11 +134,19 @@ double polygon_area(const t_polygon& p) {
         twice += a.x * b.y - b.x * a.y;
     }
     double area = 0.5 * twice;
-    for (const t_arc& e : p.edges) {
+    for (size_t i = 0; i < p.edges.size() && i < n; ++i) {
+        const t_arc& e = p.edges[i];
         if (!e.is_arc) continue;
         const double t = e.sweep_angle * k_degrees_to_radians;
         const double segment = 0.5 * e.radius * e.radius * (t - std::sin(t));
         area += e.direction ? -segment : segment;
+        // An arc that misses its end vertex ends on its circle toward it and the outline goes on
+        // straight to the vertex: the triangle of the start vertex, that point and the end vertex
+        // lies between the shoelace's chord and the outline.
+        const t_point s = p.vertices[i].point(), q = p.vertices[(i + 1) % n].point();
+        if (!arc_misses_its_end(e, s, q)) continue;
+        const t_point m = arc_end_on_its_circle(e, s, q);
+        area += 0.5 * ((s.x * m.y - m.x * s.y) + (m.x * q.y - q.x * m.y) - (s.x * q.y - q.x * s.y));
     }
     return area;
 }
@@ -183,15 +191,7 @@ void t_polygon::update_arc_geometry() {
         t_arc& e = edges[i];
         if (!e.is_arc) continue;
         e.radius = distance(e.centre.x, e.centre.y, vertices[i].x, vertices[i].y);
-        e.start_angle = point_angle_on_circle(e.start, e.centre, e.radius);
-        e.end_angle = point_angle_on_circle(e.end, e.centre, e.radius);
-        if (e.direction == 0) {
-            e.sweep_angle = (e.end_angle > e.start_angle ? e.end_angle : e.end_angle + 360.0) -
-                            e.start_angle;
-        } else {
-            e.sweep_angle = e.start_angle > e.end_angle ? e.start_angle - e.end_angle
-                                                        : 360.0 - e.end_angle + e.start_angle;
-        }
+        e.update_angles();
     }
 }
 
@@ -205,13 +205,57 @@ void t_polygon::update_edges() {
             centre_arc_on_its_vertices(e);
             e.radius = distance(e.centre.x, e.centre.y, e.start.x, e.start.y);
             e.update_angles();
-            if (e.bulge >= -1e-6 && e.bulge <= 1e-6) {
-                e.bulge = std::tan(e.sweep_angle * k_degrees_to_radians * 0.25);
-            }
+            if (e.bulge >= -1e-6 && e.bulge <= 1e-6) e.bulge = signed_bulge(e.sweep_angle, e.direction);
         } else if (!(e.bulge >= -1e-6 && e.bulge <= 1e-6)) {
             e.update_from_bulge();
         }
     }
+}
+
+int32_t split_arcs_that_miss_their_end(t_polygon& polygon) {
+    const size_t n = polygon.vertices.size();
+    if (polygon.edges.size() != n) return 0;
+    size_t misses = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const t_arc& e = polygon.edges[i];
+        const t_point s = polygon.vertices[i].point();
+        if (e.is_arc && arc_misses_its_end(e, s, polygon.vertices[(i + 1) % n].point())) ++misses;
+    }
+    if (misses == 0) return 0;
+
+    std::vector<t_vertex> vertices;
+    std::vector<t_arc> edges;
+    vertices.reserve(n + misses);
+    edges.reserve(n + misses);
+    for (size_t i = 0; i < n; ++i) {
+        const t_vertex& v = polygon.vertices[i];
+        const t_point s = v.point();
+        const t_point e_point = polygon.vertices[(i + 1) % n].point();
+        t_arc arc = polygon.edges[i];
+        vertices.push_back(v);
+        if (!arc.is_arc || !arc_misses_its_end(arc, s, e_point)) {
+            edges.push_back(arc);
+            continue;
+        }
+        // The arc ends on its circle toward the end vertex (at the end vertex's angle)...
+        const t_point on_circle = arc_end_on_its_circle(arc, s, e_point);
+        arc.start = s;
+        arc.end = on_circle;
+        arc.radius = distance(arc.centre.x, arc.centre.y, s.x, s.y);
+        arc.update_angles();
+        arc.bulge = signed_bulge(arc.sweep_angle, arc.direction);
+        edges.push_back(arc);
+        // ... and a straight edge goes on from there to the end vertex.
+        vertices.push_back(t_vertex{on_circle.x, on_circle.y, v.tag});
+        t_arc tail;
+        tail.tag = arc.tag;
+        tail.start = on_circle;
+        tail.end = e_point;
+        edges.push_back(tail);
+    }
+    polygon.vertices = std::move(vertices);
+    polygon.edges = std::move(edges);
+    return static_cast<int32_t>(misses);
 }
 
 // Each pass keeps the vertices (with their edges) it does not drop at the front of the arrays,

@@ -32,6 +32,14 @@ void append_double(pugi::xml_node parent, const char* name, double value) {
     parent.append_child(name).text().set(buffer);
 }
 
+// The bulge an edge is saved with. An arc's tells its turn by its sign (negative clockwise):
+// read without its record, the arc is the one its bulge gives. An arc read from a file written
+// before bulges carried their sign keeps its record's turn and is saved with the sign of it.
+double written_bulge(const t_arc& edge) {
+    if (!edge.is_arc) return edge.bulge;
+    return edge.direction == 1 ? -std::fabs(edge.bulge) : std::fabs(edge.bulge);
+}
+
 // The children of a polygon element, in the writer's order, handed to a sink: open(name) and
 // close(name) around an element with children, integer(name, value) and number(name, value)
 // for an element holding a "%d" or "%lf" text. One walk serves the writer and the count of
@@ -47,7 +55,7 @@ void emit_polygon(const t_polygon& polygon, t_sink& sink) {
         sink.number("y", vertex.y);
         if (i < polygon.edges.size()) {
             const t_arc& edge = polygon.edges[i];
-            if (std::fabs(edge.bulge) > 1e-6) sink.number("bulge", edge.bulge);
+            if (std::fabs(edge.bulge) > 1e-6) sink.number("bulge", written_bulge(edge));
             if (edge.is_arc) {
                 sink.integer("is_arc", edge.is_arc);
                 sink.open("arc");

@@ -5,6 +5,7 @@
 
 #include "core/mixed_number.h"
 #include "core/platform/utf.h"
+#include "core/polygon_operations.h"
 
 namespace {
 
@@ -28,10 +29,14 @@ t_box box_of(const t_shape& shape) {
     return {};
 }
 
+// A polygon as it is cut: a bulge runs from one vertex to the next, so an arc that misses its
+// end vertex is written as the arc the layout was made with, ended on its circle, and a straight
+// edge on to the vertex (split_arcs_that_miss_their_end).
 void add_shape(t_dxf_drawing& d, const t_shape& shape, std::u16string_view layer, int32_t colour, double dx,
                double dy) {
     if (shape.polygon) {
-        const t_polygon& p = *shape.polygon;
+        t_polygon p = *shape.polygon;
+        split_arcs_that_miss_their_end(p);
         d.add_polyline(layer, colour);
         for (int32_t k = 0; k < p.count(); ++k) {
             const t_arc& e = p.edges[static_cast<size_t>(k)];

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/arc_geometry.h"
+#include "core/polygon_operations.h"
 #include "engines/true_shape/offset_polygon.h"
 #include "engines/true_shape/run_preparation.h"
 
@@ -145,6 +146,11 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
         const double turn = turn_angle(angle, reverse_rotation);
         t_polygon& rotated = part.rotated_outlines[kept];
         rotated = *part.work_outline;
+        // The turned outlines are what the offset grows and the raster scans: every arc that
+        // misses its end vertex is ended on its circle with a straight edge on to that vertex, as
+        // the screen and the cut file draw it; split before the reversal, as an arc is taken from
+        // its start vertex. The placed pieces keep the part's record (work_outline).
+        split_arcs_that_miss_their_end(rotated);
         if (part.outline_area < 0.0 || reverse_rotation) rotated.make_counterclockwise(tol);
         rotated.rotate(reference, turn);
         rotated.update_bounding_box();
@@ -155,6 +161,7 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
         std::vector<t_hole>& holes = part.rotated_holes[kept];
         holes = part.work_holes;
         for (t_hole& hole : holes) {
+            if (hole.shape.polygon) split_arcs_that_miss_their_end(*hole.shape.polygon);
             make_hole_counterclockwise(hole, reverse_rotation != 0, tol);
             rotate_hole(hole, reference, turn);
             translate_hole(hole, -mx, -my);
@@ -262,6 +269,7 @@ void build_circle_orientations(t_true_shape_part& part, const t_nesting_paramete
         std::vector<t_hole>& holes = part.rotated_holes[kept];
         holes = part.work_holes;
         for (t_hole& hole : holes) {
+            if (hole.shape.polygon) split_arcs_that_miss_their_end(*hole.shape.polygon);
             make_hole_counterclockwise(hole, reverse_rotation != 0, tol);
             translate_hole(hole, -mx, -my);
             // Same turn as a polygon outline: under a reflecting start corner the reported

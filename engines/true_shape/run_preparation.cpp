@@ -407,6 +407,7 @@ void prepare_sheet_holes(t_true_shape_sheet& sheet, uint8_t corner, uint8_t dire
         sheet.work_holes[j] = sheet.holes[j];
         apply_start_transform(sheet.work_holes[j], corner, direction);
         sheet.final_holes[j] = sheet.work_holes[j];
+        if (sheet.final_holes[j].shape.polygon) split_arcs_that_miss_their_end(*sheet.final_holes[j].shape.polygon);
         make_hole_counterclockwise(sheet.final_holes[j], reflected, tol);
         translate_hole(sheet.final_holes[j], -mx, -my);
     }
@@ -429,7 +430,12 @@ void prepare_polygon_sheet(t_true_shape_sheet& sheet, const t_nesting_parameters
     sheet.work_outline = *sheet.outline;
     apply_start_transform(*sheet.work_outline, corner, direction);
 
+    // The outline the raster and the offset take: every arc that misses its end vertex ended on
+    // its circle and a straight edge on to that vertex, as the screen and the cut file draw it
+    // (they scan and grow an arc between its two vertices). Split before any reversal: an arc
+    // is taken from its start vertex. The sheet's own record stays as it was given.
     sheet.final_outline.emplace(*sheet.work_outline);
+    split_arcs_that_miss_their_end(*sheet.final_outline);
     if (sheet.outline_area < 0.0 || reflected) sheet.final_outline->make_counterclockwise(tol);
     sheet.final_outline->update_bounding_box();
     const double mx = sheet.final_outline->min_x;

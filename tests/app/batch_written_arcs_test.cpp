@@ -196,4 +196,82 @@ std::vector<t_written_arcs_case> written_arcs_cases() {
 INSTANTIATE_TEST_SUITE_P(Generated, BatchWrittenArcsTable, ::testing::ValuesIn(written_arcs_cases()),
                          [](const auto& info) { return info.param.name; });
 
+// ---- the bulges of a run's output ----
+
+// Whether every arc of the outline reaches its end vertex: only such an arc has a bulge that
+// describes it (the sample's arc corner keeps a record whose end vertex lies off its circle).
+bool arcs_reach_their_ends(const t_polygon& p) {
+    const size_t n = p.vertices.size();
+    for (size_t i = 0; i < n && i < p.edges.size(); ++i) {
+        const t_arc& e = p.edges[i];
+        if (!e.is_arc) continue;
+        const t_vertex& a = p.vertices[i];
+        const t_vertex& b = p.vertices[(i + 1) % n];
+        const double ra = std::hypot(a.x - e.centre.x, a.y - e.centre.y);
+        if (std::fabs(std::hypot(b.x - e.centre.x, b.y - e.centre.y) - ra) > 1e-5) return false;
+    }
+    return true;
+}
+
+// The outlines of a project's part rows and of its sheets' pieces, in order.
+std::vector<const t_polygon*> outlines_of(const t_optimization_manager& m) {
+    std::vector<const t_polygon*> outlines;
+    const auto add = [&](const std::optional<t_polygon>& p) {
+        if (p) outlines.push_back(&*p);
+    };
+    for (const t_part_row& row : m.parts.items)
+        if (row.shape && row.shape->main_shape) add(row.shape->main_shape->polygon);
+    for (const t_nested_sheet& sheet : m.true_shape_results)
+        for (const t_nested_piece& piece : sheet.pieces) add(piece.main_shape.polygon);
+    return outlines;
+}
+
+class BatchOutputBulges : public ::testing::TestWithParam<std::string> {};
+
+// A run's output read with its arc records lost (the arc flags and records removed, as a
+// hand-edited or truncated file may have them) is taken from its bulges: every clockwise arc
+// of the parts and of the placed pieces must come back as it was, not mirrored about its chord
+// (a ring of 16 clockwise arcs came back 9 % smaller, the sample's arch turned upside down).
+TEST_P(BatchOutputBulges, AnOutputWithoutArcRecordsReadsAsWithThem) {
+    t_scratch_dir dir;
+    const fs::path input = GetParam() == "sample_project.xml" ? examples_dir() / GetParam() : data_dir() / GetParam();
+    write_file(dir / "in.xml", read_file(input));
+    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
+    ASSERT_TRUE(result.exited && result.exit_code == 0) << result.describe();
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((dir / "out.xml").c_str()));
+    strip_arc_records(document);
+    ASSERT_TRUE(document.save_file((dir / "stripped.xml").c_str()));
+
+    const t_loaded_project with_records = load_project_file(dir / "out.xml");
+    const t_loaded_project from_bulges = load_project_file(dir / "stripped.xml");
+    ASSERT_TRUE(with_records.ok && from_bulges.ok);
+    const std::vector<const t_polygon*> want = outlines_of(*with_records.manager);
+    const std::vector<const t_polygon*> got = outlines_of(*from_bulges.manager);
+    ASSERT_EQ(got.size(), want.size());
+    size_t clockwise_arcs = 0;
+    for (size_t k = 0; k < want.size(); ++k) {
+        if (!arcs_reach_their_ends(*want[k])) continue;
+        ASSERT_EQ(got[k]->count(), want[k]->count()) << "outline " << k;
+        for (size_t i = 0; i < want[k]->edges.size(); ++i) {
+            const t_arc& a = want[k]->edges[i];
+            const t_arc& b = got[k]->edges[i];
+            ASSERT_EQ(b.is_arc, a.is_arc) << "outline " << k << ", edge " << i;
+            if (!a.is_arc) continue;
+            clockwise_arcs += a.direction;
+            EXPECT_EQ(b.direction, a.direction) << "outline " << k << ", edge " << i;
+            EXPECT_NEAR(b.centre.x, a.centre.x, 1e-3) << "outline " << k << ", edge " << i;
+            EXPECT_NEAR(b.centre.y, a.centre.y, 1e-3) << "outline " << k << ", edge " << i;
+        }
+        EXPECT_NEAR(polygon_area(*got[k]), polygon_area(*want[k]), 1e-3 * std::fabs(polygon_area(*want[k])))
+            << "outline " << k;
+    }
+    EXPECT_GT(clockwise_arcs, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, BatchOutputBulges, ::testing::Values("sample_project.xml", "ring_arc_records.xml"),
+                         [](const auto& info) {
+                             return info.param.substr(0, info.param.find('.'));
+                         });
+
 }  // namespace

@@ -1,6 +1,11 @@
 // Polygon transforms, area, orientation, clean-up, containment, arc splitting and builders.
 #include <gtest/gtest.h>
 
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
 #include <cmath>
 #include <random>
 #include <string>
@@ -611,6 +616,146 @@ TEST(geometry_polygon_operations, builders) {
                     "J shape");
     EXPECT_NEAR(polygon_area(j_shape), -(100 * 50 - 30 * 20), 1e-9);
     for (const t_arc& e : j_shape.edges) EXPECT_EQ(e.is_arc, 0);
+}
+
+}  // namespace
+
+// ---- arcs whose end vertex misses their circle ----
+
+namespace {
+
+namespace bg = boost::geometry;
+using t_bg_point = bg::model::d2::point_xy<double>;
+using t_bg_polygon = bg::model::polygon<t_bg_point>;
+
+struct t_missed_end_case {
+    const char* name;
+    double miss;     // how much farther the end vertex lies from the centre than the start
+    bool clockwise;  // the arc bites into a block instead of rounding its corner
+};
+
+void PrintTo(const t_missed_end_case& c, std::ostream* out) { *out << c.name; }
+
+// The record: edge `arc` runs about `centre` from vertex `arc`, on its circle, to the next
+// vertex, `miss` off that circle at an angle off the circle's axes.
+struct t_missed_end_record {
+    t_polygon polygon;
+    size_t arc = 0;
+    t_point centre;
+    double radius = 0.0;
+};
+
+t_point at_angle(const t_point& c, double r, double degrees) {
+    return {c.x + r * std::cos(degrees * k_degrees_to_radians), c.y + r * std::sin(degrees * k_degrees_to_radians)};
+}
+
+t_missed_end_record missed_end_record(const t_missed_end_case& c) {
+    t_missed_end_record record;
+    if (!c.clockwise) {
+        // A block whose corner turns counter-clockwise about (50, 50) from -30 to 60 degrees.
+        record.centre = {50, 50};
+        record.radius = 40;
+        const t_point s = at_angle(record.centre, 40, -30), e = at_angle(record.centre, 40 + c.miss, 60);
+        record.polygon = make_polygon({s, e, {0, e.y}, {0, 0}, {s.x, 0}});
+        record.arc = 0;
+    } else {
+        // A block bitten by a clockwise arc about (90, 60) from 270 to 200 degrees.
+        record.centre = {90, 60};
+        record.radius = 30;
+        const t_point e = at_angle(record.centre, 30 + c.miss, 200);
+        record.polygon = make_polygon({{0, 0}, {90, 0}, {90, 30}, e, {e.x, 60}, {0, 60}});
+        record.arc = 2;
+    }
+    make_arc(record.polygon, record.arc, record.centre.x, record.centre.y, c.clockwise ? 1 : 0);
+    record.polygon.update_bounding_box();
+    return record;
+}
+
+// The outline as it is cut, from the record's numbers alone: along the circle through the arc's
+// start vertex to the direction of its end vertex (atan2), straight on to the end vertex, then
+// the straight edges; arcs in chords of 1e-4 degrees.
+t_bg_polygon outline_as_cut(const t_missed_end_record& record, bool clockwise) {
+    t_bg_polygon out;
+    const size_t n = record.polygon.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const t_vertex& v = record.polygon.vertices[i];
+        out.outer().push_back({v.x, v.y});
+        if (i != record.arc) continue;
+        const t_vertex& e = record.polygon.vertices[(i + 1) % n];
+        const t_point& c = record.centre;
+        const double from = std::atan2(v.y - c.y, v.x - c.x), to = std::atan2(e.y - c.y, e.x - c.x);
+        double sweep = clockwise ? from - to : to - from;
+        while (sweep <= 0) sweep += 2 * k_pi;
+        for (int k = 1; k <= 100000; ++k) {
+            const double a = from + (clockwise ? -sweep : sweep) * k / 100000;
+            out.outer().push_back({c.x + record.radius * std::cos(a), c.y + record.radius * std::sin(a)});
+        }
+    }
+    bg::correct(out);
+    return out;
+}
+
+class missed_end : public ::testing::TestWithParam<t_missed_end_case> {};
+
+TEST_P(missed_end, the_split_outline_ends_every_arc_on_its_vertex_and_keeps_the_area_and_box) {
+    const t_missed_end_case& c = GetParam();
+    const t_missed_end_record record = missed_end_record(c);
+    const t_bg_polygon expected = outline_as_cut(record, c.clockwise);
+    const double expected_area = bg::area(expected);
+    const auto box = bg::return_envelope<bg::model::box<t_bg_point>>(expected);
+
+    // The record itself, as every consumer takes it: area and box of the outline as cut.
+    EXPECT_NEAR(std::fabs(polygon_area(record.polygon)), expected_area, 1e-6 * expected_area);
+    EXPECT_NEAR(record.polygon.min_x, box.min_corner().x(), 1e-6);
+    EXPECT_NEAR(record.polygon.max_x, box.max_corner().x(), 1e-6);
+    EXPECT_NEAR(record.polygon.min_y, box.min_corner().y(), 1e-6);
+    EXPECT_NEAR(record.polygon.max_y, box.max_corner().y(), 1e-6);
+
+    t_polygon split = record.polygon;
+    EXPECT_EQ(split_arcs_that_miss_their_end(split), 1);
+    ASSERT_EQ(split.count(), record.polygon.count() + 1);
+    const size_t n = split.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const t_arc& e = split.edges[i];
+        if (!e.is_arc) continue;
+        const t_vertex& a = split.vertices[i];
+        const t_vertex& b = split.vertices[(i + 1) % n];
+        EXPECT_NEAR(std::hypot(b.x - e.centre.x, b.y - e.centre.y), std::hypot(a.x - e.centre.x, a.y - e.centre.y),
+                    1e-9)
+            << "arc " << i << " reaches its end vertex";
+        EXPECT_NEAR(e.radius, record.radius, 1e-9);
+    }
+    // The new vertex stands on the circle toward the record's end vertex, which follows it.
+    const t_vertex& on_circle = split.vertices[record.arc + 1];
+    const t_vertex& end = split.vertices[record.arc + 2];
+    const t_point& centre = record.centre;
+    EXPECT_NEAR(std::hypot(on_circle.x - centre.x, on_circle.y - centre.y), record.radius, 1e-9);
+    EXPECT_NEAR((on_circle.x - centre.x) * (end.y - centre.y) - (on_circle.y - centre.y) * (end.x - centre.x), 0.0,
+                1e-9);
+    EXPECT_EQ(split.edges[record.arc + 1].is_arc, 0);
+    EXPECT_NEAR(std::fabs(polygon_area(split)), expected_area, 1e-6 * expected_area);
+    // A second pass finds nothing left to split.
+    EXPECT_EQ(split_arcs_that_miss_their_end(split), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    geometry_polygon_operations, missed_end,
+    ::testing::Values(t_missed_end_case{"outward_by_0_001", 0.001, false},
+                      t_missed_end_case{"inward_by_0_001", -0.001, false},
+                      t_missed_end_case{"outward_by_0_1", 0.1, false}, t_missed_end_case{"inward_by_0_1", -0.1, false},
+                      t_missed_end_case{"outward_by_11_7", 11.7, false},
+                      t_missed_end_case{"inward_by_11_7", -11.7, false},
+                      t_missed_end_case{"clockwise_outward_by_0_1", 0.1, true},
+                      t_missed_end_case{"clockwise_inward_by_0_1", -0.1, true},
+                      t_missed_end_case{"clockwise_outward_by_11_7", 11.7, true},
+                      t_missed_end_case{"clockwise_inward_by_11_7", -11.7, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An arc whose end vertex misses its circle by rounding only is one arc: nothing to split.
+TEST(geometry_polygon_operations, an_arc_rounded_in_its_record_is_not_split) {
+    t_missed_end_record record = missed_end_record({"rounded", 4e-6, false});
+    EXPECT_EQ(split_arcs_that_miss_their_end(record.polygon), 0);
+    EXPECT_EQ(record.polygon.count(), 5);
 }
 
 }  // namespace

@@ -374,11 +374,10 @@ TEST(geometry_shape_xml, an_arc_without_its_record_is_taken_from_its_bulge) {
         t_polygon written = block_with_rounded_corner();
         if (clockwise) {
             // The block's corner cut by an arc about (30, 0) instead, turning clockwise. A bulge
-            // tells a clockwise turn by its sign, as a drawing's bulges do; the edge refresh
-            // fills an arc's bulge from its sweep alone, so the sign is given here.
+            // tells a clockwise turn by its sign, as a drawing's bulges do, and the edge refresh
+            // fills an arc's bulge so.
             written = make_polygon({{0, 0}, {20, 0}, {30, 10}, {0, 10}});
             make_arc(written, 1, 30, 0, 1);
-            written.edges[1].bulge = -written.edges[1].bulge;
         }
         written.update_bounding_box();
         pugi::xml_document doc;
@@ -406,6 +405,107 @@ TEST(geometry_shape_xml, an_arc_without_its_record_is_taken_from_its_bulge) {
         EXPECT_STREQ(missing_vertex_element(vertex), "arc");
         EXPECT_FALSE(read_polygon_xml(read, element));
     }
+}
+
+// ---- a clockwise arc's bulge ----
+
+// Where an arc's record comes from: a record without a bulge as the program wrote it, an arc
+// built from a centre (as the vertex table and the shape editor build them), and a record
+// written before bulges carried their sign (clockwise, bulge 1).
+struct t_signed_bulge_case {
+    const char* name;
+    std::string xml;            // a polygon element, or "" for `built`
+    t_polygon (*built)();       // the outline when there is no text
+    const char* written_bulge;  // the "bulge" text of edge 0 when the outline is saved
+};
+
+void PrintTo(const t_signed_bulge_case& c, std::ostream* out) { *out << c.name; }
+
+// A half disc of radius 5 about (5, 0) above its diameter from (0, 0) to (10, 0): its arc turns
+// clockwise from (0, 0) over (5, 5) to (10, 0).
+std::string half_disc_xml(uint8_t direction, const char* bulge) {
+    const std::string record = std::string(bulge[0] ? "<bulge>" : "") + bulge + (bulge[0] ? "</bulge>" : "") +
+                               "<is_arc>1</is_arc><arc><direction>" + std::to_string(direction) +
+                               "</direction><center_x>5.000000</center_x><center_y>0.000000</center_y>"
+                               "<radius>5.000000</radius><start_angle>180.000000</start_angle>"
+                               "<end_angle>0.000000</end_angle><sweep_angle>180.000000</sweep_angle></arc>";
+    const double end_x = direction == 1 ? 10.0 : 0.0, start_x = 10.0 - end_x;
+    return "<polygon><num_vertices>2</num_vertices><vertex><x>" + std::to_string(start_x) + "</x><y>0</y>" + record +
+           "</vertex><vertex><x>" + std::to_string(end_x) + "</x><y>0</y></vertex></polygon>";
+}
+
+t_polygon clockwise_quarter_built_from_its_centre() {
+    // A 10 x 10 square whose top right corner is bitten by a clockwise quarter about (10, 10).
+    t_polygon p = make_polygon({{10, 5}, {5, 10}, {0, 10}, {0, 0}, {10, 0}});
+    make_arc(p, 0, 10, 10, 1);
+    return p;
+}
+
+class signed_bulge : public ::testing::TestWithParam<t_signed_bulge_case> {};
+
+// The outline is saved; its "bulge" tells the arc's turn by its sign. With the arc records lost
+// (the arc flag and its record removed), the outline read back from the bulges alone is the one
+// the records give: same turn, centre and radius, not the arc mirrored about its chord.
+TEST_P(signed_bulge, a_saved_arc_read_back_from_its_bulge_is_the_same_arc) {
+    const t_signed_bulge_case& c = GetParam();
+    t_polygon source;
+    if (c.built) {
+        source = c.built();
+    } else {
+        pugi::xml_document text;
+        ASSERT_TRUE(read_polygon_xml(source, parse(text, c.xml)));
+    }
+    pugi::xml_document doc;
+    pugi::xml_node element = doc.append_child("polygon");
+    write_polygon_xml(source, element);
+    EXPECT_STREQ(element.child("vertex").child("bulge").text().get(), c.written_bulge);
+
+    for (pugi::xml_node v = element.child("vertex"); v; v = v.next_sibling("vertex")) {
+        v.remove_child("is_arc");
+        v.remove_child("arc");
+    }
+    t_polygon read;
+    ASSERT_TRUE(read_polygon_xml(read, element));
+    ASSERT_EQ(read.count(), source.count());
+    for (size_t i = 0; i < read.edges.size(); ++i) {
+        const t_arc& want = source.edges[i];
+        const t_arc& got = read.edges[i];
+        ASSERT_EQ(got.is_arc, want.is_arc) << "edge " << i;
+        if (!want.is_arc) continue;
+        EXPECT_EQ(got.direction, want.direction) << "edge " << i;
+        EXPECT_NEAR(got.centre.x, want.centre.x, 1e-4) << "edge " << i;
+        EXPECT_NEAR(got.centre.y, want.centre.y, 1e-4) << "edge " << i;
+        EXPECT_NEAR(got.radius, want.radius, 1e-4) << "edge " << i;
+    }
+    EXPECT_NEAR(polygon_area(read), polygon_area(source), 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    geometry_shape_xml, signed_bulge,
+    ::testing::Values(
+        t_signed_bulge_case{"clockwise_record_without_bulge", half_disc_xml(1, ""), nullptr, "-1.000000"},
+        t_signed_bulge_case{"counterclockwise_record_without_bulge", half_disc_xml(0, ""), nullptr, "1.000000"},
+        t_signed_bulge_case{"clockwise_arc_built_from_its_centre", "", clockwise_quarter_built_from_its_centre,
+                            "-0.414214"},
+        // Written before the sign: its record wins on reading, as it always did, and it is saved
+        // again with the sign of its turn.
+        t_signed_bulge_case{"clockwise_record_written_with_an_unsigned_bulge", half_disc_xml(1, "1.000000"), nullptr,
+                            "-1.000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A record written before bulges carried their sign reads as it always did: its record decides
+// the arc, whatever the bulge says.
+TEST(geometry_shape_xml, an_unsigned_bulge_beside_a_clockwise_record_reads_as_the_record) {
+    pugi::xml_document text;
+    t_polygon p;
+    ASSERT_TRUE(read_polygon_xml(p, parse(text, half_disc_xml(1, "1.000000"))));
+    ASSERT_EQ(p.count(), 2);
+    EXPECT_EQ(p.edges[0].is_arc, 1);
+    EXPECT_EQ(p.edges[0].direction, 1);
+    EXPECT_EQ(p.edges[0].centre.x, 5.0);
+    EXPECT_EQ(p.edges[0].centre.y, 0.0);
+    EXPECT_NEAR(p.max_y, 5.0, 1e-12) << "the arc stands above its diameter";
+    EXPECT_NEAR(p.min_y, 0.0, 1e-12);
 }
 
 // Outlines whose saved form is counted: straight and arc edges, both turns, long number texts;

@@ -65,6 +65,57 @@ TEST(screen_shapes, arcs_get_a_point_about_every_hundred_pixels)
     }
 }
 
+// An arc whose end vertex misses its circle (an arc record typed so, as the sample project's
+// part keeps one) is drawn as the engine places it and the cut file writes it: along the circle
+// through its start vertex up to the direction of its end vertex, then straight on to the end
+// vertex. The end vertex lies off the circle's axes, 11.7 outside it or inside it.
+struct t_missed_end_case {
+    const char* name;
+    double miss;
+};
+
+void PrintTo(const t_missed_end_case& c, std::ostream* out) { *out << c.name; }
+
+class missed_end : public ::testing::TestWithParam<t_missed_end_case> {};
+
+TEST_P(missed_end, the_arc_is_drawn_up_to_the_direction_of_its_end_vertex)
+{
+    const double pi = 3.141592653589793;
+    const t_point c{50, 50};
+    const double r = 40;
+    const t_point s{c.x + r * std::cos(-pi / 6), c.y + r * std::sin(-pi / 6)};                // at -30 degrees
+    const t_point e{c.x + (r + GetParam().miss) * 0.5, c.y + (r + GetParam().miss) * std::sqrt(0.75)};  // at 60
+    t_polygon polygon = test_shapes::polygon_of({s, e, {0, e.y}, {0, 0}, {s.x, 0}});
+    polygon.edges[0].is_arc = 1;
+    polygon.edges[0].centre = c;
+    polygon.update_edges();  // as a read outline is taken
+
+    const double zoom = 10.0;
+    t_screen_polygon screen;
+    build_screen_polygon(screen, polygon, {zoom, 0, 0, false, 0}, 0, 0);
+    ASSERT_GE(screen.points.size(), 4u);
+    // The points after the start vertex up to the end vertex are the arc's.
+    double last_angle = -90.0;
+    size_t arc_points = 0;
+    for (std::size_t i = 1; i < screen.points.size(); ++i) {
+        const double x = screen.points[i].x / zoom, y = screen.points[i].y / zoom;
+        if (std::hypot(x - e.x, y - e.y) < 0.2) break;  // the end vertex
+        EXPECT_NEAR(std::hypot(x - c.x, y - c.y), r, 0.2) << "point " << i;
+        last_angle = std::atan2(y - c.y, x - c.x) * 180.0 / pi;
+        EXPECT_LE(last_angle, 60.0 + 0.5) << "point " << i << " runs past the end vertex's direction";
+        ++arc_points;
+    }
+    EXPECT_GT(arc_points, 10u);
+    // The arc reaches that direction: its last point stands one step of the expansion short of
+    // it at most (100 / (r * zoom), in degrees), give or take the truncation to whole pixels.
+    EXPECT_GE(last_angle, 60.0 - 100.0 / (r * zoom) - 0.2);
+}
+
+INSTANTIATE_TEST_SUITE_P(screen_shapes, missed_end,
+                         ::testing::Values(t_missed_end_case{"outside_its_circle", 11.7},
+                                           t_missed_end_case{"inside_its_circle", -11.7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A deep zoom neither overflows the device coordinates nor expands an arc without bound.
 TEST(screen_shapes, a_deep_zoom_is_bounded)
 {
