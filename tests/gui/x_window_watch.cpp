@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <X11/Xatom.h>
@@ -11,6 +12,50 @@
 namespace gui_test {
 
 namespace {
+
+// Windows come and go while they are asked about (a window manager's frame goes with its
+// dialog's hiding): an error on a connection of the watch only means the window is gone. Xlib
+// has one error handler for the whole process, so errors on the toolkit's own connection go on
+// to the handler it had.
+std::mutex g_own_lock;
+std::set<Display*> g_own_displays;
+XErrorHandler g_toolkit_handler = nullptr;
+
+int on_x_error(Display* display, XErrorEvent* error)
+{
+    {
+        std::lock_guard<std::mutex> held(g_own_lock);
+        if (g_own_displays.count(display) != 0)
+            return 0;
+    }
+    return g_toolkit_handler != nullptr ? g_toolkit_handler(display, error) : 0;
+}
+
+// A connection of the watch's own, its errors passed over; closed with close_own_display.
+Display* open_own_display()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return nullptr;
+    std::lock_guard<std::mutex> held(g_own_lock);
+    if (g_own_displays.empty()) {
+        const XErrorHandler before = XSetErrorHandler(on_x_error);
+        if (before != on_x_error)
+            g_toolkit_handler = before;
+    }
+    g_own_displays.insert(display);
+    return display;
+}
+
+void close_own_display(Display* display)
+{
+    if (display == nullptr)
+        return;
+    XSync(display, False);
+    XCloseDisplay(display);
+    std::lock_guard<std::mutex> held(g_own_lock);
+    g_own_displays.erase(display);
+}
 
 // A CARDINAL or UTF8_STRING property of `window`, as raw bytes; empty when it has none.
 std::string property_bytes(Display* display, Window window, Atom property, Atom type)
@@ -69,12 +114,12 @@ Window find_titled(Display* display, Window window, pid_t pid, const std::string
 
 std::uint64_t x_window_titled(pid_t pid, const std::string& title)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = open_own_display();
     if (display == nullptr)
         return 0;
     // A client window stands under the root (hidden) or under its frame there (shown).
     const Window found = find_titled(display, DefaultRootWindow(display), pid, title, 3);
-    XCloseDisplay(display);
+    close_own_display(display);
     return found;
 }
 
@@ -112,13 +157,18 @@ struct t_x_window_watch::t_state {
         while (!stop) {
             XWindowAttributes inside;
             XWindowAttributes outside;
+            int x = 0;
+            int y = 0;
+            Window child = 0;
             const Window seen = seen_window(root);
             // Viewable: mapped, and so is every window it lies in. The place is the frame's:
             // while the window manager fits the window into its frame, the window may stand
-            // for an instant at the frame's corner, which nobody sees.
+            // for an instant at the frame's corner, which nobody sees. A window that changed
+            // frames while it was asked about (shown or hidden meanwhile) is asked again.
             if (seen != 0 && XGetWindowAttributes(display, window, &inside) && inside.map_state == IsViewable &&
-                XGetWindowAttributes(display, seen, &outside)) {
-                const wxRect place(outside.x, outside.y, outside.width, outside.height);
+                XGetWindowAttributes(display, seen, &outside) &&
+                XTranslateCoordinates(display, seen, root, 0, 0, &x, &y, &child) && seen_window(root) == seen) {
+                const wxRect place(x, y, outside.width, outside.height);
                 std::lock_guard<std::mutex> held(lock);
                 if (places.empty() || places.back() != place)
                     places.push_back(place);
@@ -130,7 +180,7 @@ struct t_x_window_watch::t_state {
 
 t_x_window_watch::t_x_window_watch(std::uint64_t window) : state_(std::make_unique<t_state>())
 {
-    state_->display = XOpenDisplay(nullptr);
+    state_->display = open_own_display();
     state_->window = static_cast<Window>(window);
     if (state_->display != nullptr && window != 0)
         state_->thread = std::thread([state = state_.get()] { state->run(); });
@@ -141,8 +191,7 @@ t_x_window_watch::~t_x_window_watch()
     state_->stop = true;
     if (state_->thread.joinable())
         state_->thread.join();
-    if (state_->display != nullptr)
-        XCloseDisplay(state_->display);
+    close_own_display(state_->display);
 }
 
 std::vector<wxRect> t_x_window_watch::take_places()
