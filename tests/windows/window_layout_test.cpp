@@ -704,19 +704,11 @@ protected:
         result_window_fixture::SetUp();
         // Off the screen's centre, so that a dialog centred on the screen is told apart.
         window_->SetSize(wxRect(0, 0, 1100, 750));
-        t_parts_list parts;
-        t_stock_list stock;
-        t_technical_parameters parameters;
-        t_rectangular_sheet_list boards;
-        t_bar_result_list bars;
-        t_nested_sheet_list sheets;
-        ASSERT_EQ(load_project(std::string(VELMORA_TEST_DATA_DIR) + "/drawing/true_shape_demo_result.xml", parts,
-                               false, stock, false, parameters, false, boards, false, bars, sheets, true, nullptr,
-                               false),
-                  1);
-        ASSERT_FALSE(sheets.empty());
+        t_file_results loaded;
+        ASSERT_TRUE(read_results(std::string(VELMORA_TEST_DATA_DIR) + "/drawing/true_shape_demo_result.xml", loaded));
+        ASSERT_FALSE(loaded.true_shape.empty());
         t_optimization_manager& manager = *g_optimization_manager;
-        manager.true_shape_results.push_back(sheets[0]);
+        manager.true_shape_results.push_back(loaded.true_shape[0]);
         t_rectangular_sheet_result board;
         board.board.length = size_of(1000);
         board.board.width = size_of(500);

@@ -1,5 +1,8 @@
 #include "windows/dialogs/export_dxf_options_window.h"
 
+#include <algorithm>
+
+#include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/statbox.h>
 
@@ -88,6 +91,7 @@ t_export_dxf_options_window::t_export_dxf_options_window(wxWindow* parent, const
     SetSizerAndFit(outer);
 
     Bind(wxEVT_SHOW, &t_export_dxf_options_window::on_show, this);
+    Bind(wxEVT_SIZE, &t_export_dxf_options_window::on_size, this);
     export_all_check->Bind(wxEVT_CHECKBOX, &t_export_dxf_options_window::on_export_all_diagrams, this);
     Bind(wxEVT_BUTTON, &t_export_dxf_options_window::on_ok, this, wxID_OK);
 }
@@ -171,17 +175,45 @@ void t_export_dxf_options_window::fit_to_labels()
     lay_out_for_new_texts(*this);
     // A text box is as high as its font, whatever the language: its height is taken when the
     // dialog first comes up and kept, for GTK measures a box already laid out a little taller
-    // each time, and the dialog would grow and move at every opening.
+    // each time, and the dialog would grow and move at every opening. The layer names' boxes
+    // ask for 100 pixels, less than GTK draws a text box: given less than their own width, GTK
+    // widened the dialog by itself after every fit, and the next fit narrowed it again.
     for (wxTextCtrl* field : {font_height_text, text_layer_text, parts_layer_text, sheet_layer_text})
-        if (field->GetMinSize().GetHeight() == wxDefaultCoord)
-            field->SetMinSize(wxSize(field->GetMinSize().GetWidth(), field->GetBestSize().GetHeight()));
+        if (field->GetMinSize().GetHeight() == wxDefaultCoord) {
+            const wxSize own = field->GetBestSize();
+            const int asked = field->GetMinSize().GetWidth();
+            field->SetMinSize(wxSize(asked == wxDefaultCoord ? asked : std::max(asked, own.GetWidth()), own.GetHeight()));
+        }
     const wxSize before = GetSize();
     const wxSize needed = GetSizer()->ComputeFittingWindowSize(this);
     SetMinSize(needed);
     SetSize(needed);
-    if (needed != before && GetParent())
-        CentreOnParent(wxBOTH);
+    if (needed != before)
+        centre_on_owner();
     Layout();
+}
+
+void t_export_dxf_options_window::centre_on_owner()
+{
+    const wxWindow* owner = GetParent();
+    if (owner == nullptr) {
+        CentreOnScreen();
+        return;
+    }
+    const int display = wxDisplay::GetFromWindow(owner);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    wxRect over = owner->GetScreenRect();
+    if (!over.Intersects(area))
+        over = area;
+    const wxSize outer = GetSize();
+    const wxSize inside = GetClientSize();
+    const t_frame_extra frame = frame_for_centring(outer.GetWidth(), outer.GetHeight(), inside.GetWidth(),
+                                                   inside.GetHeight(), frame_when_up_);
+    const t_screen_box placed =
+        centred_over({over.x, over.y, over.width, over.height}, inside.GetWidth() + frame.width,
+                     inside.GetHeight() + frame.height, {area.x, area.y, area.width, area.height});
+    centred_size_ = wxSize(placed.width, placed.height);
+    Move(placed.x, placed.y);
 }
 
 bool t_export_dxf_options_window::validate()
@@ -198,15 +230,32 @@ void t_export_dxf_options_window::on_show(wxShowEvent& event)
 {
     if (event.IsShown()) {
         update_labels();
-        // Centred again once up, at every showing and not only when the fit changed the size:
-        // the toolkit places a dialog not yet up by the frame it expects, and one that is up by
-        // the frame it has, so centring only at the first showing would leave the later ones
-        // standing apart from it.
+        // The boxes' borders are known once the toolkit has realised them: fitted again then.
         CallAfter([this] {
-            fit_to_labels();
-            if (IsShown() && GetParent())
-                CentreOnParent(wxBOTH);
+            if (IsShown())
+                fit_to_labels();
         });
+    }
+    event.Skip();
+}
+
+void t_export_dxf_options_window::on_size(wxSizeEvent& event)
+{
+    // The toolkit counts the window manager's frame while the dialog is up; hidden, the window
+    // manager takes the frame away and the toolkit then counts none until the next showing, so
+    // the frame is remembered from here. A dialog up at a size other than the one it was centred
+    // for stands off the centre: at its first showing the window manager tells its frame only
+    // once it is up, and GTK may give a box more room than the fit asked for. Centred again.
+    if (IsShown()) {
+        const wxSize outer = GetSize();
+        const wxSize inside = GetClientSize();
+        const t_frame_extra frame =
+            frame_for_centring(outer.GetWidth(), outer.GetHeight(), inside.GetWidth(), inside.GetHeight(), {});
+        if (frame.width > 0 || frame.height > 0) {
+            frame_when_up_ = frame;
+            if (outer != centred_size_)
+                centre_on_owner();
+        }
     }
     event.Skip();
 }

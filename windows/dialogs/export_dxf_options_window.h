@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "settings/interface_settings.h"
+#include "windows/dialogs/state/dialog_placement.h"
 
 class t_export_dxf_options_window : public wxDialog {
 public:
@@ -25,6 +26,11 @@ public:
     // Checks the text height: true when it may be taken; otherwise the message was shown
     // and the field has the focus.
     bool validate();
+    // Centres the dialog over the window it belongs to, with the frame it will have once up:
+    // while hidden after a showing, the frame it had then (windows/dialogs/state/dialog_placement.h).
+    // A dialog that turns out another size once it is up (the window manager tells its frame
+    // only then; GTK may give a box more room than asked) is centred again for it.
+    void centre_on_owner();
 
     wxCheckBox* export_all_check = nullptr;
     wxCheckBox* one_file_check = nullptr;
@@ -50,8 +56,14 @@ public:
 private:
     void fit_to_labels();
     void on_show(wxShowEvent& event);
+    void on_size(wxSizeEvent& event);
     void on_export_all_diagrams(wxCommandEvent& event);
     void on_ok(wxCommandEvent& event);
+
+    // What the window manager's frame added to the inside when the dialog was last up, and the
+    // size (frame included) the dialog was last centred for.
+    t_frame_extra frame_when_up_;
+    wxSize centred_size_;
 };
 
 // Created on the first export (a child of the main window) and kept.

@@ -181,7 +181,7 @@ void t_main_tolq_window::on_export_button(wxCommandEvent&)
     dialog.export_all_check->Enable(sheets > 1);
     if (sheets <= 1)
         dialog.one_file_check->Disable();
-    dialog.CentreOnParent();
+    dialog.centre_on_owner();
     if (dialog.ShowModal() != wxID_OK)
         return;
     dialog.get_options(options);

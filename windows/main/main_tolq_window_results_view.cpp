@@ -263,10 +263,17 @@ void t_main_tolq_window::draw_current_sheet(int sheet)
             view.shown_nested_sheet = &manager->true_shape_results[choice.index];
         }
         // Sizes, customers and wastes are written on rectangular layouts only.
+        bool options_changed = false;
         for (wxWindow* option : {static_cast<wxWindow*>(view_sizes_check), static_cast<wxWindow*>(view_customer_check),
                                  static_cast<wxWindow*>(view_waste_check)})
-            option->Show(rectangular);
-        view_options_sizer->Layout();
+            options_changed |= option->Show(rectangular);
+        // The bar wraps its options onto as many rows as the side's width needs, so three
+        // options more or less may add or remove a row. Laid out only inside its old height, a
+        // bar that needs a row more squeezes both rows into one, its options drawn over each
+        // other and a click on one taken by another: the whole side is laid out again, and
+        // the strip above takes its room anew (the canvas below is fitted next).
+        if (options_changed)
+            fit_sheet_strip();
     }
 
     rebuild_sheet_drawing();

@@ -1,16 +1,29 @@
 // The strip of sheet buttons and the shown sheet: numbering across both result lists, the
 // pressed button, the view options of each kind of sheet, the fit, and a sheet beyond the list.
+// The view options bar after any sequence of results, languages and panels, clicked for real.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include <wx/testing.h>
+#include <wx/uiaction.h>
 
 #include "drawing/sheet_view.h"
 #include "drawing/sheet_view_math.h"
 #include "optimizer/optimization_manager.h"
 #include "project/project_file.h"
+#include "tests/gui/layout_check.h"
+#include "tests/windows/main/main_window_fixture.h"
 #include "tests/windows/main/main_window_test_support.h"
+#include "ui_texts/language.h"
+#include "ui_texts/ui_texts.h"
+#include "windows/dialogs/interface_settings_window.h"
+#include "windows/dialogs/project_save_load_options_window.h"
 #include "windows/main/main_tolq_window.h"
 
 namespace {
@@ -191,3 +204,235 @@ TEST_F(sheet_buttons, showing_the_window_builds_the_buttons_of_results_it_alread
     EXPECT_EQ(window_->notebook->GetSelection(), 1);
     EXPECT_EQ(buttons().size(), 5u);
 }
+
+// ---- the view options bar after any sequence of results ----
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The smallest screen the program is made for and a large one; a language with short texts
+// and the two whose texts run longest.
+const wxSize k_view_screens[] = {wxSize(1024, 768), wxSize(1600, 1000)};
+const char* const k_view_languages[] = {"English", "German", "Russian"};
+
+struct t_view_case {
+    wxSize screen;
+    const char* language;
+    const char* other;  // the language switched to and back from while the window is up
+};
+
+std::string screen_text(const wxSize& screen)
+{
+    return std::to_string(screen.GetWidth()) + "x" + std::to_string(screen.GetHeight());
+}
+
+std::string case_name(const t_view_case& c)
+{
+    return screen_text(c.screen) + "_" + c.language;
+}
+
+std::vector<t_view_case> view_cases()
+{
+    std::vector<t_view_case> all;
+    for (const wxSize& screen : k_view_screens)
+        for (std::size_t l = 0; l < std::size(k_view_languages); ++l)
+            all.push_back({screen, k_view_languages[l], k_view_languages[(l + 1) % std::size(k_view_languages)]});
+    return all;
+}
+
+}  // namespace
+
+void PrintTo(const t_view_case& c, std::ostream* out)
+{
+    *out << case_name(c);
+}
+
+namespace {
+
+// A true-shape sheet has fewer view options than a rectangular one: the bar loses or gains a
+// row as the kind of the shown sheet changes, whatever came before, and every option in it must
+// then stand whole where the mouse reaches it.
+class view_options_bar : public session_fixture, public testing::WithParamInterface<t_view_case> {
+protected:
+    // The Interface dialog offers the languages the windowed start-up lists.
+    void before_the_window() override { build_language_list(); }
+    void TearDown() override
+    {
+        session_fixture::TearDown();
+        apply_language("English");
+    }
+
+    wxSize screen() const { return GetParam().screen; }
+
+    // A new start in `language`, the window filling the screen of the case.
+    void fresh_window(const std::string& language)
+    {
+        apply_language(language.c_str());
+        restart();
+        const wxRect whole(wxPoint(0, 0), screen());
+        window_->SetSize(whole);
+        EXPECT_TRUE(wait_until([&] { return window_->GetClientSize().GetHeight() > 0; }, 30s));
+        // The window manager's frame may arrive after the size was set, and the window then
+        // grows past the screen; set again, it fits.
+        if (!whole.Contains(window_->GetRect())) {
+            window_->SetSize(whole);
+            wait_until([&] { return whole.Contains(window_->GetRect()); }, 10s);
+        }
+        settle();
+    }
+
+    // Project, Open: `file` chosen, the parts question answered No, the sections dialog
+    // answered OK with the results chosen or not.
+    void open(const char* file, bool results = true)
+    {
+        const std::string path = std::string(VELMORA_TEST_DATA_DIR) + "/" + file;
+        const auto sections = t_expect_dialog<t_project_save_load_options_window>(
+            [results](t_project_save_load_options_window* dialog) {
+                dialog->results_check->SetValue(results);
+                return wxID_OK;
+            });
+        if (window_->parts_grid->modified) {
+            wxTEST_DIALOG(window_->load_project_dialog(), choose_file(path),
+                          expect_box(wxID_NO, txt_parts_changed_save_them, "Confirmation"), sections);
+        } else {
+            wxTEST_DIALOG(window_->load_project_dialog(), choose_file(path), sections);
+        }
+    }
+    void open_rectangular(bool results = true) { open("windows/rectangular_demo_result.xml", results); }
+    void open_true_shape() { open("drawing/true_shape_demo_result.xml"); }
+
+    // Interface: the language changed to `language`, OK.
+    void switch_language(const std::string& language)
+    {
+        wxTEST_DIALOG(press(window_->interface_button),
+                      t_expect_dialog<t_interface_settings_window>([language](t_interface_settings_window* dialog) {
+                          dialog->language_combo->SetStringSelection(language);
+                          return wxID_OK;
+                      }));
+    }
+
+    static void press(wxButton* button)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // The part of the display the case's screen covers, photographed.
+    void photograph(const std::string& name)
+    {
+        std::system(("import -window root -crop " + screen_text(screen()) + "+0+0 " + gui_test::screenshot_path(name) +
+                     " 2>/dev/null")
+                        .c_str());
+    }
+
+    // The results side laid out: every control of it inside its parent and clear of its
+    // neighbours, every view option in reach. Then each shown view option is clicked with the
+    // mouse in its middle: that option changes, and no other.
+    void check(const std::string& step)
+    {
+        const std::string where = step + ", " + screen_text(screen());
+        wxWindow* bar = window_->move_piece_check->GetParent();
+        EXPECT_TRUE(gui_test::wait_until_painted(bar, 30s)) << where;
+        settle();
+        gui_test::t_layout_check layout(where, wxRect(wxPoint(0, 0), screen()));
+        layout.walk(window_->results_panel);
+        faults_.insert(faults_.end(), layout.faults().begin(), layout.faults().end());
+        wxCheckBox* const options[] = {window_->view_sizes_check,    window_->view_waste_check,
+                                       window_->view_label_check,    window_->view_customer_check,
+                                       window_->view_color_check,    window_->move_piece_check};
+        std::vector<wxWindow*> reached{bar, window_->centering_button};
+        for (wxCheckBox* option : options)
+            if (option->IsShown())
+                reached.push_back(option);
+        for (const wxWindow* control : reached) {
+            const std::vector<std::string> out = gui_test::reach_faults(where, *control);
+            faults_.insert(faults_.end(), out.begin(), out.end());
+        }
+        const bool rectangular = g_sheet_view.shown_rectangular_sheet != nullptr;
+        const std::size_t shown = reached.size() - 2;
+        if (shown != (rectangular ? 6u : 3u))
+            faults_.push_back(where + ": " + std::to_string(shown) + " view options shown for a " +
+                              (rectangular ? "rectangular" : "true-shape") + " sheet");
+        for (std::size_t k = 0; k < std::size(options); ++k) {
+            wxCheckBox* const option = options[k];
+            if (!option->IsShown())
+                continue;
+            std::vector<bool> before;
+            for (wxCheckBox* each : options)
+                before.push_back(each->GetValue());
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(option->GetScreenRect().GetPosition() + option->GetSize() / 2);
+            wxYield();
+            mouse.MouseClick();
+            const std::string name = "\"" + option->GetLabel().utf8_string() + "\"";
+            if (!wait_until([&] { return option->GetValue() != before[k]; }, 5s))
+                faults_.push_back(where + ": a click in the middle of " + name + " did not change it");
+            for (std::size_t i = 0; i < std::size(options); ++i)
+                if (i != k && options[i]->GetValue() != before[i])
+                    faults_.push_back(where + ": a click in the middle of " + name + " changed \"" +
+                                      options[i]->GetLabel().utf8_string() + "\"");
+        }
+    }
+
+    std::vector<std::string> faults_;
+};
+
+}  // namespace
+
+// The sequences the user meets: no result, then rectangular, true-shape and rectangular again;
+// a language switched while the window is up, and back; both halves in pages of their own and
+// back; a true-shape result first and a rectangular one after it, opened and made by Start.
+TEST_P(view_options_bar, every_option_is_whole_and_takes_its_own_click_whatever_came_before)
+{
+    const std::string language = GetParam().language;
+    const std::string other = GetParam().other;
+
+    fresh_window(language);
+    open_rectangular();
+    check(language + ", rectangular first");
+    open_true_shape();
+    check(language + ", true shape after rectangular");
+    open_rectangular();
+    check(language + ", rectangular after true shape");
+    switch_language(other);
+    check(other + " after " + language + ", rectangular");
+    switch_language(language);
+    check(language + " after " + other + ", rectangular");
+    click(window_->two_panels_check);
+    ASSERT_TRUE(wait_until([&] { return window_->notebook->GetPageCount() == 2; }, 10s));
+    window_->notebook->SetSelection(1);
+    check(language + ", rectangular in 2 panels");
+    click(window_->two_panels_check);
+    ASSERT_TRUE(wait_until([&] { return window_->notebook->GetPageCount() == 0; }, 10s));
+    check(language + ", rectangular after 2 panels");
+
+    fresh_window(language);
+    open_true_shape();
+    check(language + ", true shape first");
+    open_rectangular();
+    if (screen() == k_view_screens[0]) {
+        gui_test::wait_until_painted(window_->sheet_view_canvas, 30s);
+        photograph("view_options_" + case_name(GetParam()) + "_true_shape_then_rectangular.png");
+    }
+    check(language + ", rectangular after true shape first");
+    open_true_shape();
+    check(language + ", true shape after rectangular");
+    switch_language(other);
+    check(other + " after " + language + ", true shape");
+    switch_language(language);
+    open_rectangular(false);
+    ASSERT_TRUE(start_and_wait(*window_));
+    check(language + ", rectangular run after true shape");
+
+    EXPECT_TRUE(faults_.empty()) << faults_.size() << " faults:\n" << [&] {
+        std::string all;
+        for (const std::string& fault : faults_)
+            all += fault + "\n";
+        return all;
+    }();
+}
+
+INSTANTIATE_TEST_SUITE_P(screens_and_languages, view_options_bar, testing::ValuesIn(view_cases()),
+                         [](const testing::TestParamInfo<t_view_case>& info) { return case_name(info.param); });

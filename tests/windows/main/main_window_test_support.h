@@ -27,6 +27,7 @@
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "project/program_paths.h"
+#include "project/project_file.h"
 #include "settings/app_state.h"
 #include "settings/project_info.h"
 #include "tests/gui/gui_test_support.h"
@@ -236,6 +237,24 @@ protected:
     t_app_state state_;
     t_main_tolq_window* window_ = nullptr;
 };
+
+// ---- results ----
+
+// The result sheets of the project file `path` (a file of tests/data), as a load of its results
+// alone reads them; whether the file could be read.
+struct t_file_results {
+    t_rectangular_sheet_list rectangular;
+    t_nested_sheet_list true_shape;
+};
+[[nodiscard]] inline bool read_results(const std::string& path, t_file_results& results)
+{
+    t_parts_list parts;
+    t_stock_list stock;
+    t_technical_parameters parameters;
+    t_bar_result_list bars;
+    return load_project(path, parts, false, stock, false, parameters, false, results.rectangular, true, bars,
+                        results.true_shape, true, nullptr, false) == 1;
+}
 
 // ---- runs ----
 
