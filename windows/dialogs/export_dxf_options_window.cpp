@@ -254,7 +254,10 @@ void t_export_dxf_options_window::on_size(wxSizeEvent& event)
         if (frame.width > 0 || frame.height > 0) {
             frame_when_up_ = frame;
             if (outer != centred_size_)
-                centre_on_owner();
+                CallAfter([this] {
+                    if (IsShown())
+                        centre_on_owner();
+                });
         }
     }
     event.Skip();

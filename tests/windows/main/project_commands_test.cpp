@@ -20,6 +20,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/value_bounds.h"
 #include "project/program_paths.h"
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
@@ -567,11 +568,12 @@ TEST_F(project_commands, a_project_that_cannot_be_read_is_reported_and_changes_n
 }
 
 // A project that could not be saved again is refused as it opens, and the box says why and
-// where: here the bulk lies in a result sheet, a piece of 160,000 far arcs given by bulges
-// alone. Opened without its results, the same file loads.
+// where: here the bulk lies in a result sheet, a piece of 600,000 arcs at the farthest
+// coordinates an outline may have, given by bulges alone, whose records the save would write
+// again. Opened without its results, the same file loads.
 TEST_F(project_commands, a_project_too_large_to_save_says_so_and_opens_without_its_results)
 {
-    const std::string arcs = project_test::arc_circle_project(160000, 1e300);
+    const std::string arcs = project_test::arc_circle_project(600000, k_max_coordinate);
     const std::size_t from = arcs.find("<polygon>");
     const std::size_t to = arcs.find("</polygon>") + 10;
     const std::string outline = "<polygon><vertex><x>0</x><y>0</y></vertex><vertex><x>3000</x><y>0</y></vertex>"
@@ -591,7 +593,7 @@ TEST_F(project_commands, a_project_too_large_to_save_says_so_and_opens_without_i
                   expect_message(seen, wxID_OK));
     const std::string text = seen.text.utf8_string();
     const std::string head = "Cannot open file: " + path.string() + "\nThe project is too large to be saved: ";
-    const std::string tail = " MB > 256 MB\nResults| Sheet 1| Number of vertices: 160004";
+    const std::string tail = " MB > 256 MB\nResults| Sheet 1| Number of vertices: 600004";
     EXPECT_EQ(text.substr(0, head.size()), head) << text;
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
