@@ -245,7 +245,9 @@ void t_export_dxf_options_window::on_size(wxSizeEvent& event)
     // manager takes the frame away and the toolkit then counts none until the next showing, so
     // the frame is remembered from here. A dialog up at a size other than the one it was centred
     // for stands off the centre: at its first showing the window manager tells its frame only
-    // once it is up, and GTK may give a box more room than the fit asked for. Centred again.
+    // once it is up, and GTK may give a box more room than the fit asked for. Centred again,
+    // once this size event is done: a move from inside it re-entered the dialog's own event
+    // handling from GTK's allocation, which trips wx 3.2's check of the dialog's handler table.
     if (IsShown()) {
         const wxSize outer = GetSize();
         const wxSize inside = GetClientSize();
