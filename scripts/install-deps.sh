@@ -10,6 +10,8 @@ packages=(
   python3-ezdxf
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base fonts-dejavu-core imagemagick openbox xdotool x11-utils
+  # The GUI tests ask the X server where a window stands (libX11).
+  libx11-dev
   # Glyphs of the language tables' scripts beyond what DejaVu covers: Chinese (both forms) and Arabic.
   fonts-wqy-microhei fonts-kacst-one
   locales
