@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/arc_geometry.h"
 #include "core/geometry.h"
 #include "project/nested_sheet.h"
 #include "tests/core/geometry_test_shapes.h"
@@ -49,7 +50,7 @@ t_shape fine_disc(double cx, double cy, double r, int32_t vertices)
 {
     std::vector<t_point> points;
     for (int32_t i = 0; i < vertices; ++i) {
-        const double angle = 2.0 * 3.14159265358979323846 * i / vertices;
+        const double angle = 2.0 * k_pi * i / vertices;
         points.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
     }
     return polygon_of(points);

@@ -18,13 +18,13 @@
 #include <cmath>
 #include <vector>
 
+#include "core/arc_geometry.h"
 #include "engines/true_shape/part_orientations.h"
 #include "engines/true_shape/run_preparation.h"
 #include "engines/true_shape/true_shape_optimizer.h"
 
 namespace {
 
-constexpr double k_pi_value = 3.141592653589793;
 
 void one_sheet(t_true_shape_optimizer& engine) {
     engine.set_sheet_count(1);
@@ -41,7 +41,7 @@ void wavy_pieces(t_true_shape_optimizer& engine, int32_t n, double step) {
     for (int32_t p = 0; p < 2; ++p) {
         engine.set_part(p, 0, n, 0, 0, 0, 0, step, 0, 0, 0, 0, 0);
         for (int32_t i = 0; i < n; ++i) {
-            const double t = 2.0 * k_pi_value * i / n;
+            const double t = 2.0 * k_pi * i / n;
             const double r = 100.0 + 0.5 * std::sin(40.0 * t);
             engine.set_part_vertex(p, i, 150.0 + r * std::cos(t), 150.0 + r * std::sin(t), i);
         }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/arc_geometry.h"
 #include "dxf/sheet_export.h"
 #include "tests/app/batch_test_support.h"
 
@@ -32,7 +33,6 @@ using t_bpolygon = bg::model::polygon<t_bpoint>;
 using t_bmulti = bg::model::multi_polygon<t_bpolygon>;
 using t_bbox = bg::model::box<t_bpoint>;
 
-constexpr double k_pi_value = 3.141592653589793;
 // Arcs become polylines on one side of the true arc, at least this far from it (and at most
 // k_arc_step_deviation more): a region is judged by a polyline inside it (a piece) or around
 // it (its sheet), so paths that merely touch, a corner on an arc, never seem to overlap and
@@ -132,7 +132,7 @@ std::vector<t_bpoint> ring_of(const t_cut_path& path, t_side side) {
     std::vector<t_bpoint> ring;
     if (path.circle) {
         ring.push_back({path.cx + path.radius, path.cy});
-        append_arc(ring, path.cx, path.cy, path.radius, 0.0, 2.0 * k_pi_value, side == t_side::around);
+        append_arc(ring, path.cx, path.cy, path.radius, 0.0, 2.0 * k_pi, side == t_side::around);
         return ring;
     }
     const size_t n = path.x.size();
@@ -325,7 +325,7 @@ void set_arc(t_polygon& p, size_t edge, double cx, double cy, bool clockwise) {
 }
 
 t_point on_circle(double cx, double cy, double r, double degrees) {
-    const double a = degrees * k_pi_value / 180.0;
+    const double a = degrees * k_pi / 180.0;
     return {cx + r * std::cos(a), cy + r * std::sin(a)};
 }
 

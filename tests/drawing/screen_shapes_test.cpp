@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/arc_geometry.h"
 #include "drawing/screen_shapes.h"
 #include "project/rectangular_result.h"
 #include "tests/drawing/drawing_test_support.h"
@@ -80,10 +81,9 @@ class missed_end : public ::testing::TestWithParam<t_missed_end_case> {};
 
 TEST_P(missed_end, the_arc_is_drawn_up_to_the_direction_of_its_end_vertex)
 {
-    const double pi = 3.141592653589793;
     const t_point c{50, 50};
     const double r = 40;
-    const t_point s{c.x + r * std::cos(-pi / 6), c.y + r * std::sin(-pi / 6)};                // at -30 degrees
+    const t_point s{c.x + r * std::cos(-k_pi / 6), c.y + r * std::sin(-k_pi / 6)};                // at -30 degrees
     const t_point e{c.x + (r + GetParam().miss) * 0.5, c.y + (r + GetParam().miss) * std::sqrt(0.75)};  // at 60
     t_polygon polygon = test_shapes::polygon_of({s, e, {0, e.y}, {0, 0}, {s.x, 0}});
     polygon.edges[0].is_arc = 1;
@@ -101,7 +101,7 @@ TEST_P(missed_end, the_arc_is_drawn_up_to_the_direction_of_its_end_vertex)
         const double x = screen.points[i].x / zoom, y = screen.points[i].y / zoom;
         if (std::hypot(x - e.x, y - e.y) < 0.2) break;  // the end vertex
         EXPECT_NEAR(std::hypot(x - c.x, y - c.y), r, 0.2) << "point " << i;
-        last_angle = std::atan2(y - c.y, x - c.x) * 180.0 / pi;
+        last_angle = std::atan2(y - c.y, x - c.x) * 180.0 / k_pi;
         EXPECT_LE(last_angle, 60.0 + 0.5) << "point " << i << " runs past the end vertex's direction";
         ++arc_points;
     }

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/arc_geometry.h"
 #include "core/tolerances.h"
 
 namespace {
 
-constexpr double k_pi = 3.14159265358979323846;
 constexpr double k_turn = 2.0 * k_pi;
 // Closer than this counts as touching; a distance short of a gap by at most this meets it.
 constexpr double k_tol = k_size_tolerance;
