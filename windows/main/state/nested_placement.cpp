@@ -169,7 +169,8 @@ bool any_edge_near(const t_curve& curve, const t_box& box, double reach, t_visit
 }
 
 // The outline as it is drawn: an arc edge about its centre from its start vertex to its end
-// vertex in its direction (1 clockwise), a full turn when the two vertices coincide.
+// vertex in its direction (1 clockwise), a full turn when the two vertices coincide; an arc that
+// misses its end vertex with the straight edge on to it.
 t_curve curve_of(const t_shape& shape)
 {
     t_curve curve;
@@ -200,8 +201,14 @@ t_curve curve_of(const t_shape& shape)
             if (sweep <= 0.0 || dist(a, b) == 0.0)
                 sweep = k_turn;
             e.sweep = clockwise ? -sweep : sweep;
+            // An arc whose end vertex lies off its circle ends on the circle toward that vertex,
+            // and a straight edge goes on to it: the outline the engine places and the cut file
+            // holds (core/arc_geometry.h).
+            e.b = arc_end_on_its_circle(*arc, a, b);
             finish_arc_box(e);
             curve.edges.push_back(e);
+            if (dist(e.b, b) > 0.0)
+                curve.edges.push_back(segment(e.b, b));
         }
     } else if (shape.circle && shape.circle->radius > 0.0) {
         const t_circle& circle = *shape.circle;

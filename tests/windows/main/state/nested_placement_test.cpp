@@ -188,6 +188,30 @@ TEST(NestedPlacementMoves, APieceOutOfPlaceMayMoveToAFreePlace)
     EXPECT_FALSE(nested_piece_fits(sheet, piece(t_shape{}), -1, p)) << "no outline";
 }
 
+// A corner arc whose record misses its end vertex, as the sample's third part has it: the arc
+// about (80, 60) through (100, 80) ends on its circle at (80, 88.28), and a straight edge goes on
+// to the vertex (80, 100), as the engine places the piece and the screen and the cut file draw
+// it. A neighbour across that straight edge overlaps the piece, one beside it stands within the
+// cutter's gap; one beyond it is clear.
+TEST(NestedPlacementMoves, AnArcThatMissesItsEndVertexIsJudgedWithItsStraightTail)
+{
+    t_shape corner;
+    corner.polygon = test_shapes::polygon_of({{0, 0}, {100, 0}, {100, 80}, {80, 100}, {0, 100}});
+    corner.polygon->edges[2].is_arc = 1;
+    corner.polygon->edges[2].centre = {80, 60};
+    corner.polygon->update_edges();
+    t_nested_sheet sheet = demo_sheet();
+    sheet.pieces = {piece(corner)};
+    const t_true_shape_parameters p = cutter(0, 0);
+    EXPECT_FALSE(nested_piece_fits(sheet, piece(rectangle(78, 92, 4, 4)), -1, p)) << "across the straight tail";
+    EXPECT_FALSE(nested_piece_fits(sheet, piece(rectangle(74, 92, 4, 4)), -1, p)) << "inside, beside the tail";
+    EXPECT_TRUE(nested_piece_fits(sheet, piece(rectangle(82, 92, 4, 4)), -1, p)) << "beyond the tail";
+    // The cutter keeps its gap to the tail as to any edge: 1 beside it is too near, 8 is not.
+    const t_true_shape_parameters gap = cutter(0, 2);
+    EXPECT_FALSE(nested_piece_fits(sheet, piece(rectangle(81, 93, 3, 2)), -1, gap)) << "within the gap of the tail";
+    EXPECT_TRUE(nested_piece_fits(sheet, piece(rectangle(88, 92, 3, 2)), -1, gap)) << "clear of the tail";
+}
+
 // Random discs, rings, squares and rounded plates, turned at random, dropped on a sheet already
 // holding a few: the check agrees with the validator wherever the validator's verdict does not
 // turn on a hair (the same with the gaps and tolerances a little looser and a little stricter).
