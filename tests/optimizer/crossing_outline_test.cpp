@@ -59,7 +59,7 @@ t_polygon outline_of(const std::vector<t_point>& points, const std::vector<doubl
     return p;
 }
 
-// The outline, (0,0) (100,0) (0,100) (60,120): two lobes of 3333.3 and 1333.3 that run
+// A figure of eight, (0,0) (100,0) (0,100) (60,120): two lobes of 3333.3 and 1333.3 that run
 // opposite ways, signed area 2000. Six of them on a 300 x 300 sheet priced 90 cover 28,000:
 // 31.1 % and 28.00, where the signed area gave 13.3 % and 12.
 TEST(CrossingOutline, AProjectFilesCrossingPartsCountEveryLobe) {
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                             return outline_of(points);
                         },
                         {}, 4},
-        // The figure of eight with its bottom and top edges bulged out: arcs cross
+        // That figure of eight with its bottom and top edges bulged out: arcs cross
         // straight edges (signed area 952, covered 2241).
         t_crossing_case{"arc_lobes",
                         [] { return outline_of({{0, 0}, {100, 0}, {0, 100}, {60, 120}}, {-0.5, 0, 0.5, 0}); },

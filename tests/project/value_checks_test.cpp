@@ -566,7 +566,7 @@ INSTANTIATE_TEST_SUITE_P(
         t_result_case{"second_sheet_piece_vertex_without_y", second_sheet_piece_vertex_without_y, 2, "y", ""}),
     [](const testing::TestParamInfo<t_result_case>& info) { return std::string(info.param.name); });
 
-// A piece's hole whose count says one vertex more than it has, as the "9 with 8".
+// A piece's hole whose vertex count says one more than the vertices it holds.
 TEST(ValueChecks, PieceHoleWithOneVertexFewerThanItsCountIsRefused)
 {
     const std::string text = piece_hole_vertex_count_one_more(demo_result());
