@@ -296,6 +296,35 @@ TEST_F(load_files, the_layer_mode_follows_the_setting_only_while_idle)
     EXPECT_EQ(importer_.all_layers, 0) << "an import under way keeps its mode";
 }
 
+TEST_F(load_files, cancelling_lobes_load_and_are_named_where_they_cross)
+{
+    using namespace dxf_test;
+    const std::string tie = line(0, 0, 100, 100) + line(100, 100, 100, 0) + line(100, 0, 0, 100) + line(0, 100, 0, 0);
+    const t_load_result result = load_contours(contours_, importer_, write("tie.dxf", drawing(tie)), 0.001, 0);
+    ASSERT_EQ(contours_.count(), 1);
+    EXPECT_EQ(contours_.contours[0]->shape.polygon->count(), 4);
+    EXPECT_EQ(result.flat_contours, "");
+    EXPECT_EQ(result.crossing_contours, std::string(ui_text_utf8(txt_polygon_edges_cross)) + ": layer 0 at (50, 50)");
+}
+
+TEST_F(load_files, closed_contours_without_area_are_named_as_left_out)
+{
+    using namespace dxf_test;
+    // Beside a square: three collinear lines (there and back) and an arc drawn twice.
+    const std::string flat = line(20, 0, 25, 0) + line(25, 0, 30, 0) + line(30, 0, 20, 0) + arc(50, 0, 10, 0, 90) +
+                             arc(50, 0, 10, 0, 90);
+    const t_load_result result =
+        load_contours(contours_, importer_, write("flat.dxf", drawing(square_lines(0, 0, 10) + flat)), 0.001, 0);
+    EXPECT_EQ(contours_.count(), 1);
+    EXPECT_EQ(result.flat_contours,
+              std::string(ui_text_utf8(txt_polygon_encloses_no_area)) + "\n2 closed contour(s) left out.");
+    EXPECT_EQ(result.open_contours, "");
+
+    const t_load_result clean =
+        load_contours(contours_, importer_, write("clean.dxf", drawing(square_lines(0, 0, 10))), 0.001, 0);
+    EXPECT_EQ(clean.flat_contours, "");
+}
+
 // ---- Save ----
 
 t_drawing drawing_of(const std::vector<t_shape>& shapes)
