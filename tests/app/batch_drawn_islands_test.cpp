@@ -10,6 +10,7 @@
 #include <dl_dxf.h>
 
 #include <boost/geometry.hpp>
+#include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/linestring.hpp>
 #include <boost/geometry/geometries/multi_linestring.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
@@ -42,10 +43,11 @@ using t_bpolygon = bg::model::polygon<t_bpoint>;
 using t_bmulti = bg::model::multi_polygon<t_bpolygon>;
 using t_bline = bg::model::linestring<t_bpoint>;
 using t_bmulti_line = bg::model::multi_linestring<t_bline>;
+using t_bbox = bg::model::box<t_bpoint>;
 
 // Arcs become polylines within this of the true arc; material is judged shrunk by
 // k_material_margin, so a path that only runs along a neighbour's edge (cutter 0) never counts.
-constexpr double k_arc_deviation = 1e-5;
+constexpr double k_arc_deviation = 1e-4;
 constexpr double k_material_margin = 1e-3;
 // A cut path longer than this inside another piece, or a common area above this, is a fault.
 constexpr double k_length_tolerance = 1e-3;
@@ -258,7 +260,11 @@ t_judgement judge_file(const fs::path& file, const t_nested_sheet& sheet) {
         bg::correct(p.material);
     }
     std::vector<t_bmulti> inner(pieces.size());
-    for (size_t i = 0; i < pieces.size(); ++i) inner[i] = shrunk(pieces[i].material);
+    std::vector<t_bbox> boxes(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        inner[i] = shrunk(pieces[i].material);
+        boxes[i] = bg::return_envelope<t_bbox>(pieces[i].material);
+    }
     for (size_t i = 0; i < pieces.size(); ++i) {
         t_bmulti outside;
         bg::difference(pieces[i].material, sheets[0], outside);
@@ -268,7 +274,8 @@ t_judgement judge_file(const fs::path& file, const t_nested_sheet& sheet) {
             result.problems.push_back(text.str());
         }
         for (size_t j = 0; j < pieces.size(); ++j) {
-            if (j == i) continue;
+            // A piece's cut paths lie in its outline's box.
+            if (j == i || bg::disjoint(boxes[i], boxes[j])) continue;
             if (j > i) {
                 t_bmulti common;
                 bg::intersection(pieces[i].material, pieces[j].material, common);
