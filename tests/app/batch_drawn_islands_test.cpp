@@ -461,4 +461,30 @@ INSTANTIATE_TEST_SUITE_P(
         t_island_case{"two_windows_cutter_2", "", {2, 1, 0, 0}, 2.0, 310, 150}),
     [](const auto& info) { return info.param.name; });
 
+// A bow tie (0,0) (100,100) (100,0) (0,100) drawn as four LINEs: its lobes cancel in its signed
+// area, yet each is material. Load keeps it (named where its edges cross), OK makes it a row,
+// and the run places every piece and counts 5000 mm² of each.
+TEST(BatchDrawnParts, ABowTieDrawnInADxfIsPlacedAndCountedByItsLobes) {
+    using namespace dxf_test;
+    t_scratch_dir dir;
+    write_file(dir / "tie.dxf",
+               drawing(line(0, 0, 100, 100) + line(100, 100, 100, 0) + line(100, 0, 0, 100) + line(0, 100, 0, 0)));
+    const t_confirmed confirmed = load_and_confirm(dir / "tie.dxf", 4);
+    EXPECT_EQ(confirmed.load_messages, "");
+    ASSERT_EQ(confirmed.parts.items.size(), 1u);
+    ASSERT_TRUE(confirmed.parts.items[0].has_main_shape());
+    EXPECT_EQ(confirmed.parts.items[0].shape->main_shape->polygon->count(), 4);
+    const int64_t pieces = write_project(confirmed, 0.0, 250, 250, dir);
+    ASSERT_EQ(pieces, 4);
+    const t_process_result run = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
+    EXPECT_TRUE(run.exited && run.exit_code == 0) << run.describe();
+    EXPECT_NE(run.out.find("4 of 4 pieces placed"), std::string::npos) << run.out;
+    const t_loaded_project loaded = load_project_file(dir / "out.xml");
+    ASSERT_TRUE(loaded.ok);
+    double placed = 0.0;
+    for (const t_nested_sheet& sheet : loaded.manager->true_shape_results)
+        placed += sheet.area_covered * nested_sheet_net_area(sheet) * sheet.quantity;
+    EXPECT_NEAR(placed, 4 * 5000.0, 1e-6 * 20000.0);
+}
+
 }  // namespace
