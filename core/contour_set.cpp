@@ -209,6 +209,19 @@ void build_containment_matrix(t_contour_set& set) {
     }
 }
 
+namespace {
+
+// Whether a contour not yet handed out, other than `except`, holds contour j.
+bool held_by_unused(const t_contour_set& set, size_t j, size_t except) {
+    const size_t n = set.contours.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k != except && !set.used[k] && set.containment[k * n + j] != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool build_part_from_contours(t_contour_set& set, t_part_shape& part_shape) {
     const size_t n = set.contours.size();
     if (n == 0) return false;
@@ -217,10 +230,12 @@ bool build_part_from_contours(t_contour_set& set, t_part_shape& part_shape) {
 
     size_t outer = n;
     for (size_t i = 0; i < n && outer == n; ++i) {
-        if (set.used[i]) continue;
-        bool inside_some = false;
-        for (size_t k = 0; k < n && !inside_some; ++k) inside_some = set.containment[k * n + i] != 0;
-        if (!inside_some) outer = i;
+        if (!set.used[i] && !held_by_unused(set, i, n)) outer = i;
+    }
+    // Contours that each hold the other (one outline drawn twice) leave none free: the first
+    // of them is taken, so that neither is lost.
+    for (size_t i = 0; i < n && outer == n; ++i) {
+        if (!set.used[i]) outer = i;
     }
     if (outer == n) return false;
 
@@ -228,8 +243,13 @@ bool build_part_from_contours(t_contour_set& set, t_part_shape& part_shape) {
     if (!part_shape.holes) part_shape.holes.emplace();
     *part_shape.main_shape = set.contours[outer]->shape;
     set.used[outer] = 1;
+    // The holes are the contours directly inside the outline. All are chosen before any is
+    // marked: a hole still holds what lies inside it, which stays for a part of its own.
+    std::vector<size_t> holes;
     for (size_t k = 0; k < n; ++k) {
-        if (set.used[k] || !set.containment[outer * n + k]) continue;
+        if (!set.used[k] && set.containment[outer * n + k] != 0 && !held_by_unused(set, k, n)) holes.push_back(k);
+    }
+    for (size_t k : holes) {
         part_shape.holes->push_back(set.contours[k]->shape);
         set.used[k] = 1;
     }

@@ -4,11 +4,13 @@
 //
 // Turning a finished drawing into part shapes:
 //   build_containment_matrix(set);
-//   n = set.count_outer_contours();      // > 1: several part shapes will come out
 //   set.reset_used_flags();
 //   t_part_shape ps; while (build_part_from_contours(set, ps)) { use ps; ps = {}; }
-// Every outer contour (inside no other) becomes a main shape, and every contour inside it
-// becomes one of its holes, also a contour nested inside one of those holes.
+// Nesting is even-odd, as the DXF import sorts its shapes (dxf/contour_containment.h): a
+// contour inside no other becomes a main shape, the contours directly inside it its holes, and
+// a contour inside one of those holes (an island in a window) a main shape of its own, with its
+// own holes, at any depth. A hole is free space to the engine, which nests other pieces there:
+// no part keeps a cut path inside it.
 //
 // The matrix and the used flags describe the contours at the time they were built; the set
 // does not keep them in step with later edits.
@@ -61,7 +63,9 @@ struct t_contour_set {
     void remove_selected();
     // Replaces the contours by copies of the main shape and then of each hole, in order.
     bool load_part_shape(const t_part_shape& part_shape);
-    // Contours that lie inside no other contour; 0 without contours or without a matrix.
+    // Contours that lie inside no other contour; 0 without contours or without a matrix. Each
+    // becomes a part shape, and so does each contour inside a hole: count the part shapes
+    // build_part_from_contours hands out to know how many come out.
     int count_outer_contours() const;
     int count_leaf_contours() const { return count_outer_contours(); }
     // Allocates one used flag per current contour, all 0.
@@ -80,11 +84,13 @@ t_contour* hit_test_contours(const t_contour_set& set, const t_point& p, double 
 // containment[i][j] = t_shape::is_inside(shape j, shape i, k_containment_tolerance).
 void build_containment_matrix(t_contour_set& set);
 
-// Hands out the next part shape: the first unused contour inside no other contour becomes the
-// main shape, every unused contour inside it a hole (appended in list order); all of them are
-// marked used. The part shape gets a main shape and a hole list when it lacks them. False when
-// no contour is left, or when the matrix or the used flags were not built for the current
-// contours.
+// Hands out the next part shape: the first unused contour inside no other unused contour
+// becomes the main shape, and each unused contour inside it that lies inside no other unused
+// contour a hole (appended in list order); all of them are marked used. A contour inside a
+// hole waits for a later call, which makes it a main shape. When every unused contour lies
+// inside another (an outline drawn twice), the first unused one is the main shape. The part
+// shape gets a main shape and a hole list when it lacks them. False when no contour is left,
+// or when the matrix or the used flags were not built for the current contours.
 bool build_part_from_contours(t_contour_set& set, t_part_shape& part_shape);
 
 // Replaces the part's holes: one polygon hole per linked contour (segment k gives vertex k and

@@ -15,7 +15,9 @@
 // With all layers mixed this is even-odd nesting by containment alone: an outline, its holes,
 // a part inside a hole, and so on, whatever the layers and their order in the file. A pass
 // that makes no part (coincident contours that each lie inside the other) takes its first
-// waiting shape as a part.
+// waiting shape as a part. The shape editor's OK nests its contours by the same rule
+// (build_part_from_contours, core/contour_set.h), so a drawing loaded and confirmed keeps the
+// parts the import made.
 #include <cstdint>
 #include <string>
 #include <vector>

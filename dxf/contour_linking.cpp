@@ -6,7 +6,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/outline_crossings.h"
 #include "core/value_bounds.h"
+#include "dxf/contour_containment.h"
 
 namespace {
 
@@ -83,9 +85,12 @@ double chain_area(const t_dxf_polyline& p) {
 }
 
 // A closed chain makes an outline with three vertices, or two joined by an arc, that do not
-// all stand on one point and enclose an area: a chain that runs along a line and back (three
-// collinear pieces, an arc drawn twice) or goes round two lobes in opposite senses is no
-// outline. An area is none when it is lost in the rounding of the chain's size.
+// all stand on one point and cover an area: a chain that runs along a line and back (three
+// collinear pieces, an arc drawn twice) is no outline. What counts is the area the chain
+// covers (outline_covered_area, the raster's even-odd area), not its signed area: the lobes of
+// a bow tie, or of two arcs turning opposite ways, cancel in the signed area but each is
+// material to cut. The covered area is only taken where the signed area is lost, which a
+// simple outline never is. An area is none when it is lost in the rounding of the chain's size.
 bool closed_polyline_usable(const t_dxf_polyline& p) {
     if (p.count() < 2) return false;
     if (p.count() == 2 && !p.vertices[0].is_arc && !p.vertices[1].is_arc) return false;
@@ -102,7 +107,9 @@ bool closed_polyline_usable(const t_dxf_polyline& p) {
     }
     const double extent = std::max(hi_x - lo_x, hi_y - lo_y);
     if (!(extent > 1e-9)) return false;
-    return std::fabs(chain_area(p)) > k_flat_area_ratio * extent * extent;
+    const double least = k_flat_area_ratio * extent * extent;
+    if (std::fabs(chain_area(p)) > least) return true;
+    return outline_covered_area(polygon_from_contour(p)) > least;
 }
 
 // A cell of the index for one layer (all layers share cells when they may be linked).

@@ -44,11 +44,25 @@ TEST(geometry_contour_set, contours_become_part_shapes) {
     const t_shape square_in_hole = rectangle_shape(15, 15, 5, 5);
     const t_shape touching = rectangle_shape(0, 0, 10, 10);  // shares two sides with `big`
     const t_shape ring = circle_shape(0, 0, 2);
+    const t_shape frame = rectangle_shape(0, 0, 300, 100);
+    const t_shape window_a = rectangle_shape(10, 10, 80, 80);
+    const t_shape island_a = circle_shape(50, 50, 20);
+    const t_shape window_b = rectangle_shape(110, 10, 180, 80);
+    const t_shape island_b = rectangle_shape(120, 20, 160, 60);
+    const t_shape island_b_hole = circle_shape(200, 50, 25);
+    const t_shape island_b_island = circle_shape(200, 50, 10);
     const std::vector<t_parts_case> cases = {
         {"rectangle with two holes", {big, hole_a, hole_b}, 1, {{0, 1, 2}}},
         {"holes listed before the outline", {hole_a, hole_b, big}, 1, {{2, 0, 1}}},
         {"two separate rectangles", {big, other}, 2, {{0}, {1}}},
-        {"rectangle, hole, square in the hole", {big, hole_a, square_in_hole}, 1, {{0, 1, 2}}},
+        // A contour inside a hole is free space to the engine, not the part's: a part of its own.
+        {"rectangle, hole, square in the hole", {big, hole_a, square_in_hole}, 1, {{0, 1}, {2}}},
+        {"island listed before its frame", {square_in_hole, hole_a, big}, 1, {{2, 1}, {0}}},
+        // Two windows with an island each; the second island has a hole with an island in it.
+        {"islands at every depth",
+         {frame, window_a, island_a, window_b, island_b, island_b_hole, island_b_island},
+         1,
+         {{0, 1, 3}, {2}, {4, 5}, {6}}},
         {"corner square sharing two sides", {big, touching}, 1, {{0, 1}}},
         {"circle touching the outline from inside", {big, circle_shape(5, 25, 5)}, 1, {{0, 1}}},
         {"circles touching within tolerance", {ring, circle_shape(1 + 5e-8, 0, 1)}, 1, {{0, 1}}},

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <random>
 
+#include "core/arc_geometry.h"
+#include "core/outline_crossings.h"
 #include "dxf_test_support.h"
 
 using namespace dxf_test;
@@ -166,6 +168,61 @@ INSTANTIATE_TEST_SUITE_P(
                                                lwpolyline({{200, 0}, {260, 0, 1}, {260, 60}, {200, 60}}, 1),
                         2, {}, {}}),
     [](const ::testing::TestParamInfo<t_crossing_case>& info) { return std::string(info.param.name); });
+
+// Closed contours whose lobes turn opposite ways, so that their signed areas cancel: each
+// lobe is material to cut. They are kept as parts (or holes), named where their edges meet, and
+// cover the area of their lobes; nothing is counted as left out.
+struct t_cancelling_case {
+    const char* name;
+    std::string entities;
+    double covered;       // by the outline of the part that holds the contour
+    double hole_covered;  // by its hole, when the contour is one (else 0)
+    t_point where;
+};
+
+void PrintTo(const t_cancelling_case& c, std::ostream* out) { *out << c.name; }
+
+class CancellingContours : public ::testing::TestWithParam<t_cancelling_case> {};
+
+TEST_P(CancellingContours, AreKeptNamedAndCoverTheirLobes) {
+    const t_cancelling_case& c = GetParam();
+    const t_outcome o = import_text(drawing(c.entities));
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.importer.short_contours, 0);
+    ASSERT_EQ(part_count(o), 1u);
+    const t_imported_part& part = o.layers.at(0).parts.at(0);
+    ASSERT_TRUE(part.polygon.has_value());
+    EXPECT_NEAR(outline_covered_area(*part.polygon), c.covered, 1e-6 * c.covered);
+    if (c.hole_covered > 0.0) {
+        ASSERT_EQ(part.hole_count(), 1);
+        ASSERT_TRUE(part.holes[0].shape.polygon.has_value());
+        EXPECT_NEAR(outline_covered_area(*part.holes[0].shape.polygon), c.hole_covered, 1e-6 * c.hole_covered);
+    } else {
+        EXPECT_EQ(part.hole_count(), 0);
+    }
+    ASSERT_EQ(o.importer.crossing_contours.size(), 1u);
+    EXPECT_NEAR(o.importer.crossing_contours[0].where.x, c.where.x, 1e-9);
+    EXPECT_NEAR(o.importer.crossing_contours[0].where.y, c.where.y, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, CancellingContours,
+    ::testing::Values(
+        t_cancelling_case{"bow_tie_of_lines",
+                          line(0, 0, 100, 100) + line(100, 100, 100, 0) + line(100, 0, 0, 100) + line(0, 100, 0, 0),
+                          5000, 0, {50, 50}},
+        t_cancelling_case{"bow_tie_polyline", lwpolyline({{0, 0}, {100, 100}, {100, 0}, {0, 100}}, 1), 5000, 0,
+                          {50, 50}},
+        // Two discs of radius 5 meeting at (10, 0), the left one run counter-clockwise, the
+        // right one clockwise.
+        t_cancelling_case{"opposite_arc_lobes",
+                          lwpolyline({{10, 0, 1}, {0, 0, 1}, {10, 0, -1}, {20, 0, -1}}, 1), 50 * k_pi, 0,
+                          {10, 0}},
+        // As the hole of a plate: left out, the plate would be cut without it.
+        t_cancelling_case{"bow_tie_hole",
+                          square_lines(0, 0, 200) + lwpolyline({{50, 50}, {150, 150}, {150, 50}, {50, 150}}, 1),
+                          40000, 5000, {100, 100}}),
+    [](const ::testing::TestParamInfo<t_cancelling_case>& info) { return std::string(info.param.name); });
 
 TEST(Import, MissingFileCallsOnDoneOnceWithoutLayers) {
     int calls = 0;

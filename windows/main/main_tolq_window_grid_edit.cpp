@@ -105,12 +105,14 @@ bool edit_row_shape(wxWindow& parent, wxGrid& grid, t_grid_cell_table cells, con
     if (contours.count() == 0)
         return true;
     build_containment_matrix(contours);
-    if (contours.count_outer_contours() > 1 &&
+    // Islands in a part's windows are parts too: the question counts what comes out.
+    std::vector<t_part_shape> parts = take_drawn_parts(contours);
+    if (parts.size() > 1 &&
         wxMessageBox(wxString::FromUTF8(txt_more_than_one_shape_detected), wxString::FromUTF8(txt_info),
                      wxYES_NO, &parent) != wxYES)
         return false;
     const int rows_before = grid.GetNumberRows();
-    write_drawn_parts(cells, columns, row, take_drawn_parts(contours), reshapes_row);
+    write_drawn_parts(cells, columns, row, std::move(parts), reshapes_row);
     if (grid.GetNumberRows() != rows_before)
         grid.AutoSizeRows(false);
     return true;

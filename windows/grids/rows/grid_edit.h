@@ -52,8 +52,9 @@ struct t_drawn_shape_columns {
     int use_it = -1;
 };
 
-// Takes every part out of the contours: each outer contour with the contours inside it as
-// holes, in contour order. The containment matrix must have been built.
+// Takes every part out of the contours (build_part_from_contours): each outer contour with the
+// contours directly inside it as holes, and each contour inside a hole as a part of its own,
+// in contour order. The containment matrix must have been built.
 std::vector<t_part_shape> take_drawn_parts(t_contour_set& contours);
 // Writes part i into row first_row + i (appended with Use it "1" when missing): Length the
 // main shape's width, Width its height (drawn_size_text), an empty Quantity "1", and the

@@ -75,13 +75,16 @@ struct t_load_result {
     t_load_kind kind = t_load_kind::other;
     // What to tell the user (UTF-8), one message each, empty when nothing: the file could not
     // be read ("Cannot open file: " and the path, caption "Error"); contours were dropped
-    // because they stayed open (the open-polygon text, caption "Error"); contours whose edges
+    // because they stayed open (the open-polygon text, caption "Error"); closed contours were
+    // dropped because they cover no area, a line drawn there and back or an arc drawn twice
+    // ("The polygon encloses no area" and how many, caption "Error"); contours whose edges
     // cross or touch, which still load: one line each, "The edges of the polygon cross or
     // touch: ", its layer and a point where its edges meet, the first
     // k_crossing_contours_listed of them and then how many there are in all (caption "Info");
     // entities the import could not read.
     std::string error;
     std::string open_contours;
+    std::string flat_contours;
     std::string crossing_contours;
     std::string skipped;
 };

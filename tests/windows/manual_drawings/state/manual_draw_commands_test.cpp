@@ -296,6 +296,144 @@ TEST_F(load_files, the_layer_mode_follows_the_setting_only_while_idle)
     EXPECT_EQ(importer_.all_layers, 0) << "an import under way keeps its mode";
 }
 
+TEST_F(load_files, cancelling_lobes_load_and_are_named_where_they_cross)
+{
+    using namespace dxf_test;
+    const std::string tie = line(0, 0, 100, 100) + line(100, 100, 100, 0) + line(100, 0, 0, 100) + line(0, 100, 0, 0);
+    const t_load_result result = load_contours(contours_, importer_, write("tie.dxf", drawing(tie)), 0.001, 0);
+    ASSERT_EQ(contours_.count(), 1);
+    EXPECT_EQ(contours_.contours[0]->shape.polygon->count(), 4);
+    EXPECT_EQ(result.flat_contours, "");
+    EXPECT_EQ(result.crossing_contours, std::string(ui_text_utf8(txt_polygon_edges_cross)) + ": layer 0 at (50, 50)");
+}
+
+TEST_F(load_files, closed_contours_without_area_are_named_as_left_out)
+{
+    using namespace dxf_test;
+    // Beside a square: three collinear lines (there and back) and an arc drawn twice.
+    const std::string flat = line(20, 0, 25, 0) + line(25, 0, 30, 0) + line(30, 0, 20, 0) + arc(50, 0, 10, 0, 90) +
+                             arc(50, 0, 10, 0, 90);
+    const t_load_result result =
+        load_contours(contours_, importer_, write("flat.dxf", drawing(square_lines(0, 0, 10) + flat)), 0.001, 0);
+    EXPECT_EQ(contours_.count(), 1);
+    EXPECT_EQ(result.flat_contours,
+              std::string(ui_text_utf8(txt_polygon_encloses_no_area)) + "\n2 closed contour(s) left out.");
+    EXPECT_EQ(result.open_contours, "");
+
+    const t_load_result clean =
+        load_contours(contours_, importer_, write("clean.dxf", drawing(square_lines(0, 0, 10))), 0.001, 0);
+    EXPECT_EQ(clean.flat_contours, "");
+}
+
+// ---- OK: the parts the loaded contours make ----
+
+// One part as boxes: its main shape's and its holes', in order.
+struct t_part_boxes {
+    std::vector<double> outline;  // min x, min y, max x, max y
+    std::vector<std::vector<double>> holes;
+    bool operator==(const t_part_boxes&) const = default;
+};
+
+std::vector<double> box_of(t_shape shape)
+{
+    shape.update_bounding_box();
+    if (shape.polygon)
+        return {shape.polygon->min_x, shape.polygon->min_y, shape.polygon->max_x, shape.polygon->max_y};
+    return {shape.circle->min_x, shape.circle->min_y, shape.circle->max_x, shape.circle->max_y};
+}
+
+t_shape shape_of(const t_imported_part& part)
+{
+    t_shape shape;
+    if (part.is_circle)
+        shape.circle = part.circle;
+    else
+        shape.polygon = part.polygon;
+    return shape;
+}
+
+struct t_island_case {
+    const char* name;
+    std::string path;  // a fixture; else `entities` is written
+    std::string entities;
+    std::vector<t_part_boxes> parts;
+};
+
+void PrintTo(const t_island_case& c, std::ostream* out) { *out << c.name; }
+
+class islands : public load_files, public testing::WithParamInterface<t_island_case> {};
+
+// A contour inside a hole is free space to the engine, which nests pieces there: OK makes it
+// a part of its own, at any depth, as the import itself sorts the drawing.
+TEST_P(islands, ok_makes_a_contour_inside_a_hole_a_part_as_the_import_does)
+{
+    const t_island_case& c = GetParam();
+    const std::string path = c.path.empty() ? write("islands.dxf", dxf_test::drawing(c.entities)) : c.path;
+
+    std::vector<t_part_boxes> imported;
+    t_dxf_importer importer;
+    importer.linking_distance = 0.001;
+    importer.on_done = [&imported](t_dxf_importer& done) {
+        for (const t_imported_layer& layer : done.layers)
+            for (const t_imported_part& part : layer.parts) {
+                t_part_boxes boxes{box_of(shape_of(part)), {}};
+                for (const t_hole& hole : part.holes)
+                    boxes.holes.push_back(box_of(hole.shape));
+                imported.push_back(boxes);
+            }
+    };
+    import_dxf_shapes(importer, path);
+
+    const t_load_result result = load_contours(contours_, importer_, path, 0.001, 0);
+    ASSERT_EQ(result.error, "");
+    build_containment_matrix(contours_);
+    contours_.reset_used_flags();
+    std::vector<t_part_boxes> confirmed;
+    t_part_shape part;
+    while (build_part_from_contours(contours_, part)) {
+        t_part_boxes boxes{box_of(*part.main_shape), {}};
+        for (const t_shape& hole : *part.holes)
+            boxes.holes.push_back(box_of(hole));
+        confirmed.push_back(boxes);
+        part = t_part_shape{};
+    }
+    EXPECT_EQ(confirmed, c.parts);
+    EXPECT_EQ(imported, c.parts);
+}
+
+std::string frame_with_two_windows(bool islands_first)
+{
+    using namespace dxf_test;
+    const std::string frame = square_lines(0, 0, 300) + square_lines(10, 10, 130) + square_lines(160, 10, 130);
+    // An island in the first window; in the second an island with a hole holding an island.
+    const std::string islands = circle(75, 75, 20) + square_lines(170, 20, 110) + circle(225, 75, 40) +
+                                circle(225, 75, 10);
+    return islands_first ? islands + frame : frame + islands;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    manual_draw, islands,
+    testing::Values(
+        t_island_case{"frame_with_island_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/frame_with_island.dxf",
+                      "",
+                      {{{0, 0, 100, 100}, {{10, 10, 90, 90}}}, {{45, 45, 55, 55}, {}}, {{165, 15, 235, 85}, {}}}},
+        t_island_case{"two_windows_islands_at_every_depth",
+                      "",
+                      frame_with_two_windows(false),
+                      {{{0, 0, 300, 300}, {{10, 10, 140, 140}, {160, 10, 290, 140}}},
+                       {{170, 20, 280, 130}, {{185, 35, 265, 115}}},
+                       {{55, 55, 95, 95}, {}},
+                       {{215, 65, 235, 85}, {}}}},
+        t_island_case{"islands_drawn_first",
+                      "",
+                      frame_with_two_windows(true),
+                      {{{0, 0, 300, 300}, {{10, 10, 140, 140}, {160, 10, 290, 140}}},
+                       {{55, 55, 95, 95}, {}},
+                       {{170, 20, 280, 130}, {{185, 35, 265, 115}}},
+                       {{215, 65, 235, 85}, {}}}}),
+    [](const testing::TestParamInfo<t_island_case>& info) { return std::string(info.param.name); });
+
 // ---- Save ----
 
 t_drawing drawing_of(const std::vector<t_shape>& shapes)
