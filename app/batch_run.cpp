@@ -11,6 +11,7 @@
 #include "core/file_io.h"
 #include "core/platform/steady_clock.h"
 #include "optimizer/run_driver.h"
+#include "project/written_size.h"
 #include "settings/app_state.h"
 
 namespace {
@@ -39,6 +40,17 @@ std::filesystem::path path_from_utf8(const std::string& text)
     return std::filesystem::path(text);
 }
 
+// "it would take at least … bytes, more than the … a project file may hold", and where the
+// bulk lies when known: said of an input that could not be saved again and of an output.
+std::string too_large_reason(std::uintmax_t bytes, const t_refused_value& largest)
+{
+    std::string reason = "it would take at least " + std::to_string(bytes) + " bytes, more than the " +
+                         std::to_string(k_largest_read_file) + " a project file may hold";
+    if (largest)
+        reason += "; the largest outline: " + refused_value_place(largest);
+    return reason;
+}
+
 std::string read_failure_reason(const t_project_read_result& read)
 {
     switch (read.status) {
@@ -50,14 +62,8 @@ std::string read_failure_reason(const t_project_read_result& read)
         return "no \"data\" root element";
     case t_project_read_status::value_refused:
         return "a value out of bounds, " + refused_value_place(read.refused);
-    case t_project_read_status::too_large_to_save: {
-        std::string reason = "written again it would take at least " + std::to_string(read.written_size) +
-                             " bytes, more than the " + std::to_string(k_largest_read_file) +
-                             " a project file may hold";
-        if (read.refused)
-            reason += "; the largest outline: " + refused_value_place(read.refused);
-        return reason;
-    }
+    case t_project_read_status::too_large_to_save:
+        return "written again " + too_large_reason(read.written_size, read.refused);
     case t_project_read_status::ok:
     case t_project_read_status::not_read:
         break;
@@ -204,8 +210,10 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
         const bool written = save_project(outcome.arguments.output_path, manager.parts, true, manager.stock, true,
                                           manager.technical_parameters, true, &manager.rectangular_results,
                                           &manager.linear_results, &manager.true_shape_results, true, nullptr,
-                                          nullptr);
+                                          nullptr, &outcome.output_size);
         if (!written) outcome.status = t_batch_status::output_unwritable;
+        if (outcome.output_size > 0)
+            outcome.output_largest = largest_outline(manager.parts, manager.stock, manager.true_shape_results);
     }
     return outcome;
 }
@@ -273,7 +281,10 @@ std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
             lines += "; the error file cannot be written either: " + outcome.error_file_path;
         return lines + "\n";
     case t_batch_status::output_unwritable:
-        lines = "velmora: cannot write the output project: " + outcome.arguments.output_path + "\n";
+        lines = "velmora: cannot write the output project";
+        if (outcome.output_size > 0)
+            lines += " (" + too_large_reason(outcome.output_size, outcome.output_largest) + ")";
+        lines += ": " + outcome.arguments.output_path + "\n";
         break;
     case t_batch_status::run_too_large:
         return "velmora: " + too_large_run_text(outcome.run) + "\n";

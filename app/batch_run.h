@@ -23,9 +23,11 @@
 // Failures reach the caller (batch_exit_code): 2 when the input cannot be read (also when it
 // could not be written again: its parts and stock, as the output would hold them, would exceed
 // the largest file the program reads; refused before the run), 3 when the
-// output cannot be written, 4 when the run is larger than memory allows or its result, every
-// piece placed, larger than a project file may hold (refused before it allocates; nothing is
-// written), each with one line on standard error. A run that ends with result
+// output cannot be written (for a result larger than a project file may hold, the line tells
+// at least how many bytes it would take, the bound and the largest outline, as a refused
+// input's line does), 4 when the run is larger than memory allows or its parts and stock alone
+// larger than a project file may hold (refused before it allocates; nothing is written), each
+// with one line on standard error. A run that ends with result
 // code 8, 9 or 10 still writes its output and exits 0, with the code and its meaning on
 // standard error. Standard output gets one summary line per run (sheets, pieces placed,
 // utilisation, time).
@@ -102,6 +104,10 @@ struct t_batch_outcome {
     bool error_file_is_input = false;  // the second argument names the unreadable input: left alone
     bool stopped_by_stop_file = false;
     t_run_result run;  // the run's result code and details (status ok / output_unwritable)
+    // Of an output refused for its size: at least the bytes it would take (0 otherwise), and
+    // the row or result sheet whose outlines write the most (largest_outline).
+    std::uintmax_t output_size = 0;
+    t_refused_value output_largest;
     t_batch_summary summary;
 };
 

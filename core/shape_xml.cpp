@@ -240,20 +240,6 @@ std::uintmax_t least_polygon_xml_size(const t_polygon& polygon, int depth) {
     return sink.bytes;
 }
 
-std::uintmax_t least_placed_polygon_xml_size(const t_polygon& polygon, int depth) {
-    // A placement moves every number but the bulge, whose magnitude it keeps; whether an edge
-    // writes a bulge at all is left out, so that no rounding of a turned bulge can matter.
-    struct t_placed_sink : t_least_size_sink {
-        void number(const char* name, double) {
-            if (std::strcmp(name, "bulge") != 0) text(name, least_number_length(0.0));
-        }
-    };
-    t_placed_sink sink;
-    sink.depth = static_cast<std::uintmax_t>(depth) + 1;
-    emit_polygon(polygon, sink);
-    return sink.bytes;
-}
-
 bool write_circle_xml(const t_circle& circle, pugi::xml_node element) {
     t_scoped_c_numeric_locale c_locale;
     append_double(element, "center_x", circle.centre_x);

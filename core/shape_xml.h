@@ -35,12 +35,6 @@ bool write_part_shape_xml(const t_part_shape& part_shape, pugi::xml_node element
 // values that round up to the next power of ten in six decimals.
 std::uintmax_t least_polygon_xml_size(const t_polygon& polygon, int depth);
 
-// No more than least_polygon_xml_size gives the polygon wherever a turn, a shift or a mirror
-// puts it: the vertices, arc records and counts it writes, each coordinate, centre, radius and
-// angle counted at the shortest text "%lf" writes ("0.000000") and no bulge counted. What a
-// placed copy of an outline costs a saved result at least, known before any run places it.
-std::uintmax_t least_placed_polygon_xml_size(const t_polygon& polygon, int depth);
-
 // Replaces the polygon's vertices and edges by the polygon stored in `element` and sets its
 // box, width and height; the radius and angles of arcs are recomputed from the centres and
 // the vertices, and a zero bulge of an arc is filled from its sweep. An arc edge whose "arc"

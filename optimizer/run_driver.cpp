@@ -199,9 +199,11 @@ t_run_result check_run_size(const t_optimization_manager& m) {
         result.reals[1] = static_cast<double>(k_max_run_items);
         return result;
     }
-    // A result no file can hold would be lost at its save, after the whole run: every placed
-    // piece writes its outline again.
-    const std::uintmax_t written = least_placed_result_size(m.parts, m.stock);
+    // Only a run that no project file could keep, whatever it places, is refused: its parts and
+    // stock alone exceed the bound. Any other may leave a result that fits (identical sheets
+    // are written once, pieces may stay unplaced), so it runs, and a result too large is told
+    // at its save, where the whole result is known.
+    const std::uintmax_t written = least_run_result_size(m.parts, m.stock);
     if (written > k_largest_read_file) {
         result.code = k_run_too_large;
         result.indices[0] = k_too_large_result;

@@ -20,11 +20,11 @@ bool operator==(const t_run_result& a, const t_run_result& b) {
 }
 
 std::string too_large_run_text(const t_run_result& result) {
-    char text[200];
+    char text[256];
     if (result.indices[0] == k_too_large_result)
         std::snprintf(text, sizeof text,
                       "The run is too large: its result would take at least %.0f bytes, at most %.0f in a project "
-                      "file. Lower the quantities.",
+                      "file, for the outlines of its parts and stock alone. Shorten them.",
                       result.reals[0], result.reals[1]);
     else
         std::snprintf(text, sizeof text, "The run is too large: %.0f %s, at most %.0f at once. Lower the quantities.",

@@ -11,12 +11,12 @@
 //  10  the input holds both a value with decimals and one written as a fraction; indices[0]
 //      names the first decimal value, indices[1] the first fraction, reals[0] is the decimal
 //      value (its whole part) and values[0] the fraction
-//  11  the run is larger than memory allows, or its result larger than a project file may
-//      hold, and was refused before any phase allocated: indices[0] is k_too_large_pieces for
+//  11  the run is larger than memory allows, or no result of it could be kept in a project
+//      file, and was refused before any phase allocated: indices[0] is k_too_large_pieces for
 //      the copies of the parts in use, k_too_large_stock for the sheets and bars in use (reals[0]
 //      their count, reals[1] the bound k_max_run_items), k_too_large_result for the bytes the
-//      result would write at least with every piece placed (reals[0] those bytes, reals[1] the
-//      bound k_largest_read_file)
+//      outlines of the parts and stock, which every saved result holds, write at least
+//      (reals[0] those bytes, reals[1] the bound k_largest_read_file)
 //
 // Index encoding of the units check (indices[] and the manager's first_decimal_index /
 // first_fraction_index): 0 .. n-1 part row, n .. n+k-1 stock row (index - n), a negative
@@ -70,7 +70,8 @@ struct t_run_result {
 // The English text of a code-11 result, e.g. "The run is too large: 2147483647 pieces, at
 // most 10000000 at once. Lower the quantities." ("sheets and bars" for k_too_large_stock;
 // "The run is too large: its result would take at least 301989888 bytes, at most 268435456
-// in a project file. Lower the quantities." for k_too_large_result).
+// in a project file, for the outlines of its parts and stock alone. Shorten them." for
+// k_too_large_result).
 std::string too_large_run_text(const t_run_result& result);
 
 // A copy of every field.

@@ -144,13 +144,33 @@ bool save_project(std::string_view path,
                   const t_bar_result_list* linear_results,
                   const t_nested_sheet_list* true_shape_results, bool write_results,
                   const t_project_info* project_info,
-                  const t_interface_settings* interface_settings)
+                  const t_interface_settings* interface_settings,
+                  std::uintmax_t* refused_size)
 {
+    if (refused_size != nullptr)
+        *refused_size = 0;
+    const auto refuse = [&](std::uintmax_t bytes) {
+        if (refused_size != nullptr)
+            *refused_size = bytes;
+        return false;
+    };
+    // The bulk of a large project lies in its outlines; counted at their least from the
+    // records, they refuse a result that cannot fit before its document is built.
+    const t_nested_sheet_list no_sheets;
+    const t_nested_sheet_list& sheets =
+        write_results && true_shape_results != nullptr ? *true_shape_results : no_sheets;
+    const std::uintmax_t least = rows_and_sheets_written_size(parts, write_parts, stock, write_stock, sheets, true).least;
+    if (least > k_largest_read_file)
+        return refuse(least);
+
     pugi::xml_document document;
     build_project_document(document, parts, write_parts, stock, write_stock, parameters, write_parameters,
                            rectangular_results, linear_results, true_shape_results, write_results, project_info,
                            interface_settings);
-    return replace_with_xml_document(document, path);
+    const std::uintmax_t size = xml_document_size(document);
+    if (size > k_largest_read_file)
+        return refuse(size);
+    return replace_file_by_sibling(path, [&document](std::FILE* file) { return save_xml_document(document, file); });
 }
 
 std::uintmax_t project_written_size(const t_parts_list& parts, bool write_parts,

@@ -54,6 +54,11 @@ struct t_project_read_result {
 // `write_results` is set and some given list is not empty. `interface_settings` and
 // `project_info` are written when given. True when the file now holds the project; on false
 // a file that was there is as it was.
+// A project that would take more than k_largest_read_file bytes is refused before anything
+// is written, since no load would take it back; `refused_size`, when given, receives at least
+// the bytes it would take (0 for every other outcome). Its document is not even built when
+// the outlines of its rows and true-shape sheets alone exceed the bound (written_size.h): the
+// document of such a result can take gigabytes.
 bool save_project(std::string_view path,
                   const t_parts_list& parts, bool write_parts,
                   const t_stock_list& stock, bool write_stock,
@@ -62,7 +67,8 @@ bool save_project(std::string_view path,
                   const t_bar_result_list* linear_results,
                   const t_nested_sheet_list* true_shape_results, bool write_results,
                   const t_project_info* project_info,
-                  const t_interface_settings* interface_settings);
+                  const t_interface_settings* interface_settings,
+                  std::uintmax_t* refused_size = nullptr);
 
 // The bytes save_project would write for the same arguments, counted without writing.
 std::uintmax_t project_written_size(const t_parts_list& parts, bool write_parts,

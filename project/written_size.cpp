@@ -245,11 +245,6 @@ void add_sheet(t_written_size_bounds& bounds, const t_nested_sheet& sheet, bool 
                    text_line(child, "index", k_longest_long_text);
 }
 
-std::uintmax_t least_placed_shape_bytes(const t_shape& shape, int depth)
-{
-    return shape.polygon ? least_placed_polygon_xml_size(*shape.polygon, depth) : 0;
-}
-
 // A row's outlines counted at the depth of a row's main outline, the shallowest any outline of
 // a project has (data, parts, row, shape, main_shape, polygon).
 std::uintmax_t least_row_outline_bytes(const std::optional<t_part_shape>& shape)
@@ -297,22 +292,11 @@ t_written_size_bounds rows_and_sheets_written_size(const t_parts_list& parts, bo
     return bounds;
 }
 
-std::uintmax_t least_placed_result_size(const t_parts_list& parts, const t_stock_list& stock)
+std::uintmax_t least_run_result_size(const t_parts_list& parts, const t_stock_list& stock)
 {
-    // A placed piece's outline lies at data, results, true_shape, sheet_true_shape, pieces,
-    // piece, main_shape, polygon; its holes one level deeper still.
-    constexpr int outline_depth = k_sheet_depth + 4;
     std::uintmax_t bytes = 0;
-    for (const t_part_row& row : parts.items) {
+    for (const t_part_row& row : parts.items)
         bytes += least_row_outline_bytes(row.shape);
-        if (row.quantity <= 0 || !row.is_shaped_piece() || !row.shape)
-            continue;
-        std::uintmax_t piece = row.shape->main_shape ? least_placed_shape_bytes(*row.shape->main_shape, outline_depth) : 0;
-        if (row.shape->holes)
-            for (const t_shape& hole : *row.shape->holes)
-                piece += least_placed_shape_bytes(hole, outline_depth + 1);
-        bytes += piece * static_cast<std::uintmax_t>(row.quantity);
-    }
     for (const t_stock_row& row : stock.items)
         bytes += least_row_outline_bytes(row.shape);
     return bytes;

@@ -31,13 +31,13 @@ t_written_size_bounds rows_and_sheets_written_size(const t_parts_list& parts, bo
                                                    const t_stock_list& stock, bool write_stock,
                                                    const t_nested_sheet_list& sheets, bool count_least);
 
-// No more than the bytes a project of these parts and stock takes once a true-shape run has
-// placed every piece its shaped rows ask for: the parts and stock as they are written, and
-// for each piece of a row in use with a shape of its own (t_part_row::is_shaped_piece) its
-// outline and holes written again, wherever the run puts them (least_placed_polygon_xml_size).
-// Identical sheets are written once with their count, so a result may come out smaller: this
-// is what the result writes when no two of its sheets are alike.
-std::uintmax_t least_placed_result_size(const t_parts_list& parts, const t_stock_list& stock);
+// No more than the bytes of any project a run of these parts and stock may leave to be saved:
+// the outlines of the part and stock rows, which every such project holds, at their least
+// (least_polygon_xml_size). Nothing of a result counts, since no result is sure to write
+// anything: a run may place no piece at all (one stopped at its first report, pieces no sheet
+// holds), and identical sheets are written once with their count, so the pieces placed do not
+// tell how many outlines the result writes. What a run is refused for before it starts.
+std::uintmax_t least_run_result_size(const t_parts_list& parts, const t_stock_list& stock);
 
 // The row of the parts or the stock, or the result sheet, whose outlines (main shape and holes;
 // a sheet's own outline with those of all its pieces) write the most bytes at least, named as a

@@ -157,6 +157,7 @@ struct t_report_case {
     bool summary_printed;
     std::vector<std::string> error_parts;  // each must appear on standard error; none when empty
     size_t error_lines;
+    std::uintmax_t output_size = 0;  // an output refused for its size: at least these bytes
 };
 
 void PrintTo(const t_report_case& c, std::ostream* out) { *out << c.name; }
@@ -174,6 +175,8 @@ TEST_P(BatchReport, ExitStatusAndStreams) {
     outcome.input_read.offset = 1234;
     outcome.arguments.output_path = "/jobs/out.xml";
     outcome.run.code = c.run_code;
+    outcome.output_size = c.output_size;
+    if (c.output_size > 0) outcome.output_largest = {"results", 3, "num_vertices", "20000"};
     EXPECT_EQ(batch_exit_code(outcome), c.exit_code);
 
     const std::string errors = batch_diagnostic_lines(outcome);
@@ -225,6 +228,19 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       {"cannot write the output project: /jobs/out.xml"},
                       1},
+        // A result larger than a project file may hold is told after the run with its size,
+        // the bound and where the bulk lies, as an input that could not be saved again is.
+        t_report_case{"output_too_large",
+                      t_batch_status::output_unwritable,
+                      0,
+                      false,
+                      3,
+                      true,
+                      {"velmora: cannot write the output project (it would take at least 273611516 bytes, more than "
+                       "the 268435456 a project file may hold; the largest outline: results sheet 3: num_vertices "
+                       "20000): /jobs/out.xml\n"},
+                      1,
+                      273611516},
         t_report_case{"output_unwritable_with_a_result_code",
                       t_batch_status::output_unwritable,
                       9,

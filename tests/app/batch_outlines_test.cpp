@@ -242,12 +242,11 @@ TEST(BatchOutputBound, PartsAndStockThatCannotBeWrittenAreRefusedBeforeTheRun) {
     EXPECT_EQ(read_file(dir / "out.xml"), k_error_file_text);
 }
 
-// A run whose result no project file could hold is refused before it starts, as a run too
-// large for memory is: every placed piece writes its outline again, and 400 pieces of a part of
-// 10,000 straight edges would take more than the file bound beside the parts and stock. Exit
-// status 4 at once, the bytes and the bound on standard error, nothing written. (A stop file
-// is named too, so that a run that was not refused would end at its first report.)
-TEST(BatchOutputBound, ARunWhoseResultCouldNotBeWrittenIsRefusedBeforeItStarts) {
+// A run is refused before it starts only where no result of it could be written. 400 pieces of
+// a part of 10,000 straight edges, one to a sheet, make alike sheets, written once with their
+// count; and a run may place nothing: this one is stopped at its first report by its stop file.
+// It runs, its output is written and opens again.
+TEST(BatchOutputBound, ARunWhoseResultMayFitIsNotRefused) {
     const int n = 10000;
     std::string text = "<?xml version=\"1.0\"?>\n<data><parts><row><shape><main_shape><polygon>";
     char vertex[128];
@@ -266,14 +265,12 @@ TEST(BatchOutputBound, ARunWhoseResultCouldNotBeWrittenIsRefusedBeforeItStarts) 
     const t_process_result result = run_velmora({"in.xml", "out.xml", "stop"}, dir.path(), 120.0);
     ASSERT_TRUE(result.exited) << result.describe();
     EXPECT_FALSE(result.sanitizer_report()) << result.describe();
-    EXPECT_EQ(result.exit_code, 4) << result.describe();
-    EXPECT_EQ(result.out, "") << "nothing ran";
-    EXPECT_NE(result.err.find("velmora: The run is too large: its result would take at least "), std::string::npos)
-        << result.err;
-    EXPECT_NE(result.err.find(" bytes, at most " + std::to_string(k_largest_read_file) + " in a project file."),
-              std::string::npos)
-        << result.err;
-    EXPECT_FALSE(fs::exists(dir / "out.xml"));
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_NE(result.out.find("(stopped by the stop file)"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err.find("too large"), std::string::npos) << result.err;
+    const t_loaded_project output = load_project_file(dir / "out.xml");
+    ASSERT_TRUE(output.ok);
+    EXPECT_EQ(output.manager->parts.count(), 1);
 }
 
 }  // namespace

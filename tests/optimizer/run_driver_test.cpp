@@ -442,65 +442,144 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A part of n straight edges about (1000, 1000), coordinates of ten characters.
-t_part_row polygon_part(int n, int32_t quantity) {
+// A disc of n straight edges of radius r about (r, r): coordinates of ten characters for r 240.
+t_polygon disc(int n, double r) {
     t_polygon outline(n);
     for (int i = 0; i < n; ++i) {
         const double a = 2 * M_PI * i / n;
-        outline.vertices[static_cast<size_t>(i)] = {1000 + 999 * std::cos(a), 1000 + 999 * std::sin(a)};
+        outline.vertices[static_cast<size_t>(i)] = {r + r * std::cos(a), r + r * std::sin(a)};
     }
     outline.update_edges();
     outline.update_bounding_box();
-    return shaped_part("steel", polygon_shape(outline), quantity);
+    return outline;
 }
 
-// Each placed piece writes its outline again, so the result of a run is bounded before it
-// starts. Judged from both sides without the bound's own count: a quantity whose pieces,
-// measured as the project writer writes one more placed piece, all fit into one file beside
-// the parts and stock, even with no two sheets alike, runs; one whose pieces take more than
-// the file bound at 85 bytes a vertex (a straight vertex of a placed piece writes at least
-// "<vertex>", "<x>0.000000</x>", "<y>0.000000</y>" and "</vertex>" at 8, 9, 9 and 8 tabs) is
-// refused with code 11 before any phase, the text telling the bytes and the bound.
-TEST(RunResultSize, IsRefusedBeforeAnyPhaseWhenTheResultCouldNotBeSaved) {
-    const int n = 10000;
-    t_optimization_manager m;
-    add_part(m, polygon_part(n, 1));
-    add_stock(m, rectangle_sheet("steel", 3000, 3000, 1));
+// A polygon of n vertices whose coordinates all write 308 characters ("%lf" of 1e300): under a
+// row (polygon at depth 5) each vertex writes at least "<vertex>" (6 tabs, 15 bytes), two
+// coordinate lines (7 tabs, 7 + 7 + 308 + 1 = 323 bytes each) and "</vertex>" (16 bytes).
+constexpr std::uintmax_t k_far_vertex_bytes = 15 + 2 * 323 + 16;
+t_polygon far_outline(int n) {
+    t_polygon outline(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        outline.vertices[static_cast<size_t>(i)] = {1e300 * (2 + std::cos(a)), 1e300 * (2 + std::sin(a))};
+    }
+    outline.update_edges();
+    outline.update_bounding_box();
+    return outline;
+}
 
+// A result as the true-shape phase leaves it: `count` sheets of the first stock row alike, each
+// holding `per_sheet` pieces of the first part row side by side, written once with their count.
+t_nested_sheet_list identical_sheets(const t_optimization_manager& m, int per_sheet, int32_t count) {
     t_nested_sheet sheet;
-    sheet.main_shape.polygon = polygon({{0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}});
-    t_nested_piece piece;
-    piece.main_shape = *m.parts.items[0].shape->main_shape;
-    piece.main_shape.polygon->translate(500.25, 700.125);
-    piece.offset_x = 500.25;
-    piece.offset_y = 700.125;
-    const auto written = [&](int pieces) {
-        t_nested_sheet_list sheets{sheet};
-        sheets[0].pieces.assign(static_cast<size_t>(pieces), piece);
-        return project_written_size(m.parts, true, m.stock, true, m.technical_parameters, true, nullptr, nullptr,
-                                    &sheets, true, nullptr, nullptr);
-    };
-    const std::uintmax_t piece_bytes = written(2) - written(1);
-    const std::uintmax_t fits = (k_largest_read_file - written(1)) / piece_bytes + 1;
-    const std::uintmax_t too_many = k_largest_read_file / (std::uintmax_t{85} * n) + 1;
-    ASSERT_LT(fits, too_many);
+    sheet.main_shape.polygon = polygon({{0, 0}, {1000, 0}, {1000, 600}, {0, 600}});
+    sheet.quantity = count;
+    const t_polygon& outline = *m.parts.items[0].shape->main_shape->polygon;
+    for (int i = 0; i < per_sheet; ++i) {
+        t_nested_piece piece;
+        piece.main_shape.polygon = outline;
+        piece.offset_x = 1.25 + i * (outline.width + 2.5);
+        piece.offset_y = 1.25;
+        piece.main_shape.polygon->translate(piece.offset_x, piece.offset_y);
+        sheet.pieces.push_back(piece);
+    }
+    return {sheet};
+}
 
-    m.parts.items[0].quantity = static_cast<int32_t>(fits);
-    EXPECT_EQ(check_run_size(m).code, k_run_ok) << fits << " pieces";
+std::uintmax_t written_project(const t_optimization_manager& m, const t_nested_sheet_list& sheets) {
+    return project_written_size(m.parts, true, m.stock, true, m.technical_parameters, true, nullptr, nullptr, &sheets,
+                                true, nullptr, nullptr);
+}
 
-    m.parts.items[0].quantity = static_cast<int32_t>(too_many);
+struct t_result_size_case {
+    std::string name;
+    std::function<void(t_optimization_manager&)> fill;
+    // Runs: a result this run may leave whose project, as the writer writes it, fits the bound.
+    std::function<t_nested_sheet_list(const t_optimization_manager&)> fitting_result;
+    // Refused: the bytes the rows' outlines write at least, counted by hand (0 for a run).
+    std::uintmax_t counted = 0;
+};
+
+void PrintTo(const t_result_size_case& c, std::ostream* out) { *out << c.name; }
+
+class RunResultSize : public ::testing::TestWithParam<t_result_size_case> {};
+
+// A run is refused before it starts only where no result of it could be saved: the outlines of
+// its parts and stock, which every saved project of it holds, take more than a project file
+// may. Judged from both sides without the bound's own count: a run that passes has a result,
+// measured as the project writer writes it, that fits; a refused one has rows whose outlines
+// take more than the bound by a count of bytes made by hand. A refused run ends before any
+// phase, with code 11, the bytes and the bound, and nothing of a previous run left.
+TEST_P(RunResultSize, IsRefusedOnlyWhereNoResultCouldBeSaved) {
+    const t_result_size_case& c = GetParam();
+    t_optimization_manager m;
+    c.fill(m);
+    if (c.fitting_result) {
+        EXPECT_LE(written_project(m, c.fitting_result(m)), k_largest_read_file);
+        EXPECT_EQ(check_run_size(m).code, k_run_ok);
+        return;  // the run itself would be long: the check alone decides
+    }
+    ASSERT_GT(c.counted, k_largest_read_file);
     fill_previous_run(m);
     int reports = 0;
     const t_run_result result = run_optimization(m, [&] { ++reports; });
-    EXPECT_EQ(result.code, k_run_too_large) << too_many << " pieces";
+    EXPECT_EQ(result.code, k_run_too_large);
     EXPECT_EQ(result.indices[0], k_too_large_result);
-    EXPECT_GT(result.reals[0], static_cast<double>(k_largest_read_file));
+    EXPECT_GE(result.reals[0], static_cast<double>(c.counted));
     EXPECT_EQ(result.reals[1], static_cast<double>(k_largest_read_file));
     EXPECT_EQ(reports, 0);
     EXPECT_TRUE(m.true_shape_results.empty());
     EXPECT_EQ(too_large_run_text(result),
               "The run is too large: its result would take at least " + std::to_string(std::uintmax_t(result.reals[0])) +
-                  " bytes, at most 268435456 in a project file. Lower the quantities.");
+                  " bytes, at most 268435456 in a project file, for the outlines of its parts and stock alone. "
+                  "Shorten them.");
 }
+
+// Two discs of 20,000 edges a sheet of 1000 x 600: however many, the sheets are alike and are
+// written once.
+void discs(t_optimization_manager& m, int32_t quantity) {
+    add_part(m, shaped_part("steel", polygon_shape(disc(20000, 240)), quantity));
+    add_stock(m, rectangle_sheet("steel", 1000, 600, 1000));
+}
+
+constexpr int k_far_vertices = 100000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunResultSize,
+    ::testing::Values(
+        t_result_size_case{"identical_sheets_are_written_once",
+                           [](t_optimization_manager& m) { discs(m, 160); },
+                           [](const t_optimization_manager& m) { return identical_sheets(m, 2, 80); }},
+        t_result_size_case{"thousands_of_pieces_on_identical_sheets",
+                           [](t_optimization_manager& m) { discs(m, 4000); },
+                           [](const t_optimization_manager& m) { return identical_sheets(m, 2, 2000); }},
+        // A disc no sheet holds stays unplaced, whatever its quantity.
+        t_result_size_case{"pieces_no_sheet_holds",
+                           [](t_optimization_manager& m) {
+                               add_part(m, shaped_part("steel", polygon_shape(disc(20000, 2000)), 100000));
+                               add_stock(m, rectangle_sheet("steel", 1000, 600, 1000));
+                           },
+                           [](const t_optimization_manager&) { return t_nested_sheet_list{}; }},
+        // Four rows whose outlines alone take more than a file holds, one of them out of use
+        // (its row is written all the same) and one asking for no piece.
+        t_result_size_case{"parts_alone_exceed_the_bound",
+                           [](t_optimization_manager& m) {
+                               for (int32_t quantity : {1, 0, 1, 1})
+                                   add_part(m, shaped_part("steel", polygon_shape(far_outline(k_far_vertices)),
+                                                           quantity));
+                               m.parts.items[2].use_it = 0;
+                               add_stock(m, rectangle_sheet("steel", 1000, 600, 1));
+                           },
+                           nullptr, 4 * k_far_vertex_bytes * k_far_vertices},
+        t_result_size_case{"parts_and_stock_together_exceed_the_bound",
+                           [](t_optimization_manager& m) {
+                               for (int i = 0; i < 2; ++i) {
+                                   add_part(m, shaped_part("steel", polygon_shape(far_outline(k_far_vertices)), 1));
+                                   add_stock(m, shaped_sheet("steel", polygon_shape(far_outline(k_far_vertices)), 1));
+                               }
+                           },
+                           nullptr, 4 * k_far_vertex_bytes * k_far_vertices}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

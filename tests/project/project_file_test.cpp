@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -1160,6 +1161,45 @@ TEST(project_file_saved_size, a_project_whose_results_are_too_large_names_the_sh
     EXPECT_EQ(load_project(dir.file("results.xml"), without.parts, true, without.stock, true, without.parameters, true,
                            without.rectangular, false, without.linear, without.true_shape, false, nullptr, false),
               1);
+}
+
+// A result too large for any file the program reads is refused at its save, before anything is
+// written and before its document is built, with at least the bytes it would take: a sheet of
+// four pieces of 100,000 vertices whose coordinates write 308 characters each (far_disc), each
+// vertex under a piece (its polygon at depth 7) writing at least "<vertex>" (8 tabs, 17
+// bytes), two coordinate lines (9 tabs, 325 bytes each) and "</vertex>" (18 bytes). A file that
+// was there stays as it was; the same project without its results is saved.
+TEST(project_file_saved_size, a_result_too_large_to_read_back_is_refused_at_its_save_with_its_size)
+{
+    const int n = 100000;
+    const t_polygon far = far_disc(n);
+    t_project p = sample_project();
+    t_nested_sheet sheet;
+    sheet.main_shape.polygon = rectangle(0, 0, 3000, 1500);
+    sheet.quantity = 1;
+    for (int i = 0; i < 4; ++i) {
+        t_nested_piece piece;
+        piece.main_shape.polygon = far;
+        sheet.pieces.push_back(std::move(piece));
+    }
+    p.true_shape = {sheet};
+    const std::uintmax_t counted = std::uintmax_t{4} * n * (17 + 2 * 325 + 18);
+    ASSERT_GT(counted, k_largest_read_file);
+
+    t_temp_dir dir;
+    write_file(dir.file("p.xml"), "kept");
+    std::uintmax_t refused_size = 1;
+    EXPECT_FALSE(save_project(dir.file("p.xml"), p.parts, true, p.stock, true, p.parameters, true, &p.rectangular,
+                              &p.linear, &p.true_shape, true, nullptr, nullptr, &refused_size));
+    EXPECT_GE(refused_size, counted);
+    EXPECT_EQ(read_file(dir.file("p.xml")), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("p.xml") + ".partial"));
+
+    EXPECT_TRUE(save_project(dir.file("p.xml"), p.parts, true, p.stock, true, p.parameters, true, &p.rectangular,
+                             &p.linear, &p.true_shape, false, nullptr, nullptr, &refused_size));
+    EXPECT_EQ(refused_size, 0u);
+    t_project again;
+    EXPECT_EQ(load_all(dir.file("p.xml"), again), 1);
 }
 
 // ---- what a load allocates to measure its size ----

@@ -80,6 +80,21 @@ inline t_polygon rectangle(double x0, double y0, double x1, double y1)
     return make_polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
+// A disc of n straight edges whose every coordinate writes 308 characters ("%lf" of a number
+// from 1e300 to 3e300): an outline that takes hundreds of megabytes in a project file from a
+// few tens in memory, where the size of what is written alone is tested.
+inline t_polygon far_disc(int n)
+{
+    t_polygon polygon(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n;
+        polygon.vertices[static_cast<size_t>(i)] = {1e300 * (2 + std::cos(a)), 1e300 * (2 + std::sin(a))};
+    }
+    polygon.update_edges();
+    polygon.update_bounding_box();
+    return polygon;
+}
+
 // A project file of one part row and one sheet whose outline is a circle of `radius` made of
 // `vertices` outward arcs, each given by its bulge alone, as a hand-made or foreign file gives
 // them: some 90 bytes a vertex, which the program writes back with each arc's record, some

@@ -1,7 +1,7 @@
 // The bounds of what rows and result sheets write, judged by the bytes the project writer
 // itself writes: never above the least, never below the most, over rows and sheets of every
 // field the writers know, with numbers from 0 to the largest double and texts the document
-// writer must escape; and the least a placed result costs, judged by hand-counted bytes.
+// writer must escape; and the least any result of a run writes, its rows' outlines.
 #include "project/written_size.h"
 
 #include <gtest/gtest.h>
@@ -265,30 +265,34 @@ t_polygon regular_polygon(int n, double r)
     return polygon;
 }
 
-// Every placed piece writes its outline again. A straight vertex under a placed piece (its
-// polygon at depth 7) writes at least "<vertex>", "<x>0.000000</x>", "<y>0.000000</y>" and
-// "</vertex>" at 8, 9, 9 and 8 tabs: 17 + 25 + 25 + 18 = 85 bytes, wherever the piece lies.
-TEST(least_placed_result_size, counts_every_piece_of_a_shaped_row_at_its_least)
+// Any project a run leaves holds the part and stock rows, and nothing of a result is sure to
+// be written (a run may place nothing; alike sheets are written once): the least a run's
+// result writes is no more than its parts and stock as the writer writes them, over the wild
+// rows, and the same whatever the quantities and the use of the rows.
+TEST(least_run_result_size, is_the_rows_outlines_whatever_the_run_places)
 {
-    const int n = 1000;
+    for (const uint32_t seed : {42u, 43u, 44u, 45u}) {
+        std::mt19937 rng(seed);
+        t_lists lists = wild_lists(rng, 60);
+        lists.sheets.clear();
+        const std::uintmax_t least = least_run_result_size(lists.parts, lists.stock);
+        EXPECT_LE(least, written_by_lists(lists, true, true)) << "seed " << seed;
+        for (t_part_row& row : lists.parts.items) {
+            row.quantity = row.quantity > 0 ? 1000000 : 0;
+            row.use_it = !row.use_it;
+        }
+        EXPECT_EQ(least_run_result_size(lists.parts, lists.stock), least) << "seed " << seed;
+    }
+
+    // A disc of 1000 edges: the row writes its outline once, at any quantity.
     t_parts_list parts;
     t_part_row row;
-    row.shape = polygon_part(regular_polygon(n, 1000));
+    row.shape = polygon_part(regular_polygon(1000, 1000));
     row.quantity = 30;
     parts.items.push_back(row);
-    t_parts_list one = parts;
-    one.items[0].quantity = 1;
-    t_parts_list none = parts;
-    none.items[0].quantity = 0;
-    const std::uintmax_t piece = least_placed_result_size(one, {}) - least_placed_result_size(none, {});
-    EXPECT_GE(piece, std::uintmax_t{85} * n);
-    EXPECT_LT(piece, std::uintmax_t{86} * n);
-    EXPECT_EQ(least_placed_result_size(parts, {}), least_placed_result_size(none, {}) + 30 * piece);
-
-    // A row out of use, or without a shape of its own, places no piece that writes an outline.
-    t_parts_list unused = parts;
-    unused.items[0].use_it = 0;
-    EXPECT_EQ(least_placed_result_size(unused, {}), least_placed_result_size(none, {}));
+    const t_lists one{parts, {}, {}};
+    EXPECT_LE(least_run_result_size(parts, {}), written_by_lists(one, true, false));
+    EXPECT_GE(least_run_result_size(parts, {}), written_by_lists(one, true, false) * 9 / 10);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "optimizer/thread_caps.h"
 #include "project/program_paths.h"
 #include "project/project_file.h"
+#include "project/written_size.h"
 #include "settings/app_state.h"
 #include "settings/wx/font_conversion.h"
 #include "ui_texts/ui_texts.h"
@@ -249,14 +250,25 @@ void t_main_tolq_window::save_project_sections(const t_section_flags& chosen,
         g_project_info->inventory_file_name = t_wide_string::from_utf8(g_stock_file_path);
     }
     bool saved = false;
+    std::uintmax_t refused_size = 0;
+    t_refused_value largest;
     {
         wxBusyCursor wait;
         saved = save_project(path, manager.parts, chosen.parts, manager.stock, chosen.stock,
                              manager.technical_parameters, chosen.parameters, &manager.rectangular_results,
                              &manager.linear_results, &manager.true_shape_results, chosen.results, g_project_info,
-                             interface_settings);
+                             interface_settings, &refused_size);
+        // A result too large to be kept stays in the window to be viewed, printed and
+        // exported; the box says what to leave out.
+        if (refused_size > 0) {
+            const t_parts_list no_parts;
+            const t_stock_list no_stock;
+            const t_nested_sheet_list no_sheets;
+            largest = largest_outline(chosen.parts ? manager.parts : no_parts, chosen.stock ? manager.stock : no_stock,
+                                      chosen.results ? manager.true_shape_results : no_sheets);
+        }
     }
     if (!saved)
-        wxMessageBox(wxString::FromUTF8(txt_cannot_save_the_file) + ": " + wxString::FromUTF8(path),
+        wxMessageBox(wxString::FromUTF8(project_save_failure_message(path, refused_size, largest)),
                      wxString::FromUTF8(txt_error), wxOK | wxICON_ERROR, this);
 }

@@ -21,6 +21,7 @@
 #include "project/project_file.h"
 #include "settings/app_state.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/project/project_test_support.h"
 #include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
@@ -447,29 +448,24 @@ TEST_F(run_window, two_panels_turn_to_the_results_page)
     screenshot("run_two_panels_results.png");
 }
 
-// A run whose result no project file could hold is refused at Start, before the worker
-// runs: 400 pieces of a part of 10,000 straight edges would take more than the file bound.
-// The box says so and the window stays usable, with nothing placed.
+// A run of parts whose outlines alone no project file could hold is refused at Start, before
+// the worker runs: no result of it could be saved. Four rows of 100,000 vertices whose
+// coordinates write 308 characters each (far_disc) take more than the file bound. The box
+// says so and the window stays usable, with nothing placed.
 TEST_F(run_window, a_run_whose_result_could_not_be_saved_is_refused_at_start)
 {
     t_optimization_manager& m = *g_optimization_manager;
-    const int n = 10000;
-    t_polygon outline(n);
-    for (int i = 0; i < n; ++i) {
-        const double a = 6.283185307179586 * i / n;
-        outline.vertices[static_cast<size_t>(i)] = {1000 + 999 * std::cos(a), 1000 + 999 * std::sin(a)};
-    }
-    outline.update_edges();
-    outline.update_bounding_box();
+    const t_polygon outline = project_test::far_disc(100000);
     t_part_row part;
     part.shape.emplace();
     part.shape->main_shape.emplace();
     part.shape->main_shape->polygon = outline;
-    part.length = t_mixed_number::from_double(outline.width);
-    part.width = t_mixed_number::from_double(outline.height);
-    part.quantity = 400;
+    // Sizes a grid takes: the rows' outlines alone decide.
+    part.length = t_mixed_number::from_double(2000);
+    part.width = t_mixed_number::from_double(2000);
+    part.quantity = 1;
     part.material = t_wide_string::from_utf8("steel");
-    m.parts.items = {part};
+    m.parts.items = {part, part, part, part};
     t_stock_row sheet;
     sheet.length = t_mixed_number::from_double(3000);
     sheet.width = t_mixed_number::from_double(3000);

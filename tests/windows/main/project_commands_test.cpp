@@ -390,6 +390,38 @@ TEST_F(project_commands, a_save_over_a_read_only_file_keeps_it)
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ / "p.xml.partial")));
 }
 
+// A result too large to be kept in a project file stays in the window to be viewed, printed and
+// exported; Save says why it cannot keep it, with the megabytes and where the bulk lies, and a
+// file that was there keeps its bytes. Here a sheet of four pieces of 100,000 vertices whose
+// coordinates write 308 characters each (far_disc).
+TEST_F(project_commands, a_result_too_large_to_save_is_kept_and_save_says_why)
+{
+    const t_polygon far = project_test::far_disc(100000);
+    t_nested_sheet sheet;
+    sheet.main_shape.polygon = project_test::rectangle(0, 0, 3000, 1500);
+    sheet.quantity = 1;
+    for (int i = 0; i < 4; ++i) {
+        t_nested_piece piece;
+        piece.main_shape.polygon = far;
+        sheet.pieces.push_back(std::move(piece));
+    }
+    g_optimization_manager->true_shape_results = {sheet};
+
+    const fs::path path = folder_ / "p.xml";
+    std::ofstream(path, std::ios::binary) << "precious";
+    t_seen_message seen;
+    wxTEST_DIALOG(window_->save_project_as(), choose_file(path), expect_message(seen, wxID_OK));
+    const std::string text = seen.text.utf8_string();
+    const std::string head = "Cannot save the file: " + path.string() + "\nThe project is too large to be saved: ";
+    const std::string tail = " MB > 256 MB\nResults| Sheet 1| Number of vertices: 400004";
+    EXPECT_EQ(text.substr(0, head.size()), head) << text;
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    EXPECT_EQ(seen.caption, "Error");
+    EXPECT_EQ(read_text(path), "precious");
+    EXPECT_EQ(g_optimization_manager->true_shape_results.size(), 1u) << "the result stays to be viewed";
+}
+
 // A project whose every field differs from what a missing key reads as, loaded and saved by
 // the window: the grids keep what they do not show, so the saved file gives the same records.
 TEST_F(project_commands, a_loaded_project_is_saved_with_every_field)

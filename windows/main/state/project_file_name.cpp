@@ -47,6 +47,18 @@ std::string megabytes(std::uintmax_t bytes)
     return std::to_string(bytes / k_megabyte + (bytes % k_megabyte != 0 ? 1 : 0)) + " MB";
 }
 
+// What is wrong with a project too large to be saved, and where the bulk lies: a count of
+// vertices is no invalid number.
+std::string too_large_lines(std::uintmax_t bytes, const t_refused_value& largest)
+{
+    std::string text = "\n" + std::string(ui_text_utf8(txt_project_too_large)) + ": " + megabytes(bytes) + " > " +
+                       megabytes(k_largest_read_file);
+    if (largest)
+        text += "\n" + refused_place(largest) + std::string(ui_text_utf8(txt_number_of_vertices)) + ": " +
+                largest.text;
+    return text;
+}
+
 }  // namespace
 
 std::string refused_file_message(std::string_view path, const t_refused_value& refused)
@@ -63,13 +75,16 @@ std::string project_load_failure_message(std::string_view path, const t_project_
     if (read.status == t_project_read_status::value_refused)
         return refused_file_message(path, read.refused);
     std::string text = refused_file_message(path, {});
-    if (read.status == t_project_read_status::too_large_to_save) {
-        // What is wrong, and where the bulk lies: a count of vertices is no invalid number.
-        text += "\n" + std::string(ui_text_utf8(txt_project_too_large)) + ": " + megabytes(read.written_size) +
-                " > " + megabytes(k_largest_read_file);
-        if (read.refused)
-            text += "\n" + refused_place(read.refused) + std::string(ui_text_utf8(txt_number_of_vertices)) + ": " +
-                    read.refused.text;
-    }
+    if (read.status == t_project_read_status::too_large_to_save)
+        text += too_large_lines(read.written_size, read.refused);
+    return text;
+}
+
+std::string project_save_failure_message(std::string_view path, std::uintmax_t refused_size,
+                                         const t_refused_value& largest)
+{
+    std::string text = std::string(ui_text_utf8(txt_cannot_save_the_file)) + ": " + std::string(path);
+    if (refused_size > 0)
+        text += too_large_lines(refused_size, largest);
     return text;
 }

@@ -32,3 +32,11 @@ std::string refused_file_message(std::string_view path, const t_refused_value& r
 // the row or result sheet of the most outline ("PIECES| row 1| Number of vertices: 1000000",
 // "Results| Sheet 2| Number of vertices: 3000000").
 std::string project_load_failure_message(std::string_view path, const t_project_read_result& read);
+
+// What a project save that failed tells the user: "Cannot save the file" in the current
+// language, ": " and the path; for a project refused because it would take more than a project
+// file may hold (`refused_size`, at least its bytes; 0 for any other failure), the two lines a
+// load of such a project adds: "The project is too large to be saved: 302 MB > 256 MB" and,
+// when `largest` names one, the row or result sheet of the most outline.
+std::string project_save_failure_message(std::string_view path, std::uintmax_t refused_size,
+                                         const t_refused_value& largest);

@@ -1,4 +1,4 @@
-// The default project name and what a failed load says.
+// The default project name and what a failed load or save says.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -71,6 +71,26 @@ TEST(project_load_failure, a_project_too_large_to_save_says_so_and_names_its_lar
     read.refused = {"stock", 3, "num_vertices", "12"};
     const std::string german = project_load_failure_message("/p/x.xml", read);
     EXPECT_NE(german.find("Das Projekt ist zu groß zum Speichern: 257 MB > 256 MB\n"), std::string::npos) << german;
+    set_language("English");
+}
+
+// A save refused because the project would take more than a project file may hold (a result
+// kept in the window to be viewed, printed and exported) says why, as a load of such a project
+// does, in the language's texts; any other failed save says only that the file cannot be saved.
+TEST(project_save_failure, a_project_too_large_to_save_says_so_with_its_size_and_largest_outline)
+{
+    set_language("English");
+    EXPECT_EQ(project_save_failure_message("/p/x.xml", 0, {}), "Cannot save the file: /p/x.xml");
+    const std::uintmax_t size = 273611516;
+    EXPECT_EQ(project_save_failure_message("/p/x.xml", size, {"results", 3, "num_vertices", "40004"}),
+              "Cannot save the file: /p/x.xml\nThe project is too large to be saved: 261 MB > 256 MB\n"
+              "Results| Sheet 3| Number of vertices: 40004");
+    EXPECT_EQ(project_save_failure_message("/p/x.xml", k_largest_read_file + 1, {}),
+              "Cannot save the file: /p/x.xml\nThe project is too large to be saved: 257 MB > 256 MB");
+    set_language("German");
+    EXPECT_EQ(project_save_failure_message("/p/x.xml", size, {"parts", 1, "num_vertices", "100000"}),
+              "Die Datei kann nicht gespeichert werden: /p/x.xml\nDas Projekt ist zu groß zum Speichern: 261 MB > "
+              "256 MB\nTEILE| Zeile 1| Anzahl der Eckpunkte: 100000");
     set_language("English");
 }
 

@@ -123,8 +123,8 @@ TEST_F(run_message, code_11_says_how_large_the_refused_run_is)
               "The run is too large: 2147483648 sheets and bars, at most 10000000 at once. Lower the quantities.");
 }
 
-// A run whose result no project file could hold is refused at Start with the same box: the
-// window never runs what it could not save.
+// A run of parts and stock whose outlines alone no project file could hold is refused at Start
+// with the same box: no result of it could be saved. The box tells what to shorten.
 TEST_F(run_message, code_11_says_how_large_the_refused_result_is)
 {
     t_run_result result;
@@ -136,7 +136,8 @@ TEST_F(run_message, code_11_says_how_large_the_refused_result_is)
     EXPECT_TRUE(message.shown);
     EXPECT_FALSE(message.mark_unplaced);
     EXPECT_EQ(message.text.to_utf8(), "The run is too large: its result would take at least 301989888 bytes, at most "
-                                      "268435456 in a project file. Lower the quantities.");
+                                      "268435456 in a project file, for the outlines of its parts and stock alone. "
+                                      "Shorten them.");
 }
 
 TEST_F(run_message, other_codes_show_nothing)
