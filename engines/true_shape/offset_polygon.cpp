@@ -85,6 +85,12 @@ int line_circle_for_segment(const t_point& p1, const t_point& p2, const t_point&
 
 // The line-circle candidates of the shared arc intersection, for the current arc's circle
 // against the straight other edge q1 -> q2 (a tangent line gives none unless horizontal).
+// Worked out about the centre (the foot of the perpendicular from it, plus and minus the half
+// chord along the line), so that the tangent test weighs the half chord against the radius
+// whatever the edge's length and slope. A bound on the discriminant in absolute units would
+// take the crossing of a short, nearly level edge (its discriminant goes with the slope squared
+// times the length to the fourth) for a tangent, and the walk along a corner arc would run on
+// past a small tooth's grown edge.
 int line_circle_for_arc(const t_point& q1, const t_point& q2, const t_point& c, double r,
                         t_point out[2], double tol) {
     if (std::fabs(q1.y - q2.y) <= tol) {
@@ -96,16 +102,17 @@ int line_circle_for_arc(const t_point& q1, const t_point& q2, const t_point& c, 
         return 2;
     }
     const double dy = q1.y - q2.y, dx = q1.x - q2.x;
-    const double o = q2.x * q1.y - q1.x * q2.y;
-    const double k = o - c.x * dy;
+    const double ax = q1.x - c.x, ay = q1.y - c.y;
+    const double bx = q2.x - c.x, by = q2.y - c.y;
+    const double k = bx * ay - ax * by;  // the line is x dy - y dx = k about the centre
     const double u = dx * dx + dy * dy;
-    const double t = c.y * dy * dy - k * dx;
-    const double disc = t * t - u * (k * k + c.y * c.y * dy * dy - r * r * dy * dy);
-    if (disc <= tol) return 0;
-    const double root = std::sqrt(disc);
-    const double y1 = (t - root) / u, y2 = (t + root) / u;
-    out[0] = {(y1 * dx + o) / dy, y1};
-    out[1] = {(y2 * dx + o) / dy, y2};
+    // The half chord times the edge's length.
+    const double half_chord = tangent_safe_sqrt(r * r * u - k * k, r * r * u);
+    if (half_chord == 0.0) return 0;  // a tangent line does not cross
+    // The lower crossing first.
+    const double s = dy > 0.0 ? -1.0 : 1.0;
+    out[0] = {c.x + (k * dy + s * dx * half_chord) / u, c.y + (-k * dx + s * dy * half_chord) / u};
+    out[1] = {c.x + (k * dy - s * dx * half_chord) / u, c.y + (-k * dx - s * dy * half_chord) / u};
     return 2;
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/geometry.h"
 #include "core/polygon_operations.h"
+#include "tests/support/drawn_outlines.h"
 #include "tests/support/shape_containment.h"
 #include "tests/support/test_shapes.h"
 
@@ -402,6 +403,9 @@ TEST(offset_polygon, arc_crossing_takes_the_candidate_first_along_the_arc)
         {"horizontal line, walk past the first", &cur, 45, t_arc{}, {-2, 0.5}, {2, 0.5}, true, {-h, 0.5}, 150},
         {"clockwise: the other one comes first", &clockwise, 180, t_arc{}, {-2, 0.5}, {2, 0.5}, true, {-h, 0.5}, 150},
         {"slanted segment too short", &cur, 0, t_arc{}, {0.9, 0.2}, {0.9, 0.3}, false, {}, 0},
+        // 0.1 long and 3e-4 off level, through (0.8, 0.6): the crossing of a grown tooth's edge.
+        {"short segment nearly level", &cur, 0, t_arc{}, {0.75, 0.60015}, {0.85, 0.59985}, true, {0.8, 0.6},
+         36.86989764584402},
         {"circle: first along the arc", &cur, 0, other_circle, {}, {}, true, {h, 0.5}, 30},
         {"circle, walk past both", &cur, 160, other_circle, {}, {}, false, {}, 0},
     };
@@ -598,6 +602,94 @@ TEST(offset_polygon, property_long_wavy_rings_lie_at_the_distance_and_enclose_th
         if (HasFatalFailure()) return;
     }
 }
+
+// ---- outlines as drawings make them: short segments, small teeth and notches ----
+
+// The area of the input grown by d as Boost.Geometry's buffer gives it (round joins of 360
+// points a circle), which knows nothing of the walk.
+double buffer_area(const std::vector<t_point>& points, double d) {
+    namespace bg = boost::geometry;
+    using t_boost_point = bg::model::d2::point_xy<double>;
+    bg::model::polygon<t_boost_point> polygon;
+    for (const t_point& p : points) bg::append(polygon.outer(), t_boost_point(p.x, p.y));
+    bg::append(polygon.outer(), t_boost_point(points[0].x, points[0].y));
+    bg::correct(polygon);
+    bg::model::multi_polygon<bg::model::polygon<t_boost_point>> grown;
+    bg::buffer(polygon, grown, bg::strategy::buffer::distance_symmetric<double>(d),
+               bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_round(360),
+               bg::strategy::buffer::end_round(360), bg::strategy::buffer::point_circle(360));
+    return bg::area(grown);
+}
+
+// The growth of a drawn outline is the set of points within d of it: the walk gave it (no grown
+// box), every point of it lies at d from the input (`per_edge` samples an edge), and its area is
+// the buffer's. The buffer's round joins and the clean-up's chords of the tiniest corner arcs
+// leave the two areas up to about 2e-4 of each other; a grown edge the walk runs past misses
+// whole corner arcs, the part's own line or a tooth's rounding, by more than that or by a
+// distance far above the tolerance.
+void expect_grown_by_the_distance(const drawn_outlines::t_drawn_outline& drawn, int per_edge, const std::string& where) {
+    const t_polygon input = polygon_of(drawn.points);
+    const double d = drawn.distance;
+    t_polygon grown = input;
+    ASSERT_TRUE(offset_polygon(grown, d, k_tol, k_clean)) << where << ": the grown box stood in";
+    // The clean-up drops an input vertex whose triangle with its neighbours has less than 5e-7
+    // of area: on these short segments it lies up to some 1e-5 off the line the growth follows.
+    // A grown edge the walk runs past leaves the outline short by far more.
+    const double tolerance = 1e-4;
+    for (const t_point& p : boundary_samples(grown, per_edge)) {
+        ASSERT_NEAR(distance_to_region(input, p), d, tolerance)
+            << where << " outline point (" << p.x << ", " << p.y << ")";
+    }
+    const double expected = buffer_area(drawn.points, d);
+    EXPECT_NEAR(polygon_area(grown), expected, 1e-3 * expected) << where;
+}
+
+std::string drawn_case(uint32_t seed, const drawn_outlines::t_drawn_outline& drawn) {
+    return "drawn outline seed " + std::to_string(seed) + " d " + std::to_string(drawn.distance) + " vertices " +
+           std::to_string(drawn.points.size());
+}
+
+TEST(offset_polygon, property_drawn_outlines_with_small_teeth_and_notches_grow_by_the_whole_distance)
+{
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        const drawn_outlines::t_drawn_outline drawn = drawn_outlines::drawn_outline(seed);
+        expect_grown_by_the_distance(drawn, 3, drawn_case(seed, drawn));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Drawn outlines whose growth the walk once cut short: it ran past the crossing of a corner arc
+// with a short, nearly level grown edge (a tooth's, a notch's or a curve's) and went on along
+// the arc, leaving out the rounding of the corners beyond, or crossing the part itself.
+struct t_drawn_case {
+    const char* name;
+    uint32_t seed;
+};
+
+void PrintTo(const t_drawn_case& c, std::ostream* out) { *out << c.name; }
+
+class OffsetDrawnOutline : public testing::TestWithParam<t_drawn_case> {};
+
+TEST_P(OffsetDrawnOutline, GrowsByTheWholeDistance) {
+    const t_drawn_case& c = GetParam();
+    const drawn_outlines::t_drawn_outline drawn = drawn_outlines::drawn_outline(c.seed);
+    const std::string where = drawn_case(c.seed, drawn);
+    expect_grown_by_the_distance(drawn, 7, where);
+    if (HasFatalFailure()) return;
+    const t_polygon input = polygon_of(drawn.points);
+    t_polygon grown = input;
+    offset_polygon(grown, drawn.distance, k_tol, k_clean);
+    expect_exact_offset(input, grown, drawn.distance, where);
+    expect_consistent_arcs(grown, where);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    offset_polygon, OffsetDrawnOutline,
+    testing::Values(t_drawn_case{"short_by_0_73_at_3_63", 25}, t_drawn_case{"short_by_0_24_at_1_70", 226},
+                    t_drawn_case{"short_by_0_19_at_1_07", 328}, t_drawn_case{"short_by_0_015_at_1_06", 387},
+                    t_drawn_case{"through_the_part_at_0_65", 441}, t_drawn_case{"through_the_part_at_4_87", 731},
+                    t_drawn_case{"grown_box_at_2_14", 9}, t_drawn_case{"grown_box_at_0_53", 466}),
+    [](const testing::TestParamInfo<t_drawn_case>& info) { return std::string(info.param.name); });
 
 // ---- the walk's search against the plain walk over every edge ----
 
