@@ -301,13 +301,18 @@ t_sheet_judgement judge_paths(const std::string& name, const std::vector<t_cut_p
     }
     for (t_bpolygon& p : material) bg::correct(p);
 
+    // The cut runs along every ring, spikes and tails included; areas are taken without them:
+    // a stretch run out and back covers none, and Boost's overlay may read one lying along a
+    // neighbour's edge as the neighbour's whole area.
     std::vector<t_bbox> boxes;
     std::vector<std::vector<t_bline>> lines;
-    for (const t_bpolygon& p : material) {
+    for (t_bpolygon& p : material) {
         boxes.push_back(bg::return_envelope<t_bbox>(p));
         lines.push_back(cut_lines(p));
+        bg::remove_spikes(p);
     }
     const std::vector<t_bline> sheet_lines = cut_lines(sheet);
+    bg::remove_spikes(sheet);
     t_sheet_measures& m = result.measures;
     const auto report = [&](const auto&... parts) {
         std::ostringstream text;
