@@ -722,7 +722,7 @@ TEST_P(BatchExportedCutPathsFolds, EveryEdgeKeepsTheCuttersGap) {
 }
 
 // Each spike with cutter 2 and with cutter 0; each arc that misses its end vertex once, the
-// cutters alternating so that every miss, either way and in either direction, meets both; the
+// cutters alternating so that every miss, and either way in either direction, meets both; the
 // rotation steps taken in turn. Every value of every axis is met, not every combination: the
 // table stays near two minutes under the sanitizers.
 std::vector<t_fold_case> fold_cases() {
@@ -742,11 +742,13 @@ std::vector<t_fold_case> fold_cases() {
         for (const double cutter : {2.0, 0.0}) add(name, kind, 0.0, cutter);
     const std::vector<std::pair<std::string, double>> misses = {
         {"0_01", 0.01}, {"0_1", 0.1}, {"1", 1.0}, {"5", 5.0}, {"11_7", 11.7}, {"15", 15.0}};
+    double first = 2.0, second = 0.0;
     for (const auto& [text, miss] : misses) {
-        add("counter_clockwise_arc_out_by_" + text, t_fold_kind::arc_counter_clockwise, miss, 2.0);
-        add("counter_clockwise_arc_in_by_" + text, t_fold_kind::arc_counter_clockwise, -miss, 0.0);
-        add("clockwise_arc_out_by_" + text, t_fold_kind::arc_clockwise, miss, 0.0);
-        add("clockwise_arc_in_by_" + text, t_fold_kind::arc_clockwise, -miss, 2.0);
+        add("counter_clockwise_arc_out_by_" + text, t_fold_kind::arc_counter_clockwise, miss, first);
+        add("counter_clockwise_arc_in_by_" + text, t_fold_kind::arc_counter_clockwise, -miss, second);
+        add("clockwise_arc_out_by_" + text, t_fold_kind::arc_clockwise, miss, second);
+        add("clockwise_arc_in_by_" + text, t_fold_kind::arc_clockwise, -miss, first);
+        std::swap(first, second);
     }
     return cases;
 }
