@@ -151,6 +151,7 @@ struct t_polygon {
     void update_edges();
     // Turns degenerate arcs into straight edges, drops vertices of zero-length edges and
     // middle points of collinear straight runs (a: length/angle tolerance, b: sweep tolerance).
+    // A point where the outline turns back on itself (the tip of a spike) is kept.
     void remove_degenerate_edges(double a, double b);
     // Even-odd rule over the straight vertex outline (arcs ignored).
     bool contains_point(double x, double y) const;

@@ -312,13 +312,17 @@ void t_polygon::remove_degenerate_edges(double a, double b) {
     // Pass 3: middle points of collinear straight runs. The current vertex is the last kept
     // one; it is tested with the next vertex not yet looked at and the one after it (or the
     // first kept vertex, once the outline wraps around). After the last vertex the test wraps
-    // onto the first kept vertex, whose drop ends the pass.
+    // onto the first kept vertex, whose drop ends the pass. Only a point the outline passes
+    // on through goes: where it turns back on itself (a spike out and back, a tail an arc
+    // leaves beyond its circle) the point is the tip of a stretch the cutter runs along too,
+    // and the growth must go round it.
     n = vertices.size();
     if (n == 0) return;
     const auto collinear = [a](const t_vertex& p0, const t_vertex& p1, const t_vertex& p2) {
         const double twice_area = p0.x * p1.y + p1.x * p2.y + p0.y * p2.x - p1.y * p2.x -
                                   p0.x * p2.y - p0.y * p1.x;
-        return std::fabs(twice_area) <= a;
+        const bool turns_back = (p1.x - p0.x) * (p2.x - p1.x) + (p1.y - p0.y) * (p2.y - p1.y) < 0.0;
+        return std::fabs(twice_area) <= a && !turns_back;
     };
     kept = 1;
     for (size_t next = 1; next < n; ++next) {

@@ -704,6 +704,52 @@ void build_raster_row(const std::vector<t_scan_crossing>& table, t_band_view ban
     row.coalesce();
 }
 
+// Part form: where the outline turns back on itself (a spike out and back, a tail an arc leaves
+// beyond its circle), the stretch run twice covers no area, and the pairing of crossings leaves
+// it out or makes it a point; the cutter runs along it all the same. Both straight edges at such
+// a tip are added to every row their closed strip meets (a stretch on a scan line to the rows on
+// both sides of it), so no neighbour is placed over them.
+void add_folded_edges(t_raster_shape& raster, const t_polygon& polygon, double min_y, double row_step,
+                      double column_scale, double tol) {
+    const size_t n = polygon.vertices.size();
+    const int32_t row_count = raster.row_count();
+    if (n < 2 || row_count == 0) return;
+    const auto add_edge = [&](const t_vertex& a, const t_vertex& b) {
+        const double lo_y = std::min(a.y, b.y), hi_y = std::max(a.y, b.y);
+        const double first = std::ceil((lo_y - min_y) / row_step - tol) - 1.0;
+        const double last = std::floor((hi_y - min_y) / row_step + tol);
+        const int32_t r0 = static_cast<int32_t>(std::clamp(first, 0.0, row_count - 1.0));
+        const int32_t r1 = static_cast<int32_t>(std::clamp(last, 0.0, row_count - 1.0));
+        t_raster_row piece;
+        for (int32_t r = r0; r <= r1; ++r) {
+            double x0 = a.x, x1 = b.x;
+            if (hi_y > lo_y) {
+                // The edge's part within the strip's closed y range.
+                const double y0 = std::clamp(min_y + r * row_step, lo_y, hi_y);
+                const double y1 = std::clamp(min_y + (r + 1) * row_step, lo_y, hi_y);
+                x0 = a.x + (b.x - a.x) * (y0 - a.y) / (b.y - a.y);
+                x1 = a.x + (b.x - a.x) * (y1 - a.y) / (b.y - a.y);
+            }
+            piece.clear();
+            piece.append(raster_column(std::min(x0, x1), column_scale), raster_column(std::max(x0, x1), column_scale));
+            raster.rows[static_cast<size_t>(r)].merge_shifted(piece, 0);
+        }
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const size_t before = (i + n - 1) % n, after = (i + 1) % n;
+        if (polygon.edges.size() != n || polygon.edges[before].is_arc || polygon.edges[i].is_arc) continue;
+        const t_vertex& p0 = polygon.vertices[before];
+        const t_vertex& p1 = polygon.vertices[i];
+        const t_vertex& p2 = polygon.vertices[after];
+        const double ux = p1.x - p0.x, uy = p1.y - p0.y, vx = p2.x - p1.x, vy = p2.y - p1.y;
+        const double cross = ux * vy - uy * vx;
+        const double dot = ux * vx + uy * vy;
+        if (!(dot < 0.0) || std::fabs(cross) > tol * (std::hypot(ux, uy) + std::hypot(vx, vy))) continue;
+        add_edge(p0, p1);
+        add_edge(p1, p2);
+    }
+}
+
 }  // namespace
 
 bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_circle* circle,
@@ -820,6 +866,8 @@ bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_c
         }
         if (i > 0) raster.rows[static_cast<size_t>(i - 1)].merge_shifted(lower, 0);
     }
+
+    if (part_form && !circle_shape) add_folded_edges(raster, *polygon, min_y, row_step, column_scale, tol);
 
     // A hole that lies between two scan lines meets none of them, so the scan never sees it.
     // In the sheet form its columns must still be blocked, or a piece could be placed over it.

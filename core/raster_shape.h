@@ -17,7 +17,9 @@
 //     the shape's box: outside the outline and inside every hole. Every row of a sheet raster
 //     therefore ends with a blocked interval at the right edge of the box.
 //
-// The part form is conservative: every point of the material lies in an interval of its row;
+// The part form is conservative: every point of the material lies in an interval of its row,
+// and so does every point of a stretch the outline runs out and back over (a spike), which the
+// cutter runs along though it covers no area;
 // the sheet form never marks a point outside the outline or inside a hole as free. Pieces
 // rasterised in part form and merged into a sheet raster therefore never overlap.
 //

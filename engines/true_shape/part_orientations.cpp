@@ -140,6 +140,8 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
     // Each turn copies and turns the whole outline: on one of a million vertices that is long
     // enough for a stop to be asked for in between.
     size_t kept = 0;
+    // Each kept turn's shift that moved its outline's box corner to (0, 0).
+    std::vector<t_point> box_corners(allowed);
     for (size_t m = 0; m < allowed; ++m) {
         if (m > 0 && poll.stopped()) return;
         const double angle = part.angles[m];
@@ -178,6 +180,7 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
             continue;
         }
         part.kept_angles[kept] = angle;
+        box_corners[kept] = {mx, my};
         ++kept;
     }
     part.rotation_count = static_cast<int32_t>(kept);
@@ -197,6 +200,7 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
     // fine outline may miss the grown box by the vertices its clean-up drops, and a box in its
     // place would keep the piece's neighbours needlessly far.
     bool box_stands_in = false;
+    t_point first_margins{grown, grown};  // the piece's box corner in the first turn's grown frame
     for (size_t k = 0; k < kept; ++k) {
         if (k > 0 && poll.stopped()) return;
         const t_polygon& rotated = part.rotated_outlines[k];
@@ -208,27 +212,39 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
             if (poll.stopped()) return;
             box_stands_in = !offset_polygon(offset, grown, tol, parameters.offset_tolerance, poll);
         } else if (!box_stands_in) {
+            // The first turn's growth back where its outline was turned, turned on, and moved as
+            // this turn's outline was.
             offset = part.offset_outlines[0];
-            offset.translate(d, d);
+            offset.translate(box_corners[0].x - first_margins.x, box_corners[0].y - first_margins.y);
             offset.rotate(reference, turn_angle(part.kept_angles[k], reverse_rotation) - first_turn);
+            offset.translate(-box_corners[k].x, -box_corners[k].y);
         }
-        offset.box_min_x = rotated.min_x;
-        offset.box_min_y = rotated.min_y;
-        offset.box_max_x = rotated.max_x;
-        offset.box_max_y = rotated.max_y;
         if (box_stands_in) grown_bounding_rectangle(offset, rotated, grown);
         else offset.update_bounding_box();
+        // The raster of the grown outline starts at that outline's own box corner, and the result
+        // puts the piece where the grown outline left it: the box values keep the turned piece's
+        // box as it lies about the grown outline (the grown outline's box less its margins on
+        // each side). A true growth has margins of d' all round; a growth that missed a part of
+        // the outline (as one of a fine outline may by what its clean-up drops) still has the
+        // piece placed where the engine put the outline it grew. With cutter type 1 the tests
+        // place the plain outline, whose raster starts at the piece's own box corner: d there.
+        const bool own_margins = parameters.cutter_type == 0;
+        if (k == 0) first_margins = {rotated.min_x - offset.min_x, rotated.min_y - offset.min_y};
+        const double left = own_margins ? rotated.min_x - offset.min_x : d;
+        const double bottom = own_margins ? rotated.min_y - offset.min_y : d;
+        const double right = own_margins ? offset.max_x - rotated.max_x : d;
+        const double top = own_margins ? offset.max_y - rotated.max_y : d;
         offset.translate(-offset.min_x, -offset.min_y);
 
         // The grown outline moved the part by d' from the box corner.
         std::vector<t_hole>& grown_holes = part.offset_holes[k];
         grown_holes = part.rotated_holes[k];
-        for (t_hole& hole : grown_holes) translate_hole(hole, grown, grown);
+        for (t_hole& hole : grown_holes) translate_hole(hole, own_margins ? left : grown, own_margins ? bottom : grown);
 
-        offset.box_min_x -= d;
-        offset.box_min_y -= d;
-        offset.box_max_x += d;
-        offset.box_max_y += d;
+        offset.box_min_x = rotated.min_x - left;
+        offset.box_min_y = rotated.min_y - bottom;
+        offset.box_max_x = rotated.max_x + right;
+        offset.box_max_y = rotated.max_y + top;
     }
 }
 

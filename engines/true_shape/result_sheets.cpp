@@ -91,11 +91,20 @@ void place_polygon_piece(t_true_shape_placement& placement, const t_true_shape_p
         else outline.mirror_x();
     }
     outline.update_bounding_box();
+    // Where the piece's box lies from the raster's corner: the margin of its grown outline on
+    // that side (see build_polygon_orientations). A mirrored raster has the far side's margin
+    // at its corner.
     double box_min_x = 0.0;
     double box_min_y = 0.0;
     if (rotation < part.offset_outlines.size()) {
-        box_min_x = part.offset_outlines[rotation].box_min_x;
-        box_min_y = part.offset_outlines[rotation].box_min_y;
+        const t_offset_polygon& grown = part.offset_outlines[rotation];
+        box_min_x = grown.box_min_x;
+        box_min_y = grown.box_min_y;
+        if (placement.mirrored && rotation < part.rotated_outlines.size()) {
+            const t_polygon& rotated = part.rotated_outlines[rotation];
+            if (top_bottom) box_min_y = rotated.min_y - (grown.box_max_y - rotated.max_y);
+            else box_min_x = rotated.min_x - (grown.box_max_x - rotated.max_x);
+        }
     }
     offset_x -= outline.min_x + box_min_x;
     offset_y -= outline.min_y + box_min_y;

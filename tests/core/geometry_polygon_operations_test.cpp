@@ -319,6 +319,11 @@ TEST(geometry_polygon_operations, remove_degenerate_edges) {
          {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
         {"clean outline stays", unit_square(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
         {"flat arc becomes straight", flat_arc, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}},
+        // The cutter runs out to a spike's tip and back, and along a tail to its end and back.
+        {"spike out and back keeps its tip", make_polygon({{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 7}, {2, 4}, {0, 4}}),
+         {{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 7}, {2, 4}, {0, 4}}},
+        {"tail back over the closing edge keeps its end", make_polygon({{0, 0}, {4, 0}, {0, 4}, {0, 6}}),
+         {{0, 0}, {4, 0}, {0, 4}, {0, 6}}},
         {"arc of zero radius drops its vertex", zero_radius, {{0, 0}, {4, 4}, {0, 4}}},
     };
     for (const t_case& c : cases) {
@@ -385,7 +390,8 @@ void remove_degenerate_edges_one_at_a_time(t_polygon& p, double a, double b) {
             const t_vertex& p2 = p.vertices[i2];
             const double twice_area =
                 p0.x * p1.y + p1.x * p2.y + p0.y * p2.x - p1.y * p2.x - p0.x * p2.y - p0.y * p1.x;
-            if (std::fabs(twice_area) <= a) {
+            const bool turns_back = (p1.x - p0.x) * (p2.x - p1.x) + (p1.y - p0.y) * (p2.y - p1.y) < 0.0;
+            if (std::fabs(twice_area) <= a && !turns_back) {
                 erase_at(i1);
                 continue;
             }
