@@ -248,8 +248,14 @@ bool write_circle_xml(const t_circle& circle, pugi::xml_node element) {
     return true;
 }
 
+bool shape_without_outline(const t_shape& shape) {
+    return !shape.circle && (!shape.polygon || shape.polygon->empty());
+}
+
 bool write_shape_xml(const t_shape& shape, pugi::xml_node element) {
-    if (shape.polygon) write_polygon_xml(*shape.polygon, element.append_child("polygon"));
+    // A polygon without a vertex is no outline, and a file holding one is refused as it opens
+    // (polygon_xml_fault): it is left out, so the shape reads back as what it draws, nothing.
+    if (shape.polygon && !shape.polygon->empty()) write_polygon_xml(*shape.polygon, element.append_child("polygon"));
     if (shape.circle) write_circle_xml(*shape.circle, element.append_child("circle"));
     return true;
 }
@@ -362,6 +368,13 @@ t_outline_fault circle_xml_fault(pugi::xml_node circle) {
     return {};
 }
 
+bool shape_xml_states_nothing(pugi::xml_node shape) {
+    for (pugi::xml_node child = shape.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) return false;
+    }
+    return true;
+}
+
 t_outline_fault shape_xml_fault(pugi::xml_node shape, bool outline_required) {
     const pugi::xml_node polygon = shape.child("polygon");
     const pugi::xml_node circle = shape.child("circle");
@@ -371,7 +384,8 @@ t_outline_fault shape_xml_fault(pugi::xml_node shape, bool outline_required) {
     if (circle) {
         if (t_outline_fault fault = circle_xml_fault(circle)) return fault;
     }
-    if (outline_required && !polygon && !circle) return missing_element("polygon");
+    // Earlier releases wrote a main shape of nothing as an empty element, and read it as none.
+    if (outline_required && !polygon && !circle && !shape_xml_states_nothing(shape)) return missing_element("polygon");
     return {};
 }
 

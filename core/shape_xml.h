@@ -11,7 +11,8 @@
 // Part shape: "main_shape" (a shape) when present; "holes" with one "hole" (a shape) per hole,
 //             only when the hole list exists and is not empty.
 //
-// Writers append to the element their caller created; readers read the element they are
+// Writers append to the element their caller created, and leave out a polygon without a
+// vertex (a shape holding only such a polygon is written as a shape of nothing); readers read the element they are
 // given (a null element reads as empty). Numbers are written with "%d" / "%lf" and read like
 // atoi / atof, always under the "C" numeric locale (the functions switch the calling thread's
 // numeric locale themselves; callers may hold their own guard too).
@@ -21,6 +22,10 @@
 #include <pugixml.hpp>
 
 #include "core/geometry.h"
+
+// Whether the shape holds neither a circle nor a polygon with a vertex: what write_shape_xml
+// writes of it is an element of nothing, which readers take as no outline.
+bool shape_without_outline(const t_shape& shape);
 
 bool write_polygon_xml(const t_polygon& polygon, pugi::xml_node element);
 bool write_circle_xml(const t_circle& circle, pugi::xml_node element);
@@ -82,10 +87,17 @@ t_outline_fault polygon_xml_fault(pugi::xml_node polygon);
 // whole number text within its bounds (coordinates; a radius within radius_within_bounds).
 t_outline_fault circle_xml_fault(pugi::xml_node circle);
 
+// Whether a shape element holds no element at all ("<main_shape/>"): what the writers of
+// earlier releases wrote for a shape of nothing, and what a shape of nothing reads from.
+bool shape_xml_states_nothing(pugi::xml_node shape);
+
 // The first fault of a shape element: of its first "polygon", then of its first "circle" (the
 // children read_shape_xml reads). With `outline_required` (a main shape: the part, sheet or
-// piece itself) a shape with neither is "polygon" missing: a main shape of nothing to cut.
-// Without it (a hole) such a shape is the empty hole it has always read as.
+// piece itself) a shape that holds other elements but neither is "polygon" missing: an
+// outline the reader would not see. An element that holds nothing (shape_xml_states_nothing)
+// passes: it reads as no outline, as it always has (a row is then the rectangle of its
+// sizes). Without `outline_required` (a hole) a shape with neither is the empty hole it has
+// always read as.
 t_outline_fault shape_xml_fault(pugi::xml_node shape, bool outline_required);
 
 // The first fault of a part shape element, as read_part_shape_xml reads it: its first

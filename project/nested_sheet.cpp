@@ -269,6 +269,14 @@ void append_shape(pugi::xml_node parent, const char* key, const t_shape& shape)
     write_shape_xml(shape, parent.append_child(key));
 }
 
+// A sheet or piece without an outline is written without "main_shape": it reads back as the
+// same empty shape, and no reader has to tell an empty element from a lost outline.
+void append_main_shape(pugi::xml_node parent, const t_shape& shape)
+{
+    if (!shape_without_outline(shape))
+        append_shape(parent, "main_shape", shape);
+}
+
 void write_holes(pugi::xml_node parent, const std::vector<t_hole>& holes)
 {
     pugi::xml_node element = parent.append_child("holes");
@@ -325,7 +333,7 @@ void append_wide(pugi::xml_node parent, const char* key, const t_wide_string& te
 
 void write_piece(const t_nested_piece& piece, pugi::xml_node element)
 {
-    append_shape(element, "main_shape", piece.main_shape);
+    append_main_shape(element, piece.main_shape);
     append_text_element(element, "offset_x", format_double(piece.offset_x));
     append_text_element(element, "offset_y", format_double(piece.offset_y));
     append_text_element(element, "rotated_angle", format_double(piece.rotated_angle));
@@ -502,7 +510,7 @@ bool read_nested_piece_xml(t_nested_piece& piece, const pugi::xml_node& element)
 bool write_nested_sheet_xml(const t_nested_sheet& sheet, pugi::xml_node element)
 {
     const t_scoped_c_numeric_locale c_locale;
-    append_shape(element, "main_shape", sheet.main_shape);
+    append_main_shape(element, sheet.main_shape);
     write_holes(element, sheet.holes);
     append_text_element(element, "trim", format_double(sheet.trim));
     append_text_element(element, "num_pieces", format_int(sheet.num_pieces()));

@@ -134,8 +134,8 @@ using t_nested_sheet_list = std::vector<t_nested_sheet>;
 // of the record that now stands for the sheet.
 int32_t merge_nested_sheet(t_nested_sheet_list& list, t_nested_sheet&& sheet);
 
-// Appends the piece's children to `element` (which the caller names "piece"): "main_shape",
-// "offset_x", "offset_y", "rotated_angle", "mirrored", "label", "customer", "index",
+// Appends the piece's children to `element` (which the caller names "piece"): "main_shape"
+// (left out for a piece without an outline, which reads back as such), "offset_x", "offset_y", "rotated_angle", "mirrored", "label", "customer", "index",
 // "color", "holes" ("count", then one "hole" per hole). Returns true.
 bool write_nested_piece_xml(const t_nested_piece& piece, pugi::xml_node element);
 // Reads a "piece" element into `piece`, which the caller has freshly constructed. Missing
@@ -145,7 +145,7 @@ bool write_nested_piece_xml(const t_nested_piece& piece, pugi::xml_node element)
 bool read_nested_piece_xml(t_nested_piece& piece, const pugi::xml_node& element);
 
 // Appends the sheet's children to `element` (which the caller names "sheet_true_shape"):
-// "main_shape", "holes", "trim", "num_pieces", "pieces" (one "piece" each), "area_covered",
+// "main_shape" (left out as a piece's is), "holes", "trim", "num_pieces", "pieces" (one "piece" each), "area_covered",
 // "quantity", "material", "label", "priority", "solution_cost", "index". Returns true.
 bool write_nested_sheet_xml(const t_nested_sheet& sheet, pugi::xml_node element);
 // Reads a "sheet_true_shape" element into a freshly constructed `sheet`. The pieces are the
@@ -155,8 +155,10 @@ bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element)
 
 // The first fault of the outlines read_nested_sheet_xml reads from a "sheet_true_shape"
 // element: the sheet's "main_shape" and holes, then every piece's "main_shape" and holes
-// (shape_xml_fault, core/shape_xml.h). A main shape present must hold a
-// polygon or a circle; an absent one, and a "hole" holding neither, read as they always have.
+// (shape_xml_fault, core/shape_xml.h). A main shape that holds elements must hold a
+// polygon or a circle; an absent one, an empty one ("<main_shape/>", which earlier releases
+// wrote for a sheet or piece without an outline) and a "hole" holding neither read as they
+// always have.
 // Only the holes the reader takes are looked at (those of a "holes" with a "count").
 t_outline_fault nested_sheet_outline_fault(const pugi::xml_node& element);
 

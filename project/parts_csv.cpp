@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/platform/c_locale.h"
+#include "core/value_bounds.h"
 #include "project/xml_values.h"
 
 namespace {
@@ -134,15 +135,48 @@ bool export_parts_csv(const t_parts_list& list, std::string_view file_name)
     return replace_with_text(file_name, text);
 }
 
-bool import_parts_text(t_parts_list& list, std::string_view file_name)
+namespace {
+
+// The size of a row read from `piece` that a project load refuses (a length or width below 0;
+// the parser gives no other), as the project names it: "parts row 3: length -3".
+t_refused_value refused_size(std::string_view piece, const t_part_row& row, int32_t row_number)
 {
+    const struct {
+        const char* key;
+        const t_mixed_number& size;
+    } sizes[] = {{"length", row.length}, {"width", row.width}};
+    size_t position = 0;
+    for (const auto& size : sizes) {
+        const size_t end = piece.find_first_of(";\n", position);
+        if (end == std::string_view::npos)
+            break;
+        if (!size_within_bounds(size.size.to_double()))
+            return {"parts", row_number, size.key, std::string(piece.substr(position, end - position))};
+        position = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool import_parts_text(t_parts_list& list, std::string_view file_name, t_refused_value* refused)
+{
+    if (refused != nullptr)
+        *refused = {};
     std::string text;
     if (!read_text_file(std::string(file_name), text))
         return false;
     t_scoped_user_numeric_locale user_locale;
     std::vector<t_part_row> rows;
-    for (const std::string_view piece : line_pieces(text))
+    for (const std::string_view piece : line_pieces(text)) {
         rows.push_back(read_piece(piece));
+        // Taken, such a row would be saved in a project that is then refused as it opens.
+        if (t_refused_value fault = refused_size(piece, rows.back(), static_cast<int32_t>(rows.size()))) {
+            if (refused != nullptr)
+                *refused = std::move(fault);
+            return false;
+        }
+    }
     list.items = std::move(rows);
     return true;
 }

@@ -23,12 +23,15 @@
 #include <string_view>
 
 #include "project/part_row.h"
+#include "project/value_checks.h"
 
 // False when the file cannot be written completely; the file is replaced only by a complete
 // copy (replace_file_by_sibling), so a file that was there is then as it was. The list is not
 // changed.
 bool export_parts_csv(const t_parts_list& list, std::string_view file_name);
 
-// False, with the list untouched, when the file cannot be opened; otherwise replaces the
-// list's rows with the rows read and returns true. `unchanged` is not changed.
-bool import_parts_text(t_parts_list& list, std::string_view file_name);
+// False, with the list untouched, when the file cannot be opened, or when a row's length or
+// width is below 0, which a project load refuses (the row, "length" or "width" and the field's
+// text go to `refused` when given; it is cleared otherwise); else replaces the list's rows with
+// the rows read and returns true. `unchanged` is not changed.
+bool import_parts_text(t_parts_list& list, std::string_view file_name, t_refused_value* refused = nullptr);

@@ -21,11 +21,12 @@ pugi::xml_node new_document(pugi::xml_document& document, const char* section)
     return document.append_child("data").append_child(section);
 }
 
-// Whether the rows of the section hold outlines to read; their first fault goes to `refused`
-// when given.
-bool outlines_readable(const char* name, const pugi::xml_node& section, t_refused_value* refused)
+// Whether the rows of the section hold values a project load takes (`check` is
+// refused_parts_value or refused_stock_value); their first fault goes to `refused` when given.
+bool rows_readable(t_refused_value (*check)(const pugi::xml_node&), const pugi::xml_node& section,
+                   t_refused_value* refused)
 {
-    t_refused_value fault = refused_outline_value(name, section);
+    t_refused_value fault = check(section);
     const bool readable = !fault;
     if (refused != nullptr)
         *refused = std::move(fault);
@@ -55,7 +56,7 @@ bool import_parts_file(t_parts_list& list, std::string_view file_name, t_refused
     if (!load_xml_document(document, file_name))
         return false;
     const pugi::xml_node section = find_section(document, "parts");
-    if (!section || !outlines_readable("parts", section, refused))
+    if (!section || !rows_readable(refused_parts_value, section, refused))
         return false;
     t_scoped_c_numeric_locale c_locale;
     read_parts_xml(list, section);
@@ -82,7 +83,7 @@ bool load_stock_file(t_stock_list& list, std::string_view file_name, t_refused_v
     if (!load_xml_document(document, file_name))
         return false;
     const pugi::xml_node section = find_section(document, "stock");
-    if (!section || !outlines_readable("stock", section, refused))
+    if (!section || !rows_readable(refused_stock_value, section, refused))
         return false;
     t_scoped_c_numeric_locale c_locale;
     read_stock_xml(list, section);

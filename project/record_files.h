@@ -26,9 +26,10 @@ bool save_stock_file(t_stock_list& list, std::string_view file_name);
 bool save_technical_parameters(const t_technical_parameters& parameters, std::string_view file_name);
 
 // Readers: false, with the record untouched, when the file cannot be opened or parsed or
-// lacks "data" or the section, or when an outline of its rows has a fault
-// (refused_outline_value, project/value_checks.h: the row and element go to `refused` when
-// given; it is cleared otherwise); else the section replaces the list's rows (or updates the
+// lacks "data" or the section, or when its rows hold a value a project load refuses
+// (refused_parts_value, refused_stock_value, project/value_checks.h: a negative or
+// non-finite size or price, an outline at fault; the row, element and text go to `refused`
+// when given; it is cleared otherwise); else the section replaces the list's rows (or updates the
 // parameters as read_technical_parameters_xml does) and the result is true.
 // import_parts_file sets the list's `unchanged` to 1 before anything else, also on failure.
 bool import_parts_file(t_parts_list& list, std::string_view file_name, t_refused_value* refused = nullptr);

@@ -67,13 +67,13 @@ void read_outline_and_sizes(const pugi::xml_node& row, std::optional<t_part_shap
         width = mixed_number_value(text);
 }
 
-// A main shape of nothing (neither a polygon nor a circle) is left out with its holes: the
-// row reads back as the rectangle of its sizes, as such a row always has, and the file holds
-// no empty "main_shape", which a load refuses as an outline of nothing.
+// A main shape of nothing (neither a circle nor a polygon with a vertex) is left out with its
+// holes: the row reads back as the rectangle of its sizes, as such a row always has, and the
+// file holds no polygon without a vertex, which a load refuses as an outline of nothing.
 void write_outline_and_sizes(pugi::xml_node row, const std::optional<t_part_shape>& shape,
                              const t_mixed_number& length, const t_mixed_number& width)
 {
-    if (shape && shape->main_shape && !shape->main_shape->empty())
+    if (shape && shape->main_shape && !shape_without_outline(*shape->main_shape))
         write_part_shape_xml(*shape, row.append_child("shape"));
     append_text_element(row, "length", mixed_number_to_text(length));
     append_text_element(row, "width", mixed_number_to_text(width));

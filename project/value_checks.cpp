@@ -97,10 +97,15 @@ public:
         refused_.missing = fault.missing;
     }
 
-    // The outline and the holes of a row's "shape", as the row reader takes them.
+    // The outline and the holes of a row's "shape", as the row reader takes them. A shape
+    // without a main shape, or with one that holds nothing ("<main_shape/>", which earlier
+    // releases wrote for a row without an outline), is not read at all, holes included: the
+    // row is the rectangle of its sizes.
     void part_shape(const pugi::xml_node& row)
     {
-        if (const pugi::xml_node shape_element = row.child("shape"))
+        const pugi::xml_node shape_element = row.child("shape");
+        const pugi::xml_node main = shape_element.child("main_shape");
+        if (main && !shape_xml_states_nothing(main))
             outline(part_shape_xml_fault(shape_element));
     }
 
@@ -159,11 +164,6 @@ t_refused_value refused_stock_value(const pugi::xml_node& section)
         for (const char* key : {"trim_top", "trim_left", "trim_bottom", "trim_right"})
             checker.size(row, key);
     });
-}
-
-t_refused_value refused_outline_value(const char* name, const pugi::xml_node& section)
-{
-    return check_rows(name, section, [](t_checker& checker, const pugi::xml_node& row) { checker.part_shape(row); });
 }
 
 t_refused_value refused_results_value(const pugi::xml_node& section)

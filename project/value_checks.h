@@ -15,7 +15,8 @@
 //     that says how many "vertex" elements follow, at least one vertex, vertices with both
 //     coordinates, arc edges with their whole "arc" or a bulge to take the arc from, numbers
 //     that are whole number texts within their bounds, circles with their centre and radius,
-//     and a main shape that holds a polygon or a circle;
+//     and a main shape that holds a polygon or a circle (a shape whose main shape is absent
+//     or an element of nothing, "<main_shape/>", is not read: the row is its rectangle);
 //   results: the outlines of the true-shape sheets and of their pieces, and their holes
 //     (nested_sheet_outline_fault, project/nested_sheet.h);
 //   parameters: the rectangular and linear cut widths and the other rectangular sizes (sizes),
@@ -38,12 +39,12 @@ struct t_refused_value {
     explicit operator bool() const { return !key.empty(); }
 };
 
+// The rows of a "parts" or "stock" section, wherever it stands: the project file, the parts
+// file and the stock file ("stock.xml" too) are held to the same checks, so that whatever
+// opens in the window is saved in a project that opens again.
 t_refused_value refused_parts_value(const pugi::xml_node& section);
 t_refused_value refused_stock_value(const pugi::xml_node& section);
 t_refused_value refused_parameters_value(const pugi::xml_node& section);
-// The outline checks alone, of the rows of a section named `name` ("parts" or "stock"): what the
-// parts and stock files are held to, whose other values load as their readers take them.
-t_refused_value refused_outline_value(const char* name, const pugi::xml_node& section);
 // The outlines of the true-shape sheets of a "results" section, row = the sheet's place among
 // the "sheet_true_shape" elements (1 for the first).
 t_refused_value refused_results_value(const pugi::xml_node& section);

@@ -124,8 +124,9 @@ std::uintmax_t most_polygon_bytes(const t_polygon& polygon, int depth)
 // asked for.
 void add_shape(t_written_size_bounds& bounds, const t_shape& shape, int depth, bool count_least)
 {
+    // A polygon without a vertex is left out (write_shape_xml): it costs nothing at least.
     if (shape.polygon) {
-        if (count_least)
+        if (count_least && !shape.polygon->empty())
             bounds.least += least_polygon_xml_size(*shape.polygon, depth);
         bounds.most += most_polygon_bytes(*shape.polygon, depth);
     }
@@ -143,7 +144,8 @@ void add_row_head(t_written_size_bounds& bounds, const t_row& row, bool count_le
 {
     constexpr int child = k_row_depth + 1;
     bounds.most += open_close(k_row_depth, "row");
-    if (row.shape && row.shape->main_shape) {
+    // The row writer leaves out a shape without an outline, holes and all.
+    if (row.shape && row.shape->main_shape && !shape_without_outline(*row.shape->main_shape)) {
         bounds.most += open_close(child, "shape") + open_close(child + 1, "main_shape");
         add_shape(bounds, *row.shape->main_shape, child + 2, count_least);
         if (row.shape->holes && !row.shape->holes->empty()) {
@@ -250,14 +252,15 @@ void add_sheet(t_written_size_bounds& bounds, const t_nested_sheet& sheet, bool 
 std::uintmax_t least_row_outline_bytes(const std::optional<t_part_shape>& shape)
 {
     constexpr int depth = k_row_depth + 3;
-    if (!shape)
+    // The row writer leaves out a shape without an outline, holes and all.
+    if (!shape || !shape->main_shape || shape_without_outline(*shape->main_shape))
         return 0;
     std::uintmax_t bytes = 0;
-    if (shape->main_shape && shape->main_shape->polygon)
+    if (shape->main_shape->polygon && !shape->main_shape->polygon->empty())
         bytes += least_polygon_xml_size(*shape->main_shape->polygon, depth);
     if (shape->holes)
         for (const t_shape& hole : *shape->holes)
-            if (hole.polygon)
+            if (hole.polygon && !hole.polygon->empty())
                 bytes += least_polygon_xml_size(*hole.polygon, depth);
     return bytes;
 }

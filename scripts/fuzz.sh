@@ -11,6 +11,7 @@ corpus_of() {
   case "$1" in
     polygon_file_fuzz) echo "tests/data/geometry" ;;
     project_file_fuzz) echo "tests/data/project_file tests/data/project" ;;
+    record_files_fuzz) echo "tests/data/project tests/data/project/reopen tests/data/project_file" ;;
     interface_settings_fuzz) echo "tests/data/settings" ;;
     dxf_import_fuzz) echo "tests/data/dxf" ;;
   esac

@@ -177,8 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
                       t_outline_case{"bracket_polygon_empty", bracket_polygon_empty, "parts row 2: vertex missing"},
                       t_outline_case{"bracket_without_vertices", bracket_without_vertices,
                                      "parts row 2: vertex missing"},
-                      t_outline_case{"bracket_main_shape_empty", bracket_main_shape_empty,
-                                     "parts row 2: polygon missing"},
                       // A number the file does not say.
                       t_outline_case{"coordinate_no_number", coordinate_no_number, "parts row 2: x abc"},
                       t_outline_case{"coordinate_empty", coordinate_empty, "parts row 2: x )"},
@@ -186,6 +184,25 @@ INSTANTIATE_TEST_SUITE_P(
                       t_outline_case{"bulge_infinite_without_record", bulge_infinite_without_record,
                                      "parts row 2: bulge inf"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A row whose main shape is an element of nothing, as earlier releases wrote a row without an
+// outline, runs as they ran it: the rectangle of its sizes, without the holes of no outline.
+TEST(BatchOutlineFields, AMainShapeOfNothingRunsAsTheRowsRectangle) {
+    const std::string project = bracket_main_shape_empty(read_file(examples_dir() / "true_shape_demo.xml"));
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", project);
+    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    ASSERT_EQ(result.exit_code, 0) << result.describe();
+    const t_loaded_project output = load_project_file(dir / "out.xml");
+    ASSERT_TRUE(output.ok);
+    const t_parts_list& parts = output.manager->parts;
+    ASSERT_GE(parts.count(), 2);
+    EXPECT_FALSE(parts.items[1].has_main_shape());
+    EXPECT_EQ(parts.items[1].length.to_double(), 160.0);
+    EXPECT_EQ(parts.items[1].width.to_double(), 80.0);
+}
 
 // What the program writes it reads back as it meant it, rows without an outline of their own
 // and the results of rectangular and shaped sheets alike: each example's output, run again,

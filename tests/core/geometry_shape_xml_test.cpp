@@ -732,7 +732,10 @@ INSTANTIATE_TEST_SUITE_P(
         t_fault_case{"count_0_and_no_vertex",
                      "<s><main_shape><polygon><num_vertices>0</num_vertices></polygon></main_shape></s>", "vertex", "",
                      true},
-        t_fault_case{"main_shape_of_nothing", "<s><main_shape/></s>", "polygon", "", true},
+        // What earlier releases wrote for a shape without an outline, and read as none.
+        t_fault_case{"main_shape_of_nothing", "<s><main_shape/></s>", "", "", false},
+        t_fault_case{"main_shape_of_unknown_elements", "<s><main_shape><square/></main_shape></s>", "polygon", "",
+                     true},
         t_fault_case{"vertex_without_y",
                      "<s><main_shape><polygon>" VERTEX("0", "0") "<vertex><x>1</x></vertex>" VERTEX("0", "40")
                      "</polygon></main_shape></s>",

@@ -273,6 +273,38 @@ INSTANTIATE_TEST_SUITE_P(
                       }}),
     [](const ::testing::TestParamInfo<t_import_case>& info) { return std::string(info.param.name); });
 
+// A row of a negative size, which a project load refuses, is refused as the file opens, naming
+// its row, its field and the text; the list stays as it was. Sizes the parser reads from the
+// start of a field ("500 mm"), or as 0 ("abc"), are taken as the project load takes them.
+TEST_F(parts_csv, a_negative_size_is_refused_naming_its_row)
+{
+    const struct {
+        const char* text;
+        const char* place;
+    } cases[] = {
+        {"400;300;1;\n-3;200;2;\n", "parts row 2: length -3"},
+        {"400;-0.5 mm;1;\n", "parts row 1: width -0.5 mm"},
+        {"400;300;1;\n500;200;1;\n600;200;1;\n1;-1 1/2;1;\n", "parts row 4: width -1 1/2"},
+    };
+    for (const auto& c : cases) {
+        write_file(name, c.text);
+        t_parts_list list;
+        list.items.resize(2);
+        t_refused_value refused;
+        EXPECT_FALSE(import_parts_text(list, name, &refused)) << c.text;
+        EXPECT_EQ(list.count(), 2) << c.text;
+        EXPECT_EQ(refused_value_place(refused), c.place);
+    }
+    write_file(name, "500 mm;abc;1;\n");
+    t_parts_list list;
+    t_refused_value refused{"parts", 1, "length", "x"};
+    ASSERT_TRUE(import_parts_text(list, name, &refused));
+    EXPECT_FALSE(refused);
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.items[0].length.to_double(), 500.0);
+    EXPECT_EQ(list.items[0].width.to_double(), 0.0);
+}
+
 TEST_F(parts_csv, import_replaces_the_rows_and_a_missing_file_changes_nothing)
 {
     t_parts_list list;

@@ -353,7 +353,15 @@ TEST_F(record_files, hostile_contents_give_clean_values)
     for (const t_part_row& row : parts.items)
         EXPECT_NE(row.length.denominator, 0);
 
+    // A price beyond every double is refused as a project load refuses it; with a finite price
+    // the rest reads cleanly.
     t_stock_list stock;
+    t_refused_value refused;
+    EXPECT_FALSE(load_stock_file(stock, name, &refused));
+    EXPECT_EQ(refused_value_place(refused), "stock row 1: price 1e400");
+    std::string finite_price = text;
+    finite_price.replace(finite_price.find("1e400"), 5, "1e300");
+    write_file(name, finite_price);
     ASSERT_TRUE(load_stock_file(stock, name));
     ASSERT_EQ(stock.count(), 1);
     EXPECT_NE(stock.items[0].trim_top.denominator, 0);
@@ -374,8 +382,8 @@ TEST_F(record_files, many_rows_are_counted_from_the_elements_present)
     EXPECT_DOUBLE_EQ(stock.items[19999].length.to_double(), 19999);
 }
 
-// The parts and stock files are held to the outline checks a project's rows are held to
-// (refused_outline_value): a file whose outline would be read as another shape, or as none, is
+// The parts and stock files are held to the checks a project's rows are held to
+// (refused_parts_value, refused_stock_value): a file whose outline would be read as another shape, or as none, is
 // refused naming its row and element, and the list stays as it was.
 struct t_outline_file_case {
     const char* name;
@@ -446,7 +454,6 @@ INSTANTIATE_TEST_SUITE_P(
                             "<main_shape><circle><center_x>40</center_x><center_y>45</center_y></circle></main_shape>",
                             "radius", "", true},
         t_outline_file_case{"polygon_without_vertices", "<main_shape><polygon/></main_shape>", "vertex", "", true},
-        t_outline_file_case{"main_shape_empty", "<main_shape/>", "polygon", "", true},
         t_outline_file_case{"coordinate_no_number",
                             "<main_shape><polygon><vertex><x>0</x><y>0</y></vertex><vertex><x>8O</x><y>0</y></vertex>"
                             "<vertex><x>0</x><y>90</y></vertex></polygon></main_shape>",

@@ -172,11 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         t_refusal_case{"hole_polygon_without_vertices",
                        "<hole><circle><center_x>10</center_x><center_y>10</center_y><radius>2</radius></circle></hole>",
                        "<hole><polygon><num_vertices>0</num_vertices></polygon></hole>", "parts", 2, "vertex", ""},
-        t_refusal_case{"main_shape_empty", k_main_triangle, "<main_shape/>", "parts", 2, "polygon", ""},
         t_refusal_case{"main_shape_of_unknown_elements", k_main_triangle, "<main_shape><square/></main_shape>",
                        "parts", 2, "polygon", ""},
-        t_refusal_case{"sheet_main_shape_empty", "<stock><row>", "<stock><row><shape><main_shape/></shape>", "stock",
-                       1, "polygon", ""},
         // A number the file does not say: no number, more than a number, or one out of bounds.
         t_refusal_case{"coordinate_no_number", "<x>60</x>", "<x>abc</x>", "parts", 2, "x", "abc"},
         t_refusal_case{"coordinate_with_a_unit", "<x>60</x>", "<x>60 mm</x>", "parts", 2, "x", "60 mm"},
@@ -355,6 +352,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "<radius>abc</radius><start_angle></start_angle><end_angle>x</end_angle>"
                      "<sweep_angle>inf</sweep_angle></arc>",
                      outline_vertices, 3},
+        // A main shape of nothing, as earlier releases wrote a row without an outline, reads
+        // as it did then: no outline, the row the rectangle of its sizes.
+        t_loads_case{"main_shape_empty", k_main_triangle, "<main_shape/>", outline_vertices, -1},
+        t_loads_case{"sheet_main_shape_empty", "<stock><row>", "<stock><row><shape><main_shape/></shape>",
+                     sheet_width, 2070},
         // A hole that holds neither a polygon nor a circle cuts nothing, and reads as it always has.
         t_loads_case{"hole_of_nothing",
                      "<hole><circle><center_x>10</center_x><center_y>10</center_y><radius>2</radius></circle></hole>",
@@ -559,7 +561,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "2147483647"},
         t_result_case{"piece_circle_without_radius", piece_circle_without_radius, 1, "radius", ""},
         t_result_case{"piece_circle_empty", piece_circle_empty, 1, "center_x", ""},
-        t_result_case{"piece_main_shape_empty", piece_main_shape_empty, 1, "polygon", ""},
         t_result_case{"piece_polygon_empty", piece_polygon_empty, 1, "vertex", ""},
         t_result_case{"piece_vertex_without_y", piece_vertex_without_y, 1, "y", ""},
         t_result_case{"piece_coordinate_no_number", piece_coordinate_no_number, 1, "x", "abc"},
@@ -575,6 +576,23 @@ TEST(ValueChecks, PieceHoleWithOneVertexFewerThanItsCountIsRefused)
     const t_refused_value refused = refused_results_value(document.child("data").child("results"));
     EXPECT_EQ(refused.section, "results");
     EXPECT_EQ(refused.key, "num_vertices");
+}
+
+// A piece written without an outline by earlier releases ("<main_shape/>") reads as it did
+// then, a piece of no outline, as one whose "main_shape" is absent does.
+TEST(ValueChecks, PieceWithAMainShapeOfNothingLoadsAsBefore)
+{
+    const fs::path path = fs::temp_directory_path() / "velmora_value_checks_piece_main_shape_empty.xml";
+    ASSERT_TRUE(write_project(path, piece_main_shape_empty(demo_result())));
+    t_loaded_values loaded;
+    t_nested_sheet_list nested;
+    t_project_read_result detail;
+    ASSERT_EQ(load_with_results(path, loaded, nested, true, detail), 1) << refused_value_place(detail.refused);
+    fs::remove(path);
+    ASSERT_EQ(nested.size(), 1u);
+    ASSERT_EQ(nested[0].num_pieces(), 46);
+    EXPECT_TRUE(nested[0].pieces[0].main_shape.empty());
+    EXPECT_FALSE(nested[0].pieces[1].main_shape.empty());
 }
 
 // The demo's result itself, as the program wrote it, loads with its sheet whole.

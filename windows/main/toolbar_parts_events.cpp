@@ -142,8 +142,8 @@ void t_main_tolq_window::open_parts()
     // parts under that file's name.
     t_parts_list read;
     t_refused_value refused;
-    const bool ok =
-        format == t_parts_file_format::csv ? import_parts_text(read, path) : import_parts_file(read, path, &refused);
+    const bool ok = format == t_parts_file_format::csv ? import_parts_text(read, path, &refused)
+                                                       : import_parts_file(read, path, &refused);
     if (!ok) {
         show_cannot_open_file(this, path, refused);
         return;

@@ -51,20 +51,62 @@ bool encloses_area(t_polygon& polygon)
     return std::fabs(polygon_area(polygon)) > k_flat_area_ratio * extent * extent;
 }
 
-// The start of what a pair file holds where its pairs end, as a message may show it: up to the
-// next blank, at most 32 characters, bytes outside printable ASCII as '?'.
-std::string word_at(std::FILE* file)
+// One blank-separated word of a pair file and the line it stands on (1 for the first). Blanks
+// are those "%lf" skips: space, tab, line feed, vertical tab, form feed, carriage return.
+struct t_pair_word {
+    std::string text;
+    bool too_long = false;  // longer than k_longest_pair_word: no number the table shows
+    int32_t line = 0;
+};
+
+// Far more characters than any number written in full ("%lf" of the largest double has 317).
+constexpr std::size_t k_longest_pair_word = 4096;
+
+bool is_pair_blank(int c)
 {
-    std::string word;
-    for (int c = std::fgetc(file); c != EOF && word.size() < 32; c = std::fgetc(file)) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (word.empty())
-                continue;
-            break;
-        }
-        word += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The next word of the file, or false at its end; `line` counts the line ends passed.
+bool next_pair_word(std::FILE* file, int32_t& line, t_pair_word& word)
+{
+    int c = std::getc(file);
+    for (; c != EOF && is_pair_blank(c); c = std::getc(file))
+        line += c == '\n' ? 1 : 0;
+    if (c == EOF)
+        return false;
+    word.text.clear();
+    word.too_long = false;
+    word.line = line;
+    for (; c != EOF && !is_pair_blank(c); c = std::getc(file)) {
+        if (word.text.size() < k_longest_pair_word)
+            word.text += static_cast<char>(c);
+        else
+            word.too_long = true;
     }
-    return word;
+    line += c == '\n' ? 1 : 0;
+    return true;
+}
+
+// The number a word holds as a whole, read as "%lf" reads it (the thread's numeric locale):
+// false for a word that holds anything else ("abc", "14,645" where the point is the separator).
+bool pair_word_number(const t_pair_word& word, double& value)
+{
+    if (word.too_long)
+        return false;
+    char* end = nullptr;
+    value = std::strtod(word.text.c_str(), &end);
+    return end != word.text.c_str() && *end == '\0';
+}
+
+// The start of a word as a message may show it: at most 32 characters, bytes outside
+// printable ASCII as '?'.
+std::string shown_word(const std::string& word)
+{
+    std::string shown;
+    for (const char c : word.substr(0, 32))
+        shown += c >= 0x20 && c < 0x7f ? c : '?';
+    return shown;
 }
 
 // The shortest text that reads back as the value ("1.0000001e+15", "inf"): a value just beyond
@@ -219,25 +261,66 @@ t_vertex_pairs read_vertex_pairs_file(const std::string& utf8_path)
     if (!file)
         return result;
     result.opened = true;
-    double x = 0.0;
-    double y = 0.0;
-    while (std::fscanf(file.get(), "%lf%lf", &x, &y) == 2) {
+    // Every word must be a number and every x must have its y: a file read up to its first
+    // fault would give the table another outline than the file's, the rest dropped or shifted.
+    int32_t line = 1;
+    t_pair_word word;
+    double pair[2] = {0.0, 0.0};
+    int32_t x_line = 0;
+    bool have_x = false;
+    // The first line holding an odd count of numbers: in a file of one pair a line, as files of
+    // pairs are laid out, the line of an x without its y, though the pairs after it shift.
+    int32_t numbers_line = 0;
+    int32_t numbers_on_line = 0;
+    int32_t first_odd_line = 0;
+    const auto end_line = [&] {
+        if (first_odd_line == 0 && numbers_on_line % 2 != 0)
+            first_odd_line = numbers_line;
+    };
+    while (next_pair_word(file.get(), line, word)) {
+        if (word.line != numbers_line) {
+            end_line();
+            numbers_line = word.line;
+            numbers_on_line = 0;
+        }
+        double value = 0.0;
+        if (!pair_word_number(word, value)) {
+            result.failed_line = word.line;
+            result.failed_column = have_x ? "Y" : "X";
+            result.stopped_at = shown_word(word.text);
+            break;
+        }
+        if (!coordinate_within_bounds(value)) {
+            result.invalid = exact_number_text(value);
+            result.pairs.clear();
+            return result;
+        }
+        ++numbers_on_line;
+        if (!have_x) {
+            pair[0] = value;
+            x_line = word.line;
+            have_x = true;
+            continue;
+        }
+        pair[1] = value;
+        have_x = false;
         if (result.pairs.size() == static_cast<std::size_t>(k_max_shape_vertices)) {
             result.too_many = true;
             result.pairs.clear();
             return result;
         }
-        for (const double value : {x, y}) {
-            if (!coordinate_within_bounds(value)) {
-                result.invalid = exact_number_text(value);
-                result.pairs.clear();
-                return result;
-            }
-        }
-        result.pairs.push_back({shape_field_text(x), shape_field_text(y)});
+        result.pairs.push_back({shape_field_text(pair[0]), shape_field_text(pair[1])});
     }
-    if (result.pairs.empty())
-        result.stopped_at = word_at(file.get());
+    if (result.failed_line == 0 && have_x) {
+        end_line();
+        result.failed_line = first_odd_line > 0 ? first_odd_line : x_line;
+        result.failed_column = "Y";
+        result.y_missing = true;
+    }
+    if (result.failed_line > 0 && !result.pairs.empty()) {
+        result.cut_short = true;
+        result.pairs.clear();
+    }
     return result;
 }
 
@@ -245,13 +328,23 @@ std::string vertex_pairs_message(const t_vertex_pairs& read)
 {
     if (read.too_many)
         return too_many_vertices_message();
+    const std::string invalid_number(ui_text_utf8(txt_invalid_number));
     if (!read.invalid.empty())
-        return std::string(ui_text_utf8(txt_invalid_number)) + ": " + read.invalid;
+        return invalid_number + ": " + read.invalid;
+    if (read.cut_short) {
+        // As a load names a value of a project: "Invalid number: row 7| Y: abc", the row being
+        // the file's line; a y the file lacks is named without a text.
+        std::string message = invalid_number + ": " + std::string(ui_text_utf8(txt_row)) + " " +
+                              std::to_string(read.failed_line) + "| " + read.failed_column;
+        if (!read.y_missing)
+            message += ": " + read.stopped_at;
+        return message;
+    }
     if (!read.pairs.empty())
         return "";
     std::string message = std::string(ui_text_utf8(txt_number_of_vertices)) + ": 0";
     if (!read.stopped_at.empty())
-        message += "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + read.stopped_at;
+        message += "\n" + invalid_number + ": " + read.stopped_at;
     return message;
 }
 

@@ -72,29 +72,39 @@ struct t_vertex_table_check {
 };
 t_vertex_table_check check_vertex_rows(std::span<const t_vertex_row> rows);
 
-// A file of number pairs read as the table's Open reads it: "%lf%lf" again and again (numbers
-// separated by blanks or line ends, in the thread's locale) until a pair is incomplete or the
-// file ends; each pair as the two "%g" texts of a row's X and Y. `opened` is false when the path
-// is no regular file or cannot be opened for reading (the pairs are then empty). A file of more
-// than k_max_shape_vertices pairs is `too_many`, its pairs not kept. A number that is no
-// coordinate an outline may have (coordinate_within_bounds, core/value_bounds.h: "inf", "nan",
-// "1e300"), refused as every reader of outlines refuses it and as OK would refuse its cell, is
-// kept in `invalid` (the shortest text that reads back as it), the pairs not kept. A file
-// without a pair keeps in `stopped_at` the word where the reading stopped ("" at the file's
-// end).
+// A file of number pairs read as the table's Open reads it: numbers separated by blanks or line
+// ends, each read as "%lf" reads it (in the thread's locale), taken two by two; each pair as the
+// two "%g" texts of a row's X and Y. `opened` is false when the path is no regular file or
+// cannot be opened for reading (the pairs are then empty). A file of more than
+// k_max_shape_vertices pairs is `too_many`, its pairs not kept. A number that is no coordinate an
+// outline may have (coordinate_within_bounds, core/value_bounds.h: "inf", "nan", "1e300"),
+// refused as every reader of outlines refuses it and as OK would refuse its cell, is kept in
+// `invalid` (the shortest text that reads back as it), the pairs not kept.
+// Every word must be a number and the last x must have its y: the file's outline or none. At the
+// first word that is no number as a whole ("abc", "14,645" where the point is the separator),
+// or at an x the file ends without a y, `failed_line` keeps the line (1 for the first),
+// `failed_column` "X" or "Y", `stopped_at` the word (its first 32 characters, bytes outside
+// printable ASCII as '?'; empty for a missing y, which `y_missing` says). A file that gave
+// pairs before it failed is `cut_short`, its pairs not kept; one without a pair keeps only the
+// word where the reading stopped ("" at the file's end).
 struct t_vertex_pairs {
     bool opened = false;
     bool too_many = false;
     std::vector<std::array<std::string, 2>> pairs;
     std::string stopped_at;
     std::string invalid;
+    int32_t failed_line = 0;
+    std::string failed_column;
+    bool y_missing = false;
+    bool cut_short = false;
 };
 t_vertex_pairs read_vertex_pairs_file(const std::string& utf8_path);
 // Why an opened pair file gives the table no rows ("" when its pairs may replace the rows):
 // more pairs than a shape may have vertices ("Number of vertices: > 1000000", "The number is
-// too big!"), a number out of bounds ("Invalid number: inf", as OK says of such a cell), or no
-// pair ("Number of vertices: 0", and "Invalid number: " with the word where the reading stopped
-// when there is one).
+// too big!"), a number out of bounds ("Invalid number: inf", as OK says of such a cell), a file
+// cut short ("Invalid number: row 7| Y: abc", the row being the line, as a project load names
+// a value; "Invalid number: row 8| Y" for a y the file lacks), or no pair ("Number of vertices:
+// 0", and "Invalid number: " with the word where the reading stopped when there is one).
 std::string vertex_pairs_message(const t_vertex_pairs& read);
 
 // The widths the table takes on show from the layout's ManualPolygonColsWidth (entry 0 the row

@@ -393,7 +393,7 @@ struct t_pairs_case {
 
 class vertex_pairs_reading : public vertex_pairs_file, public testing::WithParamInterface<t_pairs_case> {};
 
-TEST_P(vertex_pairs_reading, reads_pairs_until_one_is_incomplete)
+TEST_P(vertex_pairs_reading, reads_every_pair_or_none)
 {
     const t_pairs_case& c = GetParam();
     const t_thread_numeric_locale locale(c.locale);
@@ -415,8 +415,10 @@ INSTANTIATE_TEST_SUITE_P(
         t_pairs_case{"comma_is_the_separator_in_german", "de_DE.UTF-8", "0,5 1,25\n2 3\n",
                      pairs{{"0,5", "1,25"}, {"2", "3"}}},
         t_pairs_case{"pairs_across_lines_and_tabs", "C", "1\t2\r\n3\n4", pairs{{"1", "2"}, {"3", "4"}}},
-        t_pairs_case{"odd_number_at_the_end", "C", "1 2 3", pairs{{"1", "2"}}},
-        t_pairs_case{"text_ends_the_reading", "C", "1 2\nx 3\n4 5\n", pairs{{"1", "2"}}},
+        // A file that stops being pairs gives none: the pairs before would be another outline.
+        t_pairs_case{"odd_number_at_the_end", "C", "1 2 3", pairs{}},
+        t_pairs_case{"text_in_the_middle", "C", "1 2\nx 3\n4 5\n", pairs{}},
+        t_pairs_case{"point_in_german", "de_DE.UTF-8", "0 0\n1 1\n0.5 1\n", pairs{}},
         t_pairs_case{"empty_file", "C", "", pairs{}}),
     [](const testing::TestParamInfo<t_pairs_case>& info) { return std::string(info.param.name); });
 
@@ -451,6 +453,49 @@ TEST_F(vertex_pairs_file, a_file_without_pairs_says_why)
         EXPECT_TRUE(read.opened) << c.name;
         EXPECT_EQ(vertex_pairs_message(read), c.message) << c.name;
     }
+}
+
+// A file that stops being pairs after some is refused whole, naming the line where the reading
+// failed and what it found there, as a load names a value: read up to that point, a regular
+// octagon (area 7071) gave a hexagon, or every later number shifted by one.
+TEST_F(vertex_pairs_file, a_file_cut_short_is_refused_naming_its_line)
+{
+    set_language("English");
+    // A regular octagon about (50, 50) of radius 50, one vertex a line; vertex 7 is (85.355, 14.645).
+    const char* const vertices[8] = {"85.355 85.355", "50 100", "14.645 85.355", "0 50",
+                                     "14.645 14.645", "50 0",   "85.355 14.645", "100 50"};
+    const auto octagon = [&](int changed, const std::string& with) {
+        std::string text;
+        for (int i = 0; i < 8; ++i)
+            text += (i + 1 == changed ? with : std::string(vertices[i])) + "\n";
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string content;
+        const char* message;
+    } cases[] = {
+        {"y_no_number", octagon(7, "85.355 abc"), "Invalid number: row 7| Y: abc"},
+        {"y_with_a_decimal_comma", octagon(7, "85.355 14,645"), "Invalid number: row 7| Y: 14,645"},
+        {"x_no_number", octagon(7, "x7 14.645"), "Invalid number: row 7| X: x7"},
+        {"y_missing", octagon(7, "85.355"), "Invalid number: row 7| Y"},
+        {"last_y_missing", octagon(8, "100"), "Invalid number: row 8| Y"},
+        {"last_y_missing_without_a_line_end", octagon(8, "100").substr(0, octagon(8, "100").size() - 1),
+         "Invalid number: row 8| Y"},
+        {"word_after_the_pairs", octagon(0, "") + "END\n", "Invalid number: row 9| X: END"},
+        {"number_glued_to_a_word", octagon(3, "50 100mm"), "Invalid number: row 3| Y: 100mm"},
+        {"blank_lines_counted", "\n\n" + octagon(2, "85.355 ?"), "Invalid number: row 4| Y: ?"},
+    };
+    for (const auto& c : cases) {
+        const t_vertex_pairs read = read_vertex_pairs_file(file(c.name, c.content));
+        EXPECT_TRUE(read.opened) << c.name;
+        EXPECT_TRUE(read.pairs.empty()) << c.name;
+        EXPECT_EQ(vertex_pairs_message(read), c.message) << c.name;
+    }
+    // The octagon itself, whole, is taken.
+    const t_vertex_pairs whole = read_vertex_pairs_file(file("whole", octagon(0, "")));
+    EXPECT_EQ(whole.pairs.size(), 8u);
+    EXPECT_EQ(vertex_pairs_message(whole), "");
 }
 
 // A number no outline may have is refused as OK refuses it in a cell and as every reader of
