@@ -11,13 +11,6 @@ constexpr double k_turn = 2.0 * k_pi;
 
 }  // namespace
 
-double point_distance(const t_point& p, const t_point& q)
-{
-    const double dx = p.x - q.x;
-    const double dy = p.y - q.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 double segment_nearest_share(const t_point& a, const t_point& b, const t_point& p)
 {
     const double sx = b.x - a.x;
@@ -26,19 +19,6 @@ double segment_nearest_share(const t_point& a, const t_point& b, const t_point& 
     if (!(length_squared > 0.0))
         return 0.0;
     return std::clamp(((p.x - a.x) * sx + (p.y - a.y) * sy) / length_squared, 0.0, 1.0);
-}
-
-double distance_to_segment(const t_point& a, const t_point& b, const t_point& p)
-{
-    const double sx = b.x - a.x;
-    const double sy = b.y - a.y;
-    const double length_squared = sx * sx + sy * sy;
-    if (length_squared == 0.0)
-        return point_distance(p, a);
-    const double t = ((p.x - a.x) * sx + (p.y - a.y) * sy) / length_squared;
-    if (t < 0.0 || t > 1.0)
-        return std::min(point_distance(p, a), point_distance(p, b));
-    return point_distance(p, {a.x + t * sx, a.y + t * sy});
 }
 
 double arc_turn_to(const t_edge_geometry& arc, double angle)

@@ -8,7 +8,9 @@
 //
 // Nothing here has a tolerance of its own: where a case turns on "within", the caller says how
 // far (the crossing test a share of the outline's size, the placement check none).
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/geometry.h"
 
@@ -27,14 +29,31 @@ struct t_edge_geometry {
 
 // Distance of two points (a plain square root: the coordinates of an outline are far below
 // where the squares would overflow).
-double point_distance(const t_point& p, const t_point& q);
+inline double point_distance(const t_point& p, const t_point& q)
+{
+    const double dx = p.x - q.x;
+    const double dy = p.y - q.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // The share along the segment a -> b (0 at a, 1 at b) of its point nearest to p; 0 for a
 // segment of no length.
 double segment_nearest_share(const t_point& a, const t_point& b, const t_point& p);
 
-// Distance from p to the segment a -> b.
-double distance_to_segment(const t_point& a, const t_point& b, const t_point& p);
+// Distance from p to the segment a -> b. Inline, as point_distance: the crossing sweep asks it
+// for every pair of neighbours.
+inline double distance_to_segment(const t_point& a, const t_point& b, const t_point& p)
+{
+    const double sx = b.x - a.x;
+    const double sy = b.y - a.y;
+    const double length_squared = sx * sx + sy * sy;
+    if (length_squared == 0.0)
+        return point_distance(p, a);
+    const double t = ((p.x - a.x) * sx + (p.y - a.y) * sy) / length_squared;
+    if (t < 0.0 || t > 1.0)
+        return std::min(point_distance(p, a), point_distance(p, b));
+    return point_distance(p, {a.x + t * sx, a.y + t * sy});
+}
 
 // How far the arc turns from its start direction, in its own sense, to reach the direction
 // `angle` (radians): in [0, 2π).

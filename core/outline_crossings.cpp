@@ -217,8 +217,10 @@ t_axis_points arc_axis_points(const t_piece& arc, double first)
         for (; d < arc.sweep_angle && out.count < out.points.size(); d += 360.0)
             out.points[out.count++] = {d / arc.sweep_angle, point};
     }
-    std::sort(out.points.begin(), out.points.begin() + static_cast<std::ptrdiff_t>(out.count),
-              [](const auto& l, const auto& r) { return l.first < r.first; });
+    // At most a few: in order by insertion.
+    for (std::size_t i = 1; i < out.count && i < out.points.size(); ++i)
+        for (std::size_t j = i; j > 0 && out.points[j].first < out.points[j - 1].first; --j)
+            std::swap(out.points[j], out.points[j - 1]);
     return out;
 }
 
