@@ -41,6 +41,7 @@ void t_polygon::construct_sized(int32_t n) {
     const size_t size = n > 0 ? static_cast<size_t>(n) : 0;
     vertices.assign(size, t_vertex{});
     edges.assign(size, t_arc{});
+    forget_crossings();
     area = 0.0;
     set_empty_box(*this);
 }
@@ -48,6 +49,7 @@ void t_polygon::construct_sized(int32_t n) {
 void t_polygon::clear() {
     vertices = {};
     edges = {};
+    forget_crossings();
     set_empty_box(*this);
 }
 

@@ -109,6 +109,22 @@ struct t_polygon {
     double max_x = k_empty_box_max;
     double max_y = k_empty_box_max;
 
+    // Whether the outline's edges meet anywhere but where one runs into the next, once the
+    // crossing sweep has found it (outline_covered_area, core/outline_crossings.h). Which edges
+    // meet depends only on the outline's shape, so copying, moving, turning, mirroring and
+    // reversing the outline keep the answer: the pieces a run places or a hand edit moves,
+    // copies of their part's outline, take the part's answer instead of each sweeping its
+    // edges again. Every other operation here forgets it (forget_crossings); code that writes
+    // vertices or edges by hand should too. The note also keeps the vertex count and two
+    // distances between vertices, and an outline that no longer has them is swept again.
+    struct t_crossings_note {
+        int64_t state = -1;  // -1 unknown, else 2 × the vertex count + 1 when edges meet
+        double span_01 = 0.0;  // squared distance of vertices 0 and 1
+        double span_0m = 0.0;  // of vertices 0 and n / 2
+    };
+    mutable t_crossings_note crossings_note;
+    void forget_crossings() const { crossings_note = {}; }
+
     t_polygon() = default;
     // n vertices at (0, 0) with tag 0 and n straight, all-zero edges (see construct_sized).
     explicit t_polygon(int32_t n) { construct_sized(n); }

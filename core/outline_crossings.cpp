@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <memory_resource>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "core/arc_geometry.h"
+#include "core/edge_geometry.h"
 #include "core/polygon_operations.h"
 
 namespace {
@@ -22,14 +25,10 @@ constexpr double k_on_edge_ratio = 1e-9;
 // two points some sqrt(1e-16) of the radius apart, both of them the vertex.
 constexpr double k_shared_vertex_ratio = 1e-6;
 
-// One edge as the test sees it: its two vertices and, for an arc, its circle and sweep.
-struct t_piece {
-    t_point a;
-    t_point b;
-    bool arc = false;
+// One edge as the test sees it: its two vertices and, for an arc, its circle and sweep
+// (core/edge_geometry.h), with the sweep in degrees too and its box.
+struct t_piece : t_edge_geometry {
     bool clockwise = false;
-    t_point centre;
-    double radius = 0.0;
     double start_angle = 0.0;
     double sweep_angle = 0.0;
     double min_x = 0.0;
@@ -43,28 +42,7 @@ struct t_tolerances {
     double shared_vertex = 0.0;
 };
 
-// Plain square root: hypot's care for overflow costs a sixth of the sweep, and the coordinates
-// an outline holds are far below where the squares would overflow.
-double distance(const t_point& p, const t_point& q)
-{
-    const double dx = p.x - q.x;
-    const double dy = p.y - q.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// Distance from p to the segment a -> b, with the square roots of distance().
-double distance_to_segment(const t_point& a, const t_point& b, const t_point& p)
-{
-    const double sx = b.x - a.x;
-    const double sy = b.y - a.y;
-    const double length_squared = sx * sx + sy * sy;
-    if (length_squared == 0.0)
-        return distance(p, a);
-    const double t = ((p.x - a.x) * sx + (p.y - a.y) * sy) / length_squared;
-    if (t < 0.0 || t > 1.0)
-        return std::min(distance(p, a), distance(p, b));
-    return distance(p, {a.x + t * sx, a.y + t * sy});
-}
+double distance(const t_point& p, const t_point& q) { return point_distance(p, q); }
 
 // Twice the signed area of the triangle o, a, b: above 0 when b lies left of o -> a.
 double cross(const t_point& o, const t_point& a, const t_point& b)
@@ -77,71 +55,12 @@ int sign(double v)
     return (v > 0.0) - (v < 0.0);
 }
 
-// Whether a point of the arc's circle lies in its sweep, `slack` along the circle beyond
-// either end included.
-bool in_sweep(const t_piece& arc, const t_point& p, double slack)
-{
-    if (arc.sweep_angle >= 360.0)
-        return true;
-    const double angle = std::atan2(p.y - arc.centre.y, p.x - arc.centre.x) * k_radians_to_degrees;
-    double from_start = std::fmod(arc.clockwise ? arc.start_angle - angle : angle - arc.start_angle, 360.0);
-    if (from_start < 0.0)
-        from_start += 360.0;
-    const double slack_degrees = slack / arc.radius * k_radians_to_degrees;
-    return from_start <= arc.sweep_angle + slack_degrees || from_start >= 360.0 - slack_degrees;
-}
-
-double distance_to_piece(const t_piece& piece, const t_point& p)
-{
-    if (!piece.arc)
-        return distance_to_segment(piece.a, piece.b, p);
-    if (in_sweep(piece, p, 0.0))
-        return std::fabs(distance(p, piece.centre) - piece.radius);
-    return std::min(distance(p, piece.a), distance(p, piece.b));
-}
+double distance_to_piece(const t_piece& piece, const t_point& p) { return distance_to_edge(piece, p); }
 
 // A point found on both circles, or on a line and a circle, lies on the piece itself.
 bool on_piece(const t_piece& piece, const t_point& p, double tol)
 {
-    return piece.arc ? in_sweep(piece, p, tol) : distance_to_segment(piece.a, piece.b, p) <= tol;
-}
-
-// The points where the line through a and b meets the circle; a line that passes within tol
-// of the circle touches it (both points are then the foot of the centre).
-int line_meets_circle(const t_point& a, const t_point& b, const t_point& c, double r, double tol,
-                      std::array<t_point, 2>& points)
-{
-    const double length = distance(a, b);
-    const double ux = (b.x - a.x) / length;
-    const double uy = (b.y - a.y) / length;
-    const double along = (c.x - a.x) * ux + (c.y - a.y) * uy;
-    const t_point foot{a.x + along * ux, a.y + along * uy};
-    const double h = distance(foot, c);
-    if (h > r + tol)
-        return 0;
-    const double half_chord = std::sqrt(std::max(0.0, r * r - h * h));
-    points[0] = {foot.x - half_chord * ux, foot.y - half_chord * uy};
-    points[1] = {foot.x + half_chord * ux, foot.y + half_chord * uy};
-    return 2;
-}
-
-// The points where two circles meet; circles within tol of touching touch. Concentric circles
-// give none: two arcs of one circle meet where an end of one lies on the other, which the
-// ends' test finds.
-int circles_meet(const t_point& pc, double pr, const t_point& qc, double qr, double tol,
-                 std::array<t_point, 2>& points)
-{
-    const double d = distance(pc, qc);
-    if (d <= tol || d > pr + qr + tol || d < std::fabs(pr - qr) - tol)
-        return 0;
-    const double ux = (qc.x - pc.x) / d;
-    const double uy = (qc.y - pc.y) / d;
-    const double along = (pr * pr - qr * qr + d * d) / (2.0 * d);
-    const double half_chord = std::sqrt(std::max(0.0, pr * pr - along * along));
-    const t_point base{pc.x + along * ux, pc.y + along * uy};
-    points[0] = {base.x - half_chord * uy, base.y + half_chord * ux};
-    points[1] = {base.x + half_chord * uy, base.y - half_chord * ux};
-    return 2;
+    return piece.arc ? arc_holds_point(piece, p, tol) : distance_to_segment(piece.a, piece.b, p) <= tol;
 }
 
 // The vertices two pieces share as consecutive edges (none, one, or both for an outline of
@@ -222,6 +141,9 @@ t_piece piece_of(const t_polygon& polygon, std::size_t i)
         piece.radius = std::fabs(edge.radius);
         piece.start_angle = edge.start_angle;
         piece.sweep_angle = edge.sweep_angle;
+        piece.start = edge.start_angle * k_degrees_to_radians;
+        const double sweep = edge.sweep_angle >= 360.0 ? 2.0 * k_pi : edge.sweep_angle * k_degrees_to_radians;
+        piece.sweep = piece.clockwise ? -sweep : sweep;
     }
     return piece;
 }
@@ -267,9 +189,16 @@ t_outline_pieces outline_pieces(const t_polygon& polygon)
 // The points of an arc edge where it passes the axis angles `first` and `first` + 180 (0 for
 // its leftmost and rightmost points, 90 for its top and bottom), as fractions of its sweep
 // strictly between its ends, in order along the arc.
-std::vector<std::pair<double, t_point>> arc_axis_points(const t_piece& arc, double first)
+struct t_axis_points {
+    std::array<std::pair<double, t_point>, 4> points;
+    std::size_t count = 0;
+    auto begin() const { return points.begin(); }
+    auto end() const { return points.begin() + static_cast<std::ptrdiff_t>(count); }
+};
+
+t_axis_points arc_axis_points(const t_piece& arc, double first)
 {
-    std::vector<std::pair<double, t_point>> out;
+    t_axis_points out;
     if (!(arc.sweep_angle > 0.0))
         return out;
     for (const double axis : {first, first + 180.0}) {
@@ -284,10 +213,14 @@ std::vector<std::pair<double, t_point>> arc_axis_points(const t_piece& arc, doub
                               : axis == 270.0 ? t_point{arc.centre.x, arc.centre.y - arc.radius}
                                               : t_point{arc.centre.x + arc.radius * std::cos(radians),
                                                         arc.centre.y + arc.radius * std::sin(radians)};
-        for (; d < arc.sweep_angle; d += 360.0)
-            out.push_back({d / arc.sweep_angle, point});
+        // A sweep of at most a whole turn passes each axis point at most once.
+        for (; d < arc.sweep_angle && out.count < out.points.size(); d += 360.0)
+            out.points[out.count++] = {d / arc.sweep_angle, point};
     }
-    std::sort(out.begin(), out.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    // At most a few: in order by insertion.
+    for (std::size_t i = 1; i < out.count && i < out.points.size(); ++i)
+        for (std::size_t j = i; j > 0 && out.points[j].first < out.points[j - 1].first; --j)
+            std::swap(out.points[j], out.points[j - 1]);
     return out;
 }
 
@@ -501,8 +434,11 @@ bool sweep_finds_meeting(const std::vector<t_piece>& pieces, const t_tolerances&
         return l.x != r.x ? l.x < r.x : l.span < r.span;
     });
 
-    using t_order = std::set<std::uint32_t, t_span_order>;
-    t_order order(t_span_order{&sweep});
+    // The order's nodes come from one pool, freed all at once: a node allocated and freed
+    // per span took most of the sweep's time.
+    std::pmr::unsynchronized_pool_resource pool;
+    using t_order = std::pmr::set<std::uint32_t, t_span_order>;
+    t_order order(t_span_order{&sweep}, &pool);
     std::vector<t_order::iterator> place(count, order.end());
     std::size_t next_arrival = 0;
     for (const t_departure& departure : departures) {
@@ -708,6 +644,47 @@ double even_odd_area(const std::vector<t_piece>& pieces)
 
 }  // namespace
 
+namespace {
+
+// The note an outline keeps of whether its edges meet (t_polygon::crossings_note), read and
+// written as atomics: outlines a reader shares may be measured from several threads at once.
+double squared_span(const t_polygon& polygon, std::size_t i, std::size_t j)
+{
+    const double dx = polygon.vertices[i].x - polygon.vertices[j].x;
+    const double dy = polygon.vertices[i].y - polygon.vertices[j].y;
+    return dx * dx + dy * dy;
+}
+
+// -1 when the note does not answer for this outline, else whether its edges meet. Moving or
+// turning an outline changes its distances by rounding only.
+int noted_crossing(const t_polygon& polygon)
+{
+    const std::size_t n = polygon.vertices.size();
+    t_polygon::t_crossings_note& note = polygon.crossings_note;
+    const std::int64_t state = std::atomic_ref<std::int64_t>(note.state).load(std::memory_order_acquire);
+    if (n < 2 || state < 0 || state / 2 != static_cast<std::int64_t>(n))
+        return -1;
+    const auto same = [](double noted, double now) { return std::fabs(noted - now) <= 1e-9 * std::max(noted, now); };
+    if (!same(std::atomic_ref<double>(note.span_01).load(std::memory_order_relaxed), squared_span(polygon, 0, 1)) ||
+        !same(std::atomic_ref<double>(note.span_0m).load(std::memory_order_relaxed), squared_span(polygon, 0, n / 2)))
+        return -1;
+    return static_cast<int>(state % 2);
+}
+
+void note_crossing(const t_polygon& polygon, bool meet)
+{
+    const std::size_t n = polygon.vertices.size();
+    if (n < 2)
+        return;
+    t_polygon::t_crossings_note& note = polygon.crossings_note;
+    std::atomic_ref<double>(note.span_01).store(squared_span(polygon, 0, 1), std::memory_order_relaxed);
+    std::atomic_ref<double>(note.span_0m).store(squared_span(polygon, 0, n / 2), std::memory_order_relaxed);
+    std::atomic_ref<std::int64_t>(note.state)
+        .store(2 * static_cast<std::int64_t>(n) + (meet ? 1 : 0), std::memory_order_release);
+}
+
+}  // namespace
+
 bool outline_edges_meet(const t_polygon& polygon)
 {
     t_point where;
@@ -717,14 +694,26 @@ bool outline_edges_meet(const t_polygon& polygon)
 bool outline_edges_meet(const t_polygon& polygon, t_point& where)
 {
     const t_outline_pieces outline = outline_pieces(polygon);
-    return !outline.pieces.empty() && sweep_finds_meeting(outline.pieces, outline.tol, where);
+    const bool meet = !outline.pieces.empty() && sweep_finds_meeting(outline.pieces, outline.tol, where);
+    note_crossing(polygon, meet);
+    return meet;
 }
 
 double outline_covered_area(const t_polygon& polygon)
 {
+    // An outline whose edges do not meet covers its signed area; only one whose edges meet
+    // pays for the even-odd area.
+    const int noted = noted_crossing(polygon);
+    if (noted == 0)
+        return std::fabs(polygon_area(polygon));
     const t_outline_pieces outline = outline_pieces(polygon);
-    t_point where;
-    if (outline.pieces.empty() || !sweep_finds_meeting(outline.pieces, outline.tol, where))
+    bool meet = noted == 1;
+    if (noted < 0) {
+        t_point where;
+        meet = !outline.pieces.empty() && sweep_finds_meeting(outline.pieces, outline.tol, where);
+        note_crossing(polygon, meet);
+    }
+    if (!meet || outline.pieces.empty())
         return std::fabs(polygon_area(polygon));
     return even_odd_area(outline.pieces);
 }

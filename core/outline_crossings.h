@@ -15,7 +15,8 @@
 //
 // The edges, cut where an arc turns back in x, are swept from left to right in the order they
 // lie from bottom to top; an edge is tested only against its neighbours in that order, so any
-// outline takes about n log n, whatever the lengths of its edges.
+// outline takes about n log n, whatever the lengths of its edges. The geometry of single edges
+// is core/edge_geometry.h's.
 #include "core/geometry.h"
 
 // True when two edges of `polygon` meet anywhere but at the vertex that joins consecutive
@@ -32,6 +33,10 @@ bool outline_edges_meet(const t_polygon& polygon, t_point& where);
 // and a region the outline winds round twice is not covered. Any outline of no size: the
 // magnitude of its signed area.
 //
-// About n log n when the edges do not meet; a crossing outline takes time in the number of
-// edges each height passes through, summed over the heights where edges end or cross.
+// Whether the edges meet is swept once per outline and kept with it (t_polygon::crossings_note,
+// which both functions here write and copies of the outline carry): a later call on the
+// outline or on a moved, turned or mirrored copy of it takes the answer kept. An outline whose
+// edges do not meet then costs the signed area's n; one whose edges meet takes time in the
+// number of edges each height passes through, summed over the heights where edges end or
+// cross. The first call sweeps: about n log n.
 double outline_covered_area(const t_polygon& polygon);

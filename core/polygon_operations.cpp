@@ -186,6 +186,7 @@ void t_polygon::make_counterclockwise(double tol) {
 }
 
 void t_polygon::update_arc_geometry() {
+    forget_crossings();
     const size_t n = vertices.size();
     for (size_t i = 0; i < edges.size() && i < n; ++i) {
         t_arc& e = edges[i];
@@ -196,6 +197,7 @@ void t_polygon::update_arc_geometry() {
 }
 
 void t_polygon::update_edges() {
+    forget_crossings();
     const size_t n = vertices.size();
     for (size_t i = 0; i < edges.size() && i < n; ++i) {
         t_arc& e = edges[i];
@@ -255,6 +257,7 @@ int32_t split_arcs_that_miss_their_end(t_polygon& polygon) {
     }
     polygon.vertices = std::move(vertices);
     polygon.edges = std::move(edges);
+    polygon.forget_crossings();
     return static_cast<int32_t>(misses);
 }
 
@@ -263,6 +266,7 @@ int32_t split_arcs_that_miss_their_end(t_polygon& polygon) {
 // a time cost a walk per dropped vertex. The outcome is the one of erasing in place: every
 // test below sees the same neighbours it would see then.
 void t_polygon::remove_degenerate_edges(double a, double b) {
+    forget_crossings();
     const auto keep = [this](size_t from, size_t to) {
         if (from == to) return;
         vertices[to] = vertices[from];
@@ -533,6 +537,7 @@ int split_arcs_at_extremes(const t_polygon& p, std::vector<t_point>& points,
 }
 
 void t_polygon::set_rectangle(const t_rectangle_record& r) {
+    forget_crossings();
     vertices.assign(4, t_vertex{});
     edges.assign(4, t_arc{});
     vertices[0] = {r.x, r.y, 0};
@@ -554,6 +559,7 @@ void t_polygon::construct_regular(int32_t n, double radius, double start_angle) 
 
 void t_polygon::set_l_shape(double x, double y, double total_length, double total_width,
                             double cut_length, double cut_width) {
+    forget_crossings();
     vertices = {{x, y, 0},
                 {x + total_length, y, 0},
                 {x + total_length, y + total_width - cut_width, 0},
@@ -565,6 +571,7 @@ void t_polygon::set_l_shape(double x, double y, double total_length, double tota
 
 void t_polygon::set_j_shape(double x, double y, double total_length, double total_width,
                             double cut_length, double cut_width) {
+    forget_crossings();
     vertices = {{x, y, 0},
                 {x - total_length, y, 0},
                 {x - total_length, y + total_width - cut_width, 0},

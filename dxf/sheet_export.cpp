@@ -1,8 +1,10 @@
 #include "dxf/sheet_export.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "core/arc_geometry.h"
 #include "core/mixed_number.h"
 #include "core/platform/utf.h"
 #include "core/polygon_operations.h"
@@ -29,14 +31,28 @@ t_box box_of(const t_shape& shape) {
     return {};
 }
 
+bool any_arc_misses_its_end(const t_polygon& p) {
+    const size_t n = p.vertices.size();
+    if (p.edges.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (p.edges[i].is_arc && arc_misses_its_end(p.edges[i], p.vertices[i].point(), p.vertices[(i + 1) % n].point()))
+            return true;
+    return false;
+}
+
 // A polygon as it is cut: a bulge runs from one vertex to the next, so an arc that misses its
 // end vertex is written as the arc the layout was made with, ended on its circle, and a straight
 // edge on to the vertex (split_arcs_that_miss_their_end).
 void add_shape(t_dxf_drawing& d, const t_shape& shape, std::u16string_view layer, int32_t colour, double dx,
                double dy) {
     if (shape.polygon) {
-        t_polygon p = *shape.polygon;
-        split_arcs_that_miss_their_end(p);
+        // Copied only where an arc misses its end: most outlines are written as they are.
+        std::optional<t_polygon> split;
+        if (any_arc_misses_its_end(*shape.polygon)) {
+            split = *shape.polygon;
+            split_arcs_that_miss_their_end(*split);
+        }
+        const t_polygon& p = split ? *split : *shape.polygon;
         d.add_polyline(layer, colour);
         for (int32_t k = 0; k < p.count(); ++k) {
             const t_arc& e = p.edges[static_cast<size_t>(k)];

@@ -206,6 +206,9 @@ t_polygon result_polygon(const t_polygon& source) {
         edge.update_from_bulge();
     }
     polygon.update_bounding_box();
+    // The same outline as the engine's, vertex for vertex: whether its edges meet is the
+    // engine's outline's answer, which the part's preparation found once for all its copies.
+    polygon.crossings_note = source.crossings_note;
     polygon.area = outline_covered_area(polygon);
     return polygon;
 }

@@ -8,6 +8,10 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
+#include <string>
+#include <tuple>
+#include <ostream>
 #include <vector>
 
 #include <boost/geometry.hpp>
@@ -208,6 +212,107 @@ TEST(outline_crossings, covered_area_of_random_outlines)
         EXPECT_NEAR(outline_covered_area(polygon), sampled, 5e-3 * sampled + 1e-6) << "seed 42, trial " << trial;
     }
     EXPECT_GT(crossing, 20);
+}
+
+
+// Whether an outline's edges meet is found once and kept with the outline: copies of it that a
+// run places or an edit moves (copied, moved, turned, mirrored, reversed) take that answer
+// instead of sweeping again, and still cover what they cover, judged by the grid of points.
+// An outline changed otherwise is swept again.
+struct t_note_case {
+    const char* name;
+    std::vector<t_point> points;
+    std::vector<double> bulges;
+    bool meet;
+};
+
+void PrintTo(const t_note_case& c, std::ostream* out) { *out << c.name; }
+
+enum class t_change { copied, moved, turned, mirrored, reversed };
+
+const char* change_name(t_change change)
+{
+    switch (change) {
+    case t_change::copied: return "copied";
+    case t_change::moved: return "moved";
+    case t_change::turned: return "turned";
+    case t_change::mirrored: return "mirrored";
+    case t_change::reversed: return "reversed";
+    }
+    return "";
+}
+
+std::string note_case_name(const testing::TestParamInfo<std::tuple<t_note_case, t_change>>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + change_name(std::get<1>(info.param));
+}
+
+class CrossingNote : public testing::TestWithParam<std::tuple<t_note_case, t_change>> {};
+
+TEST_P(CrossingNote, CopiesKeepTheAnswerAndCoverWhatTheyCover)
+{
+    const auto& [c, change] = GetParam();
+    const t_polygon part = outline_with_bulges(c.points, c.bulges);
+    outline_covered_area(part);
+    t_polygon piece = part;
+    switch (change) {
+    case t_change::copied: break;
+    case t_change::moved: piece.translate(1234.5, -678.25); break;
+    case t_change::turned: piece.rotate({17.0, -3.0}, 37.0); break;
+    case t_change::mirrored: piece.mirror_x(); break;
+    case t_change::reversed: piece.make_counterclockwise(0.0); piece.mirror_y(); piece.make_counterclockwise(0.0); break;
+    }
+    piece.update_bounding_box();
+    EXPECT_EQ(piece.crossings_note.state, 2 * static_cast<int64_t>(piece.vertices.size()) + (c.meet ? 1 : 0));
+    const double sampled = sampled_area(piece, 600);
+    EXPECT_NEAR(outline_covered_area(piece), sampled, 5e-3 * sampled + 1e-6);
+    EXPECT_EQ(outline_edges_meet(piece), c.meet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, CrossingNote,
+    testing::Combine(
+        testing::Values(
+            t_note_case{"bow_tie", {{0, 0}, {100, 100}, {100, 0}, {0, 100}}, {}, true},
+            t_note_case{"arcs_crossing_arcs", {{0, 0}, {60, 0}, {0, 40}, {60, 40}}, {0.6, -0.4, 0.8, 0.3}, true},
+            t_note_case{"square_with_an_arc", {{0, 0}, {50, 0}, {50, 50}, {0, 50}}, {0, 1, 0, 0}, false},
+            t_note_case{"notched_plate", {{0, 0}, {80, 0}, {80, 30}, {50, 30}, {50, 10}, {30, 10}, {30, 30}, {0, 30}},
+                        {}, false}),
+        testing::Values(t_change::copied, t_change::moved, t_change::turned, t_change::mirrored,
+                        t_change::reversed)),
+    note_case_name);
+
+// A simple outline whose answer is known, then changed so that its edges cross: a vertex
+// written by hand (the note no longer matches its distances), a vertex added, the edges
+// refreshed. Each is swept again and covers each lobe.
+TEST(CrossingNote, AnOutlineChangedOtherwiseIsSweptAgain)
+{
+    const t_polygon square = outline_with_bulges({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {});
+    EXPECT_DOUBLE_EQ(outline_covered_area(square), 10000.0);
+    ASSERT_GE(square.crossings_note.state, 0);
+
+    // Two vertices written by hand: the bow tie (0, 0) (100, 100) (100, 0) (0, 100).
+    t_polygon by_hand = square;
+    by_hand.vertices[1].y = 100.0;
+    by_hand.vertices[2].y = 0.0;
+    by_hand.update_bounding_box();
+    EXPECT_NEAR(outline_covered_area(by_hand), sampled_area(by_hand, 600), 5e-3 * 5000.0);
+    EXPECT_TRUE(outline_edges_meet(by_hand));
+
+    // A fifth vertex that folds the last edge back over the first.
+    t_polygon grown = square;
+    grown.vertices.push_back({50.0, -50.0, 0});
+    grown.edges.push_back({});
+    grown.update_bounding_box();
+    EXPECT_NEAR(outline_covered_area(grown), sampled_area(grown, 600), 5e-3 * sampled_area(grown, 600));
+
+    // A straight edge given a bulge and refreshed: the edge swells across the square.
+    t_polygon refreshed = square;
+    refreshed.edges[0].bulge = -3.0;
+    refreshed.update_edges();
+    EXPECT_EQ(refreshed.crossings_note.state, -1);
+    refreshed.update_bounding_box();
+    EXPECT_NEAR(outline_covered_area(refreshed), sampled_area(refreshed, 600), 5e-3 * sampled_area(refreshed, 600));
 }
 
 }  // namespace

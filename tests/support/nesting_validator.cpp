@@ -878,15 +878,41 @@ double layout_piece_area(const t_layout_piece& piece)
 
 // ---- options and report ----
 
+namespace {
+
+// How the engine's collision test sees the shapes, per cutter type, as its rule says it: the
+// piece it tries is tested as its outline grown by the cutter (type 0) or as drawn (type 1),
+// against the pieces already placed, which stand on the sheet grown by the cutter (both types).
+// Nothing grows the sheet's border or its holes, and a piece's own holes are only moved along
+// with its grown outline, never shrunk. Each entry is a multiple of the cutter diameter.
+struct t_cutter_rule {
+    int cutter_type;
+    double tried_piece_grown_by;
+    double placed_pieces_grown_by;
+};
+
+constexpr t_cutter_rule k_cutter_rules[] = {
+    {0, 1.0, 1.0},
+    {1, 0.0, 1.0},
+};
+
+}  // namespace
+
 t_validation_options cutter_gap_options(int cutter_type, double cutter_diameter)
 {
     t_validation_options options;
-    if (cutter_type == 0) {
-        options.gap_between_pieces = 2.0 * cutter_diameter;
-        options.gap_to_sheet = cutter_diameter;
-        options.gap_to_piece_hole = cutter_diameter;
-    } else if (cutter_type == 1) {
-        options.gap_between_pieces = cutter_diameter;
+    // No cutter where the diameter is none.
+    const double d = std::isfinite(cutter_diameter) && cutter_diameter > 0.0 ? cutter_diameter : 0.0;
+    for (const t_cutter_rule& rule : k_cutter_rules) {
+        if (rule.cutter_type != cutter_type)
+            continue;
+        // Two outlines whose grown forms do not overlap stand both growths apart, whichever was
+        // tried first. A tried piece stands its own growth inside the sheet. A piece in
+        // another's hole stands the growth of whichever of the two came later (the hole is
+        // never shrunk): at least the smaller of the two.
+        options.gap_between_pieces = (rule.tried_piece_grown_by + rule.placed_pieces_grown_by) * d;
+        options.gap_to_sheet = rule.tried_piece_grown_by * d;
+        options.gap_to_piece_hole = std::min(rule.tried_piece_grown_by, rule.placed_pieces_grown_by) * d;
     }
     return options;
 }

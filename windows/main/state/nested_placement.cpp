@@ -1,11 +1,13 @@
 #include "windows/main/state/nested_placement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "core/arc_geometry.h"
+#include "core/edge_geometry.h"
 #include "core/tolerances.h"
 
 namespace {
@@ -31,17 +33,9 @@ t_box united(const t_box& a, const t_box& b)
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// One edge of an outline: a segment from a to b, or an arc about c of radius r from angle
-// `start` through the signed `sweep` (radians, positive counter-clockwise; ±2π a full turn,
-// which a circle is).
-struct t_edge {
-    t_point a;
-    t_point b;
-    bool arc = false;
-    t_point c;
-    double r = 0.0;
-    double start = 0.0;
-    double sweep = 0.0;
+// One edge of an outline (core/edge_geometry.h: a segment, or an arc whose signed sweep is ±2π
+// for a circle) with its box.
+struct t_edge : t_edge_geometry {
     t_box box;
 };
 
@@ -60,7 +54,7 @@ struct t_curve {
     bool empty() const { return edges.empty(); }
 };
 
-double dist(const t_point& p, const t_point& q) { return std::hypot(p.x - q.x, p.y - q.y); }
+double dist(const t_point& p, const t_point& q) { return point_distance(p, q); }
 
 // The angle in [0, 2π).
 double positive_angle(double angle)
@@ -71,24 +65,15 @@ double positive_angle(double angle)
 
 t_point arc_point(const t_edge& e, double angle)
 {
-    return {e.c.x + e.r * std::cos(angle), e.c.y + e.r * std::sin(angle)};
+    return {e.centre.x + e.radius * std::cos(angle), e.centre.y + e.radius * std::sin(angle)};
 }
 
 // How far along the arc's sweep the direction `angle` lies, as a share of the sweep: in [0, 1]
 // on the arc, above 1 beyond its end.
-double arc_share(const t_edge& e, double angle)
-{
-    const double along = e.sweep > 0.0 ? positive_angle(angle - e.start) : positive_angle(e.start - angle);
-    return along / std::fabs(e.sweep);
-}
+double arc_share(const t_edge& e, double angle) { return arc_turn_to(e, angle) / std::fabs(e.sweep); }
 
-bool on_arc(const t_edge& e, double angle)
-{
-    const double share = arc_share(e, angle);
-    // Within a hair of either end (the share of a full turn wraps from 1 to 0).
-    const double slack = 1e-12 / std::fabs(e.sweep);
-    return share <= 1.0 + slack || share >= k_turn / std::fabs(e.sweep) - slack;
-}
+// Within a hair of either end.
+bool on_arc(const t_edge& e, double angle) { return arc_holds_angle(e, angle, 1e-12); }
 
 void finish_arc_box(t_edge& e)
 {
@@ -192,10 +177,10 @@ t_curve curve_of(const t_shape& shape)
             e.a = a;
             e.b = b;
             e.arc = true;
-            e.c = arc->centre;
-            e.r = r;
-            e.start = std::atan2(a.y - e.c.y, a.x - e.c.x);
-            const double end = std::atan2(b.y - e.c.y, b.x - e.c.x);
+            e.centre = arc->centre;
+            e.radius = r;
+            e.start = std::atan2(a.y - e.centre.y, a.x - e.centre.x);
+            const double end = std::atan2(b.y - e.centre.y, b.x - e.centre.x);
             const bool clockwise = arc->direction == 1;
             double sweep = clockwise ? positive_angle(e.start - end) : positive_angle(end - e.start);
             if (sweep <= 0.0 || dist(a, b) == 0.0)
@@ -214,12 +199,12 @@ t_curve curve_of(const t_shape& shape)
         const t_circle& circle = *shape.circle;
         t_edge e;
         e.arc = true;
-        e.c = {circle.centre_x, circle.centre_y};
-        e.r = circle.radius;
+        e.centre = {circle.centre_x, circle.centre_y};
+        e.radius = circle.radius;
         e.start = 0.0;
         e.sweep = k_turn;
         e.a = e.b = arc_point(e, 0.0);
-        e.box = {e.c.x - e.r, e.c.y - e.r, e.c.x + e.r, e.c.y + e.r};
+        e.box = {e.centre.x - e.radius, e.centre.y - e.radius, e.centre.x + e.radius, e.centre.y + e.radius};
         curve.edges.push_back(e);
     }
     if (!curve.edges.empty()) {
@@ -233,69 +218,9 @@ t_curve curve_of(const t_shape& shape)
 
 // ---- one edge ----
 
-// Where along the edge (0 at a, 1 at b) the point of it nearest to p lies.
-double nearest_share(const t_edge& e, const t_point& p)
-{
-    if (!e.arc) {
-        const double dx = e.b.x - e.a.x, dy = e.b.y - e.a.y;
-        const double length2 = dx * dx + dy * dy;
-        if (length2 <= 0.0)
-            return 0.0;
-        return std::clamp(((p.x - e.a.x) * dx + (p.y - e.a.y) * dy) / length2, 0.0, 1.0);
-    }
-    if (p.x == e.c.x && p.y == e.c.y)
-        return 0.0;
-    const double share = arc_share(e, std::atan2(p.y - e.c.y, p.x - e.c.x));
-    if (share <= 1.0)
-        return share;
-    // Beyond the end: the nearer of the two ends.
-    return dist(p, e.a) <= dist(p, e.b) ? 0.0 : 1.0;
-}
+double nearest_share(const t_edge& e, const t_point& p) { return edge_nearest_share(e, p); }
 
-t_point point_at(const t_edge& e, double share)
-{
-    if (share <= 0.0)
-        return e.a;
-    if (share >= 1.0)
-        return e.b;
-    if (!e.arc)
-        return {e.a.x + share * (e.b.x - e.a.x), e.a.y + share * (e.b.y - e.a.y)};
-    return arc_point(e, e.start + share * e.sweep);
-}
-
-double point_distance(const t_edge& e, const t_point& p) { return dist(p, point_at(e, nearest_share(e, p))); }
-
-// Where the line through a and b meets the circle about c of radius r (the caller keeps those
-// that lie on both edges).
-void line_circle_points(const t_point& a, const t_point& b, const t_point& c, double r, std::vector<t_point>& out)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double fx = a.x - c.x, fy = a.y - c.y;
-    const double qa = dx * dx + dy * dy;
-    if (qa <= 0.0)
-        return;
-    const double qb = 2.0 * (fx * dx + fy * dy);
-    const double qc = fx * fx + fy * fy - r * r;
-    const double disc = qb * qb - 4.0 * qa * qc;
-    if (disc < 0.0)
-        return;
-    const double root = std::sqrt(disc);
-    for (const double t : {(-qb - root) / (2.0 * qa), (-qb + root) / (2.0 * qa)})
-        out.push_back({a.x + t * dx, a.y + t * dy});
-}
-
-void circle_circle_points(const t_edge& e, const t_edge& f, std::vector<t_point>& out)
-{
-    const double d = dist(e.c, f.c);
-    if (d <= 0.0 || d > e.r + f.r || d < std::fabs(e.r - f.r))
-        return;
-    const double along = (d * d + e.r * e.r - f.r * f.r) / (2.0 * d);
-    const double h = std::sqrt(std::max(0.0, e.r * e.r - along * along));
-    const double ux = (f.c.x - e.c.x) / d, uy = (f.c.y - e.c.y) / d;
-    const t_point m{e.c.x + along * ux, e.c.y + along * uy};
-    out.push_back({m.x - h * uy, m.y + h * ux});
-    out.push_back({m.x + h * uy, m.y - h * ux});
-}
+t_point point_at(const t_edge& e, double share) { return edge_point_at(e, share); }
 
 // The points where the two edges may come nearest or meet, on e's side: where they cross,
 // where an end of f stands nearest on e, and the feet of the pairs of points whose joining line
@@ -309,6 +234,7 @@ struct t_pair {
 void candidate_pairs(const t_edge& e, const t_edge& f, std::vector<t_pair>& out)
 {
     std::vector<t_point> meets;
+    std::array<t_point, 2> points;
     if (!e.arc && !f.arc) {
         const double rx = e.b.x - e.a.x, ry = e.b.y - e.a.y, sx = f.b.x - f.a.x, sy = f.b.y - f.a.y;
         const double denominator = rx * sy - ry * sx;
@@ -321,20 +247,24 @@ void candidate_pairs(const t_edge& e, const t_edge& f, std::vector<t_pair>& out)
     } else if (!e.arc || !f.arc) {
         const t_edge& line = e.arc ? f : e;
         const t_edge& round = e.arc ? e : f;
-        line_circle_points(line.a, line.b, round.c, round.r, meets);
+        // Where the line meets the circle; one that misses it has no point there.
+        for (int k = 0, n = line_meets_circle(line.a, line.b, round.centre, round.radius, 0.0, points); k < n; ++k)
+            meets.push_back(points[static_cast<size_t>(k)]);
         // The points of the circle square to the line: nearest to it when they do not meet.
         const double dx = line.b.x - line.a.x, dy = line.b.y - line.a.y, length = std::hypot(dx, dy);
         if (length > 0.0)
             for (const double side : {-1.0, 1.0})
-                meets.push_back({round.c.x + side * round.r * dy / length, round.c.y - side * round.r * dx / length});
+                meets.push_back({round.centre.x + side * round.radius * dy / length,
+                                 round.centre.y - side * round.radius * dx / length});
     } else {
-        circle_circle_points(e, f, meets);
-        const double d = dist(e.c, f.c);
+        for (int k = 0, n = circles_meet(e.centre, e.radius, f.centre, f.radius, 0.0, points); k < n; ++k)
+            meets.push_back(points[static_cast<size_t>(k)]);
+        const double d = dist(e.centre, f.centre);
         if (d > 0.0) {
-            const double ux = (f.c.x - e.c.x) / d, uy = (f.c.y - e.c.y) / d;
+            const double ux = (f.centre.x - e.centre.x) / d, uy = (f.centre.y - e.centre.y) / d;
             for (const double side : {-1.0, 1.0}) {
-                meets.push_back({e.c.x + side * e.r * ux, e.c.y + side * e.r * uy});
-                meets.push_back({f.c.x + side * f.r * ux, f.c.y + side * f.r * uy});
+                meets.push_back({e.centre.x + side * e.radius * ux, e.centre.y + side * e.radius * uy});
+                meets.push_back({f.centre.x + side * f.radius * ux, f.centre.y + side * f.radius * uy});
             }
         }
     }
@@ -414,9 +344,9 @@ int ray_crossings(const t_edge& e, const t_point& p)
         // The piece is monotone in y: its point at p.y lies on the side of the centre its
         // middle lies on.
         const t_point middle = arc_point(e, e.start + 0.5 * (shares[k] + shares[k + 1]) * e.sweep);
-        const double dy = p.y - e.c.y;
-        const double half = std::sqrt(std::max(0.0, e.r * e.r - dy * dy));
-        const double x = middle.x >= e.c.x ? e.c.x + half : e.c.x - half;
+        const double dy = p.y - e.centre.y;
+        const double half = std::sqrt(std::max(0.0, e.radius * e.radius - dy * dy));
+        const double x = middle.x >= e.centre.x ? e.centre.x + half : e.centre.x - half;
         count += x > p.x ? 1 : 0;
     }
     return count;
@@ -437,7 +367,7 @@ bool inside(const t_curve& curve, const t_point& p)
 bool touches(const t_curve& curve, const t_point& p)
 {
     return any_edge_near(curve, {p.x, p.y, p.x, p.y}, k_tol,
-                         [&](size_t j) { return point_distance(curve.edges[j], p) <= k_tol; });
+                         [&](size_t j) { return distance_to_edge(curve.edges[j], p) <= k_tol; });
 }
 
 // Where the outline a lies against the region b bounds: has it points inside, points outside

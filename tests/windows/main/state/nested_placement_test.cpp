@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -330,5 +331,53 @@ INSTANTIATE_TEST_SUITE_P(
                     t_run_case{"ring_arc_records", VELMORA_TEST_DATA_DIR "/app/ring_arc_records.xml"},
                     t_run_case{"sheet_hole_gap", VELMORA_TEST_DATA_DIR "/optimizer/sheet_hole_gap.xml"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The gaps a cutter keeps, stated from the engine's rule and not from either program's code:
+// with type 0 the piece being placed is tested grown by the cutter diameter d against pieces
+// that stand grown by d, inside a sheet that is not grown; with type 1 the piece is tested as
+// drawn against pieces grown by d; a piece's holes are never shrunk. So type 0 keeps 2d between
+// pieces and d to the sheet's border and holes and to the rim of a piece hole; type 1 keeps d
+// between pieces and nothing else; any other type, or no cutter, keeps nothing. The placement
+// check and the test validator must both say so.
+struct t_gap_case {
+    const char* name;
+    int32_t cutter_type;
+    double diameter;
+    double between_pieces;
+    double to_sheet;
+    double to_piece_hole;
+};
+
+void PrintTo(const t_gap_case& c, std::ostream* out) { *out << c.name; }
+
+class CutterGaps : public testing::TestWithParam<t_gap_case> {};
+
+TEST_P(CutterGaps, PlacementCheckAndValidatorKeepTheRulesGaps)
+{
+    const t_gap_case& c = GetParam();
+    const t_nested_gaps gaps = nested_cutter_gaps(c.cutter_type, c.diameter);
+    EXPECT_EQ(gaps.between_pieces, c.between_pieces);
+    EXPECT_EQ(gaps.to_sheet, c.to_sheet);
+    EXPECT_EQ(gaps.to_piece_hole, c.to_piece_hole);
+    const t_validation_options options = cutter_gap_options(c.cutter_type, c.diameter);
+    EXPECT_EQ(options.gap_between_pieces, c.between_pieces);
+    EXPECT_EQ(options.gap_to_sheet, c.to_sheet);
+    EXPECT_EQ(options.gap_to_piece_hole, c.to_piece_hole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, CutterGaps,
+    testing::Values(t_gap_case{"grown_cutter_3", 0, 3.0, 6.0, 3.0, 3.0},
+                    t_gap_case{"grown_cutter_half", 0, 0.5, 1.0, 0.5, 0.5},
+                    t_gap_case{"overlapping_cuts_3", 1, 3.0, 3.0, 0.0, 0.0},
+                    t_gap_case{"overlapping_cuts_half", 1, 0.5, 0.5, 0.0, 0.0},
+                    t_gap_case{"other_type", 2, 3.0, 0.0, 0.0, 0.0},
+                    t_gap_case{"no_cutter", 0, 0.0, 0.0, 0.0, 0.0},
+                    t_gap_case{"negative_diameter", 0, -2.0, 0.0, 0.0, 0.0},
+                    t_gap_case{"diameter_not_a_number", 1, std::nan(""), 0.0, 0.0, 0.0}));
 
 }  // namespace
