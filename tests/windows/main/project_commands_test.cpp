@@ -567,6 +567,33 @@ TEST_F(project_commands, a_project_that_cannot_be_read_is_reported_and_changes_n
     EXPECT_EQ(info_.comments.to_utf8(), "Auftrag 17: Tür & Tor\nzweite Zeile");
 }
 
+// A refusal says why: a file larger than a project may be is refused by the probe, by its size,
+// before the sections dialog; a circle without its radius is named by its row and called
+// missing, with nothing dangling after a colon.
+TEST_F(project_commands, a_refused_project_says_why)
+{
+    window_->parts_grid->modified = false;
+    const int parts_before = g_optimization_manager->parts.count();
+    const fs::path large = folder_ / "large.xml";
+    std::ofstream(large, std::ios::binary) << "<data/>";
+    fs::resize_file(large, std::uintmax_t{283} << 20);
+    t_seen_message seen;
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(large.string()), expect_message(seen, wxID_OK));
+    EXPECT_EQ(seen.text, "Cannot open file: " + large.string() +
+                             "\nThe file is larger than a project may be: 283 MB > 256 MB");
+    EXPECT_EQ(seen.caption, "Error");
+
+    const fs::path no_radius = folder_ / "no_radius.xml";
+    std::ofstream(no_radius, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<data><parts><row><shape><main_shape><circle><center_x>5</center_x>"
+           "<center_y>5</center_y></circle></main_shape></shape><quantity>1</quantity></row></parts></data>\n";
+    seen = {};
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(no_radius.string()),
+                  t_expect_sections([](auto*) { return wxID_OK; }), expect_message(seen, wxID_OK));
+    EXPECT_EQ(seen.text, "Cannot open file: " + no_radius.string() + "\nMissing value: PIECES| row 1| radius");
+    EXPECT_EQ(g_optimization_manager->parts.count(), parts_before) << "the parts stay";
+}
+
 // A project that could not be saved again is refused as it opens, and the box says why and
 // where: here the bulk lies in a result sheet, a piece of 600,000 arcs at the farthest
 // coordinates an outline may have, given by bulges alone, whose records the save would write

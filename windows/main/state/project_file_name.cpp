@@ -39,14 +39,6 @@ std::string refused_place(const t_refused_value& refused)
     return text;
 }
 
-// Whole megabytes (2^20 bytes, in which the file bound is a round 256), rounded up: a size
-// just above the bound never shows as the bound itself.
-std::string megabytes(std::uintmax_t bytes)
-{
-    constexpr std::uintmax_t k_megabyte = std::uintmax_t{1} << 20;
-    return std::to_string(bytes / k_megabyte + (bytes % k_megabyte != 0 ? 1 : 0)) + " MB";
-}
-
 }  // namespace
 
 std::string refused_file_message(std::string_view path, const t_refused_value& refused)
@@ -54,6 +46,9 @@ std::string refused_file_message(std::string_view path, const t_refused_value& r
     std::string text = "Cannot open file: " + std::string(path);
     if (!refused)
         return text;
+    // An element the file lacks is no number at all: it is called missing, not invalid.
+    if (refused.missing)
+        return text + "\n" + std::string(ui_text_utf8(txt_missing_value)) + ": " + refused_place(refused) + refused.key;
     return text + "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + refused_place(refused) + refused.key +
            ": " + refused.text;
 }
@@ -63,10 +58,13 @@ std::string project_load_failure_message(std::string_view path, const t_project_
     if (read.status == t_project_read_status::value_refused)
         return refused_file_message(path, read.refused);
     std::string text = refused_file_message(path, {});
+    if (read.status == t_project_read_status::file_too_large)
+        return text + "\n" + std::string(ui_text_utf8(txt_file_too_large)) + ": " + megabytes_text(read.file_size) +
+               " > " + megabytes_text(k_largest_read_file);
     if (read.status == t_project_read_status::too_large_to_save) {
         // What is wrong, and where the bulk lies: a count of vertices is no invalid number.
-        text += "\n" + std::string(ui_text_utf8(txt_project_too_large)) + ": " + megabytes(read.written_size) +
-                " > " + megabytes(k_largest_read_file);
+        text += "\n" + std::string(ui_text_utf8(txt_project_too_large)) + ": " + megabytes_text(read.written_size) +
+                " > " + megabytes_text(k_largest_read_file);
         if (read.refused)
             text += "\n" + refused_place(read.refused) + std::string(ui_text_utf8(txt_number_of_vertices)) + ": " +
                     read.refused.text;
