@@ -97,5 +97,5 @@ t_start_up_project open_start_up_project(t_optimization_manager& manager, const 
     summarize_true_shape_results(manager);
     summarize_rectangular_results(manager);
     manager.stopped.store(1);
-    return t_start_up_project{.opened = true};
+    return t_start_up_project{.opened = true, .read = read};
 }
