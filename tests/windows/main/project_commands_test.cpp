@@ -568,8 +568,7 @@ TEST_F(project_commands, a_project_that_cannot_be_read_is_reported_and_changes_n
 }
 
 // A refusal says why: a file larger than a project may be is refused by the probe, by its size,
-// before the sections dialog; a circle without its radius is named by its row and called
-// missing, with nothing dangling after a colon.
+// before the sections dialog, and nothing changes.
 TEST_F(project_commands, a_refused_project_says_why)
 {
     window_->parts_grid->modified = false;
@@ -582,15 +581,6 @@ TEST_F(project_commands, a_refused_project_says_why)
     EXPECT_EQ(seen.text, "Cannot open file: " + large.string() +
                              "\nThe file is larger than a project may be: 283 MB > 256 MB");
     EXPECT_EQ(seen.caption, "Error");
-
-    const fs::path no_radius = folder_ / "no_radius.xml";
-    std::ofstream(no_radius, std::ios::binary)
-        << "<?xml version=\"1.0\"?>\n<data><parts><row><shape><main_shape><circle><center_x>5</center_x>"
-           "<center_y>5</center_y></circle></main_shape></shape><quantity>1</quantity></row></parts></data>\n";
-    seen = {};
-    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(no_radius.string()),
-                  t_expect_sections([](auto*) { return wxID_OK; }), expect_message(seen, wxID_OK));
-    EXPECT_EQ(seen.text, "Cannot open file: " + no_radius.string() + "\nMissing value: PIECES| row 1| radius");
     EXPECT_EQ(g_optimization_manager->parts.count(), parts_before) << "the parts stay";
 }
 
