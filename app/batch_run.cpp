@@ -9,6 +9,7 @@
 
 #include "app/batch_app.h"
 #include "core/file_io.h"
+#include "core/number_text.h"
 #include "core/platform/steady_clock.h"
 #include "optimizer/run_driver.h"
 #include "project/written_size.h"
@@ -56,6 +57,9 @@ std::string read_failure_reason(const t_project_read_result& read)
     switch (read.status) {
     case t_project_read_status::cannot_open:
         return "the file cannot be opened";
+    case t_project_read_status::file_too_large:
+        return "the file is larger than a project may be, " + megabytes_text(read.file_size) + " > " +
+               megabytes_text(k_largest_read_file);
     case t_project_read_status::malformed:
         return "not well-formed XML near byte " + std::to_string(read.offset);
     case t_project_read_status::no_data_root:

@@ -167,7 +167,7 @@ void TOLQApp::start_interactive()
     frame->Show();
     frame->Maximize();
     if (project.unreadable)
-        show_error("Cannot open file: " + argv[1].utf8_string());
+        show_error(project_load_failure_message(argv[1].utf8_string(), project.read));
     if (stock_refused) {
         g_stock_file_refused = true;
         show_error(refused_file_message(g_stock_file_path, stock_refused));

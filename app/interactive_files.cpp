@@ -88,13 +88,14 @@ std::string missing_documents_message(const std::string& support_address)
 t_start_up_project open_start_up_project(t_optimization_manager& manager, const std::string& path, int processors)
 {
     t_bar_result_list linear;
+    t_project_read_result read;
     if (load_project(path, manager.parts, true, manager.stock, true, manager.technical_parameters, true,
                      manager.rectangular_results, true, linear, manager.true_shape_results, true, nullptr,
-                     false) != 1)
-        return t_start_up_project{.unreadable = entry_exists(path)};
+                     false, &read) != 1)
+        return t_start_up_project{.unreadable = entry_exists(path), .read = read};
     cap_thread_counts(manager.technical_parameters, processors == -1 ? 2 : processors);
     summarize_true_shape_results(manager);
     summarize_rectangular_results(manager);
     manager.stopped.store(1);
-    return t_start_up_project{.opened = true};
+    return t_start_up_project{.opened = true, .read = read};
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "settings/app_state.h"
+#include "project/project_file.h"
 #include "project/technical_parameters.h"
 
 struct t_optimization_manager;
@@ -57,7 +58,8 @@ std::string missing_documents_message(const std::string& support_address);
 struct t_start_up_project {
     bool opened = false;
     bool unreadable = false;  // there, but no project can be read from it (empty, not XML, a
-                              // folder, too large)
+                              // folder, too large, a value refused)
+    t_project_read_result read;  // why it could not be read, as the Load command is told
 
     explicit operator bool() const { return opened; }
 };
@@ -66,5 +68,5 @@ struct t_start_up_project {
 // interface settings) replace the manager's; the rectangular and true-shape thread counts
 // are lowered to `processors` (the toolkit's count, -1 when unknown, which counts as 2); the
 // true-shape summaries are rebuilt and the manager is idle. A file that cannot be read
-// changes nothing; the caller reports an unreadable one as the Load command does.
+// changes nothing; the caller reports an unreadable one as the Load command does, from `read`.
 t_start_up_project open_start_up_project(t_optimization_manager& manager, const std::string& path, int processors);

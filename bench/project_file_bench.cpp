@@ -65,11 +65,10 @@ std::string rows_file(const char* kind, int rows)
         row.label = t_wide_string::from_utf8("Part " + std::to_string(i));
         parts.items.push_back(std::move(row));
     }
-    const std::string partial = path.string() + ".new";
-    if (!save_project(partial, parts, true, demo.stock, true, demo.parameters, true, nullptr, nullptr, nullptr, false,
-                      nullptr, nullptr))
+    // The file appears whole or not at all, also to another run that makes it at the same time.
+    if (!save_project(path.string(), parts, true, demo.stock, true, demo.parameters, true, nullptr, nullptr, nullptr,
+                      false, nullptr, nullptr))
         return "";
-    fs::rename(partial, path);
     return path.string();
 }
 
@@ -93,10 +92,8 @@ std::string brief_rows_file(int rows)
                 "</width><quantity>2</quantity></row>";
     }
     text += "</parts><stock><row><length>3000</length><width>1500</width></row></stock></data>\n";
-    const std::string partial = path.string() + ".new";
-    if (!replace_with_text(partial, text))
+    if (!replace_with_text(path.string(), text))
         return "";
-    fs::rename(partial, path);
     return path.string();
 }
 

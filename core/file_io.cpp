@@ -1,11 +1,15 @@
 #include "core/file_io.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -53,19 +57,56 @@ bool may_write(const fs::path& file, const struct stat& info)
            ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// The sibling, made new and opened for writing without following any link. An entry that goes
-// by its name already is removed first (a link goes, not what it names); a folder stays and
-// the write fails. -1 when the sibling cannot be made.
-int create_sibling(const std::string& name)
+// The longest name a folder entry may have (the kernel's NAME_MAX on every file system we write).
+constexpr std::size_t k_longest_entry_name = 255;
+
+// A tag no other write shares: 64 random bits from the kernel, or, where it gives none, the
+// process, a count of this process's writes and the clock, which no two writes at once share.
+std::uint64_t sibling_tag()
+{
+    std::uint64_t tag = 0;
+    if (::getrandom(&tag, sizeof tag, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof tag))
+        return tag;
+    static std::atomic<std::uint64_t> writes{0};
+    const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return (static_cast<std::uint64_t>(::getpid()) << 40) ^ (writes.fetch_add(1) << 20) ^ now;
+}
+
+// A sibling's name: the target's own name, a tag of 16 hex digits and ".partial", in the
+// target's folder. The target's name is cut short (at a character's start) where the whole
+// would pass the bound of a name's length, so the longest name still gets a sibling.
+std::string sibling_name(const fs::path& target, std::uint64_t tag)
+{
+    char tail[32];
+    std::snprintf(tail, sizeof tail, ".%016llx.partial", static_cast<unsigned long long>(tag));
+    std::string own = target.filename().string();
+    const std::size_t room = k_longest_entry_name - std::strlen(tail);
+    if (own.size() > room) {
+        std::size_t cut = room;
+        // A UTF-8 continuation byte is no character's start.
+        while (cut > 0 && (static_cast<unsigned char>(own[cut]) & 0xC0) == 0x80)
+            --cut;
+        own.resize(cut);
+    }
+    return (target.parent_path() / (own + tail)).string();
+}
+
+// A sibling of the target of its own, made new and opened for writing: O_EXCL makes it fail
+// on any entry that goes by the name already (a link is not followed, a file another write is
+// filling is not touched), and the next tag is tried. -1 when no sibling can be made; `name`
+// then holds nothing that needs removing.
+int create_sibling(const fs::path& target, std::string& name)
 {
     constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    const int fd = ::open(name.c_str(), flags, 0666);
-    if (fd >= 0 || errno != EEXIST)
-        return fd;
-    if (::unlink(name.c_str()) != 0 && errno != ENOENT)
-        return -1;
-    // Whatever took the name again in between is not removed twice: the write fails.
-    return ::open(name.c_str(), flags, 0666);
+    // A tag that is taken again and again means something else is wrong with the folder.
+    constexpr int k_tries = 16;
+    for (int attempt = 0; attempt < k_tries; ++attempt) {
+        name = sibling_name(target, sibling_tag());
+        const int fd = ::open(name.c_str(), flags, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 // Hands the descriptor (which the stream takes over) to `write` as a stream, then flushes the
@@ -99,34 +140,43 @@ struct t_counting_writer : pugi::xml_writer {
 
 }  // namespace
 
-bool read_whole_file(std::string_view path, std::string& bytes)
+t_file_read_result read_file(std::string_view path, std::string& bytes)
 {
     bytes.clear();
     const std::string name(path);
     // Without O_NONBLOCK opening a pipe would wait for a writer; a pipe is refused below anyway.
     t_descriptor file{::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0)
-        return false;
+        return {t_file_read_status::cannot_open};
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::uintmax_t>(info.st_size) > k_largest_read_file)
-        return false;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(file.fd, &info) != 0)
+        return {t_file_read_status::cannot_open};
+    if (!S_ISREG(info.st_mode))
+        return {t_file_read_status::not_a_file};
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > k_largest_read_file)
+        return {t_file_read_status::too_large, size};
+    bytes.reserve(static_cast<std::size_t>(size));
     char chunk[1 << 16];
     for (;;) {
         const ssize_t n = ::read(file.fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return {t_file_read_status::read_failed};
         }
         if (n == 0)
-            return true;
+            return {t_file_read_status::ok, bytes.size()};
         // A file that grows while it is read is held to the same bound.
         if (bytes.size() + static_cast<std::size_t>(n) > k_largest_read_file)
-            return false;
+            return {t_file_read_status::too_large, bytes.size() + static_cast<std::size_t>(n)};
         bytes.append(chunk, static_cast<std::size_t>(n));
     }
+}
+
+bool read_whole_file(std::string_view path, std::string& bytes)
+{
+    return static_cast<bool>(read_file(path, bytes));
 }
 
 bool save_xml_document(const pugi::xml_document& document, std::FILE* file)
@@ -165,8 +215,8 @@ bool replace_file_by_sibling(std::string_view path, const std::function<bool(std
     }
     if (exists && !may_write(target, existing))
         return false;
-    const std::string sibling = target.string() + ".partial";
-    const int fd = create_sibling(sibling);
+    std::string sibling;
+    const int fd = create_sibling(target, sibling);
     if (fd < 0)
         return false;
     // The replaced file's permission bits, set while the sibling is still open for writing.

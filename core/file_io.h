@@ -16,11 +16,32 @@
 // the program writes, it reads back.
 inline constexpr std::uintmax_t k_largest_read_file = std::uintmax_t{256} << 20;  // bytes
 
+// Why a whole-file read failed. A default-constructed result is a failure.
+enum class t_file_read_status : int {
+    not_read = 0,
+    ok,
+    cannot_open,     // missing, or the caller may not read it
+    not_a_file,      // a folder, a device, a pipe
+    too_large,       // more than k_largest_read_file bytes (size: the file's size)
+    read_failed,     // a read from the open file failed
+};
+
+struct t_file_read_result {
+    t_file_read_status status = t_file_read_status::not_read;
+    std::uintmax_t size = 0;  // the size of a too_large file, as its status told (at least the
+                              // bound and one byte, for a file that grew while it was read)
+
+    explicit operator bool() const { return status == t_file_read_status::ok; }
+};
+
 // Reads the whole file named by the UTF-8 path into `bytes` (replaced). Only a regular file
 // (a symbolic link to one counts) of at most k_largest_read_file bytes is read: a folder, a
-// device such as /dev/zero or a pipe is refused without reading from it. False when the file
-// is refused, cannot be opened or a read fails; `bytes` then holds what was read before the
-// failure (nothing when the file was refused).
+// device such as /dev/zero or a pipe is refused without reading from it, and a file too large
+// is refused by its size before a byte of it is read. On failure `bytes` holds what was read
+// before it (nothing when the file was refused).
+t_file_read_result read_file(std::string_view path, std::string& bytes);
+
+// read_file, for callers that need not tell why.
 bool read_whole_file(std::string_view path, std::string& bytes);
 
 // Writes the document in the layout of every XML file of the program (declaration, tab
@@ -39,14 +60,17 @@ std::uintmax_t xml_document_size(const pugi::xml_document& document);
 bool replace_with_xml_document(const pugi::xml_document& document, std::string_view path);
 
 // The one protocol by which every writer of the program replaces a file: `write` fills the
-// stream of a sibling file (the target's name followed by ".partial", in the target's folder,
-// so the rename stays on one file system) and reports whether every write into it succeeded;
-// only then is the sibling flushed to the disk, closed and renamed over the target. A failed
-// write, flush, close or rename removes the sibling and leaves the target as it was (a full
-// disk costs the new file, never the old one).
-// The sibling is always made new: whatever already goes by its name (a file a crash left, a
-// link someone planted) is removed, never written through; a folder of that name makes the
-// write fail.
+// stream of a sibling file of this write's own (in the target's folder, so the rename stays on
+// one file system: the target's name, a random tag and ".partial", the name cut short where it
+// would pass a name's bound) and reports whether every write into it succeeded; only then is
+// the sibling flushed to the disk, closed and renamed over the target. A failed write, flush,
+// close or rename removes this write's sibling and leaves the target as it was (a full disk
+// costs the new file, never the old one).
+// The sibling is always made new (O_EXCL | O_NOFOLLOW): an entry that goes by its name already
+// (another write's sibling, a file a crash left, a link someone planted) is never written
+// through nor removed, and another tag is taken. So two writes of one file at once, from two
+// threads or two processes, each fill a sibling of their own and each leave a whole file: the
+// target ends as the one renamed last.
 // A target that is a symbolic link stays a link: the file it points to (through any chain of
 // links) is the one replaced. A file that is replaced keeps its permission bits. A file the
 // caller may not write is refused untouched, even where its folder would allow the rename: a

@@ -98,3 +98,9 @@ std::string timestamp_text()
     localtime_r(&now, &local_time);
     return format_timestamp(local_time);
 }
+
+std::string megabytes_text(std::uintmax_t bytes)
+{
+    constexpr std::uintmax_t k_megabyte = std::uintmax_t{1} << 20;
+    return std::to_string(bytes / k_megabyte + (bytes % k_megabyte != 0 ? 1 : 0)) + " MB";
+}

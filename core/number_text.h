@@ -6,6 +6,7 @@
 // writers of XML hold a t_scoped_c_numeric_locale around their work, the grids use the
 // user's locale. Nothing here switches a locale.
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -41,3 +42,7 @@ std::string format_timestamp(const std::tm& local_time);
 // The local time now as format_timestamp writes it. Two stamps taken within the same
 // second are equal.
 std::string timestamp_text();
+
+// A file size in whole megabytes (2^20 bytes, in which the file bound is a round 256),
+// rounded up, so a size just above the bound never shows as the bound itself: "283 MB".
+std::string megabytes_text(std::uintmax_t bytes);

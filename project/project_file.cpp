@@ -31,8 +31,15 @@ struct t_project_document {
 t_project_read_result parse_project(t_project_document& parsed, std::string_view path)
 {
     t_project_read_result result;
+    // A file too large is refused by its size, before it is read.
+    const t_file_read_result read = read_file(path, parsed.text);
+    if (read.status == t_file_read_status::too_large) {
+        result.status = t_project_read_status::file_too_large;
+        result.file_size = read.size;
+        return result;
+    }
     // An empty file holds no project at all: it is refused as unreadable, not as bad XML.
-    if (!read_whole_file(path, parsed.text) || parsed.text.empty()) {
+    if (!read || parsed.text.empty()) {
         result.status = t_project_read_status::cannot_open;
         return result;
     }

@@ -31,7 +31,8 @@
 enum class t_project_read_status : int {
     not_read = 0,
     ok,
-    cannot_open,    // missing, unreadable, empty, or no regular file of at most k_largest_read_file bytes
+    cannot_open,    // missing, unreadable, empty, or no regular file
+    file_too_large, // more than k_largest_read_file bytes (file_size), told by its size alone
     malformed,      // not well-formed XML (offset tells where)
     no_data_root,   // well-formed, but without a top-level "data" element
     value_refused,  // a section asked for holds a value out of bounds (refused tells which)
@@ -45,6 +46,7 @@ struct t_project_read_result {
     std::ptrdiff_t offset = 0;  // byte offset of the parse error of a malformed file
     t_refused_value refused;    // the value of a value_refused file
     std::uintmax_t written_size = 0;  // at least the bytes a too_large_to_save file's sections would write
+    std::uintmax_t file_size = 0;     // the size of a file_too_large file
 
     explicit operator bool() const { return status == t_project_read_status::ok; }
 };

@@ -45,6 +45,7 @@ void load_ui_texts_english()
     write_ui_text(txt_export, "Export");
     write_ui_text(txt_export_all_diagrams, "Export all diagrams");
     write_ui_text(txt_export_all_to_single_file, "Export all to a single file");
+    write_ui_text(txt_file_too_large, "The file is larger than a project may be");
     write_ui_text(txt_files_written, "Files written");
     write_ui_text(txt_first_cut_direction, "First cut direction for multiple stage optimization.");
     write_ui_text(txt_follow_piece_contour, "Follow the contour of the pieces");
@@ -77,6 +78,7 @@ void load_ui_texts_english()
     write_ui_text(txt_minimal_useful_size, "Minimal useful size");
     write_ui_text(txt_mirror, "Mirror");
     write_ui_text(txt_mirroring, "Mirroring");
+    write_ui_text(txt_missing_value, "Missing value");
     write_ui_text(txt_more_than_one_shape_detected, "More than one shape was detected. Therefore, the subsequent rows will be overwritten. Continue?");
     write_ui_text(txt_move_piece, "Move piece");
     write_ui_text(txt_multiple_stages, "Multiple stages");

@@ -87,12 +87,25 @@ TEST(BatchNoProjectFile, EndlessOrHugeInputIsRefusedPromptly) {
         write_file(dir / "huge.xml", "");
         fs::resize_file(dir / "huge.xml", k_largest_read_file + 1);
     }
-    for (const std::string& input : {std::string("/dev/zero"), (dir / "huge.xml").string()}) {
+    {
+        write_file(dir / "283.xml", "");
+        fs::resize_file(dir / "283.xml", std::uintmax_t{283} << 20);
+    }
+    // The file too large says why, with its size and the bound.
+    const struct {
+        std::string input;
+        std::string reason;
+    } cases[] = {
+        {"/dev/zero", "the file cannot be opened"},
+        {(dir / "huge.xml").string(), "the file is larger than a project may be, 257 MB > 256 MB"},
+        {(dir / "283.xml").string(), "the file is larger than a project may be, 283 MB > 256 MB"},
+    };
+    for (const auto& [input, reason] : cases) {
         const t_process_result result = run_velmora({input, "out.xml"}, dir.path(), 60.0);
         ASSERT_TRUE(result.exited) << input << ": " << result.describe();
         EXPECT_EQ(result.exit_code, 2) << input << ": " << result.describe();
         EXPECT_FALSE(result.sanitizer_report()) << result.describe();
-        EXPECT_EQ(result.err, "velmora: cannot read the input project (the file cannot be opened): " + input + "\n");
+        EXPECT_EQ(result.err, "velmora: cannot read the input project (" + reason + "): " + input + "\n");
         EXPECT_EQ(read_file(dir / "out.xml"), k_error_file_text);
         fs::remove(dir / "out.xml");
     }

@@ -126,8 +126,10 @@ TEST_F(interactive_files, failed_writes_keep_the_old_files)
     ASSERT_TRUE(write_settings_files(state, parameters, folders_).technical_saved);
     const std::string interface_before = bytes_of(folders_.interface_file);
     const std::string technical_before = bytes_of(folders_.technical_file);
-    fs::create_directory(folders_.interface_file + ".partial");
-    fs::create_directory(folders_.technical_file + ".partial");
+    // Files nobody may write: the writer refuses them, for root too.
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(folders_.interface_file, read_only);
+    fs::permissions(folders_.technical_file, read_only);
     state.interface_settings.language = "Changed";
     parameters.true_shape.random_seed = 999;
     const t_settings_save_result saved = write_settings_files(state, parameters, folders_);
@@ -225,5 +227,34 @@ TEST(start_up_project, a_file_without_a_project_is_unreadable_and_changes_nothin
         EXPECT_TRUE(opened.unreadable) << path;
         EXPECT_EQ(manager.technical_parameters.true_shape.num_threads, 64) << path;
     }
+    fs::remove_all(folder);
+}
+
+// An unreadable project says why, as the Load command is told: the row and element of a value
+// the reader refuses (here a circle without its radius), the size of a file too large.
+TEST(start_up_project, an_unreadable_file_tells_why)
+{
+    const fs::path folder = fs::temp_directory_path() / ("velmora_start_up_why_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "no_radius.xml")
+        << "<?xml version=\"1.0\"?>\n<data><parts><row><shape><main_shape><circle><center_x>5</center_x>"
+           "<center_y>5</center_y></circle></main_shape></shape><quantity>1</quantity></row></parts></data>\n";
+    std::ofstream(folder / "large.xml") << "<data/>";
+    fs::resize_file(folder / "large.xml", std::uintmax_t{283} << 20);
+
+    t_optimization_manager manager;
+    t_start_up_project opened = open_start_up_project(manager, (folder / "no_radius.xml").string(), 8);
+    EXPECT_TRUE(opened.unreadable);
+    EXPECT_EQ(opened.read.status, t_project_read_status::value_refused);
+    EXPECT_EQ(opened.read.refused.section, "parts");
+    EXPECT_EQ(opened.read.refused.row, 1);
+    EXPECT_EQ(opened.read.refused.key, "radius");
+    EXPECT_TRUE(opened.read.refused.missing);
+
+    opened = open_start_up_project(manager, (folder / "large.xml").string(), 8);
+    EXPECT_TRUE(opened.unreadable);
+    EXPECT_EQ(opened.read.status, t_project_read_status::file_too_large);
+    EXPECT_EQ(opened.read.file_size, std::uintmax_t{283} << 20);
+    EXPECT_EQ(manager.parts.count(), 0);
     fs::remove_all(folder);
 }

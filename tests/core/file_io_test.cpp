@@ -8,23 +8,24 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string_view>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
 #include "tests/support/small_disk.h"
 
 namespace {
 
 std::filesystem::path scratch_dir()
 {
-    const auto dir = std::filesystem::temp_directory_path() / "velmora_file_io_test";
-    std::filesystem::create_directories(dir);
-    return dir;
+    return scratch::run_folder();
 }
 
 TEST(file_io, xml_document_round_trips_through_a_file)
@@ -116,6 +117,16 @@ protected:
         return found;
     }
 
+    // The names in the folder that a sibling has: none may be left after a write has ended.
+    std::vector<std::string> siblings_left() const
+    {
+        std::vector<std::string> left;
+        for (const std::string& name : names())
+            if (name.ends_with(".partial"))
+                left.push_back(name);
+        return left;
+    }
+
     fs::path folder_;
 };
 
@@ -154,6 +165,45 @@ TEST_F(file_io_folder, only_a_regular_file_within_the_bound_is_read)
         EXPECT_EQ(read_whole_file(c.path, bytes), c.read) << c.path;
         EXPECT_EQ(bytes, c.bytes) << c.path;
     }
+}
+
+// A refusal tells why, and a file too large tells its size: decided by the size alone, before a
+// byte is read (the sparse files here hold no data a read could reach in time otherwise).
+TEST_F(file_io_folder, a_refused_read_tells_why_and_a_file_too_large_its_size)
+{
+    const auto sparse = [this](const char* name, std::uintmax_t size) {
+        std::FILE* file = std::fopen(path(name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+        fs::resize_file(path(name), size);
+    };
+    sparse("at_the_bound.xml", k_largest_read_file);
+    sparse("283_mb.xml", std::uintmax_t{283} << 20);
+    sparse("one_byte_over.xml", k_largest_read_file + 1);
+    fs::create_symlink("283_mb.xml", path("link_to_large.xml"));
+    struct t_case {
+        std::string path;
+        t_file_read_status status;
+        std::uintmax_t size;
+    };
+    const t_case cases[] = {
+        {path("at_the_bound.xml"), t_file_read_status::ok, k_largest_read_file},
+        {path("283_mb.xml"), t_file_read_status::too_large, std::uintmax_t{283} << 20},
+        {path("one_byte_over.xml"), t_file_read_status::too_large, k_largest_read_file + 1},
+        {path("link_to_large.xml"), t_file_read_status::too_large, std::uintmax_t{283} << 20},
+        {path("missing.xml"), t_file_read_status::cannot_open, 0},
+        {folder_.string(), t_file_read_status::not_a_file, 0},
+        {"/dev/zero", t_file_read_status::not_a_file, 0},
+    };
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string bytes = "before";
+        const t_file_read_result read = read_file(c.path, bytes);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.size, c.size);
+        EXPECT_EQ(bytes.size(), c.status == t_file_read_status::ok ? c.size : 0u);
+    }
+    EXPECT_FALSE(t_file_read_result{}) << "a default result is a failure";
 }
 
 // ---- writing: the target is replaced only by a complete file ----
@@ -206,10 +256,10 @@ TEST_F(file_io_folder, a_full_disk_keeps_the_old_file_and_leaves_no_sibling)
     EXPECT_EQ(left, (std::vector<std::string>{"filler", "project.xml"}));
 }
 
-// Whatever already goes by the sibling's name (planted in a shared folder, or left by a write
-// that never ended) is never written through: the file a planted link names keeps its bytes,
-// a device stays a device, and the target becomes a file of its own with the new content. A
-// folder of that name cannot be removed, so the write fails and the target stays.
+// Whatever goes by a name beside the target that a sibling once had (planted in a shared
+// folder, or left by a write that never ended) is neither written through nor removed: it may be
+// another write's sibling. The file a planted link names keeps its bytes, a device stays a
+// device, and the target becomes a file of its own with the new content.
 TEST_F(file_io_folder, a_planted_sibling_is_never_written_through)
 {
     fs::create_directory(path("elsewhere"));
@@ -217,25 +267,29 @@ TEST_F(file_io_folder, a_planted_sibling_is_never_written_through)
     struct t_case {
         const char* name;
         std::function<void(const std::string& sibling)> plant;
-        bool replaced;
     };
     const t_case cases[] = {
-        {"link_to_a_file", [this](const std::string& s) { fs::create_symlink(path("elsewhere/victim.xml"), s); }, true},
-        {"link_to_nothing", [this](const std::string& s) { fs::create_symlink(path("elsewhere/new.xml"), s); }, true},
-        {"link_to_a_device", [](const std::string& s) { fs::create_symlink("/dev/full", s); }, true},
-        {"left_file", [this](const std::string& s) { write(s, "a half file"); }, true},
-        {"folder", [](const std::string& s) { fs::create_directory(s); }, false},
+        {"link_to_a_file", [this](const std::string& s) { fs::create_symlink(path("elsewhere/victim.xml"), s); }},
+        {"link_to_nothing", [this](const std::string& s) { fs::create_symlink(path("elsewhere/new.xml"), s); }},
+        {"link_to_a_device", [](const std::string& s) { fs::create_symlink("/dev/full", s); }},
+        {"left_file", [this](const std::string& s) { write(s, "a half file"); }},
+        {"folder", [](const std::string& s) { fs::create_directory(s); }},
     };
     for (const t_case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string target = path(std::string(c.name) + ".xml");
         write(target, "old");
-        c.plant(target + ".partial");
-        EXPECT_EQ(replace_with_text(target, "new"), c.replaced);
+        const std::string planted = target + ".partial";
+        c.plant(planted);
+        const auto planted_type = fs::symlink_status(planted).type();
+        EXPECT_TRUE(replace_with_text(target, "new"));
         EXPECT_FALSE(fs::is_symlink(target));
-        EXPECT_EQ(bytes_of(target), c.replaced ? "new" : "old");
-        EXPECT_EQ(fs::exists(fs::symlink_status(target + ".partial")), !c.replaced);
-        fs::remove(target + ".partial");
+        EXPECT_EQ(bytes_of(target), "new");
+        EXPECT_EQ(fs::symlink_status(planted).type(), planted_type) << "the planted entry stays as it was";
+        if (planted_type == fs::file_type::regular) {
+            EXPECT_EQ(bytes_of(planted), "a half file");
+        }
+        fs::remove(planted);
     }
     EXPECT_EQ(bytes_of(path("elsewhere/victim.xml")), "the victim's own bytes");
     EXPECT_FALSE(fs::exists(path("elsewhere/new.xml")));
@@ -273,7 +327,7 @@ TEST_F(file_io_folder, a_file_without_a_write_bit_is_refused_untouched)
         EXPECT_EQ(replace_with_text(target, "new"), c.replaced);
         EXPECT_EQ(bytes_of(file), c.replaced ? "new" : "old");
         EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, c.mode);
-        EXPECT_FALSE(fs::exists(fs::symlink_status(file + ".partial")));
+        EXPECT_EQ(siblings_left(), std::vector<std::string>{});
     }
 }
 
@@ -284,6 +338,8 @@ TEST_F(file_io_folder, a_file_another_user_owns_is_refused_untouched)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run the writer as another user";
+    // The run's folder is the owner's alone (mkdtemp): the other user may pass through it.
+    fs::permissions(folder_.parent_path(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
     fs::permissions(folder_, fs::perms::all);
     const std::string target = path("out.xml");
     write(target, "root's file");
@@ -434,6 +490,134 @@ TEST_F(file_io_folder, every_file_written_is_within_the_read_bound)
         EXPECT_EQ(names(), std::vector<std::string>{"project.xml"}) << writer.name;
     }
     ::munmap(zeros, mapped);
+}
+
+// ---- two writes of one file at once ----
+
+// The content writer `writer` saves in its round `round`: a header that says so and its size,
+// then as many bytes of its own letter, so that a file made of two writes, or cut short, shows.
+// The sizes differ from writer to writer, up to a few hundred KB, so that writes overlap.
+std::string written_by(int writer, int round)
+{
+    const std::size_t size = 40000 + 37000 * static_cast<std::size_t>(writer) + 911 * static_cast<std::size_t>(round);
+    std::string header = std::to_string(writer) + " " + std::to_string(round) + " " + std::to_string(size) + "\n";
+    return header + std::string(size, static_cast<char>('a' + writer % 26)) + "\nend\n";
+}
+
+// Whether `bytes` is one whole content of written_by.
+bool is_whole(const std::string& bytes)
+{
+    int writer = -1;
+    int round = -1;
+    std::size_t size = 0;
+    if (std::sscanf(bytes.c_str(), "%d %d %zu", &writer, &round, &size) != 3 || writer < 0 || round < 0)
+        return false;
+    return bytes == written_by(writer, round);
+}
+
+// Threads that save one path at once, round after round, while another reads it: every save
+// reports success, every read finds one whole file, the last save's file stays whole, and no
+// sibling is left. With one sibling name for all, one save renamed another's half-written
+// sibling over the target, and that other's rename failed.
+TEST_F(file_io_folder, threads_saving_one_file_at_once_each_leave_a_whole_file)
+{
+    constexpr int k_writers = 8;
+    constexpr int k_rounds = 25;
+    const std::string target = path("shared.xml");
+    write(target, written_by(0, 0));
+    std::atomic<int> failed_saves{0};
+    std::atomic<int> broken_reads{0};
+    std::atomic<bool> writing{true};
+    std::atomic<int> ready{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < k_writers; ++w) {
+        writers.emplace_back([&, w] {
+            ready.fetch_add(1);
+            while (ready.load() < k_writers) {
+            }
+            for (int round = 0; round < k_rounds; ++round)
+                if (!replace_with_text(target, written_by(w, round)))
+                    failed_saves.fetch_add(1);
+        });
+    }
+    std::thread reader([&] {
+        std::string bytes;
+        while (writing.load())
+            if (!read_whole_file(target, bytes) || !is_whole(bytes))
+                broken_reads.fetch_add(1);
+    });
+    for (std::thread& writer : writers)
+        writer.join();
+    writing.store(false);
+    reader.join();
+    EXPECT_EQ(failed_saves.load(), 0) << "of " << k_writers * k_rounds << " saves";
+    EXPECT_EQ(broken_reads.load(), 0);
+    EXPECT_TRUE(is_whole(bytes_of(target)));
+    EXPECT_EQ(names(), std::vector<std::string>{"shared.xml"});
+}
+
+// The same between processes, as two windows on one project or two batch runs with one output
+// do: each child saves round after round and exits 0 when every save succeeded and every file
+// it read back between saves was whole.
+TEST_F(file_io_folder, processes_saving_one_file_at_once_each_leave_a_whole_file)
+{
+    constexpr int k_processes = 6;
+    constexpr int k_rounds = 20;
+    const std::string target = path("shared.xml");
+    write(target, written_by(0, 0));
+    // The children wait for one byte each, so that they start together.
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < k_processes; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            char go = 0;
+            if (::read(start[0], &go, 1) != 1)
+                ::_exit(2);
+            int code = 0;
+            std::string bytes;
+            for (int round = 0; round < k_rounds; ++round) {
+                if (!replace_with_text(target, written_by(p, round)))
+                    code |= 4;
+                if (!read_whole_file(target, bytes) || !is_whole(bytes))
+                    code |= 8;
+            }
+            ::_exit(code);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    const std::string go(k_processes, 'g');
+    ASSERT_EQ(::write(start[1], go.data(), go.size()), static_cast<ssize_t>(go.size()));
+    ::close(start[1]);
+    for (int p = 0; p < k_processes; ++p) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(children[static_cast<std::size_t>(p)], &status, 0), children[static_cast<std::size_t>(p)]);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "process " << p << " (4: a save failed; 8: a read found a broken file)";
+    }
+    EXPECT_TRUE(is_whole(bytes_of(target)));
+    EXPECT_EQ(names(), std::vector<std::string>{"shared.xml"});
+}
+
+// A sibling's name keeps within the bound of a name's length: the target of the longest name a
+// folder takes (255 bytes, here of two-byte characters with an odd count of ASCII first, so the
+// cut falls inside a character) is replaced like any other.
+TEST_F(file_io_folder, the_longest_name_gets_a_sibling_of_its_own)
+{
+    std::string name = "abc";
+    while (name.size() + 2 <= 255 - 4)
+        name += "\xc3\xa9";
+    name += ".xml";
+    ASSERT_LE(name.size(), 255u);
+    const std::string target = path(name);
+    write(target, "old");
+    EXPECT_TRUE(replace_with_text(target, "new"));
+    EXPECT_EQ(bytes_of(target), "new");
+    EXPECT_EQ(names(), std::vector<std::string>{name});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "dxf/dxf_drawing.h"
 #include "dxf/dxf_template.h"
 #include "dxf_written_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST(Writer, NonFiniteNumbersAreRefused) {
     d.add_circle("0", std::nan(""), 0, 1, 0);
     std::string out;
     EXPECT_FALSE(dxf_text(d, out));
-    const std::string path = testing::TempDir() + "velmora_nan.dxf";
+    const std::string path = scratch::in_run_folder("velmora_nan.dxf").string();
     std::remove(path.c_str());
     EXPECT_FALSE(write_dxf(d, path));
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -197,7 +198,7 @@ TEST(Writer, NonFiniteNumbersAreRefused) {
 }
 
 TEST(Writer, WritesAndReplacesAFile) {
-    const std::string path = testing::TempDir() + "velmora_written.dxf";
+    const std::string path = scratch::in_run_folder("velmora_written.dxf").string();
     {
         std::ofstream old(path);
         old << "old";
@@ -212,7 +213,7 @@ TEST(Writer, WritesAndReplacesAFile) {
 }
 
 TEST(Writer, FailedWriteKeepsThePreviousFile) {
-    const std::string path = testing::TempDir() + "velmora_limited.dxf";
+    const std::string path = scratch::in_run_folder("velmora_limited.dxf").string();
     {
         std::ofstream old(path);
         old << "previous";
@@ -233,8 +234,8 @@ TEST(Writer, FailedWriteKeepsThePreviousFile) {
     std::ifstream in(path);
     const std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept, "previous");
-    for (const auto& entry : std::filesystem::directory_iterator(testing::TempDir())) {
-        EXPECT_EQ(entry.path().string().find("velmora_limited.dxf.velmora-"), std::string::npos) << "temporary left";
+    for (const auto& entry : std::filesystem::directory_iterator(scratch::run_folder())) {
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".partial")) << "sibling left: " << entry.path();
     }
 }
 

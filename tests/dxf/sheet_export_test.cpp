@@ -11,6 +11,7 @@
 #include "dxf/dxf_import.h"
 #include "dxf/sheet_export.h"
 #include "dxf_written_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ TEST(SheetExport, StackedSheets) {
 }
 
 std::string temp_dir(const char* name) {
-    const std::string dir = testing::TempDir() + name;
+    const std::string dir = scratch::in_run_folder(name).string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

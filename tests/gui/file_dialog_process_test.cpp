@@ -124,8 +124,44 @@ TEST_F(file_dialog_process, open_reads_the_full_path_typed_into_the_dialog)
     EXPECT_EQ(program_.wait_for_exit(60), 0);
 }
 
+// Project, Open with a file larger than a project may be: a box captioned "Error" says so with
+// its size ("The file is larger than a project may be: 283 MB > 256 MB", looked at in the
+// screenshot), told from its size before it is read, so it comes at once and no sections dialog
+// comes first; the program then ends without asking anything.
+TEST_F(file_dialog_process, open_names_the_size_of_a_file_too_large)
+{
+    const fs::path project = elsewhere_ / "large_project.xml";
+    std::ofstream(project, std::ios::binary) << "<data/>";
+    fs::resize_file(project, std::uintmax_t{283} << 20);
+    program_.start(home_.path());
+    const std::string window = wait_for_main_window();
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(wait_until_maximised(window, 30));
+    std::string selector;
+    poll_until(
+        [&] {
+            click(window, 125, 30);
+            selector = wait_for_title(program_.pid(), "Project", 10);
+            return !selector.empty();
+        },
+        120);
+    ASSERT_FALSE(selector.empty()) << "the project selector";
+    send_keys(selector, "Return");  // Load, its first choice
+    const std::string dialog = wait_for_title(program_.pid(), "Open files", 30);
+    ASSERT_FALSE(dialog.empty()) << "the project open dialog";
+    type_path(dialog, project, "file_dialog_open_large_typed_path.png");
+    const std::string box = wait_for_title(program_.pid(), "Error", 30);
+    ASSERT_FALSE(box.empty()) << "no message about the file too large (a sections dialog instead: "
+                              << !wait_for_title(program_.pid(), "Options", 0).empty() << ")";
+    settled_screenshot("file_dialog_open_too_large.png");
+    send_keys(box, "Return");
+    EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Error", 30, box));
+    send_keys(window, "alt+F4");
+    EXPECT_EQ(program_.wait_for_exit(60), 0);
+}
+
 // Parts Open with a parts file whose outline lacks a coordinate: a box captioned "Error" names
-// the file, the row and the element as a project load does ("Invalid number: PIECES| row 2| y: ",
+// the file, the row and the element as a project load does ("Missing value: PIECES| row 2| y",
 // looked at in the screenshot), and the grid keeps what it had.
 TEST_F(file_dialog_process, open_parts_names_an_outline_it_cannot_read)
 {

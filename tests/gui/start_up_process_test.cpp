@@ -95,7 +95,8 @@ TEST_F(velmora_process, first_start_makes_the_folders_and_exit_writes_both_setti
     EXPECT_NE(interface_file.find("<first_start>0</first_start>"), std::string::npos);
     EXPECT_NE(interface_file.find("<language>English</language>"), std::string::npos);
     EXPECT_NE(bytes_of(settings_ / "technical.xml").find("<technical_parameters>"), std::string::npos);
-    EXPECT_FALSE(fs::exists(settings_ / "interface.xml.partial"));
+    for (const fs::directory_entry& entry : fs::directory_iterator(settings_))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".partial")) << "sibling left: " << entry.path();
 
     // The second start asks no more.
     start();
@@ -149,9 +150,45 @@ TEST_F(velmora_process, an_empty_project_argument_is_reported)
     EXPECT_EQ(close_with_alt_f4(window), 0);
 }
 
+// A project argument the reader refuses says why, as Project, Open does: a circle without its
+// radius is named by its row ("Missing value: PIECES| row 1| radius"), and a file larger than a
+// project may be by its size ("The file is larger than a project may be: 283 MB > 256 MB"),
+// told from its size before it is read, so the box comes at once (both looked at in the
+// screenshots; project_file_name_test holds the texts). The window starts empty.
+TEST_F(velmora_process, a_refused_project_argument_says_why)
+{
+    write_later_start_settings(settings_);
+    const fs::path no_radius = home_.path() / "no_radius.xml";
+    std::ofstream(no_radius, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<data><parts><row><shape><main_shape><circle><center_x>5</center_x>"
+           "<center_y>5</center_y></circle></main_shape></shape><quantity>1</quantity></row></parts></data>\n";
+    const fs::path large = home_.path() / "large.xml";
+    std::ofstream(large, std::ios::binary) << "<data/>";
+    fs::resize_file(large, std::uintmax_t{283} << 20);
+    const struct {
+        fs::path project;
+        const char* screenshot;
+    } cases[] = {
+        {no_radius, "project_argument_missing_radius.png"},
+        {large, "project_argument_too_large.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.project.string());
+        start({c.project.string()});
+        const std::string window = wait_for_window();
+        ASSERT_FALSE(window.empty());
+        const std::string box = wait_for_error_box();
+        ASSERT_FALSE(box.empty()) << "no message about the refused project";
+        settled_screenshot(c.screenshot);
+        send_keys(box, "Return");
+        EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Error", 30, box));
+        EXPECT_EQ(close_with_alt_f4(window), 0);
+    }
+}
+
 // A stock list whose sheet outline lacks a value is not taken: a box captioned "Error" names the
-// file, the row and the element ("Cannot open file: <path>", "Invalid number: STOCK| row 1|
-// radius: ", looked at in the screenshot), the stock grid stays empty, and a plain close leaves
+// file, the row and the element ("Cannot open file: <path>", "Missing value: STOCK| row 1|
+// radius", looked at in the screenshot), the stock grid stays empty, and a plain close leaves
 // the file as it was for the user to mend.
 TEST_F(velmora_process, a_stock_list_with_an_outline_it_cannot_read_is_reported)
 {
@@ -180,10 +217,13 @@ TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)
 {
     fs::create_directories(settings_);
     const std::string old_interface = "<?xml version=\"1.0\"?>\n<data><first_start>0</first_start></data>\n";
+    const std::string old_technical = "<?xml version=\"1.0\"?>\n<data><technical_parameters/></data>\n";
     std::ofstream(settings_ / "interface.xml", std::ios::binary) << old_interface;
-    // The sibling files the complete writes go to cannot be created.
-    fs::create_directories(settings_ / "interface.xml.partial");
-    fs::create_directories(settings_ / "technical.xml.partial");
+    std::ofstream(settings_ / "technical.xml", std::ios::binary) << old_technical;
+    // Files nobody may write: the writer refuses them, for root too.
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(settings_ / "interface.xml", read_only);
+    fs::permissions(settings_ / "technical.xml", read_only);
     start();
     const std::string window = wait_for_window();
     ASSERT_FALSE(window.empty());
@@ -200,7 +240,9 @@ TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)
     }
     EXPECT_EQ(wait_for_exit(60), 0);
     EXPECT_EQ(bytes_of(settings_ / "interface.xml"), old_interface);
-    EXPECT_FALSE(fs::exists(settings_ / "technical.xml"));
+    EXPECT_EQ(bytes_of(settings_ / "technical.xml"), old_technical);
+    for (const fs::directory_entry& entry : fs::directory_iterator(settings_))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".partial")) << "sibling left: " << entry.path();
 }
 
 // One argument opens that project: the window shows its rows (looked at in the screenshot).

@@ -18,6 +18,7 @@
 #include "optimizer/run_driver.h"
 #include "project/project_file.h"
 #include "tests/optimizer/optimizer_test_support.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_shapes.h"
 
 using namespace optimizer_test;
@@ -454,7 +455,7 @@ TEST_P(PricedTrueShapeSheets, CostTheCoveredShareOfTheirPrice) {
                 expected, 1e-9 * expected);
 
     const std::filesystem::path saved =
-        std::filesystem::path(testing::TempDir()) / (std::string("priced_true_shape_") + c.name + ".xml");
+        scratch::in_run_folder(std::string("priced_true_shape_") + c.name + ".xml");
     ASSERT_TRUE(save_project(saved.string(), m.parts, true, m.stock, true, m.technical_parameters, true, nullptr,
                              nullptr, &m.true_shape_results, true, nullptr, nullptr));
     t_optimization_manager read;

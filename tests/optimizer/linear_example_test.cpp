@@ -9,6 +9,7 @@
 #include "optimizer/run_driver.h"
 #include "project/project_file.h"
 #include "tests/optimizer/linear_results_check.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(BarExample, CutsEveryPieceAndSavesTheBars) {
     for (const t_bar_result& b : m.linear_results) bars += b.quantity;
     EXPECT_LE(bars, 10);
 
-    const std::string saved = ::testing::TempDir() + "bar_example_result.xml";
+    const std::string saved = scratch::in_run_folder("bar_example_result.xml").string();
     ASSERT_TRUE(save_project(saved, m.parts, true, m.stock, true, m.technical_parameters, true, nullptr,
                              &m.linear_results, nullptr, true, nullptr, nullptr));
     pugi::xml_document doc;

@@ -8,6 +8,7 @@
 #include "optimizer/run_driver.h"
 #include "project/project_file.h"
 #include "tests/optimizer/optimizer_test_support.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/rect_result_layouts.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST_P(RectangularDemo, BatchOutputPassesTheValidator) {
     ASSERT_EQ(run_optimization(m, nullptr).code, 0);
     ASSERT_FALSE(m.rectangular_results.empty());
 
-    const fs::path out = fs::temp_directory_path() / ("velmora_rectangular_demo_out_" + std::to_string(GetParam()) + ".xml");
+    const fs::path out = scratch::in_run_folder("rectangular_demo_out_" + std::to_string(GetParam()) + ".xml");
     ASSERT_TRUE(save_project(out.string(), m.parts, true, m.stock, true, m.technical_parameters, true,
                              &m.rectangular_results, nullptr, nullptr, true, nullptr, nullptr));
     t_optimization_manager back;

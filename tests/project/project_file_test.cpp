@@ -833,6 +833,33 @@ std::string snapshot(const t_project& p, const t_temp_dir& dir)
     return text;
 }
 
+// A file larger than a project may be is refused by its size, before it is read (sparse: no
+// disk, and a read of its 283 MB would show in the test's time), by the probe as by the load,
+// which then changes nothing; the result carries the size for the message.
+TEST(project_file_too_large, is_refused_by_its_size_with_the_size)
+{
+    t_temp_dir dir;
+    const std::string path = dir.file("large.xml");
+    write_file(path, "<data><parts/></data>");
+    std::filesystem::resize_file(path, std::uintmax_t{283} << 20);
+    bool parts = true, stock = true, parameters = true, results = true;
+    t_wide_string comments = w("x");
+    t_project_read_result probed;
+    EXPECT_FALSE(probe_project_file(path, parts, stock, parameters, results, comments, &probed));
+    EXPECT_EQ(probed.status, t_project_read_status::file_too_large);
+    EXPECT_EQ(probed.file_size, std::uintmax_t{283} << 20);
+
+    t_project p = sample_project();
+    const std::string before = snapshot(p, dir);
+    t_project_read_result detail;
+    EXPECT_EQ(load_project(path, p.parts, true, p.stock, true, p.parameters, true, p.rectangular, true, p.linear,
+                           p.true_shape, true, &p.settings, true, &detail),
+              0);
+    EXPECT_EQ(detail.status, t_project_read_status::file_too_large);
+    EXPECT_EQ(detail.file_size, std::uintmax_t{283} << 20);
+    EXPECT_EQ(snapshot(p, dir), before);
+}
+
 struct t_refusal_case {
     const char* name;
     std::string content;  // written to the file; "<none>" for no file at all

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "project/project_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ class RefusedValue : public testing::TestWithParam<t_refusal_case> {};
 TEST_P(RefusedValue, LoadNamesItAndTakesNothing)
 {
     const t_refusal_case& c = GetParam();
-    const fs::path path = fs::temp_directory_path() / ("velmora_value_checks_" + std::string(c.name) + ".xml");
+    const fs::path path = scratch::run_folder() / ("velmora_value_checks_" + std::string(c.name) + ".xml");
     ASSERT_TRUE(write_project(path, replaced(c.replace, c.with)));
     t_parts_list parts;
     parts.items.resize(1);
@@ -250,7 +251,7 @@ class LoadsAsBefore : public testing::TestWithParam<t_loads_case> {};
 TEST_P(LoadsAsBefore, OpensWithTheValueTheReaderTakes)
 {
     const t_loads_case& c = GetParam();
-    const fs::path path = fs::temp_directory_path() / ("velmora_value_checks_loads_" + std::string(c.name) + ".xml");
+    const fs::path path = scratch::run_folder() / ("velmora_value_checks_loads_" + std::string(c.name) + ".xml");
     ASSERT_TRUE(write_project(path, replaced(c.replace, c.with)));
     t_loaded_values loaded;
     t_rectangular_sheet_list rectangular;
@@ -520,7 +521,7 @@ class RefusedResult : public testing::TestWithParam<t_result_case> {};
 TEST_P(RefusedResult, LoadNamesTheSheetAndTakesNothing)
 {
     const t_result_case& c = GetParam();
-    const fs::path path = fs::temp_directory_path() / ("velmora_value_checks_result_" + std::string(c.name) + ".xml");
+    const fs::path path = scratch::run_folder() / ("velmora_value_checks_result_" + std::string(c.name) + ".xml");
     const std::string text = c.broken(demo_result());
     ASSERT_TRUE(write_project(path, text));
     t_loaded_values loaded;
@@ -598,7 +599,7 @@ TEST(ValueChecks, PieceWithAMainShapeOfNothingLoadsAsBefore)
 // The demo's result itself, as the program wrote it, loads with its sheet whole.
 TEST(ValueChecks, TheProgramsOwnResultLoads)
 {
-    const fs::path path = fs::temp_directory_path() / "velmora_value_checks_demo_result.xml";
+    const fs::path path = scratch::run_folder() / "velmora_value_checks_demo_result.xml";
     ASSERT_TRUE(write_project(path, demo_result()));
     t_loaded_values loaded;
     t_nested_sheet_list nested;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "project/parts_csv.h"
 #include "project/project_file.h"
@@ -14,6 +15,17 @@
 #include "tests/support/small_disk.h"
 
 namespace {
+
+// The entries beside `target` that a sibling of a write has: none may be left after a write.
+std::vector<std::string> siblings_beside(const std::string& target)
+{
+    std::vector<std::string> left;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(target).parent_path()))
+        if (entry.path().filename().string().ends_with(".partial"))
+            left.push_back(entry.path().filename().string());
+    return left;
+}
 
 namespace fs = std::filesystem;
 using namespace project_test;
@@ -56,7 +68,7 @@ TEST_P(writers_replace_safely, on_a_full_disk_report_it_and_keep_the_old_file)
 
     EXPECT_FALSE(GetParam().write(target));
     EXPECT_EQ(read_file(target), old_bytes);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(target + ".partial"))) << "a sibling is left";
+    EXPECT_EQ(siblings_beside(target), std::vector<std::string>{}) << "a sibling is left";
 
     // With room (the written file outgrows the small disk) the same writer replaces the file.
     const std::string roomy = dir.file("roomy");
@@ -78,11 +90,12 @@ TEST_P(writers_replace_safely, refuse_a_file_nobody_may_write)
     EXPECT_FALSE(GetParam().write(target));
     EXPECT_EQ(read_file(target), old_bytes);
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, read_only);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(target + ".partial"))) << "a sibling is left";
+    EXPECT_EQ(siblings_beside(target), std::vector<std::string>{}) << "a sibling is left";
 }
 
-// A link planted under the sibling's name is not written through: the file it names keeps its
-// bytes, and the target becomes a file of its own with the new content.
+// A link planted under a name a sibling had is not written through, nor removed (it may be
+// another write's): the file it names keeps its bytes, and the target becomes a file of its
+// own with the new content.
 TEST_P(writers_replace_safely, never_write_through_a_planted_sibling_link)
 {
     t_temp_dir dir;
@@ -96,7 +109,9 @@ TEST_P(writers_replace_safely, never_write_through_a_planted_sibling_link)
     EXPECT_EQ(read_file(victim), "the victim's own bytes");
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_NE(read_file(target), "old");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(target + ".partial"))) << "a sibling is left";
+    EXPECT_EQ(fs::read_symlink(target + ".partial"), fs::path(victim)) << "the planted link stays";
+    fs::remove(target + ".partial");
+    EXPECT_EQ(siblings_beside(target), std::vector<std::string>{}) << "a sibling is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -187,7 +187,8 @@ TEST_F(interface_settings_file, failed_write_keeps_the_old_file)
     t_app_state state = start_up_state();
     ASSERT_TRUE(save_interface_settings(state, path("interface.xml").string()));
     const std::string before = read_bytes(path("interface.xml"));
-    fs::create_directory(path("interface.xml.partial"));  // the sibling cannot be written
+    // A file nobody may write: the writer refuses it, for root too.
+    fs::permissions(path("interface.xml"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     state.interface_settings.language = "Changed";
     EXPECT_FALSE(save_interface_settings(state, path("interface.xml").string()));
     EXPECT_EQ(read_bytes(path("interface.xml")), before);

@@ -47,6 +47,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_export, "Uitvoer");
     write_ui_text(txt_export_all_diagrams, "Voer alle diagramme uit");
     write_ui_text(txt_export_all_to_single_file, "Voer alles na een lêer uit");
+    write_ui_text(txt_file_too_large, "Die lêer is groter as wat 'n projek mag wees");
     write_ui_text(txt_files_written, "Lêers geskryf");
     write_ui_text(txt_first_cut_direction, "Eerste sny rigting - verskeie stadiums");
     write_ui_text(txt_follow_piece_contour, "Volg die kontoer van die stukke");
@@ -78,6 +79,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_minimal_useful_size, "Minimale bruikbare grootte");
     write_ui_text(txt_mirror, "Mirror");
     write_ui_text(txt_mirroring, "Mirroring");
+    write_ui_text(txt_missing_value, "Ontbrekende waarde");
     write_ui_text(txt_move_piece, "Skuif stuk");
     write_ui_text(txt_multiple_stages, "Verskeie stadiums");
     write_ui_text(txt_new_version, "Nuwe weergawe");

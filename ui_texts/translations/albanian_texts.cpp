@@ -46,6 +46,7 @@ void load_ui_texts_albanian()
     write_ui_text(txt_export, "Eksporto");
     write_ui_text(txt_export_all_diagrams, "Eksporto të gjitha diagramet");
     write_ui_text(txt_export_all_to_single_file, "Eksporto të gjitha në një skedar");
+    write_ui_text(txt_file_too_large, "Skedari është më i madh se sa mund të jetë një projekt");
     write_ui_text(txt_files_written, "Skedarë të shkruar");
     write_ui_text(txt_first_cut_direction, "Drejtimi i prerjes së parë për optimizim me shumë faza.");
     write_ui_text(txt_follow_piece_contour, "Ndiq konturin e pjesëve");
@@ -77,6 +78,7 @@ void load_ui_texts_albanian()
     write_ui_text(txt_minimal_useful_size, "Madhësia minimale e dobishme");
     write_ui_text(txt_mirror, "Pasqyro");
     write_ui_text(txt_mirroring, "Pasqyrimi");
+    write_ui_text(txt_missing_value, "Vlerë që mungon");
     write_ui_text(txt_move_piece, "Lëviz pjesën");
     write_ui_text(txt_multiple_stages, "Shumë faza");
     write_ui_text(txt_new_version, "Version i ri");

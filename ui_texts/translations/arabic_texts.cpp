@@ -47,6 +47,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_export, "تصدير");
     write_ui_text(txt_export_all_diagrams, "تصدير كل المخططات");
     write_ui_text(txt_export_all_to_single_file, "تصدير الكل إلى ملف واحد");
+    write_ui_text(txt_file_too_large, "الملف أكبر مما يُسمح به للمشروع");
     write_ui_text(txt_files_written, "الملفات المكتوبة");
     write_ui_text(txt_first_cut_direction, "اتجاه القص الأول للتحسين متعدد المراحل.");
     write_ui_text(txt_follow_piece_contour, "اتباع محيط القطع");
@@ -78,6 +79,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_minimal_useful_size, "أدنى مقاس مفيد");
     write_ui_text(txt_mirror, "عكس");
     write_ui_text(txt_mirroring, "انعكاس");
+    write_ui_text(txt_missing_value, "قيمة مفقودة");
     write_ui_text(txt_move_piece, "نقل قطعة");
     write_ui_text(txt_multiple_stages, "مراحل متعددة");
     write_ui_text(txt_new_version, "إصدار جديد");

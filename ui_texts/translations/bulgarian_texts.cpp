@@ -47,6 +47,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_export, "Експорт");
     write_ui_text(txt_export_all_diagrams, "Експорт на всички схеми");
     write_ui_text(txt_export_all_to_single_file, "Експорт на всичко в един файл");
+    write_ui_text(txt_file_too_large, "Файлът е по-голям, отколкото може да бъде един проект");
     write_ui_text(txt_files_written, "Записани файлове");
     write_ui_text(txt_first_cut_direction, "Посока на първоначално рязане - множество стадии");
     write_ui_text(txt_follow_piece_contour, "Следвай контура на детайлите");
@@ -78,6 +79,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_minimal_useful_size, "Минимален полезен размер");
     write_ui_text(txt_mirror, "Огледало");
     write_ui_text(txt_mirroring, "Огледално обръщане");
+    write_ui_text(txt_missing_value, "Липсваща стойност");
     write_ui_text(txt_move_piece, "Преместете парче.");
     write_ui_text(txt_multiple_stages, "Няколко етапа");
     write_ui_text(txt_new_version, "Нова версия");

@@ -47,6 +47,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_export, "导出");
     write_ui_text(txt_export_all_diagrams, "导出所有排版图");
     write_ui_text(txt_export_all_to_single_file, "全部导出到单个文件");
+    write_ui_text(txt_file_too_large, "文件超过了项目允许的大小");
     write_ui_text(txt_files_written, "已写入的文件");
     write_ui_text(txt_first_cut_direction, "多阶段优化的首次切割方向。");
     write_ui_text(txt_follow_piece_contour, "沿部件轮廓");
@@ -79,6 +80,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_minimal_useful_size, "最小可用尺寸");
     write_ui_text(txt_mirror, "镜像");
     write_ui_text(txt_mirroring, "镜像翻转");
+    write_ui_text(txt_missing_value, "缺少值");
     write_ui_text(txt_more_than_one_shape_detected, "检测到多个形状。 后续行将被覆盖。 继续吗？");
     write_ui_text(txt_move_piece, "移动部件");
     write_ui_text(txt_multiple_stages, "多阶段");

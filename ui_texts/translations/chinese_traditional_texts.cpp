@@ -47,6 +47,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_export, "匯出");
     write_ui_text(txt_export_all_diagrams, "匯出所有排版圖");
     write_ui_text(txt_export_all_to_single_file, "全部匯出至單一檔案");
+    write_ui_text(txt_file_too_large, "檔案超過了專案允許的大小");
     write_ui_text(txt_files_written, "已寫入的檔案");
     write_ui_text(txt_first_cut_direction, "多階段優化的首次切割方向。");
     write_ui_text(txt_follow_piece_contour, "沿部件輪廓");
@@ -79,6 +80,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_minimal_useful_size, "最小可用尺寸");
     write_ui_text(txt_mirror, "鏡像");
     write_ui_text(txt_mirroring, "鏡像翻轉");
+    write_ui_text(txt_missing_value, "缺少值");
     write_ui_text(txt_more_than_one_shape_detected, "偵測到多個形狀。 後續列將被覆蓋。 繼續嗎？");
     write_ui_text(txt_move_piece, "移動部件");
     write_ui_text(txt_multiple_stages, "多階段");

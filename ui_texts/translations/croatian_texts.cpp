@@ -47,6 +47,7 @@ void load_ui_texts_croatian()
     write_ui_text(txt_export, "Izvoz");
     write_ui_text(txt_export_all_diagrams, "Izvezi sve dijagrame");
     write_ui_text(txt_export_all_to_single_file, "Izvezi sve u jednu datoteku");
+    write_ui_text(txt_file_too_large, "Datoteka je veća nego što projekt smije biti");
     write_ui_text(txt_files_written, "Zapisane datoteke");
     write_ui_text(txt_first_cut_direction, "Prvo rezanje smjer - Multiple faze");
     write_ui_text(txt_follow_piece_contour, "Prati obris komada");
@@ -78,6 +79,7 @@ void load_ui_texts_croatian()
     write_ui_text(txt_minimal_useful_size, "Najmanja iskoristiva veličina");
     write_ui_text(txt_mirror, "Zrcali");
     write_ui_text(txt_mirroring, "Zrcaljenje");
+    write_ui_text(txt_missing_value, "Nedostaje vrijednost");
     write_ui_text(txt_move_piece, "Premjestiti komad.");
     write_ui_text(txt_multiple_stages, "Više faza");
     write_ui_text(txt_new_version, "Nova verzija");

@@ -47,6 +47,7 @@ void load_ui_texts_czech()
     write_ui_text(txt_export, "Export");
     write_ui_text(txt_export_all_diagrams, "Exportovat všechny diagramy");
     write_ui_text(txt_export_all_to_single_file, "Exportovat vše do jednoho souboru");
+    write_ui_text(txt_file_too_large, "Soubor je větší, než smí být projekt");
     write_ui_text(txt_files_written, "Zapsané soubory");
     write_ui_text(txt_first_cut_direction, "Směr prvního řezu - Více Průběh");
     write_ui_text(txt_follow_piece_contour, "Sledovat obrys kusů");
@@ -78,6 +79,7 @@ void load_ui_texts_czech()
     write_ui_text(txt_minimal_useful_size, "Minimální užitečná velikost");
     write_ui_text(txt_mirror, "Zrcadlit");
     write_ui_text(txt_mirroring, "Zrcadlení");
+    write_ui_text(txt_missing_value, "Chybějící hodnota");
     write_ui_text(txt_move_piece, "Přesunout kousek.");
     write_ui_text(txt_multiple_stages, "Více fází");
     write_ui_text(txt_new_version, "Nová verze");

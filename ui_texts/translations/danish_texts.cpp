@@ -48,6 +48,7 @@ void load_ui_texts_danish()
     write_ui_text(txt_export, "Eksportér");
     write_ui_text(txt_export_all_diagrams, "Eksportér alle diagrammer");
     write_ui_text(txt_export_all_to_single_file, "Eksportér alt til én fil");
+    write_ui_text(txt_file_too_large, "Filen er større, end et projekt må være");
     write_ui_text(txt_files_written, "Skrevne filer");
     write_ui_text(txt_first_cut_direction, "Første snitretning ved optimering i flere trin.");
     write_ui_text(txt_follow_piece_contour, "Følg stykkernes kontur");
@@ -79,6 +80,7 @@ void load_ui_texts_danish()
     write_ui_text(txt_minimal_useful_size, "Mindste brugbare størrelse");
     write_ui_text(txt_mirror, "Spejl");
     write_ui_text(txt_mirroring, "Spejling");
+    write_ui_text(txt_missing_value, "Manglende værdi");
     write_ui_text(txt_move_piece, "Flyt stykke");
     write_ui_text(txt_multiple_stages, "Flere trin");
     write_ui_text(txt_new_version, "Ny version");

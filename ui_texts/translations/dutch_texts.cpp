@@ -47,6 +47,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_export, "Exporteren");
     write_ui_text(txt_export_all_diagrams, "Alle zaagplannen exporteren");
     write_ui_text(txt_export_all_to_single_file, "Alles naar één bestand exporteren");
+    write_ui_text(txt_file_too_large, "Het bestand is groter dan een project mag zijn");
     write_ui_text(txt_files_written, "Geschreven bestanden");
     write_ui_text(txt_first_cut_direction, "Eerste snederichting bij meerdere fasen");
     write_ui_text(txt_follow_piece_contour, "Volg de contour van de Onderdelen.");
@@ -79,6 +80,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_minimal_useful_size, "Minimale bruikbare maat");
     write_ui_text(txt_mirror, "Spiegelen");
     write_ui_text(txt_mirroring, "Spiegeling");
+    write_ui_text(txt_missing_value, "Ontbrekende waarde");
     write_ui_text(txt_move_piece, "Onderdeel verplaatsen");
     write_ui_text(txt_multiple_stages, "Meerdere fasen");
     write_ui_text(txt_new_version, "Nieuwe versie");

@@ -47,6 +47,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_export, "Ekspordi");
     write_ui_text(txt_export_all_diagrams, "Ekspordi kõik skeemid");
     write_ui_text(txt_export_all_to_single_file, "Ekspordi kõik ühte faili");
+    write_ui_text(txt_file_too_large, "Fail on suurem, kui projekt tohib olla");
     write_ui_text(txt_files_written, "Kirjutatud failid");
     write_ui_text(txt_first_cut_direction, "Esimene lõikamine suunas - Mitu etappi");
     write_ui_text(txt_follow_piece_contour, "Järgi tükkide kontuuri");
@@ -78,6 +79,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_minimal_useful_size, "Minimaalne kasulik suurus");
     write_ui_text(txt_mirror, "Peegelda");
     write_ui_text(txt_mirroring, "Peegeldamine");
+    write_ui_text(txt_missing_value, "Puuduv väärtus");
     write_ui_text(txt_move_piece, "Liiguta tükk.");
     write_ui_text(txt_multiple_stages, "Mitu etappi");
     write_ui_text(txt_new_version, "Uus versioon");

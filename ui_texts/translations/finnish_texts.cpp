@@ -44,6 +44,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_export, "Vie");
     write_ui_text(txt_export_all_diagrams, "Vie kaikki leikkauskaaviot");
     write_ui_text(txt_export_all_to_single_file, "Vie kaikki yhteen tiedostoon");
+    write_ui_text(txt_file_too_large, "Tiedosto on suurempi kuin projekti saa olla");
     write_ui_text(txt_files_written, "Kirjoitetut tiedostot");
     write_ui_text(txt_first_cut_direction, "Ensimmäisen leikkauksen suunta monivaiheisessa optimoinnissa.");
     write_ui_text(txt_follow_piece_contour, "Seuraa kappaleiden ääriviivoja");
@@ -75,6 +76,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_minimal_useful_size, "Pienin käyttökelpoinen koko");
     write_ui_text(txt_mirror, "Peilaa");
     write_ui_text(txt_mirroring, "Peilaus");
+    write_ui_text(txt_missing_value, "Puuttuva arvo");
     write_ui_text(txt_move_piece, "Siirrä kappaletta");
     write_ui_text(txt_multiple_stages, "Useita vaiheita");
     write_ui_text(txt_new_version, "Uusi versio");

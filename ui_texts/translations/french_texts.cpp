@@ -44,6 +44,7 @@ void load_ui_texts_french()
     write_ui_text(txt_export, "Exporter");
     write_ui_text(txt_export_all_diagrams, "Exporter tous les plans de coupe");
     write_ui_text(txt_export_all_to_single_file, "Tout exporter dans un seul fichier");
+    write_ui_text(txt_file_too_large, "Le fichier est plus volumineux qu'un projet ne peut l'être");
     write_ui_text(txt_files_written, "Fichiers écrits");
     write_ui_text(txt_first_cut_direction, "Sens de la première coupe pour l'optimisation en plusieurs étapes.");
     write_ui_text(txt_follow_piece_contour, "Suivre le contour des pièces");
@@ -75,6 +76,7 @@ void load_ui_texts_french()
     write_ui_text(txt_minimal_useful_size, "Taille utile minimale");
     write_ui_text(txt_mirror, "Miroir");
     write_ui_text(txt_mirroring, "Symétrie");
+    write_ui_text(txt_missing_value, "Valeur manquante");
     write_ui_text(txt_move_piece, "Déplacer la pièce");
     write_ui_text(txt_multiple_stages, "Plusieurs étapes");
     write_ui_text(txt_new_version, "Nouvelle version");

@@ -44,6 +44,7 @@ void load_ui_texts_german()
     write_ui_text(txt_export, "Exportieren");
     write_ui_text(txt_export_all_diagrams, "Alle Schnittpläne exportieren");
     write_ui_text(txt_export_all_to_single_file, "Alles in eine einzige Datei exportieren");
+    write_ui_text(txt_file_too_large, "Die Datei ist größer, als ein Projekt sein darf");
     write_ui_text(txt_files_written, "Geschriebene Dateien");
     write_ui_text(txt_first_cut_direction, "Richtung des ersten Schnitts bei mehrstufiger Optimierung.");
     write_ui_text(txt_follow_piece_contour, "Der Kontur der Teile folgen");
@@ -75,6 +76,7 @@ void load_ui_texts_german()
     write_ui_text(txt_minimal_useful_size, "Minimale Nutzgröße");
     write_ui_text(txt_mirror, "Spiegeln");
     write_ui_text(txt_mirroring, "Spiegelung");
+    write_ui_text(txt_missing_value, "Fehlender Wert");
     write_ui_text(txt_move_piece, "Teil verschieben");
     write_ui_text(txt_multiple_stages, "Mehrere Stufen");
     write_ui_text(txt_new_version, "Neue Version");

@@ -45,6 +45,7 @@ void load_ui_texts_greek()
     write_ui_text(txt_export, "Εξαγωγή");
     write_ui_text(txt_export_all_diagrams, "Εξαγωγή όλων των διαγραμμάτων");
     write_ui_text(txt_export_all_to_single_file, "Εξαγωγή όλων σε ένα αρχείο");
+    write_ui_text(txt_file_too_large, "Το αρχείο είναι μεγαλύτερο από όσο επιτρέπεται για ένα έργο");
     write_ui_text(txt_files_written, "Αρχεία που γράφτηκαν");
     write_ui_text(txt_first_cut_direction, "Κατεύθυνση πρώτης κοπής για βελτιστοποίηση πολλαπλών σταδίων.");
     write_ui_text(txt_follow_piece_contour, "Ακολούθηση του περιγράμματος των τεμαχίων");
@@ -76,6 +77,7 @@ void load_ui_texts_greek()
     write_ui_text(txt_minimal_useful_size, "Ελάχιστο χρήσιμο μέγεθος");
     write_ui_text(txt_mirror, "Κάτοπτρο");
     write_ui_text(txt_mirroring, "Mirroring");
+    write_ui_text(txt_missing_value, "Λείπει τιμή");
     write_ui_text(txt_move_piece, "Μετακίνηση τεμαχίου");
     write_ui_text(txt_multiple_stages, "Πολλαπλά στάδια");
     write_ui_text(txt_new_version, "Νέα έκδοση");

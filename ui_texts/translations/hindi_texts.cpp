@@ -45,6 +45,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_export, "निर्यात");
     write_ui_text(txt_export_all_diagrams, "सभी आरेख निर्यात करें");
     write_ui_text(txt_export_all_to_single_file, "सभी को एक ही फ़ाइल में निर्यात करें");
+    write_ui_text(txt_file_too_large, "फ़ाइल किसी परियोजना की अनुमत सीमा से बड़ी है");
     write_ui_text(txt_files_written, "लिखी गई फ़ाइलें");
     write_ui_text(txt_first_cut_direction, "बहुचरणीय अनुकूलन के लिए पहले कट की दिशा।");
     write_ui_text(txt_follow_piece_contour, "टुकड़ों की रूपरेखा का अनुसरण करें");
@@ -76,6 +77,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_minimal_useful_size, "न्यूनतम उपयोगी आकार");
     write_ui_text(txt_mirror, "दर्पण");
     write_ui_text(txt_mirroring, "दर्पण प्रतिबिंब");
+    write_ui_text(txt_missing_value, "मान अनुपस्थित है");
     write_ui_text(txt_move_piece, "टुकड़ा खिसकाएँ");
     write_ui_text(txt_multiple_stages, "अनेक चरण");
     write_ui_text(txt_new_version, "नया संस्करण");

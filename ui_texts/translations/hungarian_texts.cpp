@@ -44,6 +44,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_export, "Export");
     write_ui_text(txt_export_all_diagrams, "Minden vágási terv exportálása");
     write_ui_text(txt_export_all_to_single_file, "Minden exportálása egyetlen fájlba");
+    write_ui_text(txt_file_too_large, "A fájl nagyobb, mint amekkora egy projekt lehet");
     write_ui_text(txt_files_written, "Kiírt fájlok");
     write_ui_text(txt_first_cut_direction, "Az első vágás iránya többlépcsős optimalizáláshoz.");
     write_ui_text(txt_follow_piece_contour, "A darabok körvonalának követése");
@@ -75,6 +76,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_minimal_useful_size, "Legkisebb hasznos méret");
     write_ui_text(txt_mirror, "Tükrözés");
     write_ui_text(txt_mirroring, "Tükrözés");
+    write_ui_text(txt_missing_value, "Hiányzó érték");
     write_ui_text(txt_move_piece, "Darab mozgatása");
     write_ui_text(txt_multiple_stages, "Több lépcső");
     write_ui_text(txt_new_version, "Új verzió");

@@ -44,6 +44,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_export, "Ekspor");
     write_ui_text(txt_export_all_diagrams, "Ekspor semua diagram");
     write_ui_text(txt_export_all_to_single_file, "Ekspor semua ke satu file");
+    write_ui_text(txt_file_too_large, "Berkas lebih besar dari yang diizinkan untuk proyek");
     write_ui_text(txt_files_written, "File yang ditulis");
     write_ui_text(txt_first_cut_direction, "Arah potongan pertama untuk optimasi bertahap.");
     write_ui_text(txt_follow_piece_contour, "Ikuti kontur potongan");
@@ -75,6 +76,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_minimal_useful_size, "Ukuran berguna minimal");
     write_ui_text(txt_mirror, "Cermin");
     write_ui_text(txt_mirroring, "Mirroring");
+    write_ui_text(txt_missing_value, "Nilai tidak ada");
     write_ui_text(txt_move_piece, "Pindahkan potongan");
     write_ui_text(txt_multiple_stages, "Beberapa tahap");
     write_ui_text(txt_new_version, "Versi baru");

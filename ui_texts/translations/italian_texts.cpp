@@ -44,6 +44,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_export, "Esporta");
     write_ui_text(txt_export_all_diagrams, "Esporta tutti gli schemi di taglio");
     write_ui_text(txt_export_all_to_single_file, "Esporta tutto in un unico file");
+    write_ui_text(txt_file_too_large, "Il file supera le dimensioni consentite per un progetto");
     write_ui_text(txt_files_written, "File scritti");
     write_ui_text(txt_first_cut_direction, "Direzione del primo taglio per l'ottimizzazione a stadi multipli.");
     write_ui_text(txt_follow_piece_contour, "Segui il contorno dei pezzi");
@@ -75,6 +76,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_minimal_useful_size, "Dimensione minima utile");
     write_ui_text(txt_mirror, "Specchia");
     write_ui_text(txt_mirroring, "Specchiatura");
+    write_ui_text(txt_missing_value, "Valore mancante");
     write_ui_text(txt_move_piece, "Sposta pezzo");
     write_ui_text(txt_multiple_stages, "Stadi multipli");
     write_ui_text(txt_new_version, "Nuova versione");

@@ -44,6 +44,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_export, "내보내기");
     write_ui_text(txt_export_all_diagrams, "모든 도면 내보내기");
     write_ui_text(txt_export_all_to_single_file, "모두 한 파일로 내보내기");
+    write_ui_text(txt_file_too_large, "파일이 프로젝트에 허용된 크기보다 큽니다");
     write_ui_text(txt_files_written, "기록된 파일");
     write_ui_text(txt_first_cut_direction, "다단계 최적화의 첫 절단 방향.");
     write_ui_text(txt_follow_piece_contour, "부품 윤곽을 따라 절단");
@@ -75,6 +76,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_minimal_useful_size, "최소 사용 가능 크기");
     write_ui_text(txt_mirror, "대칭");
     write_ui_text(txt_mirroring, "대칭 변환");
+    write_ui_text(txt_missing_value, "값이 없습니다");
     write_ui_text(txt_move_piece, "부품 이동");
     write_ui_text(txt_multiple_stages, "다단계");
     write_ui_text(txt_new_version, "새 버전");

@@ -44,6 +44,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_export, "Eksportēt");
     write_ui_text(txt_export_all_diagrams, "Eksportēt visas shēmas");
     write_ui_text(txt_export_all_to_single_file, "Eksportēt visu vienā failā");
+    write_ui_text(txt_file_too_large, "Fails ir lielāks, nekā drīkst būt projekts");
     write_ui_text(txt_files_written, "Ierakstītie faili");
     write_ui_text(txt_first_cut_direction, "Pirmā griezuma virziens daudzpakāpju optimizācijai.");
     write_ui_text(txt_follow_piece_contour, "Sekot detaļu kontūrai");
@@ -75,6 +76,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_minimal_useful_size, "Minimālais derīgais izmērs");
     write_ui_text(txt_mirror, "Spoguļot");
     write_ui_text(txt_mirroring, "Spoguļošana");
+    write_ui_text(txt_missing_value, "Trūkst vērtības");
     write_ui_text(txt_move_piece, "Pārvietot detaļu");
     write_ui_text(txt_multiple_stages, "Vairākas pakāpes");
     write_ui_text(txt_new_version, "Jaunā versija");

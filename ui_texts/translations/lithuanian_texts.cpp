@@ -44,6 +44,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_export, "Eksportuoti");
     write_ui_text(txt_export_all_diagrams, "Eksportuoti visas schemas");
     write_ui_text(txt_export_all_to_single_file, "Eksportuoti viską į vieną failą");
+    write_ui_text(txt_file_too_large, "Failas didesnis, nei gali būti projektas");
     write_ui_text(txt_files_written, "Įrašyti failai");
     write_ui_text(txt_first_cut_direction, "Pirmojo pjūvio kryptis daugiapakopiam optimizavimui.");
     write_ui_text(txt_follow_piece_contour, "Sekti detalių kontūrą");
@@ -75,6 +76,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_minimal_useful_size, "Mažiausias naudingas dydis");
     write_ui_text(txt_mirror, "Atspindėti");
     write_ui_text(txt_mirroring, "Veidrodinis atspindys");
+    write_ui_text(txt_missing_value, "Trūksta reikšmės");
     write_ui_text(txt_move_piece, "Perkelti detalę");
     write_ui_text(txt_multiple_stages, "Keli etapai");
     write_ui_text(txt_new_version, "Nauja versija");

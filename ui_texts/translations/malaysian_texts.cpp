@@ -44,6 +44,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_export, "Eksport");
     write_ui_text(txt_export_all_diagrams, "Eksport semua rajah");
     write_ui_text(txt_export_all_to_single_file, "Eksport semua ke satu fail");
+    write_ui_text(txt_file_too_large, "Fail lebih besar daripada yang dibenarkan untuk projek");
     write_ui_text(txt_files_written, "Fail yang ditulis");
     write_ui_text(txt_first_cut_direction, "Arah potongan pertama untuk pengoptimuman berbilang peringkat.");
     write_ui_text(txt_follow_piece_contour, "Ikut kontur keping");
@@ -75,6 +76,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_minimal_useful_size, "Saiz berguna minimum");
     write_ui_text(txt_mirror, "Cermin");
     write_ui_text(txt_mirroring, "Pencerminan");
+    write_ui_text(txt_missing_value, "Nilai tiada");
     write_ui_text(txt_move_piece, "Alih keping");
     write_ui_text(txt_multiple_stages, "Berbilang peringkat");
     write_ui_text(txt_new_version, "Versi baharu");

@@ -44,6 +44,7 @@ void load_ui_texts_norwegian()
     write_ui_text(txt_export, "Eksporter");
     write_ui_text(txt_export_all_diagrams, "Eksporter alle diagrammer");
     write_ui_text(txt_export_all_to_single_file, "Eksporter alt til en enkelt fil");
+    write_ui_text(txt_file_too_large, "Filen er større enn et prosjekt kan være");
     write_ui_text(txt_files_written, "Skrevne filer");
     write_ui_text(txt_first_cut_direction, "Første kutteretning for optimalisering i flere trinn.");
     write_ui_text(txt_follow_piece_contour, "Følg konturen til delene");
@@ -75,6 +76,7 @@ void load_ui_texts_norwegian()
     write_ui_text(txt_minimal_useful_size, "Minste brukbare størrelse");
     write_ui_text(txt_mirror, "Mirror");
     write_ui_text(txt_mirroring, "Speiling");
+    write_ui_text(txt_missing_value, "Manglende verdi");
     write_ui_text(txt_move_piece, "Flytt del");
     write_ui_text(txt_multiple_stages, "Flere trinn");
     write_ui_text(txt_new_version, "Ny versjon");

@@ -44,6 +44,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_export, "Eksportuj");
     write_ui_text(txt_export_all_diagrams, "Eksportuj wszystkie rozkroje");
     write_ui_text(txt_export_all_to_single_file, "Eksportuj wszystko do jednego pliku");
+    write_ui_text(txt_file_too_large, "Plik jest większy, niż może być projekt");
     write_ui_text(txt_files_written, "Zapisane pliki");
     write_ui_text(txt_first_cut_direction, "Kierunek pierwszego cięcia przy optymalizacji wieloetapowej.");
     write_ui_text(txt_follow_piece_contour, "Wzdłuż konturu elementów");
@@ -75,6 +76,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_minimal_useful_size, "Minimalny rozmiar użyteczny");
     write_ui_text(txt_mirror, "Odbij");
     write_ui_text(txt_mirroring, "Odbicie lustrzane");
+    write_ui_text(txt_missing_value, "Brakująca wartość");
     write_ui_text(txt_move_piece, "Przesuń element");
     write_ui_text(txt_multiple_stages, "Wiele etapów");
     write_ui_text(txt_new_version, "Nowa wersja");

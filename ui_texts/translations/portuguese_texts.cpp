@@ -44,6 +44,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_export, "Exportar");
     write_ui_text(txt_export_all_diagrams, "Exportar todos os diagramas");
     write_ui_text(txt_export_all_to_single_file, "Exportar tudo para um único arquivo");
+    write_ui_text(txt_file_too_large, "O arquivo é maior do que um projeto pode ser");
     write_ui_text(txt_files_written, "Arquivos gravados");
     write_ui_text(txt_first_cut_direction, "Direção do primeiro corte para otimização em vários estágios.");
     write_ui_text(txt_follow_piece_contour, "Seguir o contorno dos pedaços");
@@ -75,6 +76,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_minimal_useful_size, "Tamanho mínimo útil");
     write_ui_text(txt_mirror, "Espelhar");
     write_ui_text(txt_mirroring, "Espelhamento");
+    write_ui_text(txt_missing_value, "Valor ausente");
     write_ui_text(txt_move_piece, "Mover pedaço");
     write_ui_text(txt_multiple_stages, "Vários estágios");
     write_ui_text(txt_new_version, "Nova versão");

@@ -46,6 +46,7 @@ void load_ui_texts_romanian()
     write_ui_text(txt_export, "Export");
     write_ui_text(txt_export_all_diagrams, "Exportă toate diagramele");
     write_ui_text(txt_export_all_to_single_file, "Exportă totul într-un singur fișier");
+    write_ui_text(txt_file_too_large, "Fișierul este mai mare decât poate fi un proiect");
     write_ui_text(txt_files_written, "Fișiere scrise");
     write_ui_text(txt_first_cut_direction, "Direcția primei tăieturi pentru optimizarea în mai multe etape.");
     write_ui_text(txt_follow_piece_contour, "Urmează conturul pieselor");
@@ -77,6 +78,7 @@ void load_ui_texts_romanian()
     write_ui_text(txt_minimal_useful_size, "Dimensiunea minimă utilă");
     write_ui_text(txt_mirror, "Oglindește");
     write_ui_text(txt_mirroring, "Oglindire");
+    write_ui_text(txt_missing_value, "Valoare lipsă");
     write_ui_text(txt_more_than_one_shape_detected, "Au fost detectate mai multe forme. De aceea, rândurile următoare vor fi suprascrise. Continuați?");
     write_ui_text(txt_move_piece, "Mută piesa");
     write_ui_text(txt_multiple_stages, "Mai multe etape");

@@ -44,6 +44,7 @@ void load_ui_texts_russian()
     write_ui_text(txt_export, "Экспорт");
     write_ui_text(txt_export_all_diagrams, "Экспорт всех карт раскроя");
     write_ui_text(txt_export_all_to_single_file, "Экспорт всего в один файл");
+    write_ui_text(txt_file_too_large, "Файл больше, чем допустимо для проекта");
     write_ui_text(txt_files_written, "Записанные файлы");
     write_ui_text(txt_first_cut_direction, "Направление первого реза при многоэтапной оптимизации.");
     write_ui_text(txt_follow_piece_contour, "По контуру деталей");
@@ -75,6 +76,7 @@ void load_ui_texts_russian()
     write_ui_text(txt_minimal_useful_size, "Min. полезный размер");
     write_ui_text(txt_mirror, "Отразить");
     write_ui_text(txt_mirroring, "Зеркальное отражение");
+    write_ui_text(txt_missing_value, "Отсутствует значение");
     write_ui_text(txt_move_piece, "Переместить деталь");
     write_ui_text(txt_multiple_stages, "Многоэтапный раскрой");
     write_ui_text(txt_new_version, "Новая версия");

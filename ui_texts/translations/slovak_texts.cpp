@@ -44,6 +44,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_export, "Export");
     write_ui_text(txt_export_all_diagrams, "Exportovať všetky nárezové plány");
     write_ui_text(txt_export_all_to_single_file, "Exportovať všetko do jedného súboru");
+    write_ui_text(txt_file_too_large, "Súbor je väčší, než smie byť projekt");
     write_ui_text(txt_files_written, "Zapísané súbory");
     write_ui_text(txt_first_cut_direction, "Smer prvého rezu pri viacstupňovej optimalizácii.");
     write_ui_text(txt_follow_piece_contour, "Sledovať obrys dielov");
@@ -75,6 +76,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_minimal_useful_size, "Minimálna použiteľná veľkosť");
     write_ui_text(txt_mirror, "Zrkadliť");
     write_ui_text(txt_mirroring, "Zrkadlenie");
+    write_ui_text(txt_missing_value, "Chýbajúca hodnota");
     write_ui_text(txt_move_piece, "Presunúť diel");
     write_ui_text(txt_multiple_stages, "Viac stupňov");
     write_ui_text(txt_new_version, "Nová verzia");

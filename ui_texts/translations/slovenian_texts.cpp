@@ -46,6 +46,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_export, "Izvoz");
     write_ui_text(txt_export_all_diagrams, "Izvozi vse načrte razreza");
     write_ui_text(txt_export_all_to_single_file, "Izvozi vse v eno datoteko");
+    write_ui_text(txt_file_too_large, "Datoteka je večja, kot sme biti projekt");
     write_ui_text(txt_files_written, "Zapisane datoteke");
     write_ui_text(txt_first_cut_direction, "Smer prvega reza pri večstopenjski optimizaciji.");
     write_ui_text(txt_follow_piece_contour, "Sledi obrisu kosov");
@@ -78,6 +79,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_minimal_useful_size, "Najmanjša uporabna velikost");
     write_ui_text(txt_mirror, "Zrcali");
     write_ui_text(txt_mirroring, "Zrcaljenje");
+    write_ui_text(txt_missing_value, "Manjkajoča vrednost");
     write_ui_text(txt_move_piece, "Premakni kos");
     write_ui_text(txt_multiple_stages, "Več stopenj");
     write_ui_text(txt_new_version, "Nova različica");

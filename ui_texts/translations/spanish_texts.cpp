@@ -46,6 +46,7 @@ void load_ui_texts_spanish()
     write_ui_text(txt_export, "Exportar");
     write_ui_text(txt_export_all_diagrams, "Exportar todos los planos de corte");
     write_ui_text(txt_export_all_to_single_file, "Exportar todo a un solo archivo");
+    write_ui_text(txt_file_too_large, "El archivo es más grande de lo que puede ser un proyecto");
     write_ui_text(txt_files_written, "Archivos escritos");
     write_ui_text(txt_first_cut_direction, "Dirección del primer corte en la optimización de varias etapas.");
     write_ui_text(txt_follow_piece_contour, "Seguir el contorno de las piezas");
@@ -78,6 +79,7 @@ void load_ui_texts_spanish()
     write_ui_text(txt_minimal_useful_size, "Tamaño mínimo aprovechable");
     write_ui_text(txt_mirror, "Reflejar");
     write_ui_text(txt_mirroring, "Reflejo");
+    write_ui_text(txt_missing_value, "Valor que falta");
     write_ui_text(txt_move_piece, "Mover pieza");
     write_ui_text(txt_multiple_stages, "Varias etapas");
     write_ui_text(txt_new_version, "Nueva versión");

@@ -44,6 +44,7 @@ void load_ui_texts_swedish()
     write_ui_text(txt_export, "Exportera");
     write_ui_text(txt_export_all_diagrams, "Exportera alla skärscheman");
     write_ui_text(txt_export_all_to_single_file, "Exportera allt till en fil");
+    write_ui_text(txt_file_too_large, "Filen är större än ett projekt får vara");
     write_ui_text(txt_files_written, "Skrivna filer");
     write_ui_text(txt_first_cut_direction, "Första snittets riktning vid optimering i flera steg.");
     write_ui_text(txt_follow_piece_contour, "Följ delarnas kontur");
@@ -75,6 +76,7 @@ void load_ui_texts_swedish()
     write_ui_text(txt_minimal_useful_size, "Minsta användbara storlek");
     write_ui_text(txt_mirror, "Spegla");
     write_ui_text(txt_mirroring, "Spegling");
+    write_ui_text(txt_missing_value, "Saknat värde");
     write_ui_text(txt_move_piece, "Flytta del");
     write_ui_text(txt_multiple_stages, "Flera steg");
     write_ui_text(txt_new_version, "Ny version");

@@ -44,6 +44,7 @@ void load_ui_texts_thai()
     write_ui_text(txt_export, "ส่งออก");
     write_ui_text(txt_export_all_diagrams, "ส่งออกแผนผังการตัดทั้งหมด");
     write_ui_text(txt_export_all_to_single_file, "ส่งออกทั้งหมดเป็นไฟล์เดียว");
+    write_ui_text(txt_file_too_large, "ไฟล์มีขนาดใหญ่เกินกว่าที่โครงการจะมีได้");
     write_ui_text(txt_files_written, "ไฟล์ที่เขียนแล้ว");
     write_ui_text(txt_first_cut_direction, "ทิศทางการตัดครั้งแรกของการตัดหลายขั้นตอน");
     write_ui_text(txt_follow_piece_contour, "ตามรูปร่างของชิ้น");
@@ -75,6 +76,7 @@ void load_ui_texts_thai()
     write_ui_text(txt_minimal_useful_size, "ขนาดที่ใช้ได้ต่ำสุด");
     write_ui_text(txt_mirror, "สะท้อน");
     write_ui_text(txt_mirroring, "การสะท้อน");
+    write_ui_text(txt_missing_value, "ไม่มีค่า");
     write_ui_text(txt_move_piece, "ย้ายชิ้น");
     write_ui_text(txt_multiple_stages, "หลายขั้นตอน");
     write_ui_text(txt_new_version, "เวอร์ชันใหม่");

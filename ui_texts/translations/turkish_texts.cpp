@@ -44,6 +44,7 @@ void load_ui_texts_turkish()
     write_ui_text(txt_export, "Dışa aktar");
     write_ui_text(txt_export_all_diagrams, "Tüm kesim planlarını dışa aktar");
     write_ui_text(txt_export_all_to_single_file, "Tümünü tek dosyaya aktar");
+    write_ui_text(txt_file_too_large, "Dosya bir projenin olabileceğinden daha büyük");
     write_ui_text(txt_files_written, "Yazılan dosyalar");
     write_ui_text(txt_first_cut_direction, "Çok aşamalı optimizasyonda ilk kesimin yönü.");
     write_ui_text(txt_follow_piece_contour, "Parçaların konturunu izle");
@@ -75,6 +76,7 @@ void load_ui_texts_turkish()
     write_ui_text(txt_minimal_useful_size, "En küçük kullanılabilir boyut");
     write_ui_text(txt_mirror, "Yansıt");
     write_ui_text(txt_mirroring, "Yansıtma");
+    write_ui_text(txt_missing_value, "Eksik değer");
     write_ui_text(txt_move_piece, "Parçayı taşı");
     write_ui_text(txt_multiple_stages, "Çok aşamalı");
     write_ui_text(txt_new_version, "Yeni sürüm");

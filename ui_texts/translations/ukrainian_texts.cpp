@@ -44,6 +44,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_export, "Експорт");
     write_ui_text(txt_export_all_diagrams, "Експортувати всі карти розкрою");
     write_ui_text(txt_export_all_to_single_file, "Експортувати все в один файл");
+    write_ui_text(txt_file_too_large, "Файл більший, ніж може бути проєкт");
     write_ui_text(txt_files_written, "Записані файли");
     write_ui_text(txt_first_cut_direction, "Напрямок першого різу при багатоетапній оптимізації.");
     write_ui_text(txt_follow_piece_contour, "Йти по контуру деталей");
@@ -75,6 +76,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_minimal_useful_size, "Min. корисний розмір");
     write_ui_text(txt_mirror, "Віддзеркалити");
     write_ui_text(txt_mirroring, "Віддзеркалення");
+    write_ui_text(txt_missing_value, "Відсутнє значення");
     write_ui_text(txt_move_piece, "Перемістити деталь");
     write_ui_text(txt_multiple_stages, "Кілька етапів");
     write_ui_text(txt_new_version, "Нова версія");

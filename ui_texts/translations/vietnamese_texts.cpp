@@ -44,6 +44,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_export, "Xuất");
     write_ui_text(txt_export_all_diagrams, "Xuất mọi sơ đồ cắt");
     write_ui_text(txt_export_all_to_single_file, "Xuất tất cả ra một tệp");
+    write_ui_text(txt_file_too_large, "Tệp lớn hơn mức cho phép của một dự án");
     write_ui_text(txt_files_written, "Tệp đã ghi");
     write_ui_text(txt_first_cut_direction, "Hướng cắt đầu tiên khi tối ưu hóa nhiều giai đoạn.");
     write_ui_text(txt_follow_piece_contour, "Theo đường bao mảnh cắt");
@@ -75,6 +76,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_minimal_useful_size, "Cỡ dùng được tối thiểu");
     write_ui_text(txt_mirror, "Lật");
     write_ui_text(txt_mirroring, "Lật đối xứng");
+    write_ui_text(txt_missing_value, "Thiếu giá trị");
     write_ui_text(txt_move_piece, "Dời mảnh cắt");
     write_ui_text(txt_multiple_stages, "Nhiều giai đoạn");
     write_ui_text(txt_new_version, "Phiên bản mới");

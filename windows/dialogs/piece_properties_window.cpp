@@ -11,7 +11,7 @@ t_piece_properties_window* g_piece_properties_window = nullptr;
 
 namespace {
 
-enum : int { k_row_x = 1, k_row_y = 2, k_row_angle = 6 };
+enum : int { k_row_x = k_piece_property_row_x, k_row_y = k_piece_property_row_y, k_row_angle = k_piece_property_row_angle };
 
 }  // namespace
 
@@ -50,11 +50,11 @@ void t_piece_properties_window::show_piece(const t_nested_piece& piece)
     }
 }
 
-void t_piece_properties_window::read_values(double& x, double& y, double& angle) const
+t_piece_placement t_piece_properties_window::read_values(const t_nested_piece& shown) const
 {
-    x = piece_property_value(grid->GetCellValue(k_row_x, 0).utf8_string());
-    y = piece_property_value(grid->GetCellValue(k_row_y, 0).utf8_string());
-    angle = piece_property_value(grid->GetCellValue(k_row_angle, 0).utf8_string());
+    return piece_placement_from_texts(shown, grid->GetCellValue(k_row_x, 0).utf8_string(),
+                                      grid->GetCellValue(k_row_y, 0).utf8_string(),
+                                      grid->GetCellValue(k_row_angle, 0).utf8_string());
 }
 
 void t_piece_properties_window::update_labels()
@@ -110,9 +110,9 @@ void show_piece_properties(const t_nested_piece& piece)
         g_piece_properties_window->show_piece(piece);
 }
 
-void read_piece_properties(double& x, double& y, double& angle)
+t_piece_placement read_piece_properties(const t_nested_piece& shown)
 {
-    x = y = angle = 0.0;
     if (g_piece_properties_window)
-        g_piece_properties_window->read_values(x, y, angle);
+        return g_piece_properties_window->read_values(shown);
+    return {piece_box_corner(shown).x, piece_box_corner(shown).y, shown.rotated_angle};
 }

@@ -5,6 +5,7 @@
 #include <wx/grid.h>
 
 #include "project/nested_sheet.h"
+#include "windows/dialogs/state/piece_properties.h"
 
 class t_piece_properties_window : public wxDialog {
 public:
@@ -13,8 +14,9 @@ public:
 
     // The piece into the grid's eight rows.
     void show_piece(const t_nested_piece& piece);
-    // X, Y and the angle as typed (a text that is no number gives 0).
-    void read_values(double& x, double& y, double& angle) const;
+    // X, Y and the angle as typed for the piece `shown` (see piece_placement_from_texts: a row
+    // left as shown keeps the piece's own value).
+    t_piece_placement read_values(const t_nested_piece& shown) const;
     void update_labels();
     // Checks X, Y and the angle: true when they may be taken; otherwise the message was shown.
     bool validate();
@@ -31,4 +33,4 @@ extern t_piece_properties_window* g_piece_properties_window;
 
 // The one dialog filled from the piece / read back.
 void show_piece_properties(const t_nested_piece& piece);
-void read_piece_properties(double& x, double& y, double& angle);
+t_piece_placement read_piece_properties(const t_nested_piece& shown);

@@ -165,9 +165,10 @@ void t_main_tolq_window::load_project_dialog()
     sections.chosen = t_section_flags{true, true, true, true};
     t_wide_string file_comment;
     t_section_flags& available = sections.available;
+    t_project_read_result probed;
     if (!probe_project_file(path, available.parts, available.stock, available.parameters, available.results,
-                            file_comment)) {
-        wxMessageBox(wxString::FromUTF8(project_load_failure_message(path, t_project_read_result{})),
+                            file_comment, &probed)) {
+        wxMessageBox(wxString::FromUTF8(project_load_failure_message(path, probed)),
                      wxString::FromUTF8(txt_error), wxOK | wxICON_ERROR, this);
         return;
     }

@@ -280,11 +280,10 @@ void t_main_tolq_window::on_piece_properties(wxCommandEvent&)
     show_piece_properties(piece);
     if (g_piece_properties_window->ShowModal() != wxID_OK || !g_optimization_manager)
         return;
-    double x = 0.0;
-    double y = 0.0;
-    double angle = 0.0;
-    read_piece_properties(x, y, angle);
-    apply_piece_properties(piece, x, y, angle);
+    const t_piece_placement placement = read_piece_properties(piece);
+    // OK with every row as shown leaves the piece where it stands: nothing to judge again.
+    if (!apply_piece_properties(piece, placement.x, placement.y, placement.angle))
+        return;
     if (!replace_nested_piece(*g_optimization_manager, *view.shown_nested_sheet, p, std::move(piece))) {
         show_message(piece_does_not_fit_message());
         return;

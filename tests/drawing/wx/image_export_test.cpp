@@ -122,8 +122,8 @@ TEST_P(picture_writers, refuse_a_picture_nobody_may_write)
     EXPECT_EQ(names_in(folder_), std::vector<std::string>{picture_name()});
 }
 
-// A link planted under the sibling's name is not written through: the file it names keeps its
-// bytes and the new picture, whole, takes the old one's place.
+// A link planted under a name a sibling had is neither written through nor removed: the file it
+// names keeps its bytes and the new picture, whole, takes the old one's place.
 TEST_P(picture_writers, never_write_through_a_planted_sibling_link)
 {
     const fs::path picture = folder_ / picture_name();
@@ -137,7 +137,7 @@ TEST_P(picture_writers, never_write_through_a_planted_sibling_link)
     EXPECT_FALSE(fs::is_symlink(picture));
     const t_drawing wider = rectangle_of_width(300);
     EXPECT_EQ(decoded_size(picture), wxSize(image_frame(wider, 200, 10).width, 200)) << "the new, wider picture";
-    EXPECT_EQ(names_in(folder_), (std::vector<std::string>{picture_name(), "victim.txt"}));
+    EXPECT_EQ(names_in(folder_), (std::vector<std::string>{picture_name(), picture_name() + ".partial", "victim.txt"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(formats, picture_writers,

@@ -599,6 +599,23 @@ TEST_F(project_commands, a_project_that_cannot_be_read_is_reported_and_changes_n
     EXPECT_EQ(info_.comments.to_utf8(), "Auftrag 17: Tür & Tor\nzweite Zeile");
 }
 
+// A refusal says why: a file larger than a project may be is refused by the probe, by its size,
+// before the sections dialog, and nothing changes.
+TEST_F(project_commands, a_refused_project_says_why)
+{
+    window_->parts_grid->modified = false;
+    const int parts_before = g_optimization_manager->parts.count();
+    const fs::path large = folder_ / "large.xml";
+    std::ofstream(large, std::ios::binary) << "<data/>";
+    fs::resize_file(large, std::uintmax_t{283} << 20);
+    t_seen_message seen;
+    wxTEST_DIALOG(window_->load_project_dialog(), choose_file(large.string()), expect_message(seen, wxID_OK));
+    EXPECT_EQ(seen.text, "Cannot open file: " + large.string() +
+                             "\nThe file is larger than a project may be: 283 MB > 256 MB");
+    EXPECT_EQ(seen.caption, "Error");
+    EXPECT_EQ(g_optimization_manager->parts.count(), parts_before) << "the parts stay";
+}
+
 // A project that could not be saved again is refused as it opens, and the box says why and
 // where: here the bulk lies in a result sheet, a piece of 600,000 arcs at the farthest
 // coordinates an outline may have, given by bulges alone, whose records the save would write

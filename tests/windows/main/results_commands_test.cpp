@@ -878,6 +878,73 @@ TEST_F(results_commands, properties_move_and_turn_the_piece_and_refuse_an_empty_
     EXPECT_FALSE(valid);
 }
 
+// A piece at its cutter gap from its neighbour, far enough from the origin that the dialog's six
+// digits round its corner ("1110.12" for 1110.124567): OK with nothing changed keeps it where it
+// stands, bit for bit, and refuses nothing. A changed X is taken at full precision.
+TEST_F(results_commands, properties_ok_unchanged_keeps_a_piece_at_its_cutter_gap)
+{
+    hand_made_results(1, 0);
+    t_optimization_manager& m = *g_optimization_manager;
+    m.technical_parameters.true_shape.cutter_type = 0;
+    m.technical_parameters.true_shape.cutter_diameter = 5;  // 10 between pieces
+    t_nested_sheet& sheet = *g_sheet_view.shown_nested_sheet;
+    sheet.holes.clear();
+    sheet.main_shape.circle.reset();
+    sheet.main_shape.polygon = t_polygon{};
+    sheet.main_shape.polygon->set_rectangle(3000, 1500, 0, 0);
+    sheet.main_shape.polygon->update_bounding_box();
+    ASSERT_GE(sheet.num_pieces(), 2);
+    sheet.pieces.resize(2);
+    // Two blocks of 100 x 50 side by side, the second 10 right of the first.
+    for (int k = 0; k < 2; ++k) {
+        t_nested_piece& piece = sheet.pieces[static_cast<std::size_t>(k)];
+        piece.holes.clear();
+        piece.main_shape.circle.reset();
+        piece.main_shape.polygon = t_polygon{};
+        piece.main_shape.polygon->set_rectangle(100, 50, 1000.124567 + 110.0 * k, 200.5);
+        piece.main_shape.polygon->update_bounding_box();
+        piece.rotated_angle = 0.0;
+    }
+    ASSERT_NEAR(sheet.pieces[1].main_shape.polygon->min_x - sheet.pieces[0].main_shape.polygon->max_x, 10.0, 1e-9);
+    g_sheet_view.context_piece = 1;
+    const t_nested_piece before = sheet.pieces[1];
+    const auto same_place = [](const t_nested_piece& a, const t_nested_piece& b) {
+        const std::vector<t_vertex>& va = a.main_shape.polygon->vertices;
+        const std::vector<t_vertex>& vb = b.main_shape.polygon->vertices;
+        if (va.size() != vb.size() || a.rotated_angle != b.rotated_angle)
+            return false;
+        for (std::size_t i = 0; i < va.size(); ++i)
+            if (va[i].x != vb[i].x || va[i].y != vb[i].y)
+                return false;
+        return true;
+    };
+
+    std::vector<t_message> messages;
+    {
+        const t_scoped_message_sink sink([&](const t_message& message) { messages.push_back(message); });
+        wxTEST_DIALOG(open_properties(window_),
+                      t_expect_dialog<t_piece_properties_window>([](t_piece_properties_window* dialog) {
+                          EXPECT_EQ(dialog->grid->GetCellValue(1, 0), "1110.12");
+                          return wxID_OK;
+                      }));
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front().text;
+    EXPECT_TRUE(same_place(sheet.pieces[1], before)) << "moved to x = " << sheet.pieces[1].main_shape.polygon->min_x;
+
+    // X typed a hundredth farther away, with every digit: taken as typed.
+    {
+        const t_scoped_message_sink sink([&](const t_message& message) { messages.push_back(message); });
+        wxTEST_DIALOG(open_properties(window_),
+                      t_expect_dialog<t_piece_properties_window>([](t_piece_properties_window* dialog) {
+                          dialog->grid->SetCellValue(1, 0, "1110.134567");
+                          return wxID_OK;
+                      }));
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front().text;
+    EXPECT_NEAR(sheet.pieces[1].main_shape.polygon->min_x, 1110.134567, 1e-9);
+    EXPECT_EQ(sheet.pieces[1].main_shape.polygon->min_y, before.main_shape.polygon->min_y);
+}
+
 TEST_F(results_commands, properties_of_a_circle_show_its_diameter)
 {
     hand_made_results(1, 0);

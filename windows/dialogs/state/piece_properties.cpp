@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/state/dialog_checks.h"
 
 namespace {
 
@@ -57,23 +58,47 @@ t_point piece_box_corner(const t_nested_piece& piece)
     return {box.min_x, box.min_y};
 }
 
-void apply_piece_properties(t_nested_piece& piece, double x, double y, double angle)
+t_piece_placement piece_placement_from_texts(const t_nested_piece& piece, std::string_view x, std::string_view y,
+                                             std::string_view angle)
+{
+    const auto shown = piece_property_texts(piece);
+    const t_point corner = piece_box_corner(piece);
+    const auto taken = [](std::string_view typed, const std::string& shown_text, double own) {
+        while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t'))
+            typed.remove_suffix(1);
+        return typed == shown_text ? own : piece_property_value(typed);
+    };
+    return {taken(x, shown[k_piece_property_row_x], corner.x), taken(y, shown[k_piece_property_row_y], corner.y),
+            taken(angle, shown[k_piece_property_row_angle], piece.rotated_angle)};
+}
+
+bool apply_piece_properties(t_nested_piece& piece, double x, double y, double angle)
 {
     const double old_angle = piece.rotated_angle;
-    piece.rotated_angle = angle;
     const t_point corner = piece_box_corner(piece);
-    piece.translate(x - corner.x, y - corner.y);
-    t_point centre{};
-    if (piece.main_shape.polygon) {
-        const t_polygon& p = *piece.main_shape.polygon;
-        centre = {p.min_x + p.width / 2.0, p.min_y + p.height / 2.0};
-    } else if (piece.main_shape.circle) {
-        centre = {piece.main_shape.circle->centre_x, piece.main_shape.circle->centre_y};
+    // A move by nothing and a turn by nothing still round every coordinate ((v - c) + c need
+    // not be v): the piece that stays is left alone.
+    const bool moves = x != corner.x || y != corner.y;
+    const bool turns = angle != old_angle;
+    if (!moves && !turns)
+        return false;
+    piece.rotated_angle = angle;
+    if (moves)
+        piece.translate(x - corner.x, y - corner.y);
+    if (turns) {
+        t_point centre{};
+        if (piece.main_shape.polygon) {
+            const t_polygon& p = *piece.main_shape.polygon;
+            centre = {p.min_x + p.width / 2.0, p.min_y + p.height / 2.0};
+        } else if (piece.main_shape.circle) {
+            centre = {piece.main_shape.circle->centre_x, piece.main_shape.circle->centre_y};
+        }
+        piece.rotate(centre, angle - old_angle);
     }
-    piece.rotate(centre, angle - old_angle);
-    // The turn leaves the stored boxes behind; the labels, the next fit and the next showing of
-    // these properties read them.
+    // The move and the turn leave the stored boxes behind; the labels, the next fit and the
+    // next showing of these properties read them.
     piece.main_shape.update_bounding_box();
     for (t_hole& hole : piece.holes)
         hole.shape.update_bounding_box();
+    return true;
 }

@@ -39,20 +39,12 @@ std::string refused_place(const t_refused_value& refused)
     return text;
 }
 
-// Whole megabytes (2^20 bytes, in which the file bound is a round 256), rounded up: a size
-// just above the bound never shows as the bound itself.
-std::string megabytes(std::uintmax_t bytes)
-{
-    constexpr std::uintmax_t k_megabyte = std::uintmax_t{1} << 20;
-    return std::to_string(bytes / k_megabyte + (bytes % k_megabyte != 0 ? 1 : 0)) + " MB";
-}
-
 // What is wrong with a project too large to be saved, and where the bulk lies: a count of
 // vertices is no invalid number.
 std::string too_large_lines(std::uintmax_t bytes, const t_refused_value& largest)
 {
-    std::string text = "\n" + std::string(ui_text_utf8(txt_project_too_large)) + ": " + megabytes(bytes) + " > " +
-                       megabytes(k_largest_read_file);
+    std::string text = "\n" + std::string(ui_text_utf8(txt_project_too_large)) + ": " + megabytes_text(bytes) + " > " +
+                       megabytes_text(k_largest_read_file);
     if (largest)
         text += "\n" + refused_place(largest) + std::string(ui_text_utf8(txt_number_of_vertices)) + ": " +
                 largest.text;
@@ -66,6 +58,9 @@ std::string refused_file_message(std::string_view path, const t_refused_value& r
     std::string text = "Cannot open file: " + std::string(path);
     if (!refused)
         return text;
+    // An element the file lacks is no number at all: it is called missing, not invalid.
+    if (refused.missing)
+        return text + "\n" + std::string(ui_text_utf8(txt_missing_value)) + ": " + refused_place(refused) + refused.key;
     return text + "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + refused_place(refused) + refused.key +
            ": " + refused.text;
 }
@@ -75,6 +70,9 @@ std::string project_load_failure_message(std::string_view path, const t_project_
     if (read.status == t_project_read_status::value_refused)
         return refused_file_message(path, read.refused);
     std::string text = refused_file_message(path, {});
+    if (read.status == t_project_read_status::file_too_large)
+        return text + "\n" + std::string(ui_text_utf8(txt_file_too_large)) + ": " + megabytes_text(read.file_size) +
+               " > " + megabytes_text(k_largest_read_file);
     if (read.status == t_project_read_status::too_large_to_save)
         text += too_large_lines(read.written_size, read.refused);
     return text;

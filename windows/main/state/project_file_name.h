@@ -19,11 +19,14 @@ std::tm local_time_now();
 // path, then, when `refused` names a value, a second line that names it as the grids do:
 // "Invalid number", the section's name ("PIECES", "STOCK", "Technical" or "Results"), the row
 // ("row 2"; of results the sheet, "Sheet 2") and the file's own element name with its text
-// ("Invalid number: PIECES| row 2| y: " for a vertex without its y). For the parts and stock
-// files as for a project.
+// ("Invalid number: PIECES| row 2| length: -1"); an element the file lacks is named missing
+// ("Missing value: PIECES| row 2| y" for a vertex without its y). For the parts and stock files
+// as for a project.
 std::string refused_file_message(std::string_view path, const t_refused_value& refused);
 
 // What a project load that failed tells the user: "Cannot open file: " and the path; for a file
+// larger than a project may be, a second line says so with its size and the bound, both in
+// megabytes ("The file is larger than a project may be: 283 MB > 256 MB"); for a file
 // that holds a value out of bounds, a second line names it as the grids do: "Invalid number",
 // the section's name ("PIECES", "STOCK" or "Technical"), the row and the file's own element
 // name with its text ("Invalid number: PIECES| row 2| length: -1"), as refused_file_message. For

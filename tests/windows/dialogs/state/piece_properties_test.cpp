@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "ui_texts/language.h"
 #include "windows/dialogs/state/piece_properties.h"
@@ -111,5 +113,73 @@ TEST(PieceMovesCircle, CircleMovesAndKeepsItsCentreOnATurn)
     EXPECT_NEAR(piece.main_shape.circle->centre_y, 8, 1e-9);
     EXPECT_NEAR(piece.main_shape.circle->min_x, 0, 1e-9);
 }
+
+// OK with the rows as shown: the texts round a corner far from the origin and an odd angle to
+// six digits, yet the piece keeps every coordinate bit for bit. A changed row is read at full
+// precision, the others keep the piece's own values.
+struct t_placement_case {
+    const char* name;
+    const char* x;  // nullptr: as shown
+    const char* y;
+    const char* angle;
+    double expected_x, expected_y, expected_angle;  // NaN: the piece's own value
+    bool moves;
+};
+
+void PrintTo(const t_placement_case& c, std::ostream* out) { *out << c.name; }
+
+class PiecePlacementFromTexts : public testing::TestWithParam<t_placement_case> {
+protected:
+    static void SetUpTestSuite() { set_language("English"); }
+};
+
+TEST_P(PiecePlacementFromTexts, RowsAsShownKeepThePieceExactly)
+{
+    const t_placement_case& c = GetParam();
+    t_nested_piece piece = rectangle_piece(1234.5678901, 2047.1234567, 100, 50);
+    piece.rotated_angle = 33.333333333;
+    const t_nested_piece before = piece;
+    const auto shown = piece_property_texts(piece);
+    EXPECT_EQ(shown[1], "1234.57");
+    const auto text = [&](const char* typed, int row) { return typed ? std::string(typed) : shown[static_cast<std::size_t>(row)]; };
+    const t_piece_placement placement =
+        piece_placement_from_texts(piece, text(c.x, 1), text(c.y, 2), text(c.angle, 6));
+    const auto own_or = [](double expected, double own) { return std::isnan(expected) ? own : expected; };
+    EXPECT_EQ(placement.x, own_or(c.expected_x, before.main_shape.polygon->min_x));
+    EXPECT_EQ(placement.y, own_or(c.expected_y, before.main_shape.polygon->min_y));
+    EXPECT_EQ(placement.angle, own_or(c.expected_angle, before.rotated_angle));
+
+    EXPECT_EQ(apply_piece_properties(piece, placement.x, placement.y, placement.angle), c.moves);
+    if (!c.moves) {
+        const auto same_vertices = [](const t_polygon& a, const t_polygon& b) {
+            if (a.count() != b.count())
+                return false;
+            for (int32_t i = 0; i < a.count(); ++i) {
+                const std::size_t k = static_cast<std::size_t>(i);
+                if (a.vertices[k].x != b.vertices[k].x || a.vertices[k].y != b.vertices[k].y)
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(same_vertices(*piece.main_shape.polygon, *before.main_shape.polygon));
+        EXPECT_TRUE(same_vertices(*piece.holes[0].shape.polygon, *before.holes[0].shape.polygon));
+        EXPECT_EQ(piece.rotated_angle, before.rotated_angle);
+    } else {
+        EXPECT_EQ(piece.main_shape.polygon->min_x, placement.x);
+    }
+}
+
+constexpr double k_own = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PiecePlacementFromTexts,
+    testing::Values(t_placement_case{"all_as_shown", nullptr, nullptr, nullptr, k_own, k_own, k_own, false},
+                    t_placement_case{"trailing_blanks_are_no_change", "1234.57  ", "2047.12\t", "33.3333 ", k_own,
+                                     k_own, k_own, false},
+                    t_placement_case{"x_typed_at_full_precision", "1234.56781234", nullptr, nullptr, 1234.56781234,
+                                     k_own, k_own, true},
+                    t_placement_case{"the_shown_rounding_typed_elsewhere_moves", nullptr, "2047.125", nullptr, k_own,
+                                     2047.125, k_own, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

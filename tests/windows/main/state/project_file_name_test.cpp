@@ -20,8 +20,8 @@ TEST(project_sections, default_name_carries_the_project_text_and_the_time_stamp)
     EXPECT_EQ(default_project_file_name("Projekt", time), "Projekt_TOLQ_2024_03_05_14_07_09");
 }
 
-// A load refused for a value names it as the grids name a cell they refuse; any other failure
-// says only that the file cannot be opened.
+// A load refused for a value names it as the grids name a cell they refuse; a file that is no
+// project says only that the file cannot be opened.
 TEST(project_load_failure, a_refused_load_names_the_value_and_its_row)
 {
     set_language("English");
@@ -38,10 +38,43 @@ TEST(project_load_failure, a_refused_load_names_the_value_and_its_row)
     read.refused = {"technical_parameters", 0, "resolution", "1e-7"};
     EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
               "Cannot open file: /p/x.xml\nInvalid number: Technical| resolution: 1e-7");
-    // The results name the sheet whose outline they cannot take.
+    // The results name the sheet whose outline they cannot take; an element the file lacks is
+    // called missing, with nothing left dangling after a colon.
     read.refused = {"results", 2, "y", "", true};
     EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
-              "Cannot open file: /p/x.xml\nInvalid number: Results| Sheet 2| y: ");
+              "Cannot open file: /p/x.xml\nMissing value: Results| Sheet 2| y");
+    read.refused = {"parts", 1, "radius", "", true};
+    EXPECT_EQ(project_load_failure_message("/p/x.xml", read),
+              "Cannot open file: /p/x.xml\nMissing value: PIECES| row 1| radius");
+}
+
+// A file larger than a project may be says so with its size and the bound, in megabytes
+// rounded up (a byte over the bound is 257 MB, never 256), whatever language is chosen.
+TEST(project_load_failure, a_file_larger_than_a_project_may_be_says_so_with_its_size)
+{
+    set_language("English");
+    t_project_read_result read;
+    read.status = t_project_read_status::file_too_large;
+    const struct {
+        std::uintmax_t size;
+        const char* shown;
+    } cases[] = {
+        {std::uintmax_t{283} << 20, "283 MB"},
+        {(std::uintmax_t{270} << 20) - 1, "270 MB"},
+        {k_largest_read_file + 1, "257 MB"},
+        {std::uintmax_t{352} << 20, "352 MB"},
+    };
+    for (const auto& c : cases) {
+        read.file_size = c.size;
+        EXPECT_EQ(project_load_failure_message("/p/big.xml", read),
+                  std::string("Cannot open file: /p/big.xml\nThe file is larger than a project may be: ") + c.shown +
+                      " > 256 MB");
+    }
+    set_language("German");
+    read.file_size = std::uintmax_t{283} << 20;
+    EXPECT_EQ(project_load_failure_message("/p/big.xml", read),
+              "Cannot open file: /p/big.xml\nDie Datei ist größer, als ein Projekt sein darf: 283 MB > 256 MB");
+    set_language("English");
 }
 
 // A project too large to be saved says so, with the megabytes it would write at least and the
@@ -101,7 +134,7 @@ TEST(project_load_failure, a_refused_file_names_the_value_as_a_project_does)
     set_language("English");
     EXPECT_EQ(refused_file_message("/p/parts.xml", {}), "Cannot open file: /p/parts.xml");
     EXPECT_EQ(refused_file_message("/p/parts.xml", {"parts", 3, "radius", "", true}),
-              "Cannot open file: /p/parts.xml\nInvalid number: PIECES| row 3| radius: ");
+              "Cannot open file: /p/parts.xml\nMissing value: PIECES| row 3| radius");
     EXPECT_EQ(refused_file_message("/p/stock.xml", {"stock", 1, "x", "abc"}),
               "Cannot open file: /p/stock.xml\nInvalid number: STOCK| row 1| x: abc");
 }
