@@ -357,8 +357,15 @@ inline void write_later_start_settings(const std::filesystem::path& settings)
            "</interface_settings><first_start>0</first_start></data>\n";
 }
 
+// The exit status with which the sanitizers (ASan, UBSan, LeakSanitizer) end the child program on
+// a report: one that the program itself never returns, so a fault in the child fails the test
+// even where the test ends the program itself afterwards and never asks how it ended. The report
+// is on the test program's standard error (the child's is the same).
+inline constexpr int sanitizer_exit_status = 86;
+
 // The windowed program started as a child process on the test display. A program still running
-// when the object ends is killed, so a failed test leaves nothing behind on the display.
+// when the object ends is killed, so a failed test leaves nothing behind on the display; one
+// that a sanitizer ended fails the test.
 class t_program {
 public:
     t_program() = default;
@@ -378,9 +385,15 @@ public:
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string variable(*entry);
             const std::string name = variable.substr(0, variable.find('='));
-            if (name != "HOME" && name != "XDG_CONFIG_HOME" && name != "VELMORA_CONFIG_ROOT" && name != "GDK_BACKEND")
+            if (name != "HOME" && name != "XDG_CONFIG_HOME" && name != "VELMORA_CONFIG_ROOT" && name != "GDK_BACKEND" &&
+                name != "ASAN_OPTIONS")
                 environment.push_back(variable);
         }
+        // The test program's own sanitizer options, with the exit status of a report (one
+        // runtime serves ASan, UBSan and LeakSanitizer; none reads this without a sanitizer).
+        const char* asan_options = std::getenv("ASAN_OPTIONS");
+        environment.push_back(std::string("ASAN_OPTIONS=") + (asan_options != nullptr ? asan_options : "") +
+                              ":exitcode=" + std::to_string(sanitizer_exit_status));
         environment.push_back("HOME=" + home.string());
         environment.push_back("GDK_BACKEND=x11");
         if (empty_root)
@@ -417,6 +430,7 @@ public:
             return true;
         pid_ = -1;
         last_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        EXPECT_NE(last_status_, sanitizer_exit_status) << "a sanitizer ended the program: its report is on standard error";
         return false;
     }
 
@@ -434,7 +448,8 @@ public:
 private:
     void kill_now()
     {
-        if (pid_ > 0) {
+        // How a program that has already ended did end (a sanitizer report fails the test).
+        if (running()) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
