@@ -182,7 +182,7 @@ public:
         if (owner_)
             owner_->Bind(wxEVT_MENU_OPEN, &t_escape_presser::on_menu_open, this);
         timer_.Bind(wxEVT_TIMER, &t_escape_presser::on_tick, this);
-        timer_.Start(200);
+        timer_.StartOnce(200);
     }
     ~t_escape_presser()
     {
@@ -201,12 +201,15 @@ private:
         ++menus_opened_;
         event.Skip();
     }
+    // A one-shot timer started again before anything else: a key press handles pending events,
+    // so a popup menu may open inside this very tick, and GLib never runs a timer again while
+    // its handler is still running; a timer started anew is a source of its own, which fires
+    // inside the menu's loop and closes it.
     void on_tick(wxTimerEvent&)
     {
-        if (std::chrono::steady_clock::now() > end_) {
-            timer_.Stop();
+        if (std::chrono::steady_clock::now() > end_)
             return;
-        }
+        timer_.StartOnce(200);
         if (when_open_ && menus_opened_ > 0) {
             const std::function<void()> act = std::move(when_open_);
             when_open_ = nullptr;
