@@ -10,16 +10,14 @@ root=$(realpath "${1:-$(dirname "$0")/..}")
 pattern="\\b(the|an|this|that|its|which|our) issue\\b|\\bissue'?s\\b|\\bissue ?#?[0-9]|\\bpart [0-9]+\\.[0-9]+|specification|\\bthe spec\\b|\\btracker\\b|\\bticket\\b"
 
 status=0
-while IFS= read -r -d '' file; do
-  case "$file" in
-    scripts/check_tracker_words.sh|tests/scripts/check_tracker_words_test.sh) continue ;;  # its own cases
-    *.cpp|*.cc|*.c|*.h|*.hpp|*.cmake|CMakeLists.txt|*/CMakeLists.txt|*.sh|*.py|*.md|.ci/*|scripts/*) ;;
-    *) continue ;;
-  esac
-  if grep -nEiH "$pattern" "$root/$file" | sed "s|^$root/||" >&2; then
-    status=1
-  fi
-done < <(git -C "$root" ls-files -z)
+# One grep over every file of the kinds that hold code, scripts and documents.
+cd "$root"
+if git ls-files -z -- '*.cpp' '*.cc' '*.c' '*.h' '*.hpp' '*.cmake' 'CMakeLists.txt' '*/CMakeLists.txt' '*.sh' \
+     '*.py' '*.md' '.ci/*' 'scripts/*' |
+   grep -zv -e '^scripts/check_tracker_words\.sh$' -e '^tests/scripts/check_tracker_words_test\.sh$' |
+   xargs -0 -r grep -nEiH "$pattern" >&2; then
+  status=1
+fi
 
 if [ "$status" -ne 0 ]; then
   echo "error: say what the case is, not where it was reported" >&2
