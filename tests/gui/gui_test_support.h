@@ -201,21 +201,24 @@ private:
         ++menus_opened_;
         event.Skip();
     }
-    // A one-shot timer started again before anything else: a key press handles pending events,
-    // so a popup menu may open inside this very tick, and GLib never runs a timer again while
-    // its handler is still running; a timer started anew is a source of its own, which fires
-    // inside the menu's loop and closes it.
+    // A one-shot timer, started again at each tick. Before Escape it is started first: the key
+    // press handles pending events, so a popup menu may open inside this very tick, and GLib
+    // never runs a timer again while its handler is still running; a timer started anew is a
+    // source of its own, which fires inside the menu's loop and closes it. The action taken on
+    // an open menu runs first and the presses go on after it, so a dialog its command opens is
+    // left to the test.
     void on_tick(wxTimerEvent&)
     {
         if (std::chrono::steady_clock::now() > end_)
             return;
-        timer_.StartOnce(200);
         if (when_open_ && menus_opened_ > 0) {
             const std::function<void()> act = std::move(when_open_);
             when_open_ = nullptr;
             act();
+            timer_.StartOnce(200);
             return;
         }
+        timer_.StartOnce(200);
         wxUIActionSimulator().Char(WXK_ESCAPE);
     }
 

@@ -209,7 +209,7 @@ TEST_F(vertex_table_dialog, a_file_without_pairs_is_reported_and_the_rows_stay)
          "Number of vertices: 0\nInvalid number: SECTION"},
         {file("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16)),
          "Number of vertices: 0\nInvalid number: ?PNG"},
-        {file("comma.txt", "0,0\n1 1\n"), "Number of vertices: 0\nInvalid number: ,0"},
+        {file("comma.txt", "0,0\n1 1\n"), "Number of vertices: 0\nInvalid number: 0,0"},
     };
     for (const auto& c : cases) {
         messages_.clear();
