@@ -53,7 +53,9 @@ while IFS= read -r -d '' file; do
     esac
   done < <(grep -noE '(\$\{[A-Za-z_]+\})?[A-Za-z0-9_./-]*\.\.(/[A-Za-z0-9_.-]*)*' "$root/$file" |
            grep -E '(^|:|/|\})\.\.(/|$)' || true)
-done < <(git -C "$root" ls-files -z)
+# Only files holding a ".." that is not part of "..." can name such a path: one search over the
+# checkout instead of two per file.
+done < <(git -C "$root" grep -lzE '(^|[^.])\.\.([^.]|$)' || true)
 
 if [ "$status" -ne 0 ]; then
   echo "error: paths outside the checkout; keep what the project reads inside it (bench/data/, tests/data/)" >&2
