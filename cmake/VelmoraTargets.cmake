@@ -60,10 +60,10 @@ endfunction()
 set(VELMORA_TEST_TIMEOUT 600)
 set(VELMORA_GUI_TEST_TIMEOUT 1800)
 
-# velmora_tests(<name> FOLDER <dir> DEPS <targets>...)
+# velmora_tests(<name> FOLDER <dir> DEPS <targets>... [SHARDS <n>])
 # All tests/<dir>/*_test.cpp become one GoogleTest program labelled "unit": they need no display.
 function(velmora_tests name)
-  cmake_parse_arguments(ARG "" "FOLDER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER;SHARDS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${ARG_FOLDER}/*_test.cpp)
   if(NOT sources)
     return()
@@ -77,13 +77,34 @@ function(velmora_tests name)
     VELMORA_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/bench/data")
   velmora_target_options(${target})
   velmora_test_code_options(${target})
-  # One CTest entry per program: a process per test case costs more than the cases themselves
-  # under the sanitizers. GoogleTest's own output names any failing case.
-  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  # A program that hangs ends at its timeout instead of holding the whole CI; the bound is
-  # generous enough for the sanitised build on a loaded machine.
-  set_tests_properties(${target} PROPERTIES LABELS unit TIMEOUT ${VELMORA_TEST_TIMEOUT}
+  velmora_add_test_shards(${target} SHARDS ${ARG_SHARDS} COMMAND ${target} --gtest_brief=1
     ENVIRONMENT "VELMORA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()
+
+# velmora_add_test_shards(<name> [SHARDS <n>] COMMAND <program> <args>... [ENVIRONMENT <env>...])
+# One CTest entry per program, not per case: a process per test case costs more than the cases
+# themselves under the sanitizers, and GoogleTest's own output names any failing case. A program
+# that runs long is dealt out over <n> entries <name>_<k>_of_<n> (GoogleTest's own sharding, so
+# every case runs in exactly one of them), which CTest runs side by side.
+function(velmora_add_test_shards name)
+  cmake_parse_arguments(ARG "" "SHARDS" "COMMAND;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    set(test_name ${name})
+    set(environment ${ARG_ENVIRONMENT})
+    if(ARG_SHARDS GREATER 1)
+      math(EXPR index "${shard} - 1")
+      set(test_name ${name}_${shard}_of_${ARG_SHARDS})
+      list(APPEND environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${index})
+    endif()
+    add_test(NAME ${test_name} COMMAND ${ARG_COMMAND})
+    # A program that hangs ends at its timeout instead of holding the whole CI; the bound is
+    # generous enough for the sanitised build on a loaded machine.
+    set_tests_properties(${test_name} PROPERTIES LABELS unit TIMEOUT ${VELMORA_TEST_TIMEOUT}
+      ENVIRONMENT "${environment}")
+  endforeach()
 endfunction()
 
 # Every bench/<name>_bench.cpp is its own Google Benchmark program velmora_bench_<name>.

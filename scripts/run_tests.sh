@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test of Velmora in two builds:
-#  - build/check: the headless code (no toolkit at all) with AddressSanitizer and UBSan, its
-#    "unit" tests and the benchmarks (compiled, not run: heavy engine runs stay out of the test
-#    suite). A unit test program cannot reach the GUI toolkit here: the headless split is proven,
-#    not trusted;
-#  - build/gui: the program and the "gui" tests without sanitizers, run in real windows under
-#    Xvfb, in shards side by side. Under the sanitizers the windows' tests took twice as long
-#    and the sanitizers found their faults in the headless code the unit tests already run.
-# Both test runs go side by side once both builds are done.
+# Installs what is missing, builds, and runs every test of Velmora. One build, build/check, holds
+# everything with AddressSanitizer and UBSan: the headless libraries with their "unit" tests, the
+# program with its windows (windows/, drawing/wx, settings/wx, app/gui_app.cpp) and the "gui"
+# tests, run in real windows under Xvfb in shards side by side, and the benchmarks (compiled, not
+# run: heavy engine runs stay out of the test suite). The programs the GUI tests start as child
+# processes are this build's too, and a sanitizer's report in one fails its test.
+# LeakSanitizer runs over the unit tests whole and over the GUI tests with the toolkit's system
+# libraries suppressed (tests/gui/lsan.supp): they keep caches for the life of the process.
+# The headless split is proven, not trusted: the toolkit's headers reach only the targets that
+# link velmora_wx (a headless library that includes one does not compile), and a unit test
+# program that links the toolkit is refused below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The seconds each stage took, so a slow CI run shows where its time went.
@@ -19,23 +21,19 @@ stage_done "dependencies"
 
 jobs=$(nproc)
 check=build/check
-gui=build/gui
 
 # Line tables (-g1) are all the sanitizers' reports need; the test programs' own sources are
 # compiled at -O0 (about half the compile time of -O1), the code under test at -O1.
-common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELMORA_TEST_CXX_FLAGS=-O0
-  -DVELMORA_BENCH=ON)
-cmake -S . -B "$check" "${common[@]}" -DVELMORA_GUI=OFF -DVELMORA_SANITIZE=address,undefined >/dev/null
-cmake -S . -B "$gui" "${common[@]}" -DVELMORA_GUI=ON -DVELMORA_SANITIZE= >/dev/null
-# The GUI build makes only what its tests run (and the two window benchmarks): the headless
-# test programs are build/check's.
-cmake --build "$gui" -j "$jobs" --target velmora velmora_gui_tests velmora_bench_renderer velmora_bench_sheet_strip
-stage_done "GUI build"
+cmake -S . -B "$check" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DVELMORA_TEST_CXX_FLAGS=-O0 -DVELMORA_BENCH=ON -DVELMORA_GUI=ON \
+  -DVELMORA_SANITIZE=address,undefined >/dev/null
 cmake --build "$check" -j "$jobs"
-stage_done "headless build"
+stage_done "build"
 
+# Every test program but the GUI tests' must do without the toolkit.
 for program in "$check"/velmora_*_tests "$check"/app/velmora_app_tests; do
   [ -x "$program" ] || continue
+  [ "$(basename "$program")" != velmora_gui_tests ] || continue
   if ldd "$program" | grep -q 'wx_gtk'; then
     echo "error: $program links the GUI toolkit" >&2
     exit 1
@@ -44,13 +42,14 @@ done
 
 # The unit tests see no display at all; each shard of the GUI test program starts a display of
 # its own with a window manager beside it (tests/gui/on_own_display.sh; maximising and focus need
-# one), so the shards run in parallel without sharing the focus. Screenshots land in
-# "$gui"/gui-screenshots.
+# one), so the shards run in parallel without sharing the focus. The shards mostly wait for
+# windows, so the unit tests run beside them with CTest slots of their own. Screenshots land in
+# "$check"/gui-screenshots.
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$gui" -L gui -j "$jobs" --output-on-failure >"$gui/ctest.log" 2>&1 &
+env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$check" -L gui -j "$jobs" --output-on-failure >"$check/ctest-gui.log" 2>&1 &
 gui_pid=$!
-env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$check" -j "$jobs" --output-on-failure || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$check" -LE gui -j "$jobs" --output-on-failure || status=$?
 wait "$gui_pid" || status=$?
-cat "$gui/ctest.log"
+cat "$check/ctest-gui.log"
 stage_done "tests"
 exit $status
