@@ -54,9 +54,21 @@ protected:
     int close_with_alt_f4(const std::string& window)
     {
         send_keys(window, "alt+F4");
-        if (const int status = wait_for_exit(2); status != -1)
+        // Whichever comes first, the end or the question: a program built with the sanitizers
+        // takes seconds to end on its own, and waiting out one before looking for the other
+        // costs that much again.
+        int status = -1;
+        std::string question;
+        poll_until(
+            [&] {
+                status = wait_for_exit(0);
+                if (status == -1)
+                    question = wait_for_title(program_.pid(), "Info", 0);
+                return status != -1 || !question.empty();
+            },
+            60);
+        if (status != -1)
             return status;
-        const std::string question = wait_for_title(program_.pid(), "Info", 20);
         if (!question.empty())
             send_keys(question, "alt+n");
         return wait_for_exit(60);

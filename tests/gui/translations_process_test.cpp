@@ -111,12 +111,30 @@ protected:
     int close(const std::string& main)
     {
         send_keys(main, "alt+F4");
+        // Each time whichever comes first, the end or a new question (not the one just answered,
+        // which may stand a moment longer): a program built with the sanitizers takes seconds to
+        // end on its own.
+        std::string answered;
         for (int question = 0; question < 3; ++question) {
-            if (const int status = program_.wait_for_exit(2); status != -1)
+            int status = -1;
+            std::string box;
+            poll_until(
+                [&] {
+                    status = program_.wait_for_exit(0);
+                    if (status == -1) {
+                        box = wait_for_box(main, {}, 0);
+                        if (box == answered)
+                            box.clear();
+                    }
+                    return status != -1 || !box.empty();
+                },
+                60);
+            if (status != -1)
                 return status;
-            const std::string box = wait_for_box(main, {}, 5);
-            if (!box.empty())
+            if (!box.empty()) {
                 send_keys(box, "alt+n");
+                answered = box;
+            }
         }
         return program_.wait_for_exit(60);
     }
