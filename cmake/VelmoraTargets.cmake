@@ -64,6 +64,9 @@ function(velmora_test_code_options target)
   target_compile_options(${target} PRIVATE ${flags})
   if(NOT VELMORA_TEST_UNITY_BATCH STREQUAL "")
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_TEST_UNITY_BATCH})
+    # A fixture in an anonymous namespace is one file's own; in a batch GCC takes it for a
+    # header's type and warns about every test derived from it.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 

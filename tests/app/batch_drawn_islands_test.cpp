@@ -6,9 +6,6 @@
 // in it, or the machine cuts through the piece nested in the window.
 #include <gtest/gtest.h>
 
-#include <dl_creationadapter.h>
-#include <dl_dxf.h>
-
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/linestring.hpp>
@@ -27,6 +24,7 @@
 #include "dxf/sheet_export.h"
 #include "settings/column_settings.h"
 #include "tests/app/batch_test_support.h"
+#include "tests/app/cut_path_reader.h"
 #include "tests/dxf/dxf_test_support.h"
 #include "tests/windows/grids/rows/memory_table.h"
 #include "windows/grids/rows/grid_edit.h"
@@ -49,55 +47,10 @@ using t_bbox = bg::model::box<t_bpoint>;
 // k_material_margin, so a path that only runs along a neighbour's edge (cutter 0) never counts.
 constexpr double k_arc_deviation = 1e-4;
 constexpr double k_material_margin = 1e-3;
-// A cut path longer than this inside another piece, or a common area above this, is a fault.
+// A cut path longer than this inside another piece is a fault (a common area: k_area_tolerance).
 constexpr double k_length_tolerance = 1e-3;
-constexpr double k_area_tolerance = 0.01;
 
 // ---- the exported file ----
-
-// A closed path of the file: a polyline with the bulge of each vertex's edge, or a circle.
-struct t_cut_path {
-    std::string layer;
-    int colour = 0;
-    bool closed = false;
-    bool circle = false;
-    std::vector<double> x, y, bulge;
-    double cx = 0.0, cy = 0.0, radius = 0.0;
-};
-
-class t_path_reader : public DL_CreationAdapter {
-public:
-    std::vector<t_cut_path> paths;
-
-    void addPolyline(const DL_PolylineData& data) override {
-        paths.push_back(attributed());
-        paths.back().closed = (data.flags & 1) != 0;
-        in_polyline_ = true;
-    }
-    void addVertex(const DL_VertexData& data) override {
-        if (!in_polyline_) return;
-        paths.back().x.push_back(data.x);
-        paths.back().y.push_back(data.y);
-        paths.back().bulge.push_back(data.bulge);
-    }
-    void endEntity() override { in_polyline_ = false; }
-    void addCircle(const DL_CircleData& data) override {
-        in_polyline_ = false;
-        t_cut_path path = attributed();
-        path.closed = path.circle = true;
-        path.cx = data.cx, path.cy = data.cy, path.radius = data.radius;
-        paths.push_back(path);
-    }
-
-private:
-    t_cut_path attributed() {
-        t_cut_path path;
-        path.layer = getAttributes().getLayer();
-        path.colour = getAttributes().getColor();
-        return path;
-    }
-    bool in_polyline_ = false;
-};
 
 // Points of the arc of radius r about (cx, cy) from angle `from` by `sweep` (radians, signed),
 // the start left out.
@@ -191,7 +144,7 @@ bool marks(const t_mark& mark, const t_cut_path& path) {
 t_judgement judge_file(const fs::path& file, const t_nested_sheet& sheet) {
     t_judgement result;
     const std::string name = file.filename().string();
-    t_path_reader reader;
+    t_cut_path_reader reader;
     DL_Dxf dxf;
     if (!dxf.in(file.string(), &reader)) {
         result.problems.push_back(name + ": cannot be read");
@@ -394,12 +347,6 @@ std::vector<std::string> run_export_and_judge(const t_scratch_dir& dir, const st
         problems.insert(problems.end(), judged.problems.begin(), judged.problems.end());
     }
     return problems;
-}
-
-std::string listed(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
 }
 
 // ---- the cases ----

@@ -8,9 +8,6 @@
 // its circle): the machine cuts that stretch too. The written result is judged the same way.
 #include <gtest/gtest.h>
 
-#include <dl_creationadapter.h>
-#include <dl_dxf.h>
-
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
@@ -26,6 +23,7 @@
 #include "core/arc_geometry.h"
 #include "dxf/sheet_export.h"
 #include "tests/app/batch_test_support.h"
+#include "tests/app/cut_path_reader.h"
 
 using namespace batch_test;
 namespace bg = boost::geometry;
@@ -44,62 +42,10 @@ using t_bbox = bg::model::box<t_bpoint>;
 // a sliver thinner than the margin; the faults found covered 53.5 mm².
 constexpr double k_arc_margin = 1e-4;
 constexpr double k_arc_step_deviation = 1e-4;
-// A common area (or one outside the sheet) above this is a fault.
-constexpr double k_area_tolerance = 0.01;
 // A path may come this much closer than the cutter's gap, or run this deep into a neighbour or
 // beyond its sheet's rim: the polylines of the arcs lie up to 2e-4 inside them, and the result
 // keeps six decimals.
 constexpr double k_gap_tolerance = 1e-3;
-
-// One closed path of the file: a closed polyline (vertices with the bulge of the edge that
-// starts there) or a circle (no vertices).
-struct t_cut_path {
-    std::string layer;
-    int colour = 0;
-    bool closed = false;
-    std::vector<double> x, y, bulge;
-    bool circle = false;
-    double cx = 0.0, cy = 0.0, radius = 0.0;
-};
-
-// Collects the closed polylines and circles of a drawing, nothing else.
-class t_cut_path_reader : public DL_CreationAdapter {
-public:
-    std::vector<t_cut_path> paths;
-
-    void addPolyline(const DL_PolylineData& data) override {
-        t_cut_path path = attributed();
-        path.closed = (data.flags & 1) != 0;
-        paths.push_back(path);
-        in_polyline_ = true;
-    }
-    void addVertex(const DL_VertexData& data) override {
-        if (!in_polyline_ || paths.empty()) return;
-        paths.back().x.push_back(data.x);
-        paths.back().y.push_back(data.y);
-        paths.back().bulge.push_back(data.bulge);
-    }
-    void endEntity() override { in_polyline_ = false; }
-    void addCircle(const DL_CircleData& data) override {
-        in_polyline_ = false;
-        t_cut_path path = attributed();
-        path.circle = true;
-        path.closed = true;
-        path.cx = data.cx;
-        path.cy = data.cy;
-        path.radius = data.radius;
-        paths.push_back(path);
-    }
-
-private:
-    t_cut_path attributed() {
-        t_cut_path path;
-        path.layer = getAttributes().getLayer();
-        path.colour = getAttributes().getColor();
-        return path;
-    }
-    bool in_polyline_ = false;
-};
 
 // Which side of the true region its polyline keeps to.
 enum class t_side { inside, around };
@@ -489,12 +435,6 @@ std::vector<std::string> run_export_and_judge(const t_scratch_dir& dir, int64_t 
         problems.insert(problems.end(), judged.problems.begin(), judged.problems.end());
     }
     return problems;
-}
-
-std::string listed(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
 }
 
 // The shipped sample: its part with the arc corner keeps an arc record whose end vertex lies

@@ -20,8 +20,6 @@ using namespace batch_test;
 
 namespace {
 
-const char* const k_error_file_text = "2023.2.1.0.beta\nERROR: Cannot open input file!\n";
-
 // The bracket of the true-shape example is parts row 2: 8 vertices, 4 of them starting
 // quarter arcs (the first one at the file's first "<arc>").
 const t_polygon* bracket(const t_loaded_project& project) {

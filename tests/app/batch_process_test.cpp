@@ -25,8 +25,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* const k_error_file_text = "2023.2.1.0.beta\nERROR: Cannot open input file!\n";
-
 // A scratch folder holding a copy of an input project as "in.xml"; the program runs there.
 class BatchProcessTest : public ::testing::Test {
 protected:
@@ -438,7 +436,7 @@ TEST_F(BatchProcessTest, StopFileCreatedDuringALongRunEndsIt) {
 
 // ---- failures reach the caller ----
 
-struct t_unreadable_case {
+struct t_unreadable_input_case {
     const char* name;
     const char* input;  // nullptr: no input file at all
     std::vector<std::string> further;
@@ -446,12 +444,12 @@ struct t_unreadable_case {
     std::vector<std::string> entries;  // the folder afterwards
 };
 
-void PrintTo(const t_unreadable_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const t_unreadable_input_case& c, std::ostream* out) { *out << c.name; }
 
-class BatchProcessUnreadableInput : public BatchProcessTest, public ::testing::WithParamInterface<t_unreadable_case> {};
+class BatchProcessUnreadableInput : public BatchProcessTest, public ::testing::WithParamInterface<t_unreadable_input_case> {};
 
 TEST_P(BatchProcessUnreadableInput, ErrorFileGoesToTheSecondArgumentAndTheExitStatusIsTwo) {
-    const t_unreadable_case& c = GetParam();
+    const t_unreadable_input_case& c = GetParam();
     if (c.input != nullptr) use_input_text(c.input);
     const t_process_result result = run(c.further, 60.0);
     ASSERT_TRUE(result.exited) << result.describe();
@@ -472,18 +470,18 @@ TEST_P(BatchProcessUnreadableInput, ErrorFileGoesToTheSecondArgumentAndTheExitSt
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchProcessUnreadableInput,
     ::testing::Values(
-        t_unreadable_case{"missing_input", nullptr, {"result.xml"}, "result.xml", {"result.xml"}},
-        t_unreadable_case{"error_lines_go_to_the_stop_file",
+        t_unreadable_input_case{"missing_input", nullptr, {"result.xml"}, "result.xml", {"result.xml"}},
+        t_unreadable_input_case{"error_lines_go_to_the_stop_file",
                           nullptr,
                           {"stop.flag", "result.xml"},
                           "stop.flag",
                           {"stop.flag"}},
-        t_unreadable_case{"upper_case_output", "<data><parts><row>", {"result.XML"}, "result.XML",
+        t_unreadable_input_case{"upper_case_output", "<data><parts><row>", {"result.XML"}, "result.XML",
                           {"in.xml", "result.XML"}},
-        t_unreadable_case{"no_data_root", "<?xml version=\"1.0\"?>\n<project/>\n", {"out.xml", "stop"}, "out.xml",
+        t_unreadable_input_case{"no_data_root", "<?xml version=\"1.0\"?>\n<project/>\n", {"out.xml", "stop"}, "out.xml",
                           {"in.xml", "out.xml"}},
-        t_unreadable_case{"empty_input", "", {"result.txt"}, "result.txt", {"in.xml", "result.txt"}},
-        t_unreadable_case{"error_file_in_a_missing_folder", nullptr, {"missing/result.xml"}, "", {}}),
+        t_unreadable_input_case{"empty_input", "", {"result.txt"}, "result.txt", {"in.xml", "result.txt"}},
+        t_unreadable_input_case{"error_file_in_a_missing_folder", nullptr, {"missing/result.xml"}, "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchProcessTest, DamagedInputNamedAsTheErrorFileIsKept) {

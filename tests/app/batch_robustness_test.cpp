@@ -19,8 +19,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* const k_error_file_text = "2023.2.1.0.beta\nERROR: Cannot open input file!\n";
-
 // ---- truncated projects ----
 
 // Every prefix of the sample project that ends at a line break, and a cut inside every tenth

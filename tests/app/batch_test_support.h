@@ -36,6 +36,9 @@ namespace batch_test {
 
 namespace fs = std::filesystem;
 
+// The error file a batch run writes when it cannot read its input project.
+inline constexpr const char* k_error_file_text = "2023.2.1.0.beta\nERROR: Cannot open input file!\n";
+
 inline fs::path velmora_binary() { return fs::path(VELMORA_BINARY); }
 inline fs::path examples_dir() { return fs::path(VELMORA_EXAMPLES_DIR); }
 inline fs::path data_dir() { return fs::path(VELMORA_TEST_DATA_DIR) / "app"; }

@@ -1,5 +1,6 @@
 #include "core/mixed_number.h"
 #include "core/platform/c_locale.h"
+#include "tests/support/german_numeric_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -25,29 +26,6 @@ namespace {
            << "}, expected {" << expected.numerator << ", " << expected.denominator << ", "
            << expected.whole << "}";
 }
-
-// The calling thread uses a German numeric locale (decimal comma) while this lives.
-class t_german_numeric_locale {
-public:
-    t_german_numeric_locale()
-    {
-        locale_ = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
-        if (locale_ != static_cast<locale_t>(0))
-            previous_ = uselocale(locale_);
-    }
-    ~t_german_numeric_locale()
-    {
-        if (locale_ != static_cast<locale_t>(0)) {
-            uselocale(previous_);
-            freelocale(locale_);
-        }
-    }
-    bool available() const { return locale_ != static_cast<locale_t>(0); }
-
-private:
-    locale_t locale_ = static_cast<locale_t>(0);
-    locale_t previous_ = static_cast<locale_t>(0);
-};
 
 // ---- parsing ----
 

@@ -47,7 +47,7 @@ t_nested_sheet sheet_with_holes()
     return sheet;
 }
 
-t_mixed_point at(double x, double y)
+t_mixed_point point_at(double x, double y)
 {
     return {t_mixed_number::from_double(x), t_mixed_number::from_double(y)};
 }
@@ -152,17 +152,17 @@ TEST(rectangular_sheet_drawing, board_cuts_parts_and_wastes)
     sheet.board.length = t_mixed_number::from_double(2000);
     sheet.board.width = t_mixed_number::from_double(1000);
     t_cut_record cut;
-    cut.top = at(600, 0);
-    cut.bottom = at(600, 1000);
+    cut.top = point_at(600, 0);
+    cut.bottom = point_at(600, 1000);
     sheet.cuts.push_back(cut);
     t_placed_part part;
-    part.top = at(0, 0);
-    part.bottom = at(600, t_mixed_number(1, 2, 400).to_double());
+    part.top = point_at(0, 0);
+    part.bottom = point_at(600, t_mixed_number(1, 2, 400).to_double());
     part.color = 0x123456;
     sheet.pieces.push_back(part);
     t_waste_record waste;
-    waste.top = at(600, 0);
-    waste.bottom = at(2000, 1000);
+    waste.top = point_at(600, 0);
+    waste.bottom = point_at(2000, 1000);
     sheet.wastes.push_back(waste);
 
     for (const bool colour : {true, false}) {

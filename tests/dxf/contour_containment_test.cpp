@@ -21,7 +21,7 @@ t_dxf_polyline square(double x0, double y0, double size, const std::string& laye
     return p;
 }
 
-t_dxf_circle circle(double cx, double cy, double r, const std::string& layer = "0") {
+t_dxf_circle dxf_circle(double cx, double cy, double r, const std::string& layer = "0") {
     t_dxf_circle c;
     c.centre_x = cx;
     c.centre_y = cy;
@@ -88,7 +88,7 @@ TEST_P(CircleInSquare, OnlyTheSquaresVerticesCount) {
     const t_dxf_polyline sq = square(0, 0, 10);
     t_split_contour split;
     split_contour_arcs(sq, split);
-    EXPECT_EQ(circle_inside_contour(circle(5, 5, GetParam().radius), sq, split), GetParam().inside);
+    EXPECT_EQ(circle_inside_contour(dxf_circle(5, 5, GetParam().radius), sq, split), GetParam().inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Containment, CircleInSquare,
@@ -97,11 +97,11 @@ INSTANTIATE_TEST_SUITE_P(Containment, CircleInSquare,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Containment, CirclesAndContoursInCircles) {
-    EXPECT_FALSE(circle_inside_circle(circle(0, 0, 5), circle(0, 0, 5)));
-    EXPECT_TRUE(circle_inside_circle(circle(1, 0, 3), circle(0, 0, 5)));
-    EXPECT_FALSE(circle_inside_circle(circle(2, 0, 3), circle(0, 0, 5)));  // touching
-    EXPECT_TRUE(contour_inside_circle(square(-1, -1, 2), circle(0, 0, std::sqrt(2.0))));
-    EXPECT_FALSE(contour_inside_circle(square(-1, -1, 2), circle(0, 0, 1.4)));
+    EXPECT_FALSE(circle_inside_circle(dxf_circle(0, 0, 5), dxf_circle(0, 0, 5)));
+    EXPECT_TRUE(circle_inside_circle(dxf_circle(1, 0, 3), dxf_circle(0, 0, 5)));
+    EXPECT_FALSE(circle_inside_circle(dxf_circle(2, 0, 3), dxf_circle(0, 0, 5)));  // touching
+    EXPECT_TRUE(contour_inside_circle(square(-1, -1, 2), dxf_circle(0, 0, std::sqrt(2.0))));
+    EXPECT_FALSE(contour_inside_circle(square(-1, -1, 2), dxf_circle(0, 0, 1.4)));
 }
 
 TEST(Containment, SortingTakesDirectHolesAndLeavesNestedShapesForLater) {
@@ -109,7 +109,7 @@ TEST(Containment, SortingTakesDirectHolesAndLeavesNestedShapesForLater) {
     // Outer square, inner square, a circle in the inner square, a square elsewhere; a square
     // of another layer inside the outer one.
     ASSERT_TRUE(sort_into_parts({square(0, 0, 100), square(10, 10, 50), square(200, 0, 5), square(70, 70, 5, "B")},
-                                {circle(35, 35, 5)}, false, parts));
+                                {dxf_circle(35, 35, 5)}, false, parts));
     ASSERT_EQ(parts.size(), 4u);
     EXPECT_EQ(parts[0].index, 0u);
     EXPECT_EQ(parts[0].hole_contours, (std::vector<size_t>{1}));
@@ -117,7 +117,7 @@ TEST(Containment, SortingTakesDirectHolesAndLeavesNestedShapesForLater) {
     EXPECT_EQ(parts[2].index, 3u);  // its own layer: not a hole
     EXPECT_TRUE(parts[3].is_circle);  // once the inner square has left the lists
 
-    ASSERT_TRUE(sort_into_parts({square(0, 0, 100), square(70, 70, 5, "B")}, {circle(35, 35, 5, "C")}, true, parts));
+    ASSERT_TRUE(sort_into_parts({square(0, 0, 100), square(70, 70, 5, "B")}, {dxf_circle(35, 35, 5, "C")}, true, parts));
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].hole_contours, (std::vector<size_t>{1}));
     EXPECT_EQ(parts[0].hole_circles, (std::vector<size_t>{0}));
@@ -129,7 +129,7 @@ TEST(Containment, ShapesInsideEachOtherStillEnd) {
     t_dxf_polyline diamond;
     diamond.layer = "0";
     diamond.vertices = {at(10, 0), at(0, 10), at(-10, 0), at(0, -10)};
-    const t_dxf_circle k = circle(0, 0, 10 - 1e-6);
+    const t_dxf_circle k = dxf_circle(0, 0, 10 - 1e-6);
     t_split_contour split;
     split_contour_arcs(diamond, split);
     ASSERT_TRUE(contour_inside_circle(diamond, k));
@@ -145,12 +145,12 @@ TEST(Containment, BiggerCircleIsNeverAHoleOfASmallerOne) {
     std::vector<t_sorted_part> parts;
     // Small circle on layer A inside a big one on layer B, the small one first: with all
     // layers the big one is the part and the small one its hole, never the other way round.
-    ASSERT_TRUE(sort_into_parts({}, {circle(0, 0, 1, "A"), circle(0, 0, 10, "B")}, true, parts));
+    ASSERT_TRUE(sort_into_parts({}, {dxf_circle(0, 0, 1, "A"), dxf_circle(0, 0, 10, "B")}, true, parts));
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].index, 1u);
     EXPECT_EQ(parts[0].hole_circles, (std::vector<size_t>{0}));
     // One layer at a time, each is a part of its own layer.
-    ASSERT_TRUE(sort_into_parts({}, {circle(0, 0, 1, "A"), circle(0, 0, 10, "B")}, false, parts));
+    ASSERT_TRUE(sort_into_parts({}, {dxf_circle(0, 0, 1, "A"), dxf_circle(0, 0, 10, "B")}, false, parts));
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_TRUE(parts[0].hole_circles.empty());
     EXPECT_TRUE(parts[1].hole_circles.empty());

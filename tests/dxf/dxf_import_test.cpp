@@ -52,17 +52,17 @@ TEST(Import, NestedSquaresAndCircleGiveTwoParts) {
     EXPECT_EQ(o.layers[0].parts[1].circle->radius, 5);
 }
 
-struct t_bulge_case {
+struct t_bulge_edge_case {
     const char* name;
     double bulge;
     bool is_arc;
     uint8_t direction;
 };
 
-class BulgeEdge : public ::testing::TestWithParam<t_bulge_case> {};
+class BulgeEdge : public ::testing::TestWithParam<t_bulge_edge_case> {};
 
 TEST_P(BulgeEdge, FirstEdge) {
-    const t_bulge_case& c = GetParam();
+    const t_bulge_edge_case& c = GetParam();
     const t_outcome o = import_text(drawing(lwpolyline({{0, 0, c.bulge}, {10, 0}, {10, -10}}, 1)));
     const t_imported_part& part = only_part(o);
     ASSERT_TRUE(part.polygon);
@@ -77,9 +77,9 @@ TEST_P(BulgeEdge, FirstEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Import, BulgeEdge,
-                         ::testing::Values(t_bulge_case{"counter_clockwise", 1, 1, 0},
-                                           t_bulge_case{"clockwise", -1, 1, 1},
-                                           t_bulge_case{"below_tolerance_straight", 0.000005, 0, 0}),
+                         ::testing::Values(t_bulge_edge_case{"counter_clockwise", 1, 1, 0},
+                                           t_bulge_edge_case{"clockwise", -1, 1, 1},
+                                           t_bulge_edge_case{"below_tolerance_straight", 0.000005, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Import, ClosedTwoVertexBulgedPolylineKeepsItsArcs) {

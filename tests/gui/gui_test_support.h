@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <system_error>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
@@ -39,6 +42,25 @@ inline void settle()
         wxYield();
         wxMilliSleep(10);
     }
+}
+
+// The whole content of a file (empty when it cannot be read).
+inline std::string bytes_of(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A button pressed as the user presses it: its command event handled, then the event loop
+// settled.
+inline void press(wxButton* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+    settle();
 }
 
 // Handles events until `done` holds or `limit` has passed (a generous wait, never a measure).

@@ -47,14 +47,6 @@ inline void run_command(const std::string& command)
         ADD_FAILURE() << "cannot run: " << command;
 }
 
-inline std::string bytes_of(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The non-empty lines of a text.
 inline std::vector<std::string> lines_of(const std::string& text)
 {

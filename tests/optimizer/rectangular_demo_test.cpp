@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path k_demo = fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "rectangular_demo.xml";
+const fs::path k_rectangular_demo = fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "rectangular_demo.xml";
 
 int32_t load(std::string_view path, t_optimization_manager& m) {
     t_bar_result_list bars;
@@ -27,7 +27,7 @@ class RectangularDemo : public testing::TestWithParam<int> {};
 
 TEST_P(RectangularDemo, BatchOutputPassesTheValidator) {
     t_optimization_manager m;
-    ASSERT_EQ(load(k_demo.string(), m), 1) << k_demo;
+    ASSERT_EQ(load(k_rectangular_demo.string(), m), 1) << k_rectangular_demo;
     for (int32_t r = 0; r < m.parts.count(); ++r) m.parts.items[static_cast<size_t>(r)].row_index = r;
     for (int32_t r = 0; r < m.stock.count(); ++r) m.stock.items[static_cast<size_t>(r)].row_index = r;
     m.technical_parameters.rectangular.optimization_level = 2;  // keep the test quick

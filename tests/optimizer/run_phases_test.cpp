@@ -32,7 +32,7 @@ struct t_phase_case {
 
 void PrintTo(const t_phase_case& c, std::ostream* out) { *out << c.name; }
 
-constexpr double k_unscalable = 300000000.0;
+constexpr double k_unscalable_length = 300000000.0;
 
 // Runs one phase on the case's project and checks its code, first value and scale.
 template <class t_scale>
@@ -114,17 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
                      0},
         t_phase_case{"a size the engine cannot take",
                      [](t_optimization_manager& m) {
-                         add_part(m, rectangle_part("wood", k_unscalable, 200, 2));
+                         add_part(m, rectangle_part("wood", k_unscalable_length, 200, 2));
                          add_stock(m, rectangle_sheet("wood", 400000000, 2070, 1));
                      },
-                     8, k_unscalable},
+                     8, k_unscalable_length},
         t_phase_case{"a later material without stock replaces code 8",
                      [](t_optimization_manager& m) {
-                         add_part(m, rectangle_part("wood", k_unscalable, 200, 2));
+                         add_part(m, rectangle_part("wood", k_unscalable_length, 200, 2));
                          add_stock(m, rectangle_sheet("wood", 400000000, 2070, 1));
                          add_part(m, rectangle_part("glass", 100, 100, 1));
                      },
-                     9, k_unscalable},
+                     9, k_unscalable_length},
         t_phase_case{"a later scaling failure replaces code 9",
                      [](t_optimization_manager& m) {
                          add_part(m, rectangle_part("glass", 100, 100, 1));
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                      8, 500000000.0},
         t_phase_case{"the second of two scaling failures is reported",
                      [](t_optimization_manager& m) {
-                         add_part(m, rectangle_part("wood", k_unscalable, 200, 2));
+                         add_part(m, rectangle_part("wood", k_unscalable_length, 200, 2));
                          add_stock(m, rectangle_sheet("wood", 400000000, 2070, 1));
                          add_part(m, rectangle_part("glass", 500000000, 200, 2));
                          add_stock(m, rectangle_sheet("glass", 600000000, 2070, 1));
@@ -207,10 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
                      0},
         t_phase_case{"a length the engine cannot take",
                      [](t_optimization_manager& m) {
-                         add_part(m, bar_piece("alu", k_unscalable, 40, 2));
+                         add_part(m, bar_piece("alu", k_unscalable_length, 40, 2));
                          add_stock(m, bar("alu", 400000000, 40, 1));
                      },
-                     8, k_unscalable},
+                     8, k_unscalable_length},
         t_phase_case{"decimal lengths set the group's scale",
                      [](t_optimization_manager& m) {
                          add_part(m, bar_piece("alu", 300.25, 40, 2));

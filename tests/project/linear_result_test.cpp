@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "project_test_support.h"
+#include "tests/project/xml_test_support.h"
 
 namespace {
 
@@ -43,14 +44,6 @@ t_bar_result sample_bar()
     bar.priority = 2;
     bar.id = 7;
     return bar;
-}
-
-std::vector<std::string> child_names(const pugi::xml_node& element)
-{
-    std::vector<std::string> names;
-    for (pugi::xml_node child : element.children())
-        names.push_back(child.name());
-    return names;
 }
 
 struct t_equality_case {

@@ -17,6 +17,7 @@
 
 #include "core/contour_set.h"
 #include "project_test_support.h"
+#include "tests/project/xml_test_support.h"
 
 namespace {
 
@@ -81,15 +82,6 @@ t_nested_sheet sample_sheet()
     second.label = w("round");
     sheet.pieces.push_back(second);
     return sheet;
-}
-
-// Saves the document as text and parses it again, so escaping takes part in a round trip.
-pugi::xml_node reparsed(const pugi::xml_document& source, pugi::xml_document& target)
-{
-    std::ostringstream text;
-    source.save(text);
-    EXPECT_TRUE(target.load_string(text.str().c_str()));
-    return target.first_child();
 }
 
 t_nested_piece piece_from_xml(const char* xml)

@@ -70,17 +70,17 @@ TEST(parts_list_add, adding_a_row_of_the_list_itself_merges_into_it)
 
 // ---- equality ----
 
-struct t_equality_case {
+struct t_row_equality_case {
     const char* name;
     std::function<void(t_part_row&)> change;
     bool equal;
 };
 
-class part_row_equality : public ::testing::TestWithParam<t_equality_case> {};
+class part_row_equality : public ::testing::TestWithParam<t_row_equality_case> {};
 
 TEST_P(part_row_equality, compares_what_makes_two_rows_one_part)
 {
-    const t_equality_case& c = GetParam();
+    const t_row_equality_case& c = GetParam();
     t_part_row a = plain_part(500, 300);
     a.customer = w("Smith");
     a.edge_band.top_name = w("oak");
@@ -95,49 +95,49 @@ TEST_P(part_row_equality, compares_what_makes_two_rows_one_part)
 INSTANTIATE_TEST_SUITE_P(
     cases, part_row_equality,
     ::testing::Values(
-        t_equality_case{"identical", [](t_part_row&) {}, true},
-        t_equality_case{"other_id", [](t_part_row& r) { r.id = 5; }, true},
-        t_equality_case{"other_quantity", [](t_part_row& r) { r.quantity = 9; }, true},
-        t_equality_case{"other_kind", [](t_part_row& r) { r.kind = 1; }, true},
-        t_equality_case{"other_row_index", [](t_part_row& r) { r.row_index = 3; }, true},
-        t_equality_case{"other_utilized", [](t_part_row& r) { r.utilized_in_optimization = 1; }, true},
-        t_equality_case{"other_band_thickness", [](t_part_row& r) { r.edge_band.top_thick = d(2); }, true},
-        t_equality_case{"other_rotated_flags",
+        t_row_equality_case{"identical", [](t_part_row&) {}, true},
+        t_row_equality_case{"other_id", [](t_part_row& r) { r.id = 5; }, true},
+        t_row_equality_case{"other_quantity", [](t_part_row& r) { r.quantity = 9; }, true},
+        t_row_equality_case{"other_kind", [](t_part_row& r) { r.kind = 1; }, true},
+        t_row_equality_case{"other_row_index", [](t_part_row& r) { r.row_index = 3; }, true},
+        t_row_equality_case{"other_utilized", [](t_part_row& r) { r.utilized_in_optimization = 1; }, true},
+        t_row_equality_case{"other_band_thickness", [](t_part_row& r) { r.edge_band.top_thick = d(2); }, true},
+        t_row_equality_case{"other_rotated_flags",
                         [](t_part_row& r) {
                             r.edge_band.rotated = 1;
                             r.grinding.rotated = 1;
                         },
                         true},
-        t_equality_case{"length_within_tolerance", [](t_part_row& r) { r.length = d(500.0000005); }, true},
-        t_equality_case{"same_length_as_fraction", [](t_part_row& r) { r.length = t_mixed_number{1, 2, 499.0}; },
+        t_row_equality_case{"length_within_tolerance", [](t_part_row& r) { r.length = d(500.0000005); }, true},
+        t_row_equality_case{"same_length_as_fraction", [](t_part_row& r) { r.length = t_mixed_number{1, 2, 499.0}; },
                         false},
-        t_equality_case{"length_as_equal_fraction", [](t_part_row& r) { r.length = t_mixed_number{2, 2, 499.0}; },
+        t_row_equality_case{"length_as_equal_fraction", [](t_part_row& r) { r.length = t_mixed_number{2, 2, 499.0}; },
                         true},
-        t_equality_case{"length_beyond_tolerance", [](t_part_row& r) { r.length = d(500.00001); }, false},
-        t_equality_case{"other_width", [](t_part_row& r) { r.width = d(301); }, false},
-        t_equality_case{"other_band_name", [](t_part_row& r) { r.edge_band.left_name = w("pine"); }, false},
-        t_equality_case{"other_grinding", [](t_part_row& r) { r.grinding.right_thick = d(0.5); }, false},
-        t_equality_case{"other_label", [](t_part_row& r) { r.label = w("B"); }, false},
-        t_equality_case{"material_case", [](t_part_row& r) { r.material = w("mdf"); }, false},
-        t_equality_case{"other_customer", [](t_part_row& r) { r.customer = w("Jones"); }, false},
-        t_equality_case{"other_grain", [](t_part_row& r) { r.grain = 1; }, false},
-        t_equality_case{"other_rotation", [](t_part_row& r) { r.allow_rotation = 0; }, false},
-        t_equality_case{"not_in_use", [](t_part_row& r) { r.use_it = 0; }, false},
-        t_equality_case{"mirrored", [](t_part_row& r) { r.allow_mirror = 1; }, false},
-        t_equality_case{"other_step", [](t_part_row& r) { r.rotation_step = 45; }, false},
-        t_equality_case{"step_within_tolerance", [](t_part_row& r) { r.rotation_step = 0.0000005; }, true},
-        t_equality_case{"other_end_angle", [](t_part_row& r) { r.angle_2 = 45; }, false},
-        t_equality_case{"other_colour", [](t_part_row& r) { r.color = 0xFF; }, false},
-        t_equality_case{"no_shape", [](t_part_row& r) { r.shape.reset(); }, false},
-        t_equality_case{"other_shape", [](t_part_row& r) { r.shape = polygon_part(rectangle(0, 0, 500, 301)); },
+        t_row_equality_case{"length_beyond_tolerance", [](t_part_row& r) { r.length = d(500.00001); }, false},
+        t_row_equality_case{"other_width", [](t_part_row& r) { r.width = d(301); }, false},
+        t_row_equality_case{"other_band_name", [](t_part_row& r) { r.edge_band.left_name = w("pine"); }, false},
+        t_row_equality_case{"other_grinding", [](t_part_row& r) { r.grinding.right_thick = d(0.5); }, false},
+        t_row_equality_case{"other_label", [](t_part_row& r) { r.label = w("B"); }, false},
+        t_row_equality_case{"material_case", [](t_part_row& r) { r.material = w("mdf"); }, false},
+        t_row_equality_case{"other_customer", [](t_part_row& r) { r.customer = w("Jones"); }, false},
+        t_row_equality_case{"other_grain", [](t_part_row& r) { r.grain = 1; }, false},
+        t_row_equality_case{"other_rotation", [](t_part_row& r) { r.allow_rotation = 0; }, false},
+        t_row_equality_case{"not_in_use", [](t_part_row& r) { r.use_it = 0; }, false},
+        t_row_equality_case{"mirrored", [](t_part_row& r) { r.allow_mirror = 1; }, false},
+        t_row_equality_case{"other_step", [](t_part_row& r) { r.rotation_step = 45; }, false},
+        t_row_equality_case{"step_within_tolerance", [](t_part_row& r) { r.rotation_step = 0.0000005; }, true},
+        t_row_equality_case{"other_end_angle", [](t_part_row& r) { r.angle_2 = 45; }, false},
+        t_row_equality_case{"other_colour", [](t_part_row& r) { r.color = 0xFF; }, false},
+        t_row_equality_case{"no_shape", [](t_part_row& r) { r.shape.reset(); }, false},
+        t_row_equality_case{"other_shape", [](t_part_row& r) { r.shape = polygon_part(rectangle(0, 0, 500, 301)); },
                         false},
-        t_equality_case{"circle_shape", [](t_part_row& r) { r.shape = circle_part(0, 0, 5); }, false},
-        t_equality_case{"no_rotation_table", [](t_part_row& r) { r.rotation_table.clear(); }, false},
-        t_equality_case{"longer_rotation_table", [](t_part_row& r) { r.rotation_table.push_back(180); }, false},
-        t_equality_case{"table_entry_within_tolerance", [](t_part_row& r) { r.rotation_table[1] = 90.0000001; },
+        t_row_equality_case{"circle_shape", [](t_part_row& r) { r.shape = circle_part(0, 0, 5); }, false},
+        t_row_equality_case{"no_rotation_table", [](t_part_row& r) { r.rotation_table.clear(); }, false},
+        t_row_equality_case{"longer_rotation_table", [](t_part_row& r) { r.rotation_table.push_back(180); }, false},
+        t_row_equality_case{"table_entry_within_tolerance", [](t_part_row& r) { r.rotation_table[1] = 90.0000001; },
                         true},
-        t_equality_case{"other_table_entry", [](t_part_row& r) { r.rotation_table[1] = 180; }, false}),
-    [](const ::testing::TestParamInfo<t_equality_case>& info) { return std::string(info.param.name); });
+        t_row_equality_case{"other_table_entry", [](t_part_row& r) { r.rotation_table[1] = 180; }, false}),
+    [](const ::testing::TestParamInfo<t_row_equality_case>& info) { return std::string(info.param.name); });
 
 // ---- which engine takes a part ----
 

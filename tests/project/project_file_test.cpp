@@ -22,6 +22,7 @@
 
 #include "project_test_support.h"
 #include "tests/support/project_records.h"
+#include "tests/project/xml_test_support.h"
 
 namespace {
 
@@ -327,14 +328,6 @@ private:
 };
 
 std::string golden_path() { return std::string(VELMORA_TEST_DATA_DIR) + "/project_file/golden_project.xml"; }
-
-std::vector<std::string> child_names(const pugi::xml_node& element)
-{
-    std::vector<std::string> names;
-    for (pugi::xml_node child : element.children())
-        names.push_back(child.name());
-    return names;
-}
 
 std::string subtree_text(const pugi::xml_node& node)
 {
@@ -1453,7 +1446,7 @@ TEST(project_file_locale, numbers_use_the_decimal_point_whatever_the_users_local
 // true-shape precision in force once the load is done (the file's when its parameters are
 // read, the caller's otherwise). The disc pokes 0.015 out of the hole's box: inside with a
 // precision of 0.01 (sides within 2 × precision), outside with 1e-6.
-struct t_depth_case {
+struct t_hole_depth_case {
     const char* name;
     double file_precision;
     double caller_precision;
@@ -1461,13 +1454,13 @@ struct t_depth_case {
     int32_t disc_depth;
 };
 
-void PrintTo(const t_depth_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const t_hole_depth_case& c, std::ostream* out) { *out << c.name; }
 
-class project_file_pieces_in_holes : public ::testing::TestWithParam<t_depth_case> {};
+class project_file_pieces_in_holes : public ::testing::TestWithParam<t_hole_depth_case> {};
 
 TEST_P(project_file_pieces_in_holes, are_counted_again_with_the_precision_in_force)
 {
-    const t_depth_case& c = GetParam();
+    const t_hole_depth_case& c = GetParam();
     t_project source;
     source.parameters.true_shape.precision = c.file_precision;
     t_nested_sheet& sheet = source.true_shape.emplace_back();
@@ -1495,8 +1488,8 @@ TEST_P(project_file_pieces_in_holes, are_counted_again_with_the_precision_in_for
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, project_file_pieces_in_holes,
-                         ::testing::Values(t_depth_case{"the_files_coarse_precision", 0.01, 1e-6, true, 1},
-                                           t_depth_case{"the_files_fine_precision", 1e-6, 0.01, true, 0},
-                                           t_depth_case{"the_callers_coarse_precision", 1e-6, 0.01, false, 1},
-                                           t_depth_case{"the_callers_fine_precision", 0.01, 1e-6, false, 0}),
+                         ::testing::Values(t_hole_depth_case{"the_files_coarse_precision", 0.01, 1e-6, true, 1},
+                                           t_hole_depth_case{"the_files_fine_precision", 1e-6, 0.01, true, 0},
+                                           t_hole_depth_case{"the_callers_coarse_precision", 1e-6, 0.01, false, 1},
+                                           t_hole_depth_case{"the_callers_fine_precision", 0.01, 1e-6, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -63,14 +63,14 @@ inline t_shape circle_shape(double cx, double cy, double r)
 inline t_part_shape polygon_part(const t_polygon& polygon)
 {
     t_part_shape shape;
-    shape.main_shape = polygon_shape(polygon);
+    shape.main_shape = project_test::polygon_shape(polygon);
     return shape;
 }
 
 inline t_part_shape circle_part(double cx, double cy, double r)
 {
     t_part_shape shape;
-    shape.main_shape = circle_shape(cx, cy, r);
+    shape.main_shape = project_test::circle_shape(cx, cy, r);
     return shape;
 }
 

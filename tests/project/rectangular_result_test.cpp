@@ -11,6 +11,7 @@
 
 #include "project/technical_parameters.h"
 #include "project_test_support.h"
+#include "tests/project/xml_test_support.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ t_cut_record cut(double x1, double y1, double x2, double y2, int level)
     return c;
 }
 
-t_rectangular_sheet_result sample_sheet()
+t_rectangular_sheet_result sample_rect_sheet()
 {
     t_rectangular_sheet_result sheet;
     t_board_stock& board = sheet.board;
@@ -83,14 +84,6 @@ t_rectangular_sheet_result sample_sheet()
     return sheet;
 }
 
-pugi::xml_node reparsed(const pugi::xml_document& source, pugi::xml_document& target)
-{
-    std::ostringstream text;
-    source.save(text);
-    EXPECT_TRUE(target.load_string(text.str().c_str()));
-    return target.first_child();
-}
-
 template <class T, class Read>
 T read_from(const char* xml, Read read)
 {
@@ -99,14 +92,6 @@ T read_from(const char* xml, Read read)
     T record;
     read(record, document.first_child());
     return record;
-}
-
-std::vector<std::string> child_names(const pugi::xml_node& element)
-{
-    std::vector<std::string> names;
-    for (pugi::xml_node child : element.children())
-        names.push_back(child.name());
-    return names;
 }
 
 void expect_same_point(const t_mixed_point& a, const t_mixed_point& b)
@@ -119,7 +104,7 @@ void expect_same_point(const t_mixed_point& a, const t_mixed_point& b)
 
 TEST(rectangular_sheet_xml, a_sheet_comes_back_field_for_field)
 {
-    const t_rectangular_sheet_result sheet = sample_sheet();
+    const t_rectangular_sheet_result sheet = sample_rect_sheet();
     pugi::xml_document written;
     write_rectangular_sheet_xml(sheet, written.append_child("sheet"));
     pugi::xml_document document;
@@ -197,7 +182,7 @@ TEST(rectangular_sheet_xml, what_a_placed_part_does_not_carry_comes_back_constru
 
 TEST(rectangular_sheet_xml, elements_are_written_in_a_fixed_order)
 {
-    const t_rectangular_sheet_result sheet = sample_sheet();
+    const t_rectangular_sheet_result sheet = sample_rect_sheet();
     pugi::xml_document document;
     pugi::xml_node element = document.append_child("sheet");
     write_rectangular_sheet_xml(sheet, element);
@@ -230,7 +215,7 @@ TEST(rectangular_sheet_xml, elements_are_written_in_a_fixed_order)
 
 TEST(rectangular_sheet_xml, an_unset_grain_is_written_as_minus_one_and_read_back_unset)
 {
-    t_rectangular_sheet_result sheet = sample_sheet();
+    t_rectangular_sheet_result sheet = sample_rect_sheet();
     sheet.board.grain = 255;
     sheet.board.label = w("");
     sheet.board.material = w("");
@@ -354,20 +339,20 @@ TEST(rectangular_sheet_xml, list_counts_come_from_the_elements_present)
 
 // ---- equality ----
 
-struct t_equality_case {
+struct t_result_equality_case {
     const char* name;
     std::function<void(t_rectangular_sheet_result&)> change;
     bool equal;
 };
 
-void PrintTo(const t_equality_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const t_result_equality_case& c, std::ostream* out) { *out << c.name; }
 
-class rectangular_sheet_equality : public ::testing::TestWithParam<t_equality_case> {};
+class rectangular_sheet_equality : public ::testing::TestWithParam<t_result_equality_case> {};
 
 TEST_P(rectangular_sheet_equality, compares_board_parts_and_cuts)
 {
-    const t_rectangular_sheet_result a = sample_sheet();
-    t_rectangular_sheet_result b = sample_sheet();
+    const t_rectangular_sheet_result a = sample_rect_sheet();
+    t_rectangular_sheet_result b = sample_rect_sheet();
     GetParam().change(b);
     EXPECT_EQ(a.equals(b, 1e-6), GetParam().equal);
 }
@@ -381,14 +366,14 @@ void move_part(t_placed_part& p, double dx)
 INSTANTIATE_TEST_SUITE_P(
     cases, rectangular_sheet_equality,
     ::testing::Values(
-        t_equality_case{"identical", [](t_rectangular_sheet_result&) {}, true},
-        t_equality_case{"parts_and_cuts_in_another_order",
+        t_result_equality_case{"identical", [](t_rectangular_sheet_result&) {}, true},
+        t_result_equality_case{"parts_and_cuts_in_another_order",
                         [](t_rectangular_sheet_result& s) {
                             std::swap(s.pieces[0], s.pieces[2]);
                             std::swap(s.cuts[0], s.cuts[1]);
                         },
                         true},
-        t_equality_case{"wastes_totals_and_quantity_ignored",
+        t_result_equality_case{"wastes_totals_and_quantity_ignored",
                         [](t_rectangular_sheet_result& s) {
                             s.wastes.clear();
                             s.area_covered = d(1);
@@ -399,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
                             s.board.stock_index = 4;
                         },
                         true},
-        t_equality_case{"part_sizes_turns_grain_and_colour_ignored",
+        t_result_equality_case{"part_sizes_turns_grain_and_colour_ignored",
                         [](t_rectangular_sheet_result& s) {
                             s.pieces[0].length = d(1);
                             s.pieces[0].rotated = 1;
@@ -408,49 +393,49 @@ INSTANTIATE_TEST_SUITE_P(
                             s.pieces[0].edge_band.top_thick = d(5);
                         },
                         true},
-        t_equality_case{"cut_thickness_and_level_ignored",
+        t_result_equality_case{"cut_thickness_and_level_ignored",
                         [](t_rectangular_sheet_result& s) {
                             s.cuts[0].thickness = d(3);
                             s.cuts[0].level = 9;
                         },
                         true},
-        t_equality_case{"price_within_tolerance", [](t_rectangular_sheet_result& s) { s.board.sheet_price += 5e-7; }, true},
-        t_equality_case{"price_beyond_tolerance", [](t_rectangular_sheet_result& s) { s.board.sheet_price += 2e-6; }, false},
-        t_equality_case{"trim_off_by_two_millionths", [](t_rectangular_sheet_result& s) { s.board.trim_top = d(10.000002); }, false},
-        t_equality_case{"length_within_tolerance", [](t_rectangular_sheet_result& s) { s.board.length = d(2800.5000005); }, true},
-        t_equality_case{"material", [](t_rectangular_sheet_result& s) { s.board.material = w("Eiche"); }, false},
-        t_equality_case{"board_label", [](t_rectangular_sheet_result& s) { s.board.label = w(""); }, false},
-        t_equality_case{"priority", [](t_rectangular_sheet_result& s) { s.board.priority = 0; }, false},
-        t_equality_case{"grain", [](t_rectangular_sheet_result& s) { s.board.grain = 255; }, false},
-        t_equality_case{"part_moved_within_tolerance", [](t_rectangular_sheet_result& s) { move_part(s.pieces[1], 5e-7); }, true},
-        t_equality_case{"part_moved_beyond_tolerance", [](t_rectangular_sheet_result& s) { move_part(s.pieces[1], 2e-6); }, false},
-        t_equality_case{"part_label", [](t_rectangular_sheet_result& s) { s.pieces[2].label = w("X"); }, false},
-        t_equality_case{"part_customer", [](t_rectangular_sheet_result& s) { s.pieces[2].customer = w("X"); }, false},
-        t_equality_case{"part_row_index", [](t_rectangular_sheet_result& s) { s.pieces[2].row_index = 0; }, false},
-        t_equality_case{"part_band_name", [](t_rectangular_sheet_result& s) { s.pieces[2].edge_band.left_name = w("X"); }, false},
-        t_equality_case{"part_grinding", [](t_rectangular_sheet_result& s) { s.pieces[2].grinding.left_thick = d(2); }, false},
-        t_equality_case{"a_part_twice_instead_of_two",
+        t_result_equality_case{"price_within_tolerance", [](t_rectangular_sheet_result& s) { s.board.sheet_price += 5e-7; }, true},
+        t_result_equality_case{"price_beyond_tolerance", [](t_rectangular_sheet_result& s) { s.board.sheet_price += 2e-6; }, false},
+        t_result_equality_case{"trim_off_by_two_millionths", [](t_rectangular_sheet_result& s) { s.board.trim_top = d(10.000002); }, false},
+        t_result_equality_case{"length_within_tolerance", [](t_rectangular_sheet_result& s) { s.board.length = d(2800.5000005); }, true},
+        t_result_equality_case{"material", [](t_rectangular_sheet_result& s) { s.board.material = w("Eiche"); }, false},
+        t_result_equality_case{"board_label", [](t_rectangular_sheet_result& s) { s.board.label = w(""); }, false},
+        t_result_equality_case{"priority", [](t_rectangular_sheet_result& s) { s.board.priority = 0; }, false},
+        t_result_equality_case{"grain", [](t_rectangular_sheet_result& s) { s.board.grain = 255; }, false},
+        t_result_equality_case{"part_moved_within_tolerance", [](t_rectangular_sheet_result& s) { move_part(s.pieces[1], 5e-7); }, true},
+        t_result_equality_case{"part_moved_beyond_tolerance", [](t_rectangular_sheet_result& s) { move_part(s.pieces[1], 2e-6); }, false},
+        t_result_equality_case{"part_label", [](t_rectangular_sheet_result& s) { s.pieces[2].label = w("X"); }, false},
+        t_result_equality_case{"part_customer", [](t_rectangular_sheet_result& s) { s.pieces[2].customer = w("X"); }, false},
+        t_result_equality_case{"part_row_index", [](t_rectangular_sheet_result& s) { s.pieces[2].row_index = 0; }, false},
+        t_result_equality_case{"part_band_name", [](t_rectangular_sheet_result& s) { s.pieces[2].edge_band.left_name = w("X"); }, false},
+        t_result_equality_case{"part_grinding", [](t_rectangular_sheet_result& s) { s.pieces[2].grinding.left_thick = d(2); }, false},
+        t_result_equality_case{"a_part_twice_instead_of_two",
                         [](t_rectangular_sheet_result& s) { s.pieces[2] = s.pieces[0]; }, false},
-        t_equality_case{"one_cut_less", [](t_rectangular_sheet_result& s) { s.cuts.pop_back(); }, false},
-        t_equality_case{"cut_moved", [](t_rectangular_sheet_result& s) { s.cuts[0].bottom.y = d(301); }, false}),
+        t_result_equality_case{"one_cut_less", [](t_rectangular_sheet_result& s) { s.cuts.pop_back(); }, false},
+        t_result_equality_case{"cut_moved", [](t_rectangular_sheet_result& s) { s.cuts[0].bottom.y = d(301); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The table of used marks keeps one part of this sheet from matching two of the other.
 TEST(rectangular_sheet_equality_marks, a_part_of_this_sheet_matches_only_once)
 {
-    t_rectangular_sheet_result a = sample_sheet();
-    t_rectangular_sheet_result b = sample_sheet();
+    t_rectangular_sheet_result a = sample_rect_sheet();
+    t_rectangular_sheet_result b = sample_rect_sheet();
     a.pieces[2] = a.pieces[0];  // this sheet: A, B, A
     b.pieces[1] = b.pieces[0];  // other sheet: A, A, C
     EXPECT_FALSE(a.equals(b, 1e-6));
-    b.pieces[2] = sample_sheet().pieces[1];  // other sheet: A, A, B
+    b.pieces[2] = sample_rect_sheet().pieces[1];  // other sheet: A, A, B
     EXPECT_TRUE(a.equals(b, 1e-6));
 }
 
 TEST(rectangular_sheet_merge, the_first_equal_sheet_gains_one_and_others_are_appended)
 {
     t_rectangular_sheet_list list;
-    t_rectangular_sheet_result a = sample_sheet();
+    t_rectangular_sheet_result a = sample_rect_sheet();
     a.quantity = 1;
     t_rectangular_sheet_result b = a;
     b.board.material = w("other");

@@ -60,7 +60,7 @@ std::vector<t_fixture> fixtures()
 }
 
 // Everything a project load takes, and the answer it gave.
-struct t_project {
+struct t_reopened_project {
     t_parts_list parts;
     t_stock_list stock;
     t_technical_parameters parameters;
@@ -72,22 +72,22 @@ struct t_project {
     bool opened = false;
 };
 
-t_project open_project(const std::string& path)
+t_reopened_project open_project(const std::string& path)
 {
-    t_project project;
+    t_reopened_project project;
     project.opened = load_project(path, project.parts, true, project.stock, true, project.parameters, true,
                                   project.rectangular, true, project.linear, project.nested, true, &project.settings,
                                   true, &project.detail) == 1;
     return project;
 }
 
-bool save(const std::string& path, const t_project& project)
+bool save(const std::string& path, const t_reopened_project& project)
 {
     return save_project(path, project.parts, true, project.stock, true, project.parameters, true,
                         &project.rectangular, nullptr, &project.nested, true, nullptr, &project.settings);
 }
 
-std::string why(const t_project& project)
+std::string why(const t_reopened_project& project)
 {
     return "status " + std::to_string(static_cast<int>(project.detail.status)) + " " +
            refused_value_place(project.detail.refused);
@@ -137,11 +137,11 @@ std::string rows_and_results(const std::string& path)
 
 // The project saved, opened again and saved again: it opens, and the second save keeps the rows
 // and results of the first.
-void expect_saved_project_reopens(const t_project& project, const t_temp_dir& folder)
+void expect_saved_project_reopens(const t_reopened_project& project, const t_temp_dir& folder)
 {
     const std::string first = folder.file("first.xml");
     ASSERT_TRUE(save(first, project));
-    const t_project reopened = open_project(first);
+    const t_reopened_project reopened = open_project(first);
     ASSERT_TRUE(reopened.opened) << "the saved project is refused: " << why(reopened);
     const std::string second = folder.file("second.xml");
     ASSERT_TRUE(save(second, reopened));
@@ -158,7 +158,7 @@ TEST_P(reopen, what_a_reader_takes_is_saved_and_opens_again)
     const t_fixture& fixture = GetParam();
     const std::string path = fixture.path.string();
 
-    const t_project project = open_project(path);
+    const t_reopened_project project = open_project(path);
     if (fixture.must_open) {
         EXPECT_TRUE(project.opened) << why(project);
     }
@@ -169,7 +169,7 @@ TEST_P(reopen, what_a_reader_takes_is_saved_and_opens_again)
 
     // The parts toolbar's Open and the stock import (and "stock.xml" at start-up) take their
     // section of any file; the window then saves them in a project, and in their own files.
-    t_project window;
+    t_reopened_project window;
     const bool parts = import_parts_file(window.parts, path);
     const bool stock = load_stock_file(window.stock, path);
     if (parts) {
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(reopen_rows_without_outline, read_as_the_rectangle_of_their_sizes)
 {
     const std::string path = std::string(VELMORA_TEST_DATA_DIR) + "/project_file/rows_without_outline.xml";
-    const t_project project = open_project(path);
+    const t_reopened_project project = open_project(path);
     ASSERT_TRUE(project.opened) << why(project);
     t_parts_list parts;
     t_stock_list stock;
@@ -268,7 +268,7 @@ TEST(reopen_rows_without_outline, read_as_the_rectangle_of_their_sizes)
 // read back as what they draw (nothing), the rows as the rectangles of their sizes.
 TEST(reopen_records_without_outline, are_saved_as_no_outline_and_open_again)
 {
-    t_project project;
+    t_reopened_project project;
     t_part_row part;
     part.length = d(300);
     part.width = d(200);
@@ -303,7 +303,7 @@ TEST(reopen_records_without_outline, are_saved_as_no_outline_and_open_again)
     t_temp_dir folder;
     const std::string path = folder.file("records.xml");
     ASSERT_TRUE(save(path, project));
-    const t_project reopened = open_project(path);
+    const t_reopened_project reopened = open_project(path);
     ASSERT_TRUE(reopened.opened) << why(reopened);
     expect_saved_project_reopens(reopened, folder);
 

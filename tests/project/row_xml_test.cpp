@@ -12,6 +12,7 @@
 
 #include "project/value_checks.h"
 #include "project_test_support.h"
+#include "tests/project/xml_test_support.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ t_stock_row read_stock(const std::string& body)
     row.price = -77;
     read_stock_row_xml(row, document.child("row"));
     return row;
-}
-
-// The names of the children of the first "row", in document order.
-std::vector<std::string> child_names(const pugi::xml_node& row)
-{
-    std::vector<std::string> names;
-    for (const pugi::xml_node child : row.children())
-        names.emplace_back(child.name());
-    return names;
 }
 
 // ---- part rows: key by key ----

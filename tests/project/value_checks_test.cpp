@@ -64,7 +64,7 @@ bool write_project(const fs::path& path, const std::string& text)
     return std::fclose(file) == 0 && written;
 }
 
-struct t_refusal_case {
+struct t_value_refusal_case {
     const char* name;
     const char* replace;
     const char* with;
@@ -74,13 +74,13 @@ struct t_refusal_case {
     const char* text;
 };
 
-void PrintTo(const t_refusal_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const t_value_refusal_case& c, std::ostream* out) { *out << c.name; }
 
-class RefusedValue : public testing::TestWithParam<t_refusal_case> {};
+class RefusedValue : public testing::TestWithParam<t_value_refusal_case> {};
 
 TEST_P(RefusedValue, LoadNamesItAndTakesNothing)
 {
-    const t_refusal_case& c = GetParam();
+    const t_value_refusal_case& c = GetParam();
     const fs::path path = scratch::run_folder() / ("velmora_value_checks_" + std::string(c.name) + ".xml");
     ASSERT_TRUE(write_project(path, replaced(c.replace, c.with)));
     t_parts_list parts;
@@ -112,119 +112,119 @@ TEST_P(RefusedValue, LoadNamesItAndTakesNothing)
 INSTANTIATE_TEST_SUITE_P(
     ValueChecks, RefusedValue,
     testing::Values(
-        t_refusal_case{"negative_length", "<length>300</length>", "<length>-300</length>", "parts", 1, "length",
+        t_value_refusal_case{"negative_length", "<length>300</length>", "<length>-300</length>", "parts", 1, "length",
                        "-300"},
-        t_refusal_case{"negative_length_with_a_unit", "<length>300</length>", "<length>-300 mm</length>", "parts",
+        t_value_refusal_case{"negative_length_with_a_unit", "<length>300</length>", "<length>-300 mm</length>", "parts",
                        1, "length", "-300 mm"},
-        t_refusal_case{"length_not_a_number", "<length>300</length>", "<length>nan</length>", "parts", 1, "length",
+        t_value_refusal_case{"length_not_a_number", "<length>300</length>", "<length>nan</length>", "parts", 1, "length",
                        "nan"},
-        t_refusal_case{"length_beyond_every_double", "<length>300</length>", "<length>1e999</length>", "parts", 1,
+        t_value_refusal_case{"length_beyond_every_double", "<length>300</length>", "<length>1e999</length>", "parts", 1,
                        "length", "1e999"},
-        t_refusal_case{"infinite_width", "<width>200</width>", "<width>inf</width>", "parts", 1, "width", "inf"},
-        t_refusal_case{"vertex_not_a_number", "<x>60</x>", "<x>nan</x>", "parts", 2, "x", "nan"},
-        t_refusal_case{"vertex_count_above_its_vertices", "<num_vertices>3</num_vertices>",
+        t_value_refusal_case{"infinite_width", "<width>200</width>", "<width>inf</width>", "parts", 1, "width", "inf"},
+        t_value_refusal_case{"vertex_not_a_number", "<x>60</x>", "<x>nan</x>", "parts", 2, "x", "nan"},
+        t_value_refusal_case{"vertex_count_above_its_vertices", "<num_vertices>3</num_vertices>",
                        "<num_vertices>4</num_vertices>", "parts", 2, "num_vertices", "4"},
-        t_refusal_case{"vertex_count_below_its_vertices", "<num_vertices>3</num_vertices>",
+        t_value_refusal_case{"vertex_count_below_its_vertices", "<num_vertices>3</num_vertices>",
                        "<num_vertices>2</num_vertices>", "parts", 2, "num_vertices", "2"},
-        t_refusal_case{"vertex_count_far_above_its_vertices", "<num_vertices>3</num_vertices>",
+        t_value_refusal_case{"vertex_count_far_above_its_vertices", "<num_vertices>3</num_vertices>",
                        "<num_vertices>2000000000</num_vertices>", "parts", 2, "num_vertices", "2000000000"},
-        t_refusal_case{"vertex_count_negative", "<num_vertices>3</num_vertices>", "<num_vertices>-5</num_vertices>",
+        t_value_refusal_case{"vertex_count_negative", "<num_vertices>3</num_vertices>", "<num_vertices>-5</num_vertices>",
                        "parts", 2, "num_vertices", "-5"},
-        t_refusal_case{"vertex_count_no_number", "<num_vertices>3</num_vertices>",
+        t_value_refusal_case{"vertex_count_no_number", "<num_vertices>3</num_vertices>",
                        "<num_vertices>three</num_vertices>", "parts", 2, "num_vertices", "three"},
-        t_refusal_case{"hole_vertex_count_above_its_vertices",
+        t_value_refusal_case{"hole_vertex_count_above_its_vertices",
                        "<hole><circle><center_x>10</center_x><center_y>10</center_y><radius>2</radius></circle></hole>",
                        "<hole><polygon><num_vertices>4</num_vertices><vertex><x>1</x><y>1</y></vertex>"
                        "<vertex><x>2</x><y>1</y></vertex><vertex><x>1</x><y>2</y></vertex></polygon></hole>",
                        "parts", 2, "num_vertices", "4"},
         // A vertex the reader cannot take would cost the row its whole outline.
-        t_refusal_case{"vertex_without_x", "<x>60</x>", "", "parts", 2, "x", ""},
-        t_refusal_case{"vertex_without_y", "<x>60</x><y>0</y>", "<x>60</x>", "parts", 2, "y", ""},
-        t_refusal_case{"arc_without_record_or_bulge", "<is_arc>0</is_arc>", "<is_arc>1</is_arc>", "parts", 2, "arc",
+        t_value_refusal_case{"vertex_without_x", "<x>60</x>", "", "parts", 2, "x", ""},
+        t_value_refusal_case{"vertex_without_y", "<x>60</x><y>0</y>", "<x>60</x>", "parts", 2, "y", ""},
+        t_value_refusal_case{"arc_without_record_or_bulge", "<is_arc>0</is_arc>", "<is_arc>1</is_arc>", "parts", 2, "arc",
                        ""},
-        t_refusal_case{"arc_with_half_a_record_and_no_bulge", "<is_arc>0</is_arc>",
+        t_value_refusal_case{"arc_with_half_a_record_and_no_bulge", "<is_arc>0</is_arc>",
                        "<is_arc>1</is_arc><arc><direction>0</direction><center_x>0</center_x></arc>", "parts", 2,
                        "arc", ""},
-        t_refusal_case{"hole_vertex_without_y",
+        t_value_refusal_case{"hole_vertex_without_y",
                        "<hole><circle><center_x>10</center_x><center_y>10</center_y><radius>2</radius></circle></hole>",
                        "<hole><polygon><vertex><x>1</x><y>1</y></vertex><vertex><x>2</x></vertex>"
                        "<vertex><x>1</x><y>2</y></vertex></polygon></hole>",
                        "parts", 2, "y", ""},
-        t_refusal_case{"hole_radius_negative", "<radius>2</radius>", "<radius>-2</radius>", "parts", 2, "radius",
+        t_value_refusal_case{"hole_radius_negative", "<radius>2</radius>", "<radius>-2</radius>", "parts", 2, "radius",
                        "-2"},
         // A circle without one of its values would be read at (0, 0) or with radius 0.
-        t_refusal_case{"hole_without_radius", "<radius>2</radius>", "", "parts", 2, "radius", ""},
-        t_refusal_case{"hole_without_centre_x", "<center_x>10</center_x>", "", "parts", 2, "center_x", ""},
-        t_refusal_case{"hole_without_centre_y", "<center_y>10</center_y>", "", "parts", 2, "center_y", ""},
-        t_refusal_case{"hole_circle_empty",
+        t_value_refusal_case{"hole_without_radius", "<radius>2</radius>", "", "parts", 2, "radius", ""},
+        t_value_refusal_case{"hole_without_centre_x", "<center_x>10</center_x>", "", "parts", 2, "center_x", ""},
+        t_value_refusal_case{"hole_without_centre_y", "<center_y>10</center_y>", "", "parts", 2, "center_y", ""},
+        t_value_refusal_case{"hole_circle_empty",
                        "<circle><center_x>10</center_x><center_y>10</center_y><radius>2</radius></circle>", "<circle/>",
                        "parts", 2, "center_x", ""},
-        t_refusal_case{"main_circle_without_radius", k_triangle,
+        t_value_refusal_case{"main_circle_without_radius", k_triangle,
                        "<circle><center_x>10</center_x><center_y>10</center_y></circle>", "parts", 2, "radius", ""},
-        t_refusal_case{"sheet_circle_without_radius", "<stock><row>",
+        t_value_refusal_case{"sheet_circle_without_radius", "<stock><row>",
                        "<stock><row><shape><main_shape><circle><center_x>500</center_x><center_y>500</center_y>"
                        "</circle></main_shape></shape>",
                        "stock", 1, "radius", ""},
         // An outline of nothing would be placed with nothing to cut, or as the row's box.
-        t_refusal_case{"polygon_without_vertices", k_triangle, "<polygon></polygon>", "parts", 2, "vertex", ""},
-        t_refusal_case{"polygon_empty", k_triangle, "<polygon/>", "parts", 2, "vertex", ""},
-        t_refusal_case{"polygon_of_count_0_without_vertices", k_triangle,
+        t_value_refusal_case{"polygon_without_vertices", k_triangle, "<polygon></polygon>", "parts", 2, "vertex", ""},
+        t_value_refusal_case{"polygon_empty", k_triangle, "<polygon/>", "parts", 2, "vertex", ""},
+        t_value_refusal_case{"polygon_of_count_0_without_vertices", k_triangle,
                        "<polygon><num_vertices>0</num_vertices></polygon>", "parts", 2, "vertex", ""},
-        t_refusal_case{"hole_polygon_without_vertices",
+        t_value_refusal_case{"hole_polygon_without_vertices",
                        "<hole><circle><center_x>10</center_x><center_y>10</center_y><radius>2</radius></circle></hole>",
                        "<hole><polygon><num_vertices>0</num_vertices></polygon></hole>", "parts", 2, "vertex", ""},
-        t_refusal_case{"main_shape_of_unknown_elements", k_main_triangle, "<main_shape><square/></main_shape>",
+        t_value_refusal_case{"main_shape_of_unknown_elements", k_main_triangle, "<main_shape><square/></main_shape>",
                        "parts", 2, "polygon", ""},
         // A number the file does not say: no number, more than a number, or one out of bounds.
-        t_refusal_case{"coordinate_no_number", "<x>60</x>", "<x>abc</x>", "parts", 2, "x", "abc"},
-        t_refusal_case{"coordinate_with_a_unit", "<x>60</x>", "<x>60 mm</x>", "parts", 2, "x", "60 mm"},
-        t_refusal_case{"coordinate_with_a_decimal_comma", "<x>60</x>", "<x>60,5</x>", "parts", 2, "x", "60,5"},
-        t_refusal_case{"coordinate_far", "<x>60</x>", "<x>1e300</x>", "parts", 2, "x", "1e300"},
-        t_refusal_case{"coordinate_just_beyond_the_bound", "<y>40</y>", "<y>-1.0000001e15</y>", "parts", 2, "y",
+        t_value_refusal_case{"coordinate_no_number", "<x>60</x>", "<x>abc</x>", "parts", 2, "x", "abc"},
+        t_value_refusal_case{"coordinate_with_a_unit", "<x>60</x>", "<x>60 mm</x>", "parts", 2, "x", "60 mm"},
+        t_value_refusal_case{"coordinate_with_a_decimal_comma", "<x>60</x>", "<x>60,5</x>", "parts", 2, "x", "60,5"},
+        t_value_refusal_case{"coordinate_far", "<x>60</x>", "<x>1e300</x>", "parts", 2, "x", "1e300"},
+        t_value_refusal_case{"coordinate_just_beyond_the_bound", "<y>40</y>", "<y>-1.0000001e15</y>", "parts", 2, "y",
                        "-1.0000001e15"},
-        t_refusal_case{"coordinate_infinite", "<x>60</x>", "<x>inf</x>", "parts", 2, "x", "inf"},
-        t_refusal_case{"hole_centre_far", "<center_x>10</center_x>", "<center_x>1e16</center_x>", "parts", 2,
+        t_value_refusal_case{"coordinate_infinite", "<x>60</x>", "<x>inf</x>", "parts", 2, "x", "inf"},
+        t_value_refusal_case{"hole_centre_far", "<center_x>10</center_x>", "<center_x>1e16</center_x>", "parts", 2,
                        "center_x", "1e16"},
-        t_refusal_case{"radius_no_number", "<radius>2</radius>", "<radius>two</radius>", "parts", 2, "radius", "two"},
-        t_refusal_case{"radius_far", "<radius>2</radius>", "<radius>1e300</radius>", "parts", 2, "radius", "1e300"},
-        t_refusal_case{"bulge_infinite_without_record", "<is_arc>0</is_arc>", "<bulge>inf</bulge><is_arc>1</is_arc>",
+        t_value_refusal_case{"radius_no_number", "<radius>2</radius>", "<radius>two</radius>", "parts", 2, "radius", "two"},
+        t_value_refusal_case{"radius_far", "<radius>2</radius>", "<radius>1e300</radius>", "parts", 2, "radius", "1e300"},
+        t_value_refusal_case{"bulge_infinite_without_record", "<is_arc>0</is_arc>", "<bulge>inf</bulge><is_arc>1</is_arc>",
                        "parts", 2, "bulge", "inf"},
-        t_refusal_case{"bulge_not_a_number", "<is_arc>0</is_arc>", "<bulge>nan</bulge><is_arc>0</is_arc>", "parts",
+        t_value_refusal_case{"bulge_not_a_number", "<is_arc>0</is_arc>", "<bulge>nan</bulge><is_arc>0</is_arc>", "parts",
                        2, "bulge", "nan"},
-        t_refusal_case{"arc_flag_no_number", "<is_arc>0</is_arc>", "<is_arc>yes</is_arc>", "parts", 2, "is_arc",
+        t_value_refusal_case{"arc_flag_no_number", "<is_arc>0</is_arc>", "<is_arc>yes</is_arc>", "parts", 2, "is_arc",
                        "yes"},
-        t_refusal_case{"arc_direction_no_number", "<is_arc>0</is_arc>",
+        t_value_refusal_case{"arc_direction_no_number", "<is_arc>0</is_arc>",
                        "<is_arc>1</is_arc><arc><direction>cw</direction><center_x>30</center_x><center_y>20</center_y>"
                        "<radius>36.055513</radius><start_angle>146.309932</start_angle><end_angle>213.690068</end_angle>"
                        "<sweep_angle>67.380135</sweep_angle></arc>",
                        "parts", 2, "direction", "cw"},
-        t_refusal_case{"arc_centre_far", "<is_arc>0</is_arc>",
+        t_value_refusal_case{"arc_centre_far", "<is_arc>0</is_arc>",
                        "<is_arc>1</is_arc><arc><direction>0</direction><center_x>1e300</center_x><center_y>20</center_y>"
                        "<radius>1</radius><start_angle>0</start_angle><end_angle>90</end_angle>"
                        "<sweep_angle>90</sweep_angle></arc>",
                        "parts", 2, "center_x", "1e300"},
-        t_refusal_case{"sheet_width_infinite", "<width>2070</width>", "<width>-inf</width>", "stock", 1, "width",
+        t_value_refusal_case{"sheet_width_infinite", "<width>2070</width>", "<width>-inf</width>", "stock", 1, "width",
                        "-inf"},
-        t_refusal_case{"negative_trim", "<top_thick>10</top_thick>", "<top_thick>-10</top_thick>", "stock", 1,
+        t_value_refusal_case{"negative_trim", "<top_thick>10</top_thick>", "<top_thick>-10</top_thick>", "stock", 1,
                        "top_thick", "-10"},
-        t_refusal_case{"price_not_a_number", "<price>12.5</price>", "<price>nan</price>", "stock", 1, "price", "nan"},
-        t_refusal_case{"negative_kerf", "<cutter_thickness>4</cutter_thickness>",
+        t_value_refusal_case{"price_not_a_number", "<price>12.5</price>", "<price>nan</price>", "stock", 1, "price", "nan"},
+        t_value_refusal_case{"negative_kerf", "<cutter_thickness>4</cutter_thickness>",
                        "<cutter_thickness>-4</cutter_thickness>", "technical_parameters", 0, "cutter_thickness", "-4"},
-        t_refusal_case{"negative_cutter_diameter", "<cutter_diameter>0</cutter_diameter>",
+        t_value_refusal_case{"negative_cutter_diameter", "<cutter_diameter>0</cutter_diameter>",
                        "<cutter_diameter>-5</cutter_diameter>", "technical_parameters", 0, "cutter_diameter", "-5"},
-        t_refusal_case{"resolution_not_a_number", "<resolution>1</resolution>", "<resolution>nan</resolution>",
+        t_value_refusal_case{"resolution_not_a_number", "<resolution>1</resolution>", "<resolution>nan</resolution>",
                        "technical_parameters", 0, "resolution", "nan"},
-        t_refusal_case{"resolution_minus_infinity", "<resolution>1</resolution>", "<resolution>-inf</resolution>",
+        t_value_refusal_case{"resolution_minus_infinity", "<resolution>1</resolution>", "<resolution>-inf</resolution>",
                        "technical_parameters", 0, "resolution", "-inf"},
-        t_refusal_case{"resolution_tiny", "<resolution>1</resolution>", "<resolution>1e-300</resolution>",
+        t_value_refusal_case{"resolution_tiny", "<resolution>1</resolution>", "<resolution>1e-300</resolution>",
                        "technical_parameters", 0, "resolution", "1e-300"},
-        t_refusal_case{"resolution_below_the_dialogs_bound", "<resolution>1</resolution>",
+        t_value_refusal_case{"resolution_below_the_dialogs_bound", "<resolution>1</resolution>",
                        "<resolution>1e-7</resolution>", "technical_parameters", 0, "resolution", "1e-7"},
-        t_refusal_case{"resolution_just_below_the_dialogs_bound", "<resolution>1</resolution>",
+        t_value_refusal_case{"resolution_just_below_the_dialogs_bound", "<resolution>1</resolution>",
                        "<resolution>0.0000009</resolution>", "technical_parameters", 0, "resolution", "0.0000009"},
-        t_refusal_case{"precision_infinite", "<precision>0.01</precision>", "<precision>inf</precision>",
+        t_value_refusal_case{"precision_infinite", "<precision>0.01</precision>", "<precision>inf</precision>",
                        "technical_parameters", 0, "precision", "inf"}),
-    [](const testing::TestParamInfo<t_refusal_case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<t_value_refusal_case>& info) { return std::string(info.param.name); });
 
 
 // What a load took from the file, for the cases below.

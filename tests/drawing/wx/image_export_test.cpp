@@ -15,6 +15,7 @@
 
 #include "drawing/sheet_drawing.h"
 #include "drawing/wx/image_export.h"
+#include "tests/gui/gui_test_support.h"
 #include "tests/support/small_disk.h"
 
 namespace {
@@ -29,13 +30,7 @@ struct t_format_case {
 
 void PrintTo(const t_format_case& c, std::ostream* out) { *out << c.name; }
 
-std::string bytes_of(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using gui_test::bytes_of;
 
 t_drawing rectangle_of_width(double width)
 {

@@ -9,7 +9,7 @@
 
 namespace {
 
-t_linear_input_piece piece(int32_t length, double a1 = 90.0, double a2 = 90.0) {
+t_linear_input_piece input_piece(int32_t length, double a1 = 90.0, double a2 = 90.0) {
     t_linear_input_piece p;
     p.length = length;
     p.angle_1 = a1;
@@ -20,7 +20,7 @@ t_linear_input_piece piece(int32_t length, double a1 = 90.0, double a2 = 90.0) {
 t_candidates candidates_of(const std::vector<int32_t>& lengths) {
     t_candidates c;
     for (size_t i = 0; i < lengths.size(); ++i) {
-        c.pieces.push_back(piece(lengths[i]));
+        c.pieces.push_back(input_piece(lengths[i]));
         c.filler_index.push_back(static_cast<int32_t>(i));
     }
     return c;
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CandidateFilter, OnlyAsManyIdenticalPiecesAsFitTogether) {
     t_filler_fixture fx(1000, 0);
-    fx.hand_over(std::vector<t_linear_input_piece>(12, piece(300)));
+    fx.hand_over(std::vector<t_linear_input_piece>(12, input_piece(300)));
     t_candidates c;
     effective_piece_lengths(fx.f, c);
     EXPECT_EQ(c.filler_index, (std::vector<int32_t>{0, 1, 2}));
@@ -182,7 +182,7 @@ t_recorded fill(t_filler_fixture& fx) {
 
 TEST(FillBar, RepeatsThePatternAsLongAsCompleteCopiesRemain) {
     t_filler_fixture fx(1000, 0);
-    fx.hand_over(std::vector<t_linear_input_piece>(10, piece(300)));
+    fx.hand_over(std::vector<t_linear_input_piece>(10, input_piece(300)));
     fx.f.repeat_pattern = 1;
     const t_recorded seen = fill(fx);
     EXPECT_EQ(seen.calls, 1);
@@ -213,7 +213,7 @@ TEST(FillBar, TheExactMethodServesBarsUpToTheDpLimit) {
         t_filler_fixture fx(1000, 0);
         fx.f.dp_limit = limit;
         fx.f.repeat_pattern = 0;
-        fx.hand_over({piece(600), piece(500), piece(500)});
+        fx.hand_over({input_piece(600), input_piece(500), input_piece(500)});
         EXPECT_EQ(fill(fx).pattern_size, expected) << limit;
     }
 }
@@ -223,7 +223,7 @@ TEST(FillBar, MorePiecesThanAllowedFallsBackToGreedy) {
     fx.f.max_pieces_per_bar = 4;
     fx.f.repeat_pattern = 0;
     // Exact: 5 × 200 fill the bar; greedy stops at four.
-    fx.hand_over({piece(200), piece(200), piece(200), piece(200), piece(200)});
+    fx.hand_over({input_piece(200), input_piece(200), input_piece(200), input_piece(200), input_piece(200)});
     fx.f.pieces[4].value = 1.0;  // not identical to its neighbour, so all five are candidates
     EXPECT_EQ(fill(fx).pattern_size, 4);
 }
@@ -236,7 +236,7 @@ TEST(FillBar, AnAngledPieceAnywhereSendsTheBarToTheRandomisedMethod) {
     int calls = 0;
     fx.f.generation_hook_context = &calls;
     // The 2000 piece is rejected by the filter but its angle still counts.
-    fx.hand_over({piece(400), piece(300), piece(2000, 45.0, 90.0)});
+    fx.hand_over({input_piece(400), input_piece(300), input_piece(2000, 45.0, 90.0)});
     fx.f.generation_hook = [](void* data, void* context) {
         static_cast<t_bar_filler*>(data)->idle = 1;
         ++*static_cast<int*>(context);

@@ -16,7 +16,7 @@ using rect_test::copies;
 using rect_test::entry;
 using rect_test::sheet_of;
 
-struct t_filled {
+struct t_stage_fill {
     t_stage_candidate c;
     std::vector<t_rect_piece> pieces;
     std::vector<t_rect_cut> cuts;
@@ -25,9 +25,9 @@ struct t_filled {
     std::vector<t_rect_cut> made_cuts() const { return {cuts.begin(), cuts.begin() + c.cut_count}; }
 };
 
-t_filled fill(const std::vector<t_rect_input_piece>& list, const t_rect_input_sheet& sheet,
+t_stage_fill fill(const std::vector<t_rect_input_piece>& list, const t_rect_input_sheet& sheet,
               const t_guillotine_parameters& prm, bool single) {
-    t_filled f;
+    t_stage_fill f;
     const auto n = static_cast<int32_t>(list.size());
     f.c.sheet_length = sheet.length;
     f.c.sheet_width = sheet.width;
@@ -59,7 +59,7 @@ t_guillotine_parameters stages(int32_t n, uint8_t direction = 0) {
 
 TEST(StageFiller, HorizontalFirstRowAtTheOrigin) {
     const auto list = copies(3, 200, 100);
-    const t_filled f = fill(list, sheet_of(1000, 500), stages(3), true);
+    const t_stage_fill f = fill(list, sheet_of(1000, 500), stages(3), true);
     ASSERT_EQ(f.c.placed_count, 3);
     EXPECT_EQ(f.pieces[0].x1, 0);
     EXPECT_EQ(f.pieces[0].y1, 0);
@@ -77,7 +77,7 @@ TEST(StageFiller, HorizontalFirstRowAtTheOrigin) {
 
 TEST(StageFiller, VerticalIsTheSameTurned) {
     const auto list = copies(3, 100, 200);
-    const t_filled f = fill(list, sheet_of(500, 1000), stages(3, 1), true);
+    const t_stage_fill f = fill(list, sheet_of(500, 1000), stages(3, 1), true);
     ASSERT_EQ(f.c.placed_count, 3);
     EXPECT_EQ(f.pieces[2].x1, 0);
     EXPECT_EQ(f.pieces[2].y1, 400);
@@ -90,7 +90,7 @@ TEST(StageFiller, VerticalIsTheSameTurned) {
 TEST(StageFiller, OneStageHoldsOneRowPerStrip) {
     auto list = copies(4, 300, 100);
     for (auto& e : copies(2, 200, 150)) list.push_back(e), list.back().index = list.back().id = static_cast<int32_t>(list.size()) - 1;
-    const t_filled f = fill(list, sheet_of(1000, 600), stages(1), true);
+    const t_stage_fill f = fill(list, sheet_of(1000, 600), stages(1), true);
     EXPECT_EQ(f.c.placed_count, 6);
     // Each strip (one y range) holds pieces of one size only.
     for (int32_t a = 0; a < f.c.placed_count; ++a)
@@ -112,7 +112,7 @@ TEST(StageFiller, ACutBesideAThinRemainderTakesItsThickness) {
     t_guillotine_parameters p = stages(3);
     p.kerf = 5;
     const auto list = copies(1, 998, 100, 0);
-    const t_filled f = fill(list, sheet_of(1000, 500), p, false);
+    const t_stage_fill f = fill(list, sheet_of(1000, 500), p, false);
     ASSERT_EQ(f.c.placed_count, 1);
     for (const t_rect_cut& c : f.made_cuts()) {
         if (!cut_runs_along_x(c)) {
@@ -130,7 +130,7 @@ TEST(StageFiller, PiecesStartBehindALeftTrim) {
     sheet.trim_left = 20;
     sheet.trim_right = 20;
     for (bool single : {true, false}) {
-        const t_filled f = fill(copies(2, 200, 100), sheet, p, single);
+        const t_stage_fill f = fill(copies(2, 200, 100), sheet, p, single);
         ASSERT_EQ(f.c.placed_count, 2);
         EXPECT_EQ(f.pieces[0].x1, 20);
         bool trim_rect = false, trim_cut = false;
@@ -143,7 +143,7 @@ TEST(StageFiller, PiecesStartBehindALeftTrim) {
 
 TEST(StageFiller, FirstDirectionTwoPlacesWhatItCounts) {
     const auto list = copies(5, 200, 100);
-    const t_filled f = fill(list, sheet_of(1000, 500), stages(3, 2), true);
+    const t_stage_fill f = fill(list, sheet_of(1000, 500), stages(3, 2), true);
     EXPECT_EQ(f.c.placed_count, 5);
     EXPECT_DOUBLE_EQ(f.c.used_area, 5 * 200 * 100);
 }

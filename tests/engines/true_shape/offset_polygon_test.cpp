@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double k_pi_value = 3.141592653589793;
 constexpr double k_tol = 1e-6;
 constexpr double k_clean = 0.1;
 
@@ -35,7 +35,7 @@ double perimeter(const t_polygon& p) {
     const size_t n = p.vertices.size();
     for (size_t i = 0; i < n; ++i) {
         const t_arc& e = p.edges[i];
-        if (e.is_arc) total += std::fabs(e.radius) * e.sweep_angle * k_pi_value / 180.0;
+        if (e.is_arc) total += std::fabs(e.radius) * e.sweep_angle * std::numbers::pi / 180.0;
         else total += std::hypot(p.vertices[(i + 1) % n].x - p.vertices[i].x, p.vertices[(i + 1) % n].y - p.vertices[i].y);
     }
     return total;
@@ -55,7 +55,7 @@ std::vector<t_point> boundary_samples(const t_polygon& p, int per_edge) {
                 out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
             } else {
                 const double u = (e.direction == 0 ? e.start_angle + t * e.sweep_angle
-                                                   : e.start_angle - t * e.sweep_angle) * k_pi_value / 180.0;
+                                                   : e.start_angle - t * e.sweep_angle) * std::numbers::pi / 180.0;
                 out.push_back({e.centre.x + std::fabs(e.radius) * std::cos(u), e.centre.y + std::fabs(e.radius) * std::sin(u)});
             }
         }
@@ -70,8 +70,8 @@ void expect_consistent_arcs(const t_polygon& p, const std::string& where) {
         const t_arc& e = p.edges[i];
         if (!e.is_arc) continue;
         const double r = std::fabs(e.radius);
-        const double s = e.start_angle * k_pi_value / 180.0;
-        const double t = e.end_angle * k_pi_value / 180.0;
+        const double s = e.start_angle * std::numbers::pi / 180.0;
+        const double t = e.end_angle * std::numbers::pi / 180.0;
         const t_point& a = p.vertices[i].point();
         const t_point& b = p.vertices[(i + 1) % n].point();
         EXPECT_NEAR(e.centre.x + r * std::cos(s), a.x, 1e-6) << where << " arc " << i << " start";
@@ -101,7 +101,7 @@ void expect_exact_offset(const t_polygon& input, const t_polygon& result, double
     for (const t_point& q : boundary_samples(input, 5)) {
         // Points just inside the d-neighbourhood, in eight directions around the input.
         for (int k = 0; k < 8; ++k) {
-            const double a = k * k_pi_value / 4.0 + 0.1;  // off the vertex heights of the result
+            const double a = k * std::numbers::pi / 4.0 + 0.1;  // off the vertex heights of the result
             const t_point p{q.x + 0.999 * d * std::cos(a), q.y + 0.999 * d * std::sin(a)};
             if (distance_to_region(input, p) > 0.999 * d) continue;
             ASSERT_TRUE(inside_outline(result, p.x, p.y))
@@ -171,7 +171,7 @@ TEST(offset_polygon, square_grows_by_straight_edges_and_quarter_arcs)
         }
         EXPECT_NE(p.edges[(i + 1) % n].is_arc, e.is_arc) << "edges alternate";
     }
-    EXPECT_NEAR(polygon_area(p), 100.0 + 40.0 + k_pi_value, 1e-9);
+    EXPECT_NEAR(polygon_area(p), 100.0 + 40.0 + std::numbers::pi, 1e-9);
     p.update_bounding_box();
     EXPECT_NEAR(p.min_x, -1.0, 1e-12);
     EXPECT_NEAR(p.min_y, -1.0, 1e-12);
@@ -216,7 +216,7 @@ TEST(offset_polygon, l_shape_keeps_a_sharp_inner_corner)
     EXPECT_EQ(p.edges[sharp].is_arc, 0);
     EXPECT_EQ(p.edges[(sharp + p.vertices.size() - 1) % p.vertices.size()].is_arc, 0);
     // The strips along the two inner edges overlap in one d x d square.
-    EXPECT_NEAR(polygon_area(p), 64.0 + 40.0 + 5.0 * k_pi_value / 4.0 - 1.0, 1e-9);
+    EXPECT_NEAR(polygon_area(p), 64.0 + 40.0 + 5.0 * std::numbers::pi / 4.0 - 1.0, 1e-9);
     expect_exact_offset(l_shape, p, 1.0, "L");
     expect_consistent_arcs(p, "L");
 }
@@ -280,7 +280,7 @@ TEST(offset_polygon, concave_arc_smaller_than_the_distance_turns_inside_out)
     arc.end = {4, 6};
     bite.update_bounding_box();
     ASSERT_NEAR(bite.min_y, 0.0, 1e-12);
-    ASSERT_NEAR(polygon_area(bite), 72.0 - 2.0 * k_pi_value, 1e-9);
+    ASSERT_NEAR(polygon_area(bite), 72.0 - 2.0 * std::numbers::pi, 1e-9);
 
     t_polygon raw;
     const t_polygon result = build_offset_outline(bite, 3.0, k_tol, k_clean, raw);
@@ -439,12 +439,12 @@ t_polygon random_convex(std::mt19937& rng) {
     std::vector<double> angles;
     for (;;) {
         angles.clear();
-        for (int i = 0; i < n; ++i) angles.push_back(unit(rng) * 2.0 * k_pi_value);
+        for (int i = 0; i < n; ++i) angles.push_back(unit(rng) * 2.0 * std::numbers::pi);
         std::sort(angles.begin(), angles.end());
         bool spread = true;
         for (int i = 0; i < n; ++i) {
-            const double gap = i + 1 < n ? angles[i + 1] - angles[i] : angles[0] + 2.0 * k_pi_value - angles[i];
-            if (gap < 0.05 || gap > k_pi_value * 0.95) spread = false;
+            const double gap = i + 1 < n ? angles[i + 1] - angles[i] : angles[0] + 2.0 * std::numbers::pi - angles[i];
+            if (gap < 0.05 || gap > std::numbers::pi * 0.95) spread = false;
         }
         if (spread) break;
     }
@@ -452,7 +452,7 @@ t_polygon random_convex(std::mt19937& rng) {
     std::vector<double> bulges;
     for (int i = 0; i < n; ++i) {
         pts.push_back({c.x + radius * std::cos(angles[i]), c.y + radius * std::sin(angles[i])});
-        const double gap = i + 1 < n ? angles[i + 1] - angles[i] : angles[0] + 2.0 * k_pi_value - angles[i];
+        const double gap = i + 1 < n ? angles[i + 1] - angles[i] : angles[0] + 2.0 * std::numbers::pi - angles[i];
         // The circle's own arc over this chord has sweep `gap`; stay at or below it. Arcs
         // flatter than the clean-up's sweep tolerance would be taken as straight edges.
         const double sweep = gap * (0.2 + 0.8 * unit(rng));
@@ -472,7 +472,7 @@ TEST(offset_polygon, property_convex_outlines_obey_the_steiner_formula)
         offset_polygon(p, d, k_tol, k_clean);
         const std::string where = "seed 42 round " + std::to_string(round) + " d " + std::to_string(d) +
                                   " vertices " + std::to_string(input.count());
-        const double expected = polygon_area(input) + perimeter(input) * d + k_pi_value * d * d;
+        const double expected = polygon_area(input) + perimeter(input) * d + std::numbers::pi * d * d;
         ASSERT_NEAR(polygon_area(p), expected, 1e-7 * expected) << where;
         expect_exact_offset(input, p, d, where);
         expect_consistent_arcs(p, where);
@@ -485,11 +485,11 @@ t_polygon random_star(std::mt19937& rng) {
     for (;;) {
         const int n = 4 + static_cast<int>(unit(rng) * 16);
         std::vector<double> angles;
-        for (int i = 0; i < n; ++i) angles.push_back(unit(rng) * 2.0 * k_pi_value);
+        for (int i = 0; i < n; ++i) angles.push_back(unit(rng) * 2.0 * std::numbers::pi);
         std::sort(angles.begin(), angles.end());
         bool spread = true;
         for (int i = 0; i < n; ++i) {
-            const double gap = i + 1 < n ? angles[i + 1] - angles[i] : angles[0] + 2.0 * k_pi_value - angles[i];
+            const double gap = i + 1 < n ? angles[i + 1] - angles[i] : angles[0] + 2.0 * std::numbers::pi - angles[i];
             if (gap < 0.1 || gap > 2.0) spread = false;
         }
         if (!spread) continue;
@@ -520,9 +520,9 @@ t_polygon random_star(std::mt19937& rng) {
                 return dir;
             };
             double turn = tangent(i, false) - tangent((i + n - 1) % n, true);
-            while (turn > k_pi_value) turn -= 2.0 * k_pi_value;
-            while (turn <= -k_pi_value) turn += 2.0 * k_pi_value;
-            if (std::fabs(turn) > 170.0 * k_pi_value / 180.0) cusp = true;
+            while (turn > std::numbers::pi) turn -= 2.0 * std::numbers::pi;
+            while (turn <= -std::numbers::pi) turn += 2.0 * std::numbers::pi;
+            if (std::fabs(turn) > 170.0 * std::numbers::pi / 180.0) cusp = true;
         }
         if (cusp) continue;
         // Simple: sampled edges of distinct, non-neighbouring edges never meet.
@@ -578,7 +578,7 @@ t_polygon random_wavy_ring(std::mt19937& rng) {
     const double waves = static_cast<double>(5 + static_cast<int>(unit(rng) * 21));
     std::vector<t_point> pts;
     for (int i = 0; i < n; ++i) {
-        const double t = 2.0 * k_pi_value * i / n;
+        const double t = 2.0 * std::numbers::pi * i / n;
         const double r = 20.0 + amplitude * std::sin(waves * t);
         pts.push_back({r * std::cos(t), r * std::sin(t)});
     }
@@ -822,7 +822,7 @@ t_polygon walk_over_every_edge(const t_polygon& raw, double tol) {
 t_polygon scalloped_circle(int n, double bulge) {
     std::vector<t_point> pts;
     for (int k = 0; k < n; ++k) {
-        const double t = 2.0 * k_pi_value * (k + 0.37) / n;
+        const double t = 2.0 * std::numbers::pi * (k + 0.37) / n;
         pts.push_back({20.0 * std::cos(t), 20.0 * std::sin(t)});
     }
     return polygon_with_bulges(pts, std::vector<double>(static_cast<size_t>(n), bulge));
@@ -898,7 +898,7 @@ TEST(offset_polygon, a_long_walk_polls_and_ends_at_a_stop)
     std::vector<t_point> pts;
     const int n = 4000;
     for (int i = 0; i < n; ++i) {
-        const double a = 2.0 * k_pi_value * i / n;
+        const double a = 2.0 * std::numbers::pi * i / n;
         const double r = 100.0 + 2.0 * std::sin(30.0 * a);
         pts.push_back({r * std::cos(a), r * std::sin(a)});
     }

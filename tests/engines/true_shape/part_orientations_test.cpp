@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@ using namespace true_shape_test;
 
 namespace {
 
-constexpr double k_pi_value = 3.141592653589793;
 
 // Same outline (vertices from some start, same orientation, same arc pattern) regardless of
 // the area fields.
@@ -81,7 +81,7 @@ TEST_P(KeptRotations, DropsRotationsThatRepeatAShape) {
 std::vector<t_kept_case> kept_cases() {
     std::vector<t_point> hexagon;
     for (int i = 0; i < 6; ++i)
-        hexagon.push_back({10 * std::cos(i * k_pi_value / 3), 10 * std::sin(i * k_pi_value / 3)});
+        hexagon.push_back({10 * std::cos(i * std::numbers::pi / 3), 10 * std::sin(i * std::numbers::pi / 3)});
     return {
         {"square_step_90", rectangle(5, 5), 90, {}, {}, {0}},
         {"rectangle_2_to_1_step_90", rectangle(10, 5), 90, {}, {}, {0, 90}},
@@ -244,7 +244,7 @@ TEST_P(GrownDistance, OutlineGrowsByIt) {
         EXPECT_NEAR(grown.box_max_y, rotated.max_y + c.diameter, 1e-12) << "rotation " << k;
         // Rounded corners: area + perimeter x d + pi d^2.
         const double d = c.expected;
-        EXPECT_NEAR(polygon_area(grown), 40 + 28 * d + k_pi_value * d * d, 1e-6)
+        EXPECT_NEAR(polygon_area(grown), 40 + 28 * d + std::numbers::pi * d * d, 1e-6)
             << "rotation " << k;
     }
 }
@@ -310,7 +310,7 @@ void PrintTo(const t_fine_outline_case& c, std::ostream* os) {
 t_outline wavy_ring(double radius, double amplitude, int waves, int n) {
     t_outline outline;
     for (int i = 0; i < n; ++i) {
-        const double t = 2.0 * k_pi_value * i / n;
+        const double t = 2.0 * std::numbers::pi * i / n;
         const double r = radius + amplitude * std::sin(waves * t);
         outline.push_back({r * std::cos(t), r * std::sin(t)});
     }
@@ -341,7 +341,7 @@ TEST_P(FineOutlineGrowth, EveryTurnIsTheGrowthNotTheGrownBox) {
     const t_true_shape_part& part = prepared_part(engine, 0);
     ASSERT_GT(part.rotation_count, 1);
     const double area = std::fabs(polygon_area(make_polygon(c.outline)));
-    const double grown_area = area + perimeter(c.outline) * d + k_pi_value * d * d;
+    const double grown_area = area + perimeter(c.outline) * d + std::numbers::pi * d * d;
     for (size_t k = 0; k < size_t(part.rotation_count); ++k) {
         const t_polygon& rotated = part.rotated_outlines[k];
         const t_offset_polygon& grown = part.offset_outlines[k];

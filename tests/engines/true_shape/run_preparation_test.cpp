@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,7 +18,6 @@ using namespace true_shape_test;
 
 namespace {
 
-constexpr double k_pi_value = 3.141592653589793;
 
 // ---- the raster grid and the sheet rasters ----
 
@@ -119,11 +119,11 @@ TEST(RunPreparation, AreasWithHoles) {
     circle_part(engine, 1, 0, 0, 2);
     t_true_shape_part& square = engine.solver.parts[0];
     square.outline->update_edges();
-    EXPECT_NEAR(part_area(square), 100 - 4 - k_pi_value, 1e-12);
+    EXPECT_NEAR(part_area(square), 100 - 4 - std::numbers::pi, 1e-12);
     EXPECT_NEAR(square.outline_area, 100, 1e-12);
-    EXPECT_NEAR(square.holes[1].shape.circle->area, k_pi_value, 1e-12);
+    EXPECT_NEAR(square.holes[1].shape.circle->area, std::numbers::pi, 1e-12);
     t_true_shape_part& circle = engine.solver.parts[1];
-    EXPECT_NEAR(part_area(circle), 4 * k_pi_value, 1e-12);
+    EXPECT_NEAR(part_area(circle), 4 * std::numbers::pi, 1e-12);
     EXPECT_NEAR(circle.circle->width, 4, 1e-12);
 
     // A clockwise outline keeps its negative area until preparation takes the magnitudes.

@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace translations_1_test {
 
 std::vector<std::string_view> every_slot()
 {
@@ -314,9 +314,9 @@ std::vector<t_language_conformance> records()
     };
 }
 
-}  // namespace
+}  // namespace translations_1_test
 
-INSTANTIATE_TEST_SUITE_P(translations_1, t_language_conformance_test, testing::ValuesIn(records()),
+INSTANTIATE_TEST_SUITE_P(translations_1, t_language_conformance_test, testing::ValuesIn(translations_1_test::records()),
                          [](const testing::TestParamInfo<t_language_conformance>& info) {
                              std::string name;
                              for (char c : info.param.name)
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(translations_1, t_language_conformance_test, testing::V
 
 // ---- facts of these languages beyond the shared record ----
 
-namespace {
+namespace translations_1_test {
 
 constexpr char k_sentinel = '\x01';
 
@@ -764,4 +764,4 @@ INSTANTIATE_TEST_SUITE_P(tables, translations_1_sequence, testing::ValuesIn(ever
                              return test_name(info.param.earlier.name) + "_then_" + test_name(info.param.later.name);
                          });
 
-}  // namespace
+}  // namespace translations_1_test

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace translations_2_test {
 
 // The slots no table of these languages has.
 const std::vector<std::string_view> k_lacking_from_every_table = {
@@ -140,11 +140,11 @@ std::string test_name(std::string_view language)
     return name;
 }
 
-}  // namespace
+}  // namespace translations_2_test
 
-INSTANTIATE_TEST_SUITE_P(translations_2, t_language_conformance_test, testing::ValuesIn(records()),
+INSTANTIATE_TEST_SUITE_P(translations_2, t_language_conformance_test, testing::ValuesIn(translations_2_test::records()),
                          [](const testing::TestParamInfo<t_language_conformance>& info) {
-                             return test_name(info.param.name);
+                             return translations_2_test::test_name(info.param.name);
                          });
 
 // ---- the fullest slots ----
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(translations_2, t_language_conformance_test, testing::V
 // Each table names the slot its texts fill most, as the share of the slot's bytes that the text
 // and its NUL take: a text longer than its language allows shows here even while it still fits.
 
-namespace {
+namespace translations_2_test {
 
 struct t_fullness_rank {
     std::vector<std::string_view> slots;  // equally full, fuller than every slot ranked after them
@@ -321,4 +321,4 @@ INSTANTIATE_TEST_SUITE_P(translations_2, t_script_borrowing_test, testing::Value
                              return test_name(info.param.language);
                          });
 
-}  // namespace
+}  // namespace translations_2_test

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace translations_3_test {
 
 // The slots most tables of these languages lack.
 const std::vector<std::string_view> k_lacking_from_most_tables = {
@@ -193,14 +193,14 @@ std::string test_name(std::string_view language)
     return name;
 }
 
-}  // namespace
+}  // namespace translations_3_test
 
-INSTANTIATE_TEST_SUITE_P(translations_3, t_language_conformance_test, testing::ValuesIn(records()),
+INSTANTIATE_TEST_SUITE_P(translations_3, t_language_conformance_test, testing::ValuesIn(translations_3_test::records()),
                          [](const testing::TestParamInfo<t_language_conformance>& info) {
-                             return test_name(info.param.name);
+                             return translations_3_test::test_name(info.param.name);
                          });
 
-namespace {
+namespace translations_3_test {
 
 // Every slot a table writes, with the share of the slot its text and NUL take.
 struct t_fill {
@@ -440,4 +440,4 @@ TEST(translations_3, romana_shows_the_romanian_texts_and_romanian_shows_english)
     EXPECT_EQ(ui_text_utf8(txt_centering), "Centering");
 }
 
-}  // namespace
+}  // namespace translations_3_test

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace translations_4_test {
 
 // The slots most tables of this group have no row for.
 const std::vector<std::string_view> k_eleven_lacking = {
@@ -267,9 +267,9 @@ std::string test_name(std::string_view language)
     return name;
 }
 
-}  // namespace
+}  // namespace translations_4_test
 
-INSTANTIATE_TEST_SUITE_P(translations_4, t_language_conformance_test, testing::ValuesIn(records()),
+INSTANTIATE_TEST_SUITE_P(translations_4, t_language_conformance_test, testing::ValuesIn(translations_4_test::records()),
                          [](const testing::TestParamInfo<t_language_conformance>& info) {
-                             return test_name(info.param.name);
+                             return translations_4_test::test_name(info.param.name);
                          });

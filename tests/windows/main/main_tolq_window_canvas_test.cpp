@@ -39,15 +39,15 @@ t_nested_sheet demo_sheet()
 {
     t_nested_sheet sheet;
     sheet.quantity = 1;
-    sheet.main_shape = rectangle_shape(0, 0, 130, 100);
-    t_nested_piece bar = piece(rectangle_shape(10, 10, 30, 20), "bar", 0x00A0FF);
+    sheet.main_shape = drawing_test::rectangle_shape(0, 0, 130, 100);
+    t_nested_piece bar = piece(drawing_test::rectangle_shape(10, 10, 30, 20), "bar", 0x00A0FF);
     bar.rotation_step = 90.0;
     sheet.pieces.push_back(bar);
-    t_nested_piece frame = piece(rectangle_shape(40, 40, 100, 100), "frame", 0xFFC080);
-    frame.holes.push_back(hole_of(rectangle_shape(50, 50, 90, 90)));
+    t_nested_piece frame = piece(drawing_test::rectangle_shape(40, 40, 100, 100), "frame", 0xFFC080);
+    frame.holes.push_back(hole_of(drawing_test::rectangle_shape(50, 50, 90, 90)));
     sheet.pieces.push_back(frame);
-    sheet.pieces.push_back(piece(rectangle_shape(60, 60, 80, 80), "plate", 0x80FF80));
-    sheet.pieces.push_back(piece(rectangle_shape(95, 40, 120, 100), "post", 0xC0C0FF));
+    sheet.pieces.push_back(piece(drawing_test::rectangle_shape(60, 60, 80, 80), "plate", 0x80FF80));
+    sheet.pieces.push_back(piece(drawing_test::rectangle_shape(95, 40, 120, 100), "post", 0xC0C0FF));
     sheet.count_parts_in_holes(1e-6);
     return sheet;
 }

@@ -327,7 +327,7 @@ TEST_F(grid_edit, size_edit_over_a_size_drops_the_shape)
     for (const int row : {0, 7}) {
         t_grid_cell_table cells(*parts_, pc().shape, pc().color);
         auto shape = std::make_unique<t_part_shape>();
-        shape->main_shape = rectangle_shape(0, 0, 100, 50);
+        shape->main_shape = ::rectangle_shape(0, 0, 100, 50);
         cells.set_shape(row, std::move(shape));
     }
     parts_->SetCellValue(0, pc().length, "100");
@@ -600,7 +600,7 @@ TEST_F(grid_edit, right_click_remembers_the_row_for_delete_row)
 
 TEST_F(grid_edit, two_outlines_ask_and_yes_writes_the_row_and_the_next)
 {
-    editor_.drawing = {rectangle_shape(0, 0, 100, 50.5), rectangle_shape(200, 0, 30, 40)};
+    editor_.drawing = {::rectangle_shape(0, 0, 100, 50.5), ::rectangle_shape(200, 0, 30, 40)};
     put_results();
     t_seen_box box;
     parts_->SetCellValue(5, pc().material, "oak");
@@ -630,7 +630,7 @@ TEST_F(grid_edit, two_outlines_ask_and_yes_writes_the_row_and_the_next)
 // The last row: the second part goes into a new row in use.
 TEST_F(grid_edit, drawn_parts_beyond_the_last_row_append_rows)
 {
-    editor_.drawing = {rectangle_shape(0, 0, 10, 10), rectangle_shape(20, 0, 10, 10)};
+    editor_.drawing = {::rectangle_shape(0, 0, 10, 10), ::rectangle_shape(20, 0, 10, 10)};
     const int last = stock_->GetNumberRows() - 1;
     t_seen_box box;
     wxTEST_DIALOG(window_->draw_stock_shape(last), t_expect_box(wxID_YES, box));
@@ -643,7 +643,7 @@ TEST_F(grid_edit, drawn_parts_beyond_the_last_row_append_rows)
 // No question for one outline with holes; a click on the Shape cell hands the row's shape in.
 TEST_F(grid_edit, one_outline_with_two_holes_asks_nothing)
 {
-    editor_.drawing = {rectangle_shape(0, 0, 100, 50), rectangle_shape(10, 10, 10, 10), circle_shape(60, 25, 5)};
+    editor_.drawing = {::rectangle_shape(0, 0, 100, 50), ::rectangle_shape(10, 10, 10, 10), ::circle_shape(60, 25, 5)};
     const wxString next_length = parts_->GetCellValue(4, pc().length);
     window_->draw_part_shape(3);
     EXPECT_EQ(editor_.runs, 1);
@@ -683,7 +683,7 @@ TEST_F(grid_edit, cancel_keeps_the_results_and_an_empty_drawing_discards_them)
 // window) holding the row's shape; its Cancel changes nothing.
 TEST_F(grid_edit, without_a_scripted_editor_a_shape_click_opens_manual_draw_and_cancel_changes_nothing)
 {
-    editor_.drawing = {rectangle_shape(0, 0, 100, 50), circle_shape(60, 25, 5)};
+    editor_.drawing = {::rectangle_shape(0, 0, 100, 50), ::circle_shape(60, 25, 5)};
     window_->draw_part_shape(3);
     set_shape_editor(nullptr);
     put_results();
@@ -743,7 +743,7 @@ TEST_F(grid_edit, a_new_part_in_a_row_takes_nothing_of_the_old_one)
     parts_->SetGridCursor(1, pc().length);
     press(*parts_, 'V', wxMOD_CONTROL);
     // Row 2: a part drawn where a plain one was.
-    editor_.drawing = {rectangle_shape(0, 0, 300, 200)};
+    editor_.drawing = {::rectangle_shape(0, 0, 300, 200)};
     window_->draw_part_shape(2);
     // Row 3: the same part with a new quantity.
     type_into(*parts_, 3, pc().quantity, "7");

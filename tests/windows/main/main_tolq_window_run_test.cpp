@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 using namespace main_window_test;
 
 // What the toolkit's error log received.
-class t_log_capture : public wxLog {
+class t_run_log_capture : public wxLog {
 public:
     std::vector<std::pair<wxLogLevel, wxString>> records;
 
@@ -398,7 +398,7 @@ TEST_F(run_window, a_refused_thread_is_logged_and_leaves_the_window_usable)
     window_ = new t_refusing_window("Velmora", wxPoint(0, 0), k_window_size);
     build_sample_project(*g_optimization_manager);
     show();
-    auto* capture = new t_log_capture;
+    auto* capture = new t_run_log_capture;
     wxLog* previous = wxLog::SetActiveTarget(capture);
     window_->start();  // no dialog: the suite's hook would fail the test
     wxLog::SetActiveTarget(previous);

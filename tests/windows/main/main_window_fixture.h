@@ -28,13 +28,7 @@ namespace main_window_test {
 
 namespace fs = std::filesystem;
 
-inline std::string bytes_of(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using gui_test::bytes_of;
 
 // A message box with this text (or, with `text_prefix`, a text that begins so) and caption,
 // answered with `answer`.

@@ -29,13 +29,7 @@ using namespace std::chrono_literals;
 using gui_test::preview_frame;
 using gui_test::t_log_capture;
 
-void press(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-    settle();
-}
+using gui_test::press;
 
 class print_commands : public window_fixture {
 protected:

@@ -67,15 +67,9 @@ std::string stock_xml_of_file(const fs::path& path)
     return lists_xml(t_parts_list{}, stock);
 }
 
-// A button or check box used as the user uses it: the value set, its command event sent.
-void press(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-    settle();
-}
+using gui_test::press;
 
+// A check box used as the user uses it: the value set, its command event sent.
 void set_check(wxCheckBox* check, bool on)
 {
     check->SetValue(on);
@@ -257,14 +251,14 @@ TEST_F(results_commands, bar_results_alone_leave_every_results_command_disabled)
 
 // ---- view options, XY, Centering ----
 
-struct t_view_case {
+struct t_results_view_case {
     const char* name;
     wxCheckBox* t_main_tolq_window::*check;
     bool t_diagram_labels_2d::*setting;
     bool stored_inverted = false;  // the stored flag is set while the box is clear
 };
 
-class view_options : public results_commands, public testing::WithParamInterface<t_view_case> {};
+class view_options : public results_commands, public testing::WithParamInterface<t_results_view_case> {};
 
 TEST_P(view_options, store_the_setting_and_keep_zoom_and_pan)
 {
@@ -288,12 +282,12 @@ TEST_P(view_options, store_the_setting_and_keep_zoom_and_pan)
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, view_options,
-    testing::Values(t_view_case{"sizes", &t_main_tolq_window::view_sizes_check, &t_diagram_labels_2d::show_part_size_2d},
-                    t_view_case{"waste", &t_main_tolq_window::view_waste_check, &t_diagram_labels_2d::show_waste_size_2d, true},
-                    t_view_case{"label", &t_main_tolq_window::view_label_check, &t_diagram_labels_2d::show_part_label_2d},
-                    t_view_case{"customer", &t_main_tolq_window::view_customer_check,
+    testing::Values(t_results_view_case{"sizes", &t_main_tolq_window::view_sizes_check, &t_diagram_labels_2d::show_part_size_2d},
+                    t_results_view_case{"waste", &t_main_tolq_window::view_waste_check, &t_diagram_labels_2d::show_waste_size_2d, true},
+                    t_results_view_case{"label", &t_main_tolq_window::view_label_check, &t_diagram_labels_2d::show_part_label_2d},
+                    t_results_view_case{"customer", &t_main_tolq_window::view_customer_check,
                                 &t_diagram_labels_2d::show_customer_name_2d},
-                    t_view_case{"color", &t_main_tolq_window::view_color_check,
+                    t_results_view_case{"color", &t_main_tolq_window::view_color_check,
                                 &t_diagram_labels_2d::show_color_pieces_2d}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -15,7 +15,7 @@ using namespace main_window_test;
 
 namespace {
 
-struct t_command_case {
+struct t_unsaved_command_case {
     const char* name;
     t_unsaved_parts_command command;
     const char* question;
@@ -30,7 +30,7 @@ struct t_step_case {
 };
 
 class unsaved_parts_commands : public window_fixture,
-                               public testing::WithParamInterface<std::tuple<t_command_case, t_step_case>> {
+                               public testing::WithParamInterface<std::tuple<t_unsaved_command_case, t_step_case>> {
 protected:
     void run(t_unsaved_parts_command command)
     {
@@ -96,15 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
     commands, unsaved_parts_commands,
     testing::Combine(
         testing::Values(
-            t_command_case{"parts_open", t_unsaved_parts_command::parts_open, "Do you want to save the parts?", "Info"},
-            t_command_case{"parts_clear", t_unsaved_parts_command::parts_clear, "Do you want to save the parts?",
+            t_unsaved_command_case{"parts_open", t_unsaved_parts_command::parts_open, "Do you want to save the parts?", "Info"},
+            t_unsaved_command_case{"parts_clear", t_unsaved_parts_command::parts_clear, "Do you want to save the parts?",
                            "Info"},
-            t_command_case{"project_open", t_unsaved_parts_command::project_open,
+            t_unsaved_command_case{"project_open", t_unsaved_parts_command::project_open,
                            "The parts have been changed. Do you want to save them?", "Confirmation"},
-            t_command_case{"close", t_unsaved_parts_command::close, "Do you want to save the parts?", "Info"}),
+            t_unsaved_command_case{"close", t_unsaved_parts_command::close, "Do you want to save the parts?", "Info"}),
         testing::Values(t_step_case{"cancel_on_the_question", t_step::cancel_question},
                         t_step_case{"yes_then_cancel_in_the_file_dialog", t_step::yes_then_cancel_dialog},
                         t_step_case{"yes_then_a_failed_write", t_step::yes_write_fails})),
-    [](const testing::TestParamInfo<std::tuple<t_command_case, t_step_case>>& info) {
+    [](const testing::TestParamInfo<std::tuple<t_unsaved_command_case, t_step_case>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace main_window_test;
 
-void press(wxButton* button)
+void press_button(wxButton* button)
 {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
@@ -94,11 +94,11 @@ TEST_F(manual_draw_end_to_end, drawn_part_and_sheet_are_nested_saved_and_loaded_
     // The part: Shape on the empty first row.
     window_->parts_grid->SetGridCursor(0, pc().quantity);
     ASSERT_EQ(part_shape(0), nullptr);
-    wxTEST_DIALOG(press(window_->parts_shape_button),
+    wxTEST_DIALOG(press_button(window_->parts_shape_button),
                   draw_and_confirm(
                       [](t_manual_draw_shapes_window* window) {
-                          press(window->l_button);
-                          press(window->circle_button);
+                          press_button(window->l_button);
+                          press_button(window->circle_button);
                       },
                       "manual_draw_part_l_with_hole.png"),
                   t_expect_dialog<t_manual_L_window>([](t_manual_L_window*) { return wxID_OK; }),
@@ -122,12 +122,12 @@ TEST_F(manual_draw_end_to_end, drawn_part_and_sheet_are_nested_saved_and_loaded_
 
     // The sheet: Shape on the empty first stock row.
     window_->stock_grid->SetGridCursor(0, sc().quantity);
-    wxTEST_DIALOG(press(window_->stock_shape_button),
+    wxTEST_DIALOG(press_button(window_->stock_shape_button),
                   draw_and_confirm(
                       [](t_manual_draw_shapes_window* window) {
                           EXPECT_EQ(window->contours.count(), 0) << "an empty row starts an empty drawing";
-                          press(window->rectangle_button);
-                          press(window->circle_button);
+                          press_button(window->rectangle_button);
+                          press_button(window->circle_button);
                       },
                       "manual_draw_sheet_with_hole.png"),
                   t_expect_dialog<t_manual_rectangle_window>([](t_manual_rectangle_window* dialog) {
@@ -177,7 +177,7 @@ TEST_F(manual_draw_end_to_end, drawn_part_and_sheet_are_nested_saved_and_loaded_
     // The editor opens again on the loaded part: its outline and its hole.
     window_->parts_grid->SetGridCursor(0, pc().quantity);
     int contours = -1;
-    wxTEST_DIALOG(press(window_->parts_shape_button),
+    wxTEST_DIALOG(press_button(window_->parts_shape_button),
                   t_expect_dialog<t_manual_draw_shapes_window>([&](t_manual_draw_shapes_window* window) {
                       contours = window->contours.count();
                       return wxID_CANCEL;
@@ -233,7 +233,7 @@ TEST_F(manual_draw_end_to_end, the_shape_button_shows_the_editor_modally_and_can
         window->EndModal(wxID_CANCEL);
     });
     timer.Start(100);
-    press(window_->parts_shape_button);
+    press_button(window_->parts_shape_button);
     timer.Stop();
     gui_test::g_real_modal_dialogs = nullptr;
     EXPECT_TRUE(seen_modal);

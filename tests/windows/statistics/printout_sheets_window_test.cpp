@@ -21,7 +21,7 @@
 
 namespace {
 
-t_mixed_number n(double v)
+t_mixed_number mixed(double v)
 {
     return t_mixed_number::from_double(v);
 }
@@ -41,13 +41,13 @@ bool dark_near(const wxImage& image, int x, int y)
 t_rectangular_sheet_result board(double length, double width)
 {
     t_rectangular_sheet_result sheet;
-    sheet.board.length = n(length);
-    sheet.board.width = n(width);
-    sheet.board.bottom = {n(length), n(width)};
+    sheet.board.length = mixed(length);
+    sheet.board.width = mixed(width);
+    sheet.board.bottom = {mixed(length), mixed(width)};
     t_placed_part part;
-    part.length = n(length / 2);
-    part.width = n(width / 2);
-    part.bottom = {n(length / 2), n(width / 2)};
+    part.length = mixed(length / 2);
+    part.width = mixed(width / 2);
+    part.bottom = {mixed(length / 2), mixed(width / 2)};
     part.label = t_wide_string::from_utf8("door");
     sheet.pieces.push_back(part);
     sheet.quantity = 1;
@@ -282,15 +282,15 @@ TEST_F(sheets_printout, printed_pages_as_pictures)
     m.true_shape_results.push_back(demo_nested_sheet());
     t_rectangular_sheet_result sheet = board(2800, 2070);
     t_placed_part second;
-    second.length = n(1000);
-    second.width = n(700);
-    second.top = {n(1400), n(0)};
-    second.bottom = {n(2400), n(700)};
+    second.length = mixed(1000);
+    second.width = mixed(700);
+    second.top = {mixed(1400), mixed(0)};
+    second.bottom = {mixed(2400), mixed(700)};
     second.label = t_wide_string::from_utf8("shelf");
     sheet.pieces.push_back(second);
     t_waste_record waste;
-    waste.top = {n(1400), n(1035)};
-    waste.bottom = {n(2800), n(2070)};
+    waste.top = {mixed(1400), mixed(1035)};
+    waste.bottom = {mixed(2800), mixed(2070)};
     sheet.wastes.push_back(waste);
     m.rectangular_results.push_back(sheet);
 

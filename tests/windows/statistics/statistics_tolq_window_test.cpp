@@ -50,7 +50,7 @@ const std::array<std::string, k_statistics_table_count> k_english_titles = {
 
 t_mixed_number size(double value) { return t_mixed_number::from_double(value); }
 
-t_cut_record cut(double x1, double y1, double x2, double y2)
+t_cut_record cut_record(double x1, double y1, double x2, double y2)
 {
     t_cut_record record;
     record.top = {size(x1), size(y1)};
@@ -82,7 +82,7 @@ t_part_row part(double length, double width, int quantity, const char* label)
     return row;
 }
 
-wxString clipboard_text()
+wxString copied_text()
 {
     wxClipboardLocker clipboard;
     wxTextDataObject data;
@@ -95,13 +95,7 @@ std::string read_all(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void press(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-    settle();
-}
+using gui_test::press;
 
 using t_expect_options = t_expect_dialog<t_print_statistics_options_window>;
 using t_expect_file = t_expect_dialog<wxFileDialog>;
@@ -128,8 +122,8 @@ protected:
         set_up_records(state_);
         t_optimization_manager& m = *g_optimization_manager;
         m.used_parts_rectangular.items = {part(1000, 500, 2, "A;B"), part(12.5, 300, 1, "say \"hi\"")};
-        m.rectangular_results = {board(1000, 500, {cut(0, 500, 1000, 500), cut(500, 0, 500, 500)}),
-                                 board(2000, 1000, {cut(0, 250, 2000, 250)})};
+        m.rectangular_results = {board(1000, 500, {cut_record(0, 500, 1000, 500), cut_record(500, 0, 500, 500)}),
+                                 board(2000, 1000, {cut_record(0, 250, 2000, 250)})};
         t_material_summary steel;
         steel.material = t_wide_string::from_utf8("Steel");
         steel.used = size(500000);
@@ -345,11 +339,11 @@ TEST_F(statistics_window, copy_puts_exactly_the_right_clicked_cuts_cell_on_the_c
         wxYield();
         input.MouseClick(wxMOUSE_BTN_RIGHT);
         ASSERT_TRUE(wait_until([&] { return window_->copy_row != -2; }, 60s)) << "the right click never came";
-        EXPECT_TRUE(wait_until([] { return clipboard_text() != "before"; }, 30s));
+        EXPECT_TRUE(wait_until([] { return copied_text() != "before"; }, 30s));
     }
     EXPECT_EQ(window_->copy_row, row);
     EXPECT_EQ(window_->copy_column, column);
-    EXPECT_EQ(clipboard_text().utf8_string(), "(0#250#2000#250)");
+    EXPECT_EQ(copied_text().utf8_string(), "(0#250#2000#250)");
 }
 
 TEST_F(statistics_window, save_writes_the_chosen_tables_as_the_grids_show_them)

@@ -26,7 +26,7 @@ t_shape_dialog_check run_check(t_dialog dialog, const std::vector<std::string>& 
     return {};
 }
 
-struct t_check_case {
+struct t_shape_check_case {
     const char* name;
     const char* locale;
     t_dialog dialog;
@@ -35,14 +35,14 @@ struct t_check_case {
     const char* message;
 };
 
-class shape_dialog_check : public testing::TestWithParam<t_check_case> {
+class shape_dialog_check : public testing::TestWithParam<t_shape_check_case> {
 protected:
     static void SetUpTestSuite() { set_language("English"); }
 };
 
 TEST_P(shape_dialog_check, accepts_or_names_the_rule_and_the_field)
 {
-    const t_check_case& c = GetParam();
+    const t_shape_check_case& c = GetParam();
     const t_thread_numeric_locale locale(c.locale);
     if (!locale.active())
         GTEST_SKIP() << c.locale << " is not installed";
@@ -59,68 +59,68 @@ INSTANTIATE_TEST_SUITE_P(
     all, shape_dialog_check,
     testing::Values(
         // circle
-        t_check_case{"circle_defaults", "C", t_dialog::circle, {"0", "0", "10"}, -1, ""},
-        t_check_case{"empty_radius_before_a_bad_center", "C", t_dialog::circle, {"abc", "0", ""}, 2, "Invalid number: "},
-        t_check_case{"blank_radius_reads_as_zero", "C", t_dialog::circle, {"0", "0", "   "}, 2,
+        t_shape_check_case{"circle_defaults", "C", t_dialog::circle, {"0", "0", "10"}, -1, ""},
+        t_shape_check_case{"empty_radius_before_a_bad_center", "C", t_dialog::circle, {"abc", "0", ""}, 2, "Invalid number: "},
+        t_shape_check_case{"blank_radius_reads_as_zero", "C", t_dialog::circle, {"0", "0", "   "}, 2,
                      "The value must be greater than zero: "},
-        t_check_case{"blank_center_passes", "C", t_dialog::circle, {"  ", "0", "5"}, -1, ""},
-        t_check_case{"leading_and_trailing_blanks", "C", t_dialog::circle, {" 12.5", "12.5  ", "\t12.5\t"}, -1, ""},
-        t_check_case{"number_and_unit", "C", t_dialog::circle, {"0", "0", "12.5 mm"}, 2, "Invalid number: 12.5 mm"},
-        t_check_case{"negative_radius", "C", t_dialog::circle, {"0", "0", "-3  "}, 2,
+        t_shape_check_case{"blank_center_passes", "C", t_dialog::circle, {"  ", "0", "5"}, -1, ""},
+        t_shape_check_case{"leading_and_trailing_blanks", "C", t_dialog::circle, {" 12.5", "12.5  ", "\t12.5\t"}, -1, ""},
+        t_shape_check_case{"number_and_unit", "C", t_dialog::circle, {"0", "0", "12.5 mm"}, 2, "Invalid number: 12.5 mm"},
+        t_shape_check_case{"negative_radius", "C", t_dialog::circle, {"0", "0", "-3  "}, 2,
                      "The value must be greater than zero: -3"},
-        t_check_case{"zero_radius", "C", t_dialog::circle, {"0", "0", "0"}, 2, "The value must be greater than zero: 0"},
-        t_check_case{"first_bad_field_wins", "C", t_dialog::circle, {"x", "12a", "-1"}, 0, "Invalid number: x"},
-        t_check_case{"bad_center_y", "C", t_dialog::circle, {"1", "12a", "1"}, 1, "Invalid number: 12a"},
-        t_check_case{"infinite_radius", "C", t_dialog::circle, {"0", "0", "inf"}, 2, "Invalid number: inf"},
-        t_check_case{"nan_center", "C", t_dialog::circle, {"nan", "0", "1"}, 0, "Invalid number: nan"},
-        t_check_case{"comma_in_c", "C", t_dialog::circle, {"0", "0", "12,5"}, 2, "Invalid number: 12,5"},
-        t_check_case{"comma_in_german", "de_DE.UTF-8", t_dialog::circle, {"0", "0", "12,5"}, -1, ""},
-        t_check_case{"point_in_german", "de_DE.UTF-8", t_dialog::circle, {"0", "0", "12.5"}, 2, "Invalid number: 12.5"},
+        t_shape_check_case{"zero_radius", "C", t_dialog::circle, {"0", "0", "0"}, 2, "The value must be greater than zero: 0"},
+        t_shape_check_case{"first_bad_field_wins", "C", t_dialog::circle, {"x", "12a", "-1"}, 0, "Invalid number: x"},
+        t_shape_check_case{"bad_center_y", "C", t_dialog::circle, {"1", "12a", "1"}, 1, "Invalid number: 12a"},
+        t_shape_check_case{"infinite_radius", "C", t_dialog::circle, {"0", "0", "inf"}, 2, "Invalid number: inf"},
+        t_shape_check_case{"nan_center", "C", t_dialog::circle, {"nan", "0", "1"}, 0, "Invalid number: nan"},
+        t_shape_check_case{"comma_in_c", "C", t_dialog::circle, {"0", "0", "12,5"}, 2, "Invalid number: 12,5"},
+        t_shape_check_case{"comma_in_german", "de_DE.UTF-8", t_dialog::circle, {"0", "0", "12,5"}, -1, ""},
+        t_shape_check_case{"point_in_german", "de_DE.UTF-8", t_dialog::circle, {"0", "0", "12.5"}, 2, "Invalid number: 12.5"},
         // rectangle: a corner anywhere, sizes above zero
-        t_check_case{"rectangle_defaults", "C", t_dialog::rectangle, {"0", "0", "10", "20"}, -1, ""},
-        t_check_case{"rectangle_negative_corner", "C", t_dialog::rectangle, {"-1", "-2", "5", "0.5"}, -1, ""},
-        t_check_case{"rectangle_negative_length", "C", t_dialog::rectangle, {"0", "0", "-5", "1"}, 2,
+        t_shape_check_case{"rectangle_defaults", "C", t_dialog::rectangle, {"0", "0", "10", "20"}, -1, ""},
+        t_shape_check_case{"rectangle_negative_corner", "C", t_dialog::rectangle, {"-1", "-2", "5", "0.5"}, -1, ""},
+        t_shape_check_case{"rectangle_negative_length", "C", t_dialog::rectangle, {"0", "0", "-5", "1"}, 2,
                      "The value must be greater than zero: -5"},
-        t_check_case{"rectangle_zero_width", "C", t_dialog::rectangle, {"0", "0", "5", "0"}, 3,
+        t_shape_check_case{"rectangle_zero_width", "C", t_dialog::rectangle, {"0", "0", "5", "0"}, 3,
                      "The value must be greater than zero: 0"},
-        t_check_case{"rectangle_all_empty", "C", t_dialog::rectangle, {"", "", "", ""}, 0, "Invalid number: "},
-        t_check_case{"rectangle_bad_width", "C", t_dialog::rectangle, {"0", "0", "10", "1e"}, 3, "Invalid number: 1e"},
+        t_shape_check_case{"rectangle_all_empty", "C", t_dialog::rectangle, {"", "", "", ""}, 0, "Invalid number: "},
+        t_shape_check_case{"rectangle_bad_width", "C", t_dialog::rectangle, {"0", "0", "10", "1e"}, 3, "Invalid number: 1e"},
         // regular polygon
-        t_check_case{"polygon_defaults", "C", t_dialog::regular_polygon, {"3", "10", "0"}, -1, ""},
-        t_check_case{"two_vertices", "C", t_dialog::regular_polygon, {"2", "10", "0"}, 0, ">=3"},
-        t_check_case{"negative_count", "C", t_dialog::regular_polygon, {"-4", "10", "0"}, 0, ">=3"},
-        t_check_case{"blank_count_reads_as_zero", "C", t_dialog::regular_polygon, {" ", "10", "0"}, 0, ">=3"},
-        t_check_case{"fractional_count", "C", t_dialog::regular_polygon, {"3.5", "10", "0"}, 0, "Invalid number: 3.5"},
-        t_check_case{"count_with_letter", "C", t_dialog::regular_polygon, {"4x", "10", "0"}, 0, "Invalid number: 4x"},
-        t_check_case{"largest_count", "C", t_dialog::regular_polygon, {"10000", "10", "0"}, -1, ""},
-        t_check_case{"count_above_the_bound", "C", t_dialog::regular_polygon, {"10001", "10", "0"}, 0, ">=3, <=10000"},
-        t_check_case{"count_of_billions", "C", t_dialog::regular_polygon, {"2000000000", "1", "0"}, 0, ">=3, <=10000"},
-        t_check_case{"empty_radius_before_a_low_count", "C", t_dialog::regular_polygon, {"2", "", "0"}, 1,
+        t_shape_check_case{"polygon_defaults", "C", t_dialog::regular_polygon, {"3", "10", "0"}, -1, ""},
+        t_shape_check_case{"two_vertices", "C", t_dialog::regular_polygon, {"2", "10", "0"}, 0, ">=3"},
+        t_shape_check_case{"negative_count", "C", t_dialog::regular_polygon, {"-4", "10", "0"}, 0, ">=3"},
+        t_shape_check_case{"blank_count_reads_as_zero", "C", t_dialog::regular_polygon, {" ", "10", "0"}, 0, ">=3"},
+        t_shape_check_case{"fractional_count", "C", t_dialog::regular_polygon, {"3.5", "10", "0"}, 0, "Invalid number: 3.5"},
+        t_shape_check_case{"count_with_letter", "C", t_dialog::regular_polygon, {"4x", "10", "0"}, 0, "Invalid number: 4x"},
+        t_shape_check_case{"largest_count", "C", t_dialog::regular_polygon, {"10000", "10", "0"}, -1, ""},
+        t_shape_check_case{"count_above_the_bound", "C", t_dialog::regular_polygon, {"10001", "10", "0"}, 0, ">=3, <=10000"},
+        t_shape_check_case{"count_of_billions", "C", t_dialog::regular_polygon, {"2000000000", "1", "0"}, 0, ">=3, <=10000"},
+        t_shape_check_case{"empty_radius_before_a_low_count", "C", t_dialog::regular_polygon, {"2", "", "0"}, 1,
                      "Invalid number: "},
-        t_check_case{"zero_polygon_radius", "C", t_dialog::regular_polygon, {"5", "0", "0"}, 1,
+        t_shape_check_case{"zero_polygon_radius", "C", t_dialog::regular_polygon, {"5", "0", "0"}, 1,
                      "The value must be greater than zero: 0"},
-        t_check_case{"negative_start_angle", "C", t_dialog::regular_polygon, {"5", "1", "-45"}, -1, ""},
-        t_check_case{"bad_start_angle", "C", t_dialog::regular_polygon, {"5", "1", "45deg"}, 2, "Invalid number: 45deg"},
-        t_check_case{"german_radius", "de_DE.UTF-8", t_dialog::regular_polygon, {"6", "2,5", "22,5"}, -1, ""},
+        t_shape_check_case{"negative_start_angle", "C", t_dialog::regular_polygon, {"5", "1", "-45"}, -1, ""},
+        t_shape_check_case{"bad_start_angle", "C", t_dialog::regular_polygon, {"5", "1", "45deg"}, 2, "Invalid number: 45deg"},
+        t_shape_check_case{"german_radius", "de_DE.UTF-8", t_dialog::regular_polygon, {"6", "2,5", "22,5"}, -1, ""},
         // L and J
-        t_check_case{"l_j_defaults", "C", t_dialog::l_j, {"0", "0", "60", "100", "40", "80"}, -1, ""},
-        t_check_case{"interior_as_long_as_the_outline", "C", t_dialog::l_j, {"0", "0", "60", "100", "60", "80"}, 4,
+        t_shape_check_case{"l_j_defaults", "C", t_dialog::l_j, {"0", "0", "60", "100", "40", "80"}, -1, ""},
+        t_shape_check_case{"interior_as_long_as_the_outline", "C", t_dialog::l_j, {"0", "0", "60", "100", "60", "80"}, 4,
                      "Length > Length (Interior)"},
-        t_check_case{"interior_just_shorter", "C", t_dialog::l_j, {"0", "0", "60", "100", "59.9", "80"}, -1, ""},
-        t_check_case{"interior_as_wide_as_the_outline", "C", t_dialog::l_j, {"0", "0", "60", "100", "40", "100"}, 5,
+        t_shape_check_case{"interior_just_shorter", "C", t_dialog::l_j, {"0", "0", "60", "100", "59.9", "80"}, -1, ""},
+        t_shape_check_case{"interior_as_wide_as_the_outline", "C", t_dialog::l_j, {"0", "0", "60", "100", "40", "100"}, 5,
                      "Width > Width (Interior)"},
-        t_check_case{"length_compared_before_width", "C", t_dialog::l_j, {"0", "0", "60", "100", "70", "120"}, 4,
+        t_shape_check_case{"length_compared_before_width", "C", t_dialog::l_j, {"0", "0", "60", "100", "70", "120"}, 4,
                      "Length > Length (Interior)"},
-        t_check_case{"negative_corner", "C", t_dialog::l_j, {"-5", "-7", "60", "100", "40", "80"}, -1, ""},
-        t_check_case{"zero_width", "C", t_dialog::l_j, {"0", "0", "60", "0", "40", "80"}, 3,
+        t_shape_check_case{"negative_corner", "C", t_dialog::l_j, {"-5", "-7", "60", "100", "40", "80"}, -1, ""},
+        t_shape_check_case{"zero_width", "C", t_dialog::l_j, {"0", "0", "60", "0", "40", "80"}, 3,
                      "The value must be greater than zero: 0"},
-        t_check_case{"negative_interior", "C", t_dialog::l_j, {"0", "0", "60", "100", "-1", "80"}, 4,
+        t_shape_check_case{"negative_interior", "C", t_dialog::l_j, {"0", "0", "60", "100", "-1", "80"}, 4,
                      "The value must be greater than zero: -1"},
-        t_check_case{"blank_length", "C", t_dialog::l_j, {"0", "0", "  ", "100", "40", "80"}, 2,
+        t_shape_check_case{"blank_length", "C", t_dialog::l_j, {"0", "0", "  ", "100", "40", "80"}, 2,
                      "The value must be greater than zero: "},
-        t_check_case{"german_interior_equal", "de_DE.UTF-8", t_dialog::l_j, {"0", "0", "60,5", "100", "60,5", "80"}, 4,
+        t_shape_check_case{"german_interior_equal", "de_DE.UTF-8", t_dialog::l_j, {"0", "0", "60,5", "100", "60,5", "80"}, 4,
                      "Length > Length (Interior)"}),
-    [](const testing::TestParamInfo<t_check_case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<t_shape_check_case>& info) { return std::string(info.param.name); });
 
 // ---- writing a value, reading it back ----
 

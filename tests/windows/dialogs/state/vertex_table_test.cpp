@@ -561,7 +561,7 @@ TEST_F(vertex_pairs_file, a_pair_file_makes_the_polygon_with_the_rounded_numbers
 // ---- column widths ----
 
 // Own widths as the dialog measures them: the standard width but for a header wider than it.
-constexpr t_vertex_table_column_widths k_own = {65, 65, 65, 92, 65, 65};
+constexpr t_vertex_table_column_widths k_own_widths = {65, 65, 65, 92, 65, 65};
 
 TEST(vertex_table_widths, a_fresh_layout_holds_the_standard_width_for_every_column)
 {
@@ -595,7 +595,7 @@ TEST(vertex_table_widths, the_show_takes_a_stored_width_the_standard_one_gives_t
         t_column_widths& stored = layout.ManualPolygonColsWidth;
         stored.entries[4] = c.stored;
         stored.entries[1] = 10;  // column 0, a header narrower than the standard width
-        const t_vertex_table_widths widths = vertex_table_widths_to_show(stored, k_own);
+        const t_vertex_table_widths widths = vertex_table_widths_to_show(stored, k_own_widths);
         EXPECT_TRUE(widths.row_label_given);
         EXPECT_EQ(widths.row_label, 30);
         ASSERT_EQ(widths.columns_given, 6);
@@ -610,8 +610,8 @@ TEST(vertex_table_widths, store_writes_what_the_show_reads)
 {
     t_interface_layout layout;
     set_default_layout(layout);
-    store_vertex_table_widths(layout.ManualPolygonColsWidth, 41, {70, 71, 72, 73, 74, 75}, k_own);
-    const t_vertex_table_widths widths = vertex_table_widths_to_show(layout.ManualPolygonColsWidth, k_own);
+    store_vertex_table_widths(layout.ManualPolygonColsWidth, 41, {70, 71, 72, 73, 74, 75}, k_own_widths);
+    const t_vertex_table_widths widths = vertex_table_widths_to_show(layout.ManualPolygonColsWidth, k_own_widths);
     EXPECT_EQ(widths.row_label, 41);
     const t_vertex_table_column_widths expected = {70, 71, 72, 73, 74, 75};
     EXPECT_EQ(widths.columns, expected);
@@ -622,7 +622,7 @@ TEST(vertex_table_widths, a_column_at_its_own_width_follows_its_header_after_a_s
     t_interface_layout layout;
     set_default_layout(layout);
     t_column_widths& stored = layout.ManualPolygonColsWidth;
-    store_vertex_table_widths(stored, 35, k_own, k_own);
+    store_vertex_table_widths(stored, 35, k_own_widths, k_own_widths);
     EXPECT_EQ(stored.entries[4], k_vertex_table_standard_width) << "kept as no choice";
     // The next show in a language with a longer header.
     const t_vertex_table_column_widths longer = {65, 65, 65, 240, 65, 65};
@@ -633,18 +633,18 @@ TEST(vertex_table_widths, a_record_without_entries_in_use_is_left_alone)
 {
     // A layout record before its defaults holds no entry in use: nothing is read or written.
     t_column_widths unused(7);
-    EXPECT_FALSE(vertex_table_widths_to_show(unused, k_own).row_label_given);
-    EXPECT_EQ(vertex_table_widths_to_show(unused, k_own).columns_given, 0);
-    EXPECT_EQ(vertex_table_widths_to_show(unused, k_own).columns, k_own) << "every column at its own width";
-    store_vertex_table_widths(unused, 41, {70, 71, 72, 73, 74, 75}, k_own);
+    EXPECT_FALSE(vertex_table_widths_to_show(unused, k_own_widths).row_label_given);
+    EXPECT_EQ(vertex_table_widths_to_show(unused, k_own_widths).columns_given, 0);
+    EXPECT_EQ(vertex_table_widths_to_show(unused, k_own_widths).columns, k_own_widths) << "every column at its own width";
+    store_vertex_table_widths(unused, 41, {70, 71, 72, 73, 74, 75}, k_own_widths);
     EXPECT_EQ(unused.entries, std::vector<int32_t>(7, 0));
     // Fewer entries in use than columns: only those are given and stored.
     t_column_widths short_list(7);
     short_list.set_uniform(3, 30, 10);
-    const t_vertex_table_widths widths = vertex_table_widths_to_show(short_list, k_own);
+    const t_vertex_table_widths widths = vertex_table_widths_to_show(short_list, k_own_widths);
     EXPECT_EQ(widths.columns_given, 2);
     EXPECT_EQ(widths.columns, (t_vertex_table_column_widths{25, 25, 65, 92, 65, 65}));
-    store_vertex_table_widths(short_list, 33, {70, 71, 72, 73, 74, 75}, k_own);
+    store_vertex_table_widths(short_list, 33, {70, 71, 72, 73, 74, 75}, k_own_widths);
     EXPECT_EQ(short_list.entries, (std::vector<int32_t>{33, 70, 71, 0, 0, 0, 0}));
 }
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-t_column_settings default_columns()
+t_column_settings default_column_settings()
 {
     t_column_settings columns;
     set_default_columns(columns);
@@ -49,8 +49,8 @@ protected:
         parts_.set_cell(row, pc_.quantity, quantity);
     }
 
-    const t_part_columns pc_ = default_columns().parts_columns;
-    const t_stock_columns sc_ = default_columns().stock_columns;
+    const t_part_columns pc_ = default_column_settings().parts_columns;
+    const t_stock_columns sc_ = default_column_settings().stock_columns;
     t_memory_table parts_{50, 11};
     t_memory_table stock_{50, 9};
     std::vector<t_message> messages_;
@@ -770,7 +770,7 @@ TEST_F(grid_rows, a_second_drawn_part_takes_nothing_of_the_next_rows_part)
 // Typing both sizes away leaves no part: the row forgets the old one. One size away is an edit.
 TEST(edit_empties_part, only_when_both_sizes_end_empty)
 {
-    const t_part_columns c = default_columns().parts_columns;
+    const t_part_columns c = default_column_settings().parts_columns;
     t_memory_table table(1, 11);
     table.set_cell(0, c.length, "600");
     table.set_cell(0, c.width, "");

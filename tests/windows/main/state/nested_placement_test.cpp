@@ -21,7 +21,7 @@
 
 namespace {
 
-t_shape disc(double x, double y, double r) { return circle_shape(x, y, r); }
+t_shape disc_at(double x, double y, double r) { return circle_shape(x, y, r); }
 
 t_shape rectangle(double x, double y, double length, double width) { return rectangle_shape(x, y, length, width); }
 
@@ -46,7 +46,7 @@ t_nested_piece piece(t_shape outline, std::vector<t_shape> holes = {})
     return p;
 }
 
-t_nested_piece ring(double x, double y, double r, double hole) { return piece(disc(x, y, r), {disc(x, y, hole)}); }
+t_nested_piece ring(double x, double y, double r, double hole) { return piece(disc_at(x, y, r), {disc_at(x, y, hole)}); }
 
 // The demo's sheet: 1000 x 600, a round hole of radius 60 at its middle.
 t_nested_sheet demo_sheet()
@@ -54,7 +54,7 @@ t_nested_sheet demo_sheet()
     t_nested_sheet sheet;
     sheet.main_shape = rectangle(0, 0, 1000, 600);
     t_hole hole;
-    hole.shape = disc(500, 300, 60);
+    hole.shape = disc_at(500, 300, 60);
     sheet.holes.push_back(hole);
     return sheet;
 }
@@ -125,14 +125,14 @@ void PrintTo(const t_placement_case& c, std::ostream* out) { *out << c.name; }
 std::vector<t_nested_piece> demo_pieces() { return {ring(200, 200, 60, 25), piece(rectangle(600, 450, 100, 50))}; }
 
 const t_placement_case k_cases[] = {
-    {"far_off_the_sheet", demo_pieces(), piece(disc(5000, 5000, 30)), cutter(0, 2), false},
-    {"disc_at_the_sheet_corner", demo_pieces(), piece(disc(0, 0, 30)), cutter(0, 2), false},
+    {"far_off_the_sheet", demo_pieces(), piece(disc_at(5000, 5000, 30)), cutter(0, 2), false},
+    {"disc_at_the_sheet_corner", demo_pieces(), piece(disc_at(0, 0, 30)), cutter(0, 2), false},
     {"plate_above_the_top_edge", demo_pieces(), piece(rectangle(300, 580, 100, 50)), cutter(0, 2), false},
-    {"disc_4_4_into_the_ring", demo_pieces(), piece(disc(200 + 60 + 20 - 4.4, 200, 20)), cutter(0, 2), false},
-    {"free_place", demo_pieces(), piece(disc(800, 150, 40)), cutter(0, 2), true},
-    {"in_the_rings_hole", demo_pieces(), piece(disc(200, 200, 20)), cutter(0, 2), true},
-    {"in_the_rings_hole_without_part_in_part", demo_pieces(), piece(disc(200, 200, 20)), cutter(0, 2, false), false},
-    {"in_the_rings_hole_closer_than_the_cutter", demo_pieces(), piece(disc(204, 200, 20)), cutter(0, 2), false},
+    {"disc_4_4_into_the_ring", demo_pieces(), piece(disc_at(200 + 60 + 20 - 4.4, 200, 20)), cutter(0, 2), false},
+    {"free_place", demo_pieces(), piece(disc_at(800, 150, 40)), cutter(0, 2), true},
+    {"in_the_rings_hole", demo_pieces(), piece(disc_at(200, 200, 20)), cutter(0, 2), true},
+    {"in_the_rings_hole_without_part_in_part", demo_pieces(), piece(disc_at(200, 200, 20)), cutter(0, 2, false), false},
+    {"in_the_rings_hole_closer_than_the_cutter", demo_pieces(), piece(disc_at(204, 200, 20)), cutter(0, 2), false},
     {"over_the_sheets_hole", demo_pieces(), piece(rectangle(480, 280, 40, 40)), cutter(0, 2), false},
     {"beside_the_sheets_hole_closer_than_the_cutter", demo_pieces(), piece(rectangle(561, 280, 40, 40)), cutter(0, 2),
      false},
@@ -148,7 +148,7 @@ const t_placement_case k_cases[] = {
     {"along_the_plate_without_a_cutter", demo_pieces(), piece(rectangle(700, 450, 50, 50)), cutter(0, 0), true},
     {"half_a_unit_into_the_plate", demo_pieces(), piece(rectangle(699.5, 450, 50, 50)), cutter(0, 0), false},
     {"on_top_of_the_plate", demo_pieces(), piece(rectangle(600, 450, 100, 50)), cutter(0, 0), false},
-    {"filling_the_rings_hole", demo_pieces(), piece(disc(200, 200, 25)), cutter(0, 0), true},
+    {"filling_the_rings_hole", demo_pieces(), piece(disc_at(200, 200, 25)), cutter(0, 0), true},
     {"around_the_plate", demo_pieces(), ring(650, 475, 90, 70), cutter(0, 2), true},
     {"rounded_plate_clear_of_the_ring", demo_pieces(), piece(stadium(240, 280, 100, 40)), cutter(0, 2), true},
     {"rounded_plate_side_into_the_ring", demo_pieces(), piece(stadium(150, 258, 100, 40)), cutter(0, 2), false},
@@ -170,7 +170,7 @@ TEST_P(NestedPlacement, FitsWhereTheValidatorFindsNothingToSay)
     EXPECT_EQ(verdict.empty(), c.fits) << "the case's own expectation disagrees with the validator: " << verdict;
     EXPECT_EQ(nested_piece_fits(sheet, c.piece, -1, c.parameters), c.fits) << verdict;
     // The same piece moving there from a place of its own (itself left out).
-    sheet.pieces.push_back(piece(disc(900, 500, 10)));
+    sheet.pieces.push_back(piece(disc_at(900, 500, 10)));
     EXPECT_EQ(nested_piece_fits(sheet, c.piece, sheet.num_pieces() - 1, c.parameters), c.fits);
 }
 
@@ -226,7 +226,7 @@ TEST(NestedPlacementRandom, AgreesWithTheValidator)
         const int kind = static_cast<int>(unit(rng) * 4);
         t_nested_piece p;
         if (kind == 0)
-            p = piece(disc(x, y, size / 2));
+            p = piece(disc_at(x, y, size / 2));
         else if (kind == 1)
             p = ring(x, y, size / 2, size / 4);
         else if (kind == 2)
