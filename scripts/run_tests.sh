@@ -29,6 +29,8 @@ cmake -S . -B "$check" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG
   -DVELMORA_TEST_CXX_FLAGS=-O0 -DVELMORA_TEST_UNITY_BATCH=8 -DVELMORA_BENCH=ON -DVELMORA_GUI=ON \
   -DVELMORA_SANITIZE=address,undefined >/dev/null
 cmake --build "$check" -j "$jobs"
+# A build without the toolkit must still configure: no headless target may name a window one.
+cmake -S . -B build/headless -G Ninja -DVELMORA_GUI=OFF -DVELMORA_BENCH=ON >/dev/null
 stage_done "build"
 
 # Every test program but the GUI tests' must do without the toolkit.
