@@ -202,6 +202,12 @@ std::vector<wxRect> t_x_window_watch::take_places()
     return taken;
 }
 
+bool t_x_window_watch::seen() const
+{
+    std::lock_guard<std::mutex> held(state_->lock);
+    return !state_->places.empty();
+}
+
 bool t_x_window_watch::watching() const
 {
     return state_->thread.joinable();

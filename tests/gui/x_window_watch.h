@@ -31,6 +31,8 @@ public:
     // took them; forgets them. A place is that of the window the user sees: the window manager's
     // frame around it (screen coordinates), or the window itself where it has no frame.
     std::vector<wxRect> take_places();
+    // Whether the window took a place while viewable since the last take_places().
+    bool seen() const;
     // Whether the watch could ask the server at all.
     bool watching() const;
 

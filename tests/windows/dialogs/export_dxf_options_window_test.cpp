@@ -108,7 +108,9 @@ protected:
             const wxRect now = gui_test::inside_on_screen(*dialog);
             still = now == last ? still + 1 : 0;
             last = now;
-            if (still < 4)
+            // Closed only once the X server has shown it too: on a loaded machine the server
+            // may map the window well after the toolkit has placed it.
+            if (still < 4 || (watch_->watching() && !watch_->seen()))
                 return;
             rest = now;
             done = true;
