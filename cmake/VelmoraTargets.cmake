@@ -51,23 +51,10 @@ endfunction()
 # time, while the libraries under test keep the optimisation of the build type. The sanitizers
 # check test code at -O0 as fully as at -O1.
 set(VELMORA_TEST_CXX_FLAGS "" CACHE STRING "Extra compile options of the test programs' own sources, e.g. -O0")
-#
-# VELMORA_TEST_UNITY_BATCH compiles the test programs' sources in batches of that many files
-# (CMake's unity build; 0 puts a whole program in one batch, empty compiles file by file). Each
-# test file pulls in GoogleTest and instantiates much the same templates, so a batch of 8
-# compiles in about 60 % of the time its files take one by one; CI sets it. Names in the
-# anonymous namespaces of one program's test files must therefore differ, or live in a shared
-# header of tests/support.
-set(VELMORA_TEST_UNITY_BATCH "" CACHE STRING "Compile the test programs' sources in batches of this many files (empty: one by one)")
+
 function(velmora_test_code_options target)
   separate_arguments(flags UNIX_COMMAND "${VELMORA_TEST_CXX_FLAGS}")
   target_compile_options(${target} PRIVATE ${flags})
-  if(NOT VELMORA_TEST_UNITY_BATCH STREQUAL "")
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_TEST_UNITY_BATCH})
-    # A fixture in an anonymous namespace is one file's own; in a batch GCC takes it for a
-    # header's type and warns about every test derived from it.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
 endfunction()
 
 # Seconds a test program may run before CTest ends it: a hang costs this much of the CI, no more.

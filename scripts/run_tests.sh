@@ -23,10 +23,10 @@ jobs=$(nproc)
 check=build/check
 
 # Line tables (-g1) are all the sanitizers' reports need; the test programs' own sources are
-# compiled at -O0 (about half the compile time of -O1) and in batches of 8 files (about 60 % of
-# the time file by file), the code under test at -O1.
+# compiled at -O0 (about half the compile time of -O1), the GUI test program's in batches of 8
+# files (about a third of the time file by file), the code under test at -O1.
 cmake -S . -B "$check" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DVELMORA_TEST_CXX_FLAGS=-O0 -DVELMORA_TEST_UNITY_BATCH=8 -DVELMORA_BENCH=ON -DVELMORA_GUI=ON \
+  -DVELMORA_TEST_CXX_FLAGS=-O0 -DVELMORA_GUI_TEST_UNITY_BATCH=8 -DVELMORA_BENCH=ON -DVELMORA_GUI=ON \
   -DVELMORA_SANITIZE=address,undefined >/dev/null
 cmake --build "$check" -j "$jobs"
 # A build without the toolkit must still configure: no headless target may name a window one.

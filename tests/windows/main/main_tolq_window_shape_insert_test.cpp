@@ -42,7 +42,7 @@ const t_insert_case k_insert_cases[] = {
 
 wxString whole(double value) { return std::to_string(std::lround(value)); }
 
-void press(wxWindow* button)
+void press_window(wxWindow* button)
 {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
@@ -117,7 +117,7 @@ protected:
                 dialog->y_text->SetValue(whole(rectangle.m_y));
                 dialog->length_text->SetValue(whole(rectangle.m_width));
                 dialog->width_text->SetValue(whole(rectangle.m_height));
-                press(dialog->FindWindow(wxID_OK));
+                press_window(dialog->FindWindow(wxID_OK));
                 return;
             }
             t_manual_draw_shapes_window* editor = g_manual_draw_window;
@@ -140,7 +140,7 @@ protected:
                 // The button's handler runs the dialog's loop: outside this tick, so the
                 // timer goes on ticking inside that loop.
                 rectangle_asked = true;
-                editor->CallAfter([editor] { press(editor->rectangle_button); });
+                editor->CallAfter([editor] { press_window(editor->rectangle_button); });
                 return;
             }
             if (c.draw_rectangle && editor->contours.count() == 0)
@@ -149,7 +149,7 @@ protected:
             contours_at_close_ = editor->contours.count();
             EXPECT_TRUE(gui_test::wait_until_painted(editor->canvas, 30s)) << "the editor's canvas was never painted";
             screenshot(std::string("shape_insert_editor_") + c.name + ".png");
-            press(editor->FindWindow(c.close_with));
+            press_window(editor->FindWindow(c.close_with));
         });
         timer.Start(100);
         send_command(window_, k_menu_insert_piece);

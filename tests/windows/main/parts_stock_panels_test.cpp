@@ -497,7 +497,7 @@ TEST_F(panels, stock_import_cancelled_still_saves_the_stock_first)
 
 namespace {
 
-std::string command_output(const std::string& command)
+std::string shell_output(const std::string& command)
 {
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -527,14 +527,14 @@ TEST_F(panels, screenshot_of_the_parts_grid_with_columns_hidden)
 // outside the program.
 TEST_F(panels, the_real_stock_clear_question)
 {
-    if (command_output("command -v xdotool").empty())
+    if (shell_output("command -v xdotool").empty())
         GTEST_SKIP() << "xdotool is missing";
     gui_test::g_real_modal_dialogs = [](wxDialog* dialog) { return dialog->GetTitle() == "Info"; };
     std::atomic<bool> answered{false};
     std::thread answer([&answered] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
-            const std::string id = command_output("xdotool search --onlyvisible --name '^Info$' 2>/dev/null");
+            const std::string id = shell_output("xdotool search --onlyvisible --name '^Info$' 2>/dev/null");
             if (!id.empty()) {
                 // Only outside programs run here (this is not the toolkit's thread): the screen
                 // is captured once it has stopped changing.

@@ -97,7 +97,7 @@ std::array<t_box_view, 4> boxes_of(const t_project_save_load_options_window* dia
 }
 
 // A click on a check box as the toolkit reports it.
-void click(wxCheckBox* check)
+void toggle_check(wxCheckBox* check)
 {
     check->SetValue(!check->GetValue());
     wxCommandEvent event(wxEVT_CHECKBOX, check->GetId());
@@ -500,10 +500,10 @@ TEST_F(project_commands, loading_only_the_stock_keeps_the_parts_grid)
     window_->parts_grid->modified = false;
     const std::size_t backups_before = backup_count();
     load(golden_, [](t_project_save_load_options_window* dialog) {
-        click(dialog->results_check);
+        toggle_check(dialog->results_check);
         EXPECT_EQ(boxes_of(dialog), (std::array<t_box_view, 4>{k_on, k_on, k_on, k_clear}));
-        click(dialog->parts_check);
-        click(dialog->parameters_check);
+        toggle_check(dialog->parts_check);
+        toggle_check(dialog->parameters_check);
     });
     const t_optimization_manager& manager = *g_optimization_manager;
     EXPECT_EQ(manager.stock.count(), 3);
@@ -527,7 +527,7 @@ TEST_F(project_commands, the_parts_file_label_names_the_file_save_writes_after_a
     const wxString parts_file = wxString::FromUTF8(g_current_file_path);
     window_->parts_file_label->SetLabel(parts_file);  // as Open showed it
     window_->parts_caption->SetToolTip(parts_file);
-    load(golden_, [](t_project_save_load_options_window* dialog) { click(dialog->parts_check); });
+    load(golden_, [](t_project_save_load_options_window* dialog) { toggle_check(dialog->parts_check); });
     EXPECT_EQ(window_->parts_grid->GetCellValue(0, 1), "120") << "the parts stayed";
     EXPECT_EQ(g_current_file_path, parts_file.utf8_string());
     EXPECT_EQ(window_->parts_file_label->GetLabel(), parts_file);
