@@ -26,15 +26,12 @@ constexpr double k_on_edge_ratio = 1e-9;
 constexpr double k_shared_vertex_ratio = 1e-6;
 
 // One edge as the test sees it: its two vertices and, for an arc, its circle and sweep
-// (core/edge_geometry.h), with the sweep in degrees too and its box.
+// (core/edge_geometry.h), with the sweep in degrees too. Kept small: a long outline's pieces
+// are written once into fresh memory, and that writing took most of the test's time.
 struct t_piece : t_edge_geometry {
     bool clockwise = false;
     double start_angle = 0.0;
     double sweep_angle = 0.0;
-    double min_x = 0.0;
-    double min_y = 0.0;
-    double max_x = 0.0;
-    double max_y = 0.0;
 };
 
 struct t_tolerances {
@@ -126,15 +123,16 @@ bool pieces_meet(const t_piece& p, const t_piece& q, const t_shared& shared, con
     return false;
 }
 
-t_piece piece_of(const t_polygon& polygon, std::size_t i)
+// The piece of edge i; `box` takes the edge's box (min x, min y, max x, max y).
+t_piece piece_of(const t_polygon& polygon, std::size_t i, std::array<double, 4>& box)
 {
     const std::size_t n = polygon.vertices.size();
     const t_arc& edge = polygon.edges[i];
     t_piece piece;
     piece.a = polygon.vertices[i].point();
-    piece.b = polygon.vertices[(i + 1) % n].point();
+    piece.b = polygon.vertices[i + 1 == n ? 0 : i + 1].point();
     piece.arc = edge.is_arc != 0 && std::fabs(edge.radius) > 0.0;
-    edge.bounding_box(piece.a, piece.b, piece.min_x, piece.min_y, piece.max_x, piece.max_y);
+    edge.bounding_box(piece.a, piece.b, box[0], box[1], box[2], box[3]);
     if (piece.arc) {
         piece.clockwise = edge.direction == 1;
         piece.centre = edge.centre;
@@ -162,26 +160,27 @@ t_outline_pieces outline_pieces(const t_polygon& polygon)
     const std::size_t n = std::min(polygon.vertices.size(), polygon.edges.size());
     if (n < 2)
         return out;
-    std::vector<t_piece> all;
-    all.reserve(n);
+    // One vector, filtered where it stands once the size is known: a second copy of every
+    // piece doubled the memory the test writes.
+    std::vector<t_piece>& pieces = out.pieces;
+    pieces.reserve(n);
     double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        all.push_back(piece_of(polygon, i));
-        const t_piece& piece = all.back();
-        min_x = i == 0 ? piece.min_x : std::min(min_x, piece.min_x);
-        min_y = i == 0 ? piece.min_y : std::min(min_y, piece.min_y);
-        max_x = i == 0 ? piece.max_x : std::max(max_x, piece.max_x);
-        max_y = i == 0 ? piece.max_y : std::max(max_y, piece.max_y);
+        std::array<double, 4> box;
+        pieces.push_back(piece_of(polygon, i, box));
+        min_x = i == 0 ? box[0] : std::min(min_x, box[0]);
+        min_y = i == 0 ? box[1] : std::min(min_y, box[1]);
+        max_x = i == 0 ? box[2] : std::max(max_x, box[2]);
+        max_y = i == 0 ? box[3] : std::max(max_y, box[3]);
     }
     const double extent = std::max(max_x - min_x, max_y - min_y);
-    if (!(extent > 0.0) || !std::isfinite(extent))
+    if (!(extent > 0.0) || !std::isfinite(extent)) {
+        pieces.clear();
         return out;
+    }
     out.tol = {k_on_edge_ratio * extent, k_shared_vertex_ratio * extent};
-    out.pieces.reserve(n);
-    for (const t_piece& piece : all)
-        if (piece.arc || distance(piece.a, piece.b) > out.tol.on_edge)
-            out.pieces.push_back(piece);
-    if (out.pieces.size() < 2)
+    std::erase_if(pieces, [&](const t_piece& piece) { return !piece.arc && !(distance(piece.a, piece.b) > out.tol.on_edge); });
+    if (pieces.size() < 2)
         out.pieces.clear();
     return out;
 }
