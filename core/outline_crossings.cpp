@@ -26,21 +26,31 @@ constexpr double k_on_edge_ratio = 1e-9;
 constexpr double k_shared_vertex_ratio = 1e-6;
 
 // One edge as the test sees it: its two vertices and, for an arc, its circle and sweep
-// (core/edge_geometry.h), with the sweep in degrees too and its box.
+// (core/edge_geometry.h), with the sweep in degrees too. Kept small: a long outline's pieces
+// are written once into fresh memory, and that writing took most of the test's time.
 struct t_piece : t_edge_geometry {
     bool clockwise = false;
     double start_angle = 0.0;
     double sweep_angle = 0.0;
-    double min_x = 0.0;
-    double min_y = 0.0;
-    double max_x = 0.0;
-    double max_y = 0.0;
 };
 
 struct t_tolerances {
     double on_edge = 0.0;
     double shared_vertex = 0.0;
+    // Two straight edges whose boxes lie further apart than this have no end within on_edge of
+    // the other, rounding of the distances included (on_edge twice, and far more than the
+    // rounding of the outline's largest coordinate).
+    double boxes_apart = 0.0;
 };
+
+// Whether the boxes of two straight edges lie more than `apart` from each other in x or y.
+bool straight_boxes_apart(const t_edge_geometry& p, const t_edge_geometry& q, double apart)
+{
+    const auto apart_along = [apart](double p0, double p1, double q0, double q1) {
+        return std::min(p0, p1) - std::max(q0, q1) > apart || std::min(q0, q1) - std::max(p0, p1) > apart;
+    };
+    return apart_along(p.a.x, p.b.x, q.a.x, q.b.x) || apart_along(p.a.y, p.b.y, q.a.y, q.b.y);
+}
 
 double distance(const t_point& p, const t_point& q) { return point_distance(p, q); }
 
@@ -82,17 +92,21 @@ struct t_shared {
 // point where they meet when they do.
 bool pieces_meet(const t_piece& p, const t_piece& q, const t_shared& shared, const t_tolerances& tol, t_point& where)
 {
-    // An end of one edge on the other (the shared vertex of consecutive edges aside).
-    for (const t_point& end : {p.a, p.b})
-        if (!shared.near(end, tol.on_edge) && distance_to_piece(q, end) <= tol.on_edge) {
-            where = end;
-            return true;
-        }
-    for (const t_point& end : {q.a, q.b})
-        if (!shared.near(end, tol.on_edge) && distance_to_piece(p, end) <= tol.on_edge) {
-            where = end;
-            return true;
-        }
+    // An end of one edge on the other (the shared vertex of consecutive edges aside). Straight
+    // edges whose boxes lie apart have none: the sweep's neighbours are mostly such pairs, and
+    // the four distances took most of the test's time.
+    if (p.arc || q.arc || !straight_boxes_apart(p, q, tol.boxes_apart)) {
+        for (const t_point& end : {p.a, p.b})
+            if (!shared.near(end, tol.on_edge) && distance_to_piece(q, end) <= tol.on_edge) {
+                where = end;
+                return true;
+            }
+        for (const t_point& end : {q.a, q.b})
+            if (!shared.near(end, tol.on_edge) && distance_to_piece(p, end) <= tol.on_edge) {
+                where = end;
+                return true;
+            }
+    }
 
     if (!p.arc && !q.arc) {
         // Each edge's ends strictly on both sides of the other: a crossing inside both.
@@ -126,15 +140,16 @@ bool pieces_meet(const t_piece& p, const t_piece& q, const t_shared& shared, con
     return false;
 }
 
-t_piece piece_of(const t_polygon& polygon, std::size_t i)
+// The piece of edge i; `box` takes the edge's box (min x, min y, max x, max y).
+t_piece piece_of(const t_polygon& polygon, std::size_t i, std::array<double, 4>& box)
 {
     const std::size_t n = polygon.vertices.size();
     const t_arc& edge = polygon.edges[i];
     t_piece piece;
     piece.a = polygon.vertices[i].point();
-    piece.b = polygon.vertices[(i + 1) % n].point();
+    piece.b = polygon.vertices[i + 1 == n ? 0 : i + 1].point();
     piece.arc = edge.is_arc != 0 && std::fabs(edge.radius) > 0.0;
-    edge.bounding_box(piece.a, piece.b, piece.min_x, piece.min_y, piece.max_x, piece.max_y);
+    edge.bounding_box(piece.a, piece.b, box[0], box[1], box[2], box[3]);
     if (piece.arc) {
         piece.clockwise = edge.direction == 1;
         piece.centre = edge.centre;
@@ -162,26 +177,28 @@ t_outline_pieces outline_pieces(const t_polygon& polygon)
     const std::size_t n = std::min(polygon.vertices.size(), polygon.edges.size());
     if (n < 2)
         return out;
-    std::vector<t_piece> all;
-    all.reserve(n);
+    // One vector, filtered where it stands once the size is known: a second copy of every
+    // piece doubled the memory the test writes.
+    std::vector<t_piece>& pieces = out.pieces;
+    pieces.reserve(n);
     double min_x = 0.0, min_y = 0.0, max_x = 0.0, max_y = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        all.push_back(piece_of(polygon, i));
-        const t_piece& piece = all.back();
-        min_x = i == 0 ? piece.min_x : std::min(min_x, piece.min_x);
-        min_y = i == 0 ? piece.min_y : std::min(min_y, piece.min_y);
-        max_x = i == 0 ? piece.max_x : std::max(max_x, piece.max_x);
-        max_y = i == 0 ? piece.max_y : std::max(max_y, piece.max_y);
+        std::array<double, 4> box;
+        pieces.push_back(piece_of(polygon, i, box));
+        min_x = i == 0 ? box[0] : std::min(min_x, box[0]);
+        min_y = i == 0 ? box[1] : std::min(min_y, box[1]);
+        max_x = i == 0 ? box[2] : std::max(max_x, box[2]);
+        max_y = i == 0 ? box[3] : std::max(max_y, box[3]);
     }
     const double extent = std::max(max_x - min_x, max_y - min_y);
-    if (!(extent > 0.0) || !std::isfinite(extent))
+    if (!(extent > 0.0) || !std::isfinite(extent)) {
+        pieces.clear();
         return out;
-    out.tol = {k_on_edge_ratio * extent, k_shared_vertex_ratio * extent};
-    out.pieces.reserve(n);
-    for (const t_piece& piece : all)
-        if (piece.arc || distance(piece.a, piece.b) > out.tol.on_edge)
-            out.pieces.push_back(piece);
-    if (out.pieces.size() < 2)
+    }
+    const double largest = std::max({std::fabs(min_x), std::fabs(max_x), std::fabs(min_y), std::fabs(max_y)});
+    out.tol = {k_on_edge_ratio * extent, k_shared_vertex_ratio * extent, 2.0 * k_on_edge_ratio * extent + 1e-14 * largest};
+    std::erase_if(pieces, [&](const t_piece& piece) { return !piece.arc && !(distance(piece.a, piece.b) > out.tol.on_edge); });
+    if (pieces.size() < 2)
         out.pieces.clear();
     return out;
 }
@@ -410,8 +427,11 @@ bool sweep_finds_meeting(const std::vector<t_piece>& pieces, const t_tolerances&
     // in before any leaves, so parts that only touch there are in the order together. Spans
     // are kept the on-edge tolerance longer at both ends, so parts that end within it of one
     // another still meet the sweep together (where a circle's rightmost point, rounded, stops
-    // short of the vertex it touches). Two sorted lists, merged as the sweep goes: sorting one
-    // list of both kinds took longer than the whole sweep.
+    // short of the vertex it touches). The arrivals are sorted; the departures wait in a heap
+    // of the spans in the order, the next to leave on top, taken whenever it leaves before the
+    // next arrival: the same events in the same order as one sorted list of departures, for the
+    // cost of a heap as deep as the order instead of a sort of all spans (sorting one list of
+    // both kinds took longer than the whole sweep).
     struct t_arrival {
         double x;
         double y;
@@ -422,17 +442,16 @@ bool sweep_finds_meeting(const std::vector<t_piece>& pieces, const t_tolerances&
         std::uint32_t span;
     };
     std::vector<t_arrival> arrivals(count);
-    std::vector<t_departure> departures(count);
-    for (std::uint32_t s = 0; s < count; ++s) {
+    for (std::uint32_t s = 0; s < count; ++s)
         arrivals[s] = {sweep.spans[s].left.x - tol.on_edge, sweep.spans[s].left.y, s};
-        departures[s] = {sweep.spans[s].right.x + tol.on_edge, s};
-    }
     std::sort(arrivals.begin(), arrivals.end(), [](const t_arrival& l, const t_arrival& r) {
         return l.x != r.x ? l.x < r.x : l.y != r.y ? l.y < r.y : l.span < r.span;
     });
-    std::sort(departures.begin(), departures.end(), [](const t_departure& l, const t_departure& r) {
-        return l.x != r.x ? l.x < r.x : l.span < r.span;
-    });
+    // By x, then by span: the heap's top is the first of them.
+    const auto leaves_later = [](const t_departure& l, const t_departure& r) {
+        return l.x != r.x ? l.x > r.x : l.span > r.span;
+    };
+    std::vector<t_departure> departures;
 
     // The order's nodes come from one pool, freed all at once: a node allocated and freed
     // per span took most of the sweep's time.
@@ -441,9 +460,13 @@ bool sweep_finds_meeting(const std::vector<t_piece>& pieces, const t_tolerances&
     t_order order(t_span_order{&sweep}, &pool);
     std::vector<t_order::iterator> place(count, order.end());
     std::size_t next_arrival = 0;
-    for (const t_departure& departure : departures) {
-        for (; next_arrival < count && arrivals[next_arrival].x <= departure.x; ++next_arrival) {
-            const t_arrival& event = arrivals[next_arrival];
+    while (next_arrival < count || !departures.empty()) {
+        // Every span that has not come in yet leaves at or after the next arrival, so the top
+        // of the heap is the next departure of them all.
+        if (next_arrival < count && (departures.empty() || arrivals[next_arrival].x <= departures.front().x)) {
+            const t_arrival& event = arrivals[next_arrival++];
+            departures.push_back({sweep.spans[event.span].right.x + tol.on_edge, event.span});
+            std::push_heap(departures.begin(), departures.end(), leaves_later);
             sweep.level.clear();
             const auto it = order.insert(event.span).first;
             place[event.span] = it;
@@ -473,7 +496,11 @@ bool sweep_finds_meeting(const std::vector<t_piece>& pieces, const t_tolerances&
                 if (!sweep.level_at(*above, event.span, x))
                     break;
             }
+            continue;
         }
+        std::pop_heap(departures.begin(), departures.end(), leaves_later);
+        const t_departure departure = departures.back();
+        departures.pop_back();
         const auto it = place[departure.span];
         const bool has_below = it != order.begin();
         const auto above = std::next(it);

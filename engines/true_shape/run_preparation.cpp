@@ -249,6 +249,34 @@ void apply_start_transform(t_hole& hole, uint8_t corner, uint8_t direction) {
 
 // ---- areas and orders ----
 
+bool same_edges(const t_polygon& a, const t_polygon& b) {
+    if (a.vertices.size() != b.vertices.size() || a.edges.size() != b.edges.size()) return false;
+    for (size_t i = 0; i < a.vertices.size(); ++i)
+        if (!(a.vertices[i].x == b.vertices[i].x && a.vertices[i].y == b.vertices[i].y)) return false;
+    const auto same_point = [](const t_point& p, const t_point& q) { return p.x == q.x && p.y == q.y; };
+    for (size_t i = 0; i < a.edges.size(); ++i) {
+        const t_arc& e = a.edges[i];
+        const t_arc& f = b.edges[i];
+        if (!(e.is_arc == f.is_arc && e.direction == f.direction && e.radius == f.radius &&
+              e.start_angle == f.start_angle && e.end_angle == f.end_angle && e.sweep_angle == f.sweep_angle &&
+              e.bulge == f.bulge && same_point(e.centre, f.centre) && same_point(e.start, f.start) &&
+              same_point(e.end, f.end)))
+            return false;
+    }
+    return true;
+}
+
+void take_crossing_notes(const t_true_shape_part& from, t_true_shape_part& to) {
+    if (from.kind != 0 || to.kind != 0 || !from.outline || !to.outline || from.holes.size() != to.holes.size()) return;
+    if (!same_edges(*from.outline, *to.outline)) return;
+    to.outline->crossings_note = from.outline->crossings_note;
+    for (size_t h = 0; h < from.holes.size(); ++h) {
+        const std::optional<t_polygon>& hole = from.holes[h].shape.polygon;
+        std::optional<t_polygon>& same = to.holes[h].shape.polygon;
+        if (hole && same && same_edges(*hole, *same)) same->crossings_note = hole->crossings_note;
+    }
+}
+
 double part_area(t_true_shape_part& part) {
     return record_area(part.kind, part.outline, part.circle, part.holes, part.outline_area,
                        part.net_area);
@@ -568,7 +596,16 @@ bool prepare_true_shape_run(t_true_shape_solver& solver, const t_engine_callback
     for (t_true_shape_part& part : solver.parts) refresh_edges(part.outline, part.holes);
     for (t_true_shape_sheet& sheet : solver.sheets) refresh_edges(sheet.outline, sheet.holes);
 
-    for (t_true_shape_part& part : solver.parts) part_area(part);
+    // Each copy of a part row is a part of its own, fed vertex by vertex from the row's outline:
+    // a copy the same as the part before it, edge for edge, takes that part's answer to whether
+    // its edges meet (t_polygon::crossings_note), so the crossing sweep runs once per row and
+    // not once per piece.
+    const t_true_shape_part* previous = nullptr;
+    for (t_true_shape_part& part : solver.parts) {
+        if (previous) take_crossing_notes(*previous, part);
+        part_area(part);
+        previous = &part;
+    }
     for (t_true_shape_sheet& sheet : solver.sheets) sheet_area(sheet);
 
     const int32_t sheet_count = static_cast<int32_t>(solver.sheets.size());

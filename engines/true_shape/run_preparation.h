@@ -32,6 +32,12 @@ bool prepare_true_shape_run(t_true_shape_solver& solver, const t_engine_callback
 // net_area, refreshes the boxes and fills the area fields of the outline and the holes.
 double part_area(t_true_shape_part& part);
 double sheet_area(t_true_shape_sheet& sheet);
+// Whether two outlines are the same vertex for vertex and edge for edge, exactly (every field
+// of an edge but its tag).
+bool same_edges(const t_polygon& a, const t_polygon& b);
+// When `to`'s outline is `from`'s (same_edges), `to` takes `from`'s answer to whether its edges
+// meet (t_polygon::crossings_note), for its outline and for each hole the same as `from`'s.
+void take_crossing_notes(const t_true_shape_part& from, t_true_shape_part& to);
 
 // Both orders by decreasing key (outline_area as the area step left it, resp. the area of the
 // input outline's box), keys within tolerance counting as equal and equal keys by increasing

@@ -137,6 +137,60 @@ INSTANTIATE_TEST_SUITE_P(outline_crossings, long_outline_cases,
                              return std::string(long_outlines::name_of(info.param));
                          });
 
+// A C of size 10 whose upper arm dips in a V to a tip `gap` above the lower arm's inner edge:
+// the tip's two edges and that edge lie side by side with nothing between them, their boxes
+// `gap` apart. Turned by `quarters` quarter turns, scaled and moved far from the origin, where
+// the distances are taken between large coordinates.
+struct t_near_tip_case {
+    const char* name;
+    int quarters;
+    double scale;
+    double shift;
+    double gap_in_tolerances;  // the tolerance: 1e-9 of the outline's size
+    bool meets;
+};
+
+void PrintTo(const t_near_tip_case& c, std::ostream* out) { *out << c.name; }
+
+class near_tip_cases : public testing::TestWithParam<t_near_tip_case> {};
+
+TEST_P(near_tip_cases, a_tip_within_the_tolerance_of_an_edge_meets_it)
+{
+    const t_near_tip_case& c = GetParam();
+    const double gap = c.gap_in_tolerances * 1e-9 * 10.0;
+    const std::vector<t_point> shape = {{0, 0}, {10, 0}, {10, 3}, {2, 3}, {2, 7}, {6, 3 + gap}, {10, 7}, {10, 10}, {0, 10}};
+    std::vector<t_point> points;
+    for (t_point p : shape) {
+        for (int q = 0; q < c.quarters; ++q)
+            p = {-p.y, p.x};
+        points.push_back({c.shift + c.scale * p.x, c.shift + c.scale * p.y});
+    }
+    t_point where{-1, -1};
+    EXPECT_EQ(outline_edges_meet(straight_outline(points), where), c.meets);
+    if (c.meets) {
+        // Where they meet: the tip, or its foot on the lower arm.
+        t_point tip{6, 3};
+        for (int q = 0; q < c.quarters; ++q)
+            tip = {-tip.y, tip.x};
+        EXPECT_NEAR(where.x, c.shift + c.scale * tip.x, 1e-6 * c.scale);
+        EXPECT_NEAR(where.y, c.shift + c.scale * tip.y, 1e-6 * c.scale);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    outline_crossings, near_tip_cases,
+    testing::Values(t_near_tip_case{"touching", 0, 1.0, 0.0, 0.0, true},
+                    t_near_tip_case{"half_the_tolerance_above", 0, 1.0, 0.0, 0.5, true},
+                    t_near_tip_case{"half_the_tolerance_left", 1, 1.0, 0.0, 0.5, true},
+                    t_near_tip_case{"half_the_tolerance_below", 2, 1.0, 0.0, 0.5, true},
+                    t_near_tip_case{"half_the_tolerance_right", 3, 1.0, 0.0, 0.5, true},
+                    t_near_tip_case{"half_the_tolerance_far_out", 1, 1.0, 1e6, 0.5, true},
+                    t_near_tip_case{"half_the_tolerance_small_and_far_out", 2, 1e-3, 1e3, 0.5, true},
+                    t_near_tip_case{"twice_the_tolerance", 0, 1.0, 0.0, 2.0, false},
+                    t_near_tip_case{"twice_the_tolerance_far_out", 3, 1.0, 1e6, 2.0, false},
+                    t_near_tip_case{"ten_times_the_tolerance", 1, 1.0, 0.0, 10.0, false}),
+    [](const testing::TestParamInfo<t_near_tip_case>& info) { return std::string(info.param.name); });
+
 t_polygon outline_with_bulges(const std::vector<t_point>& points, const std::vector<double>& bulges)
 {
     t_polygon polygon = straight_outline(points);

@@ -643,3 +643,57 @@ TEST(RunPreparation, StopDuringSheetRasters) {
 }
 
 }  // namespace
+
+// ---- the copies of a part row share the answer to whether their edges meet ----
+
+TEST(RunPreparation, CopiesOfARowTakeTheFirstCopysCrossingAnswer) {
+    // A square, and an outline that starts on the square's first three vertices (the same
+    // vertex count and the same distances the note keeps) but whose last edges cross its second:
+    // lobes of 1280 and 480 about the crossing at (80, 32).
+    const t_outline crossing = {{0, 0}, {80, 0}, {80, 80}, {100, 40}};
+    t_true_shape_optimizer engine;
+    engine.set_part_count(5);
+    polygon_part(engine, 0, rectangle(80, 80));
+    polygon_part(engine, 1, rectangle(80, 80));
+    polygon_part(engine, 2, crossing);
+    polygon_part(engine, 3, crossing);
+    polygon_part(engine, 4, rectangle(80, 80));
+    engine.set_sheet_count(1);
+    polygon_sheet(engine, 0, rectangle(1000, 1000));
+    ASSERT_TRUE(prepare_only(engine));
+    const auto& parts = engine.solver.parts;
+    const auto state = [&](size_t p) { return parts[p].outline->crossings_note.state; };
+    // Each copy carries the answer of its own outline, never the part before it's.
+    for (size_t p : {0u, 1u, 4u}) {
+        EXPECT_EQ(state(p), 2 * 4 + 0) << "square " << p;
+        EXPECT_NEAR(std::fabs(parts[p].outline_area), 6400.0, 1e-9) << "square " << p;
+    }
+    for (size_t p : {2u, 3u}) {
+        EXPECT_EQ(state(p), 2 * 4 + 1) << "crossing " << p;
+        EXPECT_NEAR(std::fabs(parts[p].outline_area), 1760.0, 1e-9) << "crossing " << p;
+    }
+}
+
+TEST(RunPreparation, SameEdgesComparesEveryFieldButTheTag) {
+    t_polygon a = make_polygon(rectangle(10, 10));
+    a.edges[1].is_arc = 1;
+    a.edges[1].centre = {10, 5};
+    a.edges[1].radius = 5;
+    a.update_edges();
+    t_polygon b = a;
+    b.edges[2].tag = 7;
+    b.vertices[3].tag = 9;
+    EXPECT_TRUE(same_edges(a, b));
+    t_polygon moved = a;
+    moved.vertices[2].x += 1e-12;
+    EXPECT_FALSE(same_edges(a, moved));
+    t_polygon turned = a;
+    turned.edges[1].direction = 1;
+    EXPECT_FALSE(same_edges(a, turned));
+    t_polygon bulged = a;
+    bulged.edges[1].bulge += 1e-9;
+    EXPECT_FALSE(same_edges(a, bulged));
+    EXPECT_FALSE(same_edges(a, make_polygon(rectangle(10, 10, 0, 0.5))));
+    t_polygon fewer = make_polygon({{0, 0}, {10, 0}, {10, 10}});
+    EXPECT_FALSE(same_edges(a, fewer));
+}
