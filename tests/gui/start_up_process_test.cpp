@@ -676,25 +676,27 @@ TEST_F(velmora_close_process, properties_of_a_right_clicked_piece_open_centred_o
         },
         90))
         << "Properties did not open";
-    // Where the window manager has put it once it rests: the same place at two looks half a
-    // second apart.
+    // The window manager maps it where it likes and the program centres it once it is up: polled
+    // until it rests centred, the same place at two looks half a second apart. The toolkit
+    // centres by the frames it expects around both windows, so the height of the main window's
+    // title bar may stand between the two centres.
+    const t_geometry owner = geometry(window);
     t_geometry placed;
     bool looked = false;
-    poll_until(
+    const bool rests_centred = poll_until(
         [&] {
             const t_geometry before = placed;
             placed = geometry(dialog);
             const bool rests = looked && placed.x == before.x && placed.y == before.y;
             looked = true;
-            return rests;
+            return rests && std::abs(placed.centre_x() - owner.centre_x()) <= 16 &&
+                   std::abs(placed.centre_y() - owner.centre_y()) <= 40;
         },
-        20, std::chrono::milliseconds(500));
+        30, std::chrono::milliseconds(500));
     screenshot_of_screen("properties_over_main_window.png");
-    const t_geometry owner = geometry(window);
-    EXPECT_NEAR(placed.centre_x(), owner.centre_x(), 16) << "Properties at " << placed.x << "," << placed.y;
-    // The toolkit centres by the frames it expects around both windows, so the height of the
-    // main window's title bar may stand between the two centres.
-    EXPECT_NEAR(placed.centre_y(), owner.centre_y(), 40) << "Properties at " << placed.x << "," << placed.y;
+    EXPECT_TRUE(rests_centred) << "Properties at " << placed.x << "," << placed.y << " " << placed.width << "x"
+                               << placed.height << ", main window at " << owner.x << "," << owner.y << " "
+                               << owner.width << "x" << owner.height;
     send_keys(dialog, "Escape");
     EXPECT_TRUE(wait_for_window_gone(program_.pid(), dialog, 20));
     send_keys(window, "alt+F4");

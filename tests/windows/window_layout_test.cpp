@@ -326,22 +326,26 @@ protected:
         top->Show();
         EXPECT_TRUE(gui_test::wait_until_painted(top, std::chrono::seconds(30))) << dialog.name << " never painted";
         settle();
-        // The run's progress centres itself on the whole display once it is up (over the
-        // maximised main window), as does a window of its own.
-        if (!top->GetParent() || top == g_progress_dialog_window)
+        // A window of its own is centred on the whole display.
+        if (!top->GetParent())
             top->Move(wxPoint((screen.GetWidth() - top->GetSize().GetWidth()) / 2,
                               (screen.GetHeight() - top->GetSize().GetHeight()) / 2));
         const std::string where = std::string(dialog.name) + ", " + language + ", " + screen_name(screen);
         gui_test::t_layout_check check(where, wxRect(wxPoint(0, 0), screen));
         check.walk(top);
         faults.insert(faults.end(), check.faults().begin(), check.faults().end());
-        // Where its command centred it, also once it has set its texts and size on showing.
-        // Not yet so: the run's progress and Properties at times stand with their corner on the
-        // owner's centre after they centred themselves once up, and Updates in the scripts whose
-        // padded labels the toolkit draws wider than they measure.
-        if (top != g_progress_dialog_window && top != g_piece_properties_window && top != g_updates_window) {
-            const std::vector<std::string> off =
-                gui_test::centring_faults(where, *top, *owner, wxRect(wxPoint(0, 0), screen));
+        // Where its command centred it, also once it has set its texts and size on showing; the
+        // run's progress and Properties centre themselves once they are up, so the place is
+        // polled for. Not yet so: Updates in the scripts whose padded labels the toolkit draws
+        // wider than they measure.
+        if (top != g_updates_window) {
+            std::vector<std::string> off;
+            wait_until(
+                [&] {
+                    off = gui_test::centring_faults(where, *top, *owner, wxRect(wxPoint(0, 0), screen));
+                    return off.empty();
+                },
+                std::chrono::seconds(30));
             faults.insert(faults.end(), off.begin(), off.end());
         }
         // Dialogs that fit themselves to their texts on showing, over their owner, in a long language.

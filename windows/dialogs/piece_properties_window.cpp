@@ -32,6 +32,7 @@ t_piece_properties_window::t_piece_properties_window(wxWindow* parent, const wxS
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
     SetSizer(sizer);
     Bind(wxEVT_SHOW, &t_piece_properties_window::on_show, this);
+    Bind(wxEVT_SIZE, &t_piece_properties_window::on_size, this);
     Bind(wxEVT_BUTTON, &t_piece_properties_window::on_ok, this, wxID_OK);
 }
 
@@ -88,13 +89,15 @@ void t_piece_properties_window::on_show(wxShowEvent& event)
 {
     if (event.IsShown()) {
         update_labels();
-        // The window manager may put the dialog where it likes when it maps it (openbox puts it
-        // at the screen's top left): once up, it is centred again over the window it belongs to.
-        CallAfter([this] {
-            if (IsShown() && GetParent())
-                CentreOnParent(wxBOTH);
-        });
+        // Centred again once it is up, and for the size it comes to, over the window it belongs to.
+        centring_.shown(*this);
     }
+    event.Skip();
+}
+
+void t_piece_properties_window::on_size(wxSizeEvent& event)
+{
+    centring_.resized(*this);
     event.Skip();
 }
 

@@ -5,6 +5,7 @@
 #include <wx/grid.h>
 
 #include "project/nested_sheet.h"
+#include "windows/dialogs/centred_once_up.h"
 #include "windows/dialogs/state/piece_properties.h"
 
 class t_piece_properties_window : public wxDialog {
@@ -25,7 +26,10 @@ public:
 
 private:
     void on_show(wxShowEvent& event);
+    void on_size(wxSizeEvent& event);
     void on_ok(wxCommandEvent& event);
+
+    t_centred_once_up centring_;
 };
 
 // Created on first use (a child of the main window) and kept.

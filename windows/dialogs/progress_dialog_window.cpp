@@ -21,6 +21,7 @@ t_progress_dialog_window::t_progress_dialog_window(wxTopLevelWindow* owner, cons
     sizer->Add(stop_button, 0, wxEXPAND | wxALL, 5);
     SetSizer(sizer);  // the dialog keeps its given size
     Bind(wxEVT_SHOW, &t_progress_dialog_window::on_show, this);
+    Bind(wxEVT_SIZE, &t_progress_dialog_window::on_size, this);
     Bind(wxEVT_CLOSE_WINDOW, &t_progress_dialog_window::on_close, this);
     Bind(wxEVT_TIMER, &t_progress_dialog_window::on_timer, this, k_progress_timer_id);
     stop_button->Bind(wxEVT_BUTTON, &t_progress_dialog_window::on_stop_button, this);
@@ -57,12 +58,14 @@ void t_progress_dialog_window::on_show(wxShowEvent& event)
     progress_arrived = false;
     gauge->SetValue(0);
     timer->Start(100, wxTIMER_CONTINUOUS);
-    // A window manager places a new dialog where it likes and may ignore the position asked for
-    // before the dialog was mapped; centred again once it is up, it stays over the main window.
-    CallAfter([this] {
-        if (IsShown())
-            CentreOnParent(wxBOTH);
-    });
+    // Centred again once it is up, and for the size it comes to, it stays over the main window.
+    centring_.shown(*this);
+}
+
+void t_progress_dialog_window::on_size(wxSizeEvent& event)
+{
+    centring_.resized(*this);
+    event.Skip();
 }
 
 void t_progress_dialog_window::on_timer(wxTimerEvent&)

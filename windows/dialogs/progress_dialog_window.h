@@ -8,6 +8,8 @@
 #include <wx/gauge.h>
 #include <wx/timer.h>
 
+#include "windows/dialogs/centred_once_up.h"
+
 // The gauge timer's window id.
 inline constexpr int k_progress_timer_id = 1300;
 
@@ -25,12 +27,15 @@ public:
     wxButton* stop_button = nullptr;
 
     void on_show(wxShowEvent& event);
+    void on_size(wxSizeEvent& event);
     void on_stop_button(wxCommandEvent& event);
     void on_close(wxCloseEvent& event);
     void on_timer(wxTimerEvent& event);
 
 private:
     void destroy_timer();
+
+    t_centred_once_up centring_;
 };
 
 // The one progress dialog, null until the first Start and again once it is destroyed.
