@@ -45,9 +45,8 @@ done
 
 # The unit tests see no display at all; each shard of the GUI test program starts a display of
 # its own with a window manager beside it (tests/gui/on_own_display.sh; maximising and focus need
-# one), so the shards run in parallel without sharing the focus. The shards mostly wait for
-# windows, so the unit tests run beside them with CTest slots of their own. Screenshots land in
-# "$check"/gui-screenshots.
+# one), so the shards run in parallel without sharing the focus; the unit tests run beside them
+# with CTest slots of their own. Screenshots land in "$check"/gui-screenshots.
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$check" -L gui -j "$jobs" --output-on-failure >"$check/ctest-gui.log" 2>&1 &
 gui_pid=$!
