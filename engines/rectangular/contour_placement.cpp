@@ -47,7 +47,7 @@ void raise_contour(t_contour& contour, int32_t low, int32_t high, int32_t bottom
     int32_t last_level = 0;
     const int32_t raised = std::min(limit, top + kerf);
     for (size_t k = 0; k < contour.size(); ++k) {
-        t_contour_segment& s = contour[k];
+        t_contour_step& s = contour[k];
         if (!(s.start < a && s.start + s.length > low)) continue;
         covered_max = std::max(covered_max, s.level);
         last_covered = static_cast<int32_t>(k);
@@ -57,15 +57,15 @@ void raise_contour(t_contour& contour, int32_t low, int32_t high, int32_t bottom
     if (last_covered < 0) return;
     // The part of the last covered segment beyond the kerf keeps its old level.
     const int32_t cut_at = high + kerf;
-    t_contour_segment& last = contour[static_cast<size_t>(last_covered)];
+    t_contour_step& last = contour[static_cast<size_t>(last_covered)];
     if (cut_at > last.start && cut_at < last.start + last.length) {
-        const t_contour_segment rest{cut_at, last.start + last.length - cut_at, last_level};
+        const t_contour_step rest{cut_at, last.start + last.length - cut_at, last_level};
         last.length = cut_at - last.start;
         contour.insert(contour.begin() + last_covered + 1, rest);
     }
-    t_contour_segment& first = contour[start];
+    t_contour_step& first = contour[start];
     if (low != first.start && bottom >= covered_max) {
-        const t_contour_segment before{first.start, low - first.start, start_level};
+        const t_contour_step before{first.start, low - first.start, start_level};
         first.length -= low - first.start;
         first.start = low;
         contour.insert(contour.begin() + static_cast<std::ptrdiff_t>(start), before);
@@ -148,7 +148,7 @@ bool find_contour_position(const t_rect_input_piece& piece, uint8_t turned_first
 }
 
 void normalize_contour(t_contour& contour, int32_t extent, int32_t limit) {
-    for (t_contour_segment& s : contour) {
+    for (t_contour_step& s : contour) {
         if (s.level < 0 || s.length <= 0) {
             s.length = 0;
             s.level = 0;

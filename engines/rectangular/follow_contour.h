@@ -16,12 +16,12 @@
 #include "engines/rectangular/sheet_optimizer.h"
 
 // One stretch of a contour: from start over length, occupied up to level (the kerf included).
-struct t_contour_segment {
+struct t_contour_step {
     int32_t start = 0;
     int32_t length = 0;
     int32_t level = 0;
 };
-using t_contour = std::vector<t_contour_segment>;
+using t_contour = std::vector<t_contour_step>;
 
 // Strategy 1: lays out the sheet optimiser's sheet into its `work` and calls the candidate hook.
 void layout_follow_contour(t_sheet_optimizer& optimizer, int32_t round, t_divisor_table& divisors,
