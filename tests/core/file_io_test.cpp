@@ -272,7 +272,7 @@ TEST_F(file_io_folder, a_planted_sibling_is_never_written_through)
         {"link_to_a_file", [this](const std::string& s) { fs::create_symlink(path("elsewhere/victim.xml"), s); }},
         {"link_to_nothing", [this](const std::string& s) { fs::create_symlink(path("elsewhere/new.xml"), s); }},
         {"link_to_a_device", [](const std::string& s) { fs::create_symlink("/dev/full", s); }},
-        {"left_file", [this](const std::string& s) { write(s, "a half file"); }},
+        {"left_file", [](const std::string& s) { write(s, "a half file"); }},
         {"folder", [](const std::string& s) { fs::create_directory(s); }},
     };
     for (const t_case& c : cases) {

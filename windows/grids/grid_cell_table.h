@@ -8,9 +8,8 @@
 
 class t_grid_cell_table : public t_cell_table {
 public:
-    // `shape_column` and `color_column` may be -1 (no such column).
-    t_grid_cell_table(wxGrid& grid, int shape_column, int color_column)
-        : grid_(grid), shape_column_(shape_column), color_column_(color_column)
+    // `shape_column` may be -1 (no such column).
+    t_grid_cell_table(wxGrid& grid, int shape_column) : grid_(grid), shape_column_(shape_column)
     {
     }
 
@@ -31,7 +30,6 @@ public:
 private:
     wxGrid& grid_;
     int shape_column_;
-    int color_column_;
 };
 
 // Packs a toolkit colour as 0x00BBGGRR and back.

@@ -19,7 +19,7 @@ wxDataFormat line_colours_format()
 
 void copy_grid_selection(wxGrid& grid, int colour_column)
 {
-    const t_grid_cell_table cells(grid, -1, -1);
+    const t_grid_cell_table cells(grid, -1);
     const auto selected = [&grid](int row, int column) { return grid.IsInSelection(row, column); };
     const std::string text = selected_cells_text(cells, selected);
     const std::vector<t_line_colour> colours = selected_cells_colours(cells, selected, colour_column);
@@ -60,7 +60,7 @@ void paste_into_grid(wxGrid& grid, int marked_column, int shape_column, t_pasted
     }
     // One redraw for the whole paste, however many rows it appends.
     wxGridUpdateLocker batch(&grid);
-    t_grid_cell_table cells(grid, shape_column, -1);
+    t_grid_cell_table cells(grid, shape_column);
     paste_text_into_cells(cells, grid.GetGridCursorRow(), grid.GetGridCursorCol(), text.utf8_string(), marked_column,
                           part_columns, colours);
 }

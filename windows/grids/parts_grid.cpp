@@ -23,7 +23,7 @@ void set_label(wxGrid& grid, int column, const char* text)
 
 t_grid_cell_table t_parts_grid::table()
 {
-    return t_grid_cell_table(*this, columns().shape, columns().color);
+    return t_grid_cell_table(*this, columns().shape);
 }
 
 void t_parts_grid::setup_parts_grid()

@@ -22,7 +22,7 @@ void set_label(wxGrid& grid, int column, const char* text)
 
 t_grid_cell_table t_stock_grid::table()
 {
-    return t_grid_cell_table(*this, columns().shape, -1);
+    return t_grid_cell_table(*this, columns().shape);
 }
 
 void t_stock_grid::setup_stock_grid()

@@ -11,7 +11,7 @@ bool context_row_is_filled(wxGrid& grid, int row, int length, int width)
 {
     if (row < 0 || row >= grid.GetNumberRows())
         return false;
-    const t_grid_cell_table cells(grid, -1, -1);
+    const t_grid_cell_table cells(grid, -1);
     return is_filled_row(cells, row, length, width);
 }
 

@@ -30,12 +30,12 @@ const t_stock_columns& stock_columns()
 
 t_grid_cell_table part_cells(t_parts_grid& grid)
 {
-    return t_grid_cell_table(grid, part_columns().shape, part_columns().color);
+    return t_grid_cell_table(grid, part_columns().shape);
 }
 
 t_grid_cell_table stock_cells(t_stock_grid& grid)
 {
-    return t_grid_cell_table(grid, stock_columns().shape, -1);
+    return t_grid_cell_table(grid, stock_columns().shape);
 }
 
 // Typed sizes are checked against the rectangular engine's precision (0 without a manager).
@@ -126,7 +126,7 @@ t_grid_key handle_grid_key(const wxKeyEvent& event, wxGrid& grid, int use_it_col
 {
     const int key = event.GetKeyCode();
     if (key == WXK_DOWN && grid.GetGridCursorRow() == grid.GetNumberRows() - 1) {
-        t_grid_cell_table cells(grid, -1, -1);
+        t_grid_cell_table cells(grid, -1);
         append_marked_row(cells, use_it_column);
         grid.AutoSizeRows(false);
     } else if (key == 'C' && event.ControlDown()) {

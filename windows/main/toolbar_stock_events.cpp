@@ -35,7 +35,7 @@ void t_main_tolq_window::save_stock_auto()
         g_stock_file_refused = false;
     }
     const t_stock_columns& columns = grid_columns().stock_columns;
-    const t_grid_cell_table cells(*stock_grid, columns.shape, -1);
+    const t_grid_cell_table cells(*stock_grid, columns.shape);
     take_stock_grid_into_list(cells, columns, grid_fraction_index(), stock_grid->modified, stock);
     const std::time_t now = std::time(nullptr);
     std::tm local_time{};

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(grid_cell_table, background_set_right_after_a_read_of_the_cell)
 {
-    t_grid_cell_table cells(*grid_, k_shape, k_color);
+    t_grid_cell_table cells(*grid_, k_shape);
     cells.set_background(1, k_color, 0x0000FF);
     EXPECT_EQ(cells.background(1, k_color), 0x0000FF);
     cells.set_background(1, k_color, 0x1E140A);
@@ -46,7 +46,7 @@ TEST_F(grid_cell_table, background_set_right_after_a_read_of_the_cell)
 
 TEST_F(grid_cell_table, shape_set_right_after_a_read_of_the_cell)
 {
-    t_grid_cell_table cells(*grid_, k_shape, k_color);
+    t_grid_cell_table cells(*grid_, k_shape);
     EXPECT_EQ(cells.shape(1), nullptr);
     auto shape = std::make_unique<t_part_shape>();
     shape->main_shape = rectangle_shape(0, 0, 10, 5);

@@ -121,7 +121,7 @@ TEST_F(grids_on_screen, rows_keep_their_rotation_tables_through_deletes_and_new_
     parts_->clear_parts_grid();
     parts_->load_parts_grid(list);
     parts_->DeleteRows(0);
-    t_grid_cell_table(*parts_, grid_columns().parts_columns.shape, -1)
+    t_grid_cell_table(*parts_, grid_columns().parts_columns.shape)
         .set_shape(0, std::make_unique<t_part_shape>(list.items[1].shape.value_or(t_part_shape{})));
     t_parts_list back;
     parts_->parts_grid_to_list(back);
@@ -130,12 +130,12 @@ TEST_F(grids_on_screen, rows_keep_their_rotation_tables_through_deletes_and_new_
     EXPECT_EQ(back.items[0].allow_rotation, 1);
     EXPECT_DOUBLE_EQ(back.items[0].rotation_step, 30.0);
     EXPECT_EQ(back.items[0].edge_band.top_name.to_utf8(), "band");
-    EXPECT_NE(t_grid_cell_table(*parts_, grid_columns().parts_columns.shape, -1).shape(0), nullptr);
+    EXPECT_NE(t_grid_cell_table(*parts_, grid_columns().parts_columns.shape).shape(0), nullptr);
 
     parts_->clear_parts_grid();
     parts_->parts_grid_to_list(back);
     EXPECT_EQ(back.count(), 0);
-    EXPECT_EQ(t_grid_cell_table(*parts_, grid_columns().parts_columns.shape, -1).kept(0).part, nullptr);
+    EXPECT_EQ(t_grid_cell_table(*parts_, grid_columns().parts_columns.shape).kept(0).part, nullptr);
 }
 
 // A typed Length that is no number: the message, and that cell alone selected.

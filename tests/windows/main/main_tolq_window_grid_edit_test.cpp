@@ -212,7 +212,7 @@ protected:
     const t_stock_columns& sc() const { return state_.column_settings.stock_columns; }
     const t_part_shape* shape_of(wxGrid& grid, int shape_column, int row)
     {
-        return t_grid_cell_table(grid, shape_column, -1).shape(row);
+        return t_grid_cell_table(grid, shape_column).shape(row);
     }
 
     t_app_state state_;
@@ -325,7 +325,7 @@ TEST_F(grid_edit, an_accepted_edit_discards_the_results)
 TEST_F(grid_edit, size_edit_over_a_size_drops_the_shape)
 {
     for (const int row : {0, 7}) {
-        t_grid_cell_table cells(*parts_, pc().shape, pc().color);
+        t_grid_cell_table cells(*parts_, pc().shape);
         auto shape = std::make_unique<t_part_shape>();
         shape->main_shape = ::rectangle_shape(0, 0, 100, 50);
         cells.set_shape(row, std::move(shape));

@@ -241,14 +241,11 @@ std::vector<t_view_case> view_cases()
     return all;
 }
 
-}  // namespace
-
+// Found by GoogleTest through the argument's namespace, so it must live in the case's own.
 void PrintTo(const t_view_case& c, std::ostream* out)
 {
     *out << case_name(c);
 }
-
-namespace {
 
 // A true-shape sheet has fewer view options than a rectangular one: the bar loses or gains a
 // row as the kind of the shown sheet changes, whatever came before, and every option in it must

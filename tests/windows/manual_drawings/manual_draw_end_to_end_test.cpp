@@ -75,11 +75,11 @@ protected:
     void run() { ASSERT_TRUE(start_and_wait(*window_)); }
     const t_part_shape* part_shape(int row)
     {
-        return t_grid_cell_table(*window_->parts_grid, pc().shape, pc().color).shape(row);
+        return t_grid_cell_table(*window_->parts_grid, pc().shape).shape(row);
     }
     const t_part_shape* stock_shape(int row)
     {
-        return t_grid_cell_table(*window_->stock_grid, sc().shape, -1).shape(row);
+        return t_grid_cell_table(*window_->stock_grid, sc().shape).shape(row);
     }
     const t_part_columns& pc() const { return state_.column_settings.parts_columns; }
     const t_stock_columns& sc() const { return state_.column_settings.stock_columns; }
@@ -201,7 +201,7 @@ TEST_F(manual_draw_end_to_end, the_shape_button_shows_the_editor_modally_and_can
     hole.circle->update_bounding_box();
     plate->holes->push_back(hole);
     const t_part_shape before = *plate;
-    t_grid_cell_table(*window_->parts_grid, pc().shape, pc().color).set_shape(2, std::move(plate));
+    t_grid_cell_table(*window_->parts_grid, pc().shape).set_shape(2, std::move(plate));
     window_->parts_grid->SetGridCursor(2, pc().quantity);
     window_->parts_grid->modified = false;
     gui_test::g_real_modal_dialogs = [](wxDialog* dialog) {
