@@ -57,6 +57,24 @@ function(velmora_test_code_options target)
   target_compile_options(${target} PRIVATE ${flags})
 endfunction()
 
+# VELMORA_PRECOMPILED_HEADERS parses the large third-party headers (GoogleTest's in every test
+# program, the toolkit's in the window code) once per target instead of once per file: about
+# half of a test file's compile time is GoogleTest's headers. Off by default, where a compiler
+# cache serves better; the test command turns it on. Only library headers are precompiled, so a
+# file of ours that forgets an include of its own still fails to compile without it.
+option(VELMORA_PRECOMPILED_HEADERS "Precompile GoogleTest's and the toolkit's headers once per target" OFF)
+
+# velmora_precompile(<target> <header>...)
+function(velmora_precompile target)
+  if(VELMORA_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# The headers velmora_precompile gives test programs and window code.
+set(VELMORA_TEST_PCH <gtest/gtest.h> <gmock/gmock.h>)
+set(VELMORA_WX_PCH <wx/wx.h> <wx/grid.h>)
+
 # Seconds a test program may run before CTest ends it: a hang costs this much of the CI, no more.
 set(VELMORA_TEST_TIMEOUT 600)
 set(VELMORA_GUI_TEST_TIMEOUT 1800)
@@ -78,6 +96,7 @@ function(velmora_tests name)
     VELMORA_BENCH_DATA_DIR="${PROJECT_SOURCE_DIR}/bench/data")
   velmora_target_options(${target})
   velmora_test_code_options(${target})
+  velmora_precompile(${target} ${VELMORA_TEST_PCH})
   velmora_add_test_shards(${target} SHARDS ${ARG_SHARDS} COMMAND ${target} --gtest_brief=1
     ENVIRONMENT "VELMORA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()

@@ -22,11 +22,16 @@ stage_done "dependencies"
 jobs=$(nproc)
 check=build/check
 
-# Line tables (-g1) are all the sanitizers' reports need; the test programs' own sources are
-# compiled at -O0 (about half the compile time of -O1), the GUI test program's in batches of 8
-# files (about a third of the time file by file), the code under test at -O1.
-cmake -S . -B "$check" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DVELMORA_TEST_CXX_FLAGS=-O0 -DVELMORA_GUI_TEST_UNITY_BATCH=8 -DVELMORA_BENCH=ON -DVELMORA_GUI=ON \
+# clang compiles this build in about 60 % of GCC's time with the same sanitizers, and its
+# AddressSanitizer is the stricter judge of code shared between libraries (scripts/run_example.sh
+# still builds the program itself with the system's default compiler). Line tables (-g1) are all
+# the sanitizers' reports need; the test programs' own sources are compiled at -O0 (about half the
+# compile time of -O1), the GUI test program's in batches of 8 files (about a third of the time
+# file by file), GoogleTest's and the toolkit's headers once per program, the code under test at
+# -O1. A build folder configured with another compiler is configured afresh.
+cmake -S . -B "$check" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELMORA_TEST_CXX_FLAGS=-O0 -DVELMORA_GUI_TEST_UNITY_BATCH=8 \
+  -DVELMORA_PRECOMPILED_HEADERS=ON -DVELMORA_BENCH=ON -DVELMORA_GUI=ON \
   -DVELMORA_SANITIZE=address,undefined >/dev/null
 cmake --build "$check" -j "$jobs"
 # A build without the toolkit must still configure: no headless target may name a window one.
@@ -46,11 +51,13 @@ done
 # The unit tests see no display at all; each shard of the GUI test program starts a display of
 # its own with a window manager beside it (tests/gui/on_own_display.sh; maximising and focus need
 # one), so the shards run in parallel without sharing the focus; the unit tests run beside them
-# with CTest slots of their own. Screenshots land in "$check"/gui-screenshots.
+# with CTest slots of their own, at a lower priority: they fill the time the shards spend waiting
+# for the screen, and the shards, which take longest, are not slowed by them. Screenshots land in
+# "$check"/gui-screenshots.
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$check" -L gui -j "$jobs" --output-on-failure >"$check/ctest-gui.log" 2>&1 &
 gui_pid=$!
-env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$check" -LE gui -j "$jobs" --output-on-failure || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY nice -n 10 ctest --test-dir "$check" -LE gui -j "$jobs" --output-on-failure || status=$?
 wait "$gui_pid" || status=$?
 cat "$check/ctest-gui.log"
 stage_done "tests"
