@@ -60,8 +60,8 @@ endfunction()
 # VELMORA_PRECOMPILED_HEADERS parses the large third-party headers (GoogleTest's in every test
 # program, the toolkit's in the window code) once per target instead of once per file: about
 # half of a test file's compile time is GoogleTest's headers. Off by default, where a compiler
-# cache serves better; the test command turns it on. Only library headers are precompiled, so a
-# file of ours that forgets an include of its own still fails to compile without it.
+# cache serves better; the test command turns it on. Only third-party headers are precompiled:
+# a file that forgets one of our own headers still fails to compile.
 option(VELMORA_PRECOMPILED_HEADERS "Precompile GoogleTest's and the toolkit's headers once per target" OFF)
 
 # velmora_precompile(<target> <header>...)

@@ -22,13 +22,13 @@ stage_done "dependencies"
 jobs=$(nproc)
 check=build/check
 
-# clang compiles this build in about 60 % of GCC's time with the same sanitizers, and its
-# AddressSanitizer is the stricter judge of code shared between libraries (scripts/run_example.sh
-# still builds the program itself with the system's default compiler). Line tables (-g1) are all
-# the sanitizers' reports need; the test programs' own sources are compiled at -O0 (about half the
-# compile time of -O1), the GUI test program's in batches of 8 files (about a third of the time
-# file by file), GoogleTest's and the toolkit's headers once per program, the code under test at
-# -O1. A build folder configured with another compiler is configured afresh.
+# clang compiles this build in about 60 % of GCC's time with the same sanitizers
+# (scripts/run_example.sh still builds the program with the system's default compiler). Line
+# tables (-g1) are all the sanitizers' reports need; the test programs' own sources are compiled
+# at -O0 (about half the compile time of -O1), the GUI test program's in batches of 8 files
+# (about a third of the time file by file), GoogleTest's and the toolkit's headers once per
+# program, the code under test at -O1. A build folder configured with another compiler is
+# configured afresh.
 cmake -S . -B "$check" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELMORA_TEST_CXX_FLAGS=-O0 -DVELMORA_GUI_TEST_UNITY_BATCH=8 \
   -DVELMORA_PRECOMPILED_HEADERS=ON -DVELMORA_BENCH=ON -DVELMORA_GUI=ON \
