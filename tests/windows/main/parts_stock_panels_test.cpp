@@ -6,9 +6,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <regex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <wx/filedlg.h>
 
@@ -495,22 +496,6 @@ TEST_F(panels, stock_import_cancelled_still_saves_the_stock_first)
     EXPECT_EQ(backups().size(), 1u);
 }
 
-namespace {
-
-std::string shell_output(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
-    return output.substr(0, output.find('\n'));
-}
-
-}  // namespace
-
 TEST_F(panels, screenshot_of_the_parts_grid_with_columns_hidden)
 {
     window_->SetSize(k_window_size);
@@ -527,19 +512,20 @@ TEST_F(panels, screenshot_of_the_parts_grid_with_columns_hidden)
 // outside the program.
 TEST_F(panels, the_real_stock_clear_question)
 {
-    if (shell_output("command -v xdotool").empty())
+    if (gui_test::command_output("command -v xdotool").empty())
         GTEST_SKIP() << "xdotool is missing";
     gui_test::g_real_modal_dialogs = [](wxDialog* dialog) { return dialog->GetTitle() == "Info"; };
     std::atomic<bool> answered{false};
     std::thread answer([&answered] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
-            const std::string id = shell_output("xdotool search --onlyvisible --name '^Info$' 2>/dev/null");
-            if (!id.empty()) {
+            const std::vector<std::string> ids =
+                gui_test::lines_of(gui_test::command_output("xdotool search --onlyvisible --name '^Info$' 2>/dev/null"));
+            if (!ids.empty()) {
                 // Only outside programs run here (this is not the toolkit's thread): the screen
                 // is captured once it has stopped changing.
                 gui_test::settled_screenshot("stock_clear_question.png");
-                std::system(("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+y").c_str());
+                gui_test::send_keys(ids.front(), "alt+y");
                 answered = true;
                 return;
             }
