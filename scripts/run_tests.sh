@@ -27,12 +27,23 @@ check=build/check
 # tables (-g1) are all the sanitizers' reports need; the test programs' own sources are compiled
 # at -O0 (about half the compile time of -O1), the GUI test program's in batches of 8 files
 # (about a third of the time file by file), GoogleTest's and the toolkit's headers once per
-# program, the code under test at -O1. A build folder configured with another compiler is
-# configured afresh.
-cmake -S . -B "$check" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELMORA_TEST_CXX_FLAGS=-O0 -DVELMORA_GUI_TEST_UNITY_BATCH=8 \
-  -DVELMORA_PRECOMPILED_HEADERS=ON -DVELMORA_BENCH=ON -DVELMORA_GUI=ON \
-  -DVELMORA_SANITIZE=address,undefined >/dev/null
+# program, the code under test at -O1.
+configure_check() {
+  cmake -S . -B "$check" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DVELMORA_TEST_CXX_FLAGS=-O0 -DVELMORA_GUI_TEST_UNITY_BATCH=8 \
+    -DVELMORA_PRECOMPILED_HEADERS=ON -DVELMORA_BENCH=ON -DVELMORA_GUI=ON \
+    -DVELMORA_SANITIZE=address,undefined >/dev/null
+}
+configure_check
+# A folder configured with another compiler (one GCC built for an earlier test command): CMake
+# deletes its cache by itself and configures without the options given, which would build
+# without the sanitizers. The second pass finds clang's cache and takes them.
+sanitized() { grep -qx 'VELMORA_SANITIZE:STRING=address,undefined' "$check/CMakeCache.txt"; }
+sanitized || configure_check
+if ! sanitized; then
+  echo "error: $check is not configured with the sanitizers" >&2
+  exit 1
+fi
 cmake --build "$check" -j "$jobs"
 # A build without the toolkit must still configure: no headless target may name a window one.
 cmake -S . -B build/headless -G Ninja -DVELMORA_GUI=OFF -DVELMORA_BENCH=ON >/dev/null
