@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the process tests: the real windowed program started as a child process on the
-// test display with a HOME of its own, its windows found and driven through X11 (xdotool, xprop)
-// and photographed (ImageMagick's import). Every wait polls for the state it needs with a bound
+// test display with a HOME of its own, its windows found and photographed by asking the X server
+// (x_window_watch.h) and driven through xdotool. Every wait polls for the state it needs with a bound
 // generous enough for the sanitised build on a loaded machine; a window that is not there yet
 // only means "not yet", never an error.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/x_window_watch.h"
 
 extern char** environ;
 
@@ -80,18 +81,18 @@ bool poll_until(t_ready&& ready, double seconds, std::chrono::milliseconds every
 // ---- windows ----
 
 // The visible windows of process `pid` whose title matches the anchored pattern (xdotool's
-// regular expression; ASCII titles only: xdotool's name search finds no title beyond ASCII).
+// regular expression, as xdotool's --name search takes it; ASCII titles only, as there).
 // Searches never look beyond the program under test: a window another process left on the
 // display (a stray test window titled like the program's) would otherwise be taken for its own.
 inline std::vector<std::string> windows_named(pid_t pid, const std::string& pattern)
 {
-    return lines_of(command_output("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '^" +
-                                   pattern + "$' 2>/dev/null"));
+    const std::string anchored = "^" + pattern + "$";
+    return x_visible_windows(pid, &anchored);
 }
 
 // The first visible window of `pid` whose title matches `pattern`, polled until `seconds` have
-// passed (empty when none appears). xdotool's own --sync wait gives up with an X error when a
-// window it is looking at closes meanwhile (a box just dismissed), so each poll is a fresh search.
+// passed (empty when none appears). Each poll is a fresh search: a window that closes while it is
+// looked at (a box just dismissed) is only not found.
 inline std::string wait_for_title(pid_t pid, const std::string& pattern, double seconds)
 {
     std::string found;
@@ -120,16 +121,13 @@ inline bool wait_for_title_gone(pid_t pid, const std::string& pattern, double se
 // A window's title as UTF-8, whatever the script (_NET_WM_NAME, as the toolkit sets it).
 inline std::string window_title(const std::string& window)
 {
-    const std::string line = command_output("LC_ALL=C.UTF-8 xprop -id " + window + " -notype _NET_WM_NAME 2>/dev/null");
-    const std::size_t first = line.find('"');
-    const std::size_t last = line.rfind('"');
-    return first == std::string::npos || last <= first ? std::string() : line.substr(first + 1, last - first - 1);
+    return x_window_title(std::strtoull(window.c_str(), nullptr, 0));
 }
 
 // The visible windows of process `pid`: its main window, dialogs and boxes.
 inline std::vector<std::string> windows_of(pid_t pid)
 {
-    return lines_of(command_output("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+    return x_visible_windows(pid);
 }
 
 // The first visible window of process `pid` titled exactly `title` (compared as UTF-8, so any
@@ -182,13 +180,8 @@ inline bool window_manager_running()
 // Whether the window manager shows `window` maximised, polled until `seconds` have passed.
 inline bool wait_until_maximised(const std::string& window, double seconds)
 {
-    return poll_until(
-        [&] {
-            const std::string state = command_output("xprop -id " + window + " _NET_WM_STATE 2>/dev/null");
-            return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
-                   state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
-        },
-        seconds);
+    const std::uint64_t id = std::strtoull(window.c_str(), nullptr, 0);
+    return poll_until([&] { return x_window_maximised(id); }, seconds);
 }
 
 // Activates `window` and types the xdotool key sequence into it.
@@ -212,23 +205,34 @@ inline void screenshot_of_screen(const std::string& name)
 }
 
 // The whole screen once two captures in a row agree: the windows have finished laying out and
-// painting (the last capture after `seconds` when the screen never rests).
-inline void settled_screenshot(const std::string& name, double seconds = 30)
+// painting (the last capture after `seconds` when the screen never rests). The captures are
+// compared in memory.
+inline t_x_picture settled_screen(double seconds = 30)
 {
-    const std::string path = screenshot_path(name);
-    const std::string previous = path + ".previous.png";
-    bool first = true;
+    t_x_picture previous;
+    t_x_picture now;
     poll_until(
         [&] {
-            run_command("import -window root " + path + " 2>/dev/null");
-            if (!first && bytes_of(path) == bytes_of(previous))
-                return true;
-            first = false;
-            std::filesystem::copy_file(path, previous, std::filesystem::copy_options::overwrite_existing);
-            return false;
+            previous = std::move(now);
+            now = x_picture();
+            return !now.empty() && now.same_as(previous);
         },
         seconds, std::chrono::milliseconds(150));
-    std::filesystem::remove(previous);
+    return now;
+}
+
+// A picture of the screen as it is now, written; the server's picture when it has one, else
+// ImageMagick's.
+inline void save_screen(const t_x_picture& picture, const std::string& name)
+{
+    if (!save_x_picture(picture, screenshot_path(name)))
+        screenshot_of_screen(name);
+}
+
+// The whole screen once it rests (settled_screen), written.
+inline void settled_screenshot(const std::string& name, double seconds = 30)
+{
+    save_screen(settled_screen(seconds), name);
 }
 
 inline bool mostly_light(const wxImage& image)
@@ -244,16 +248,24 @@ inline bool mostly_light(const wxImage& image)
 // moment), polled until `seconds` have passed.
 inline void screenshot_when_painted(const std::string& window, const std::string& name, double seconds = 30)
 {
+    const std::string path = screenshot_path(name);
+    // The id as xdotool and xprop print it (decimal, or hexadecimal after 0x).
+    char* end = nullptr;
+    const std::uint64_t id = std::strtoull(window.c_str(), &end, 0);
+    wxImage image;
+    if (id != 0 && end != nullptr && *end == '\0')
+        poll_until(
+            [&] {
+                image = x_picture(id).image();
+                return image.IsOk() && mostly_light(image);
+            },
+            seconds, std::chrono::milliseconds(200));
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
-    const std::string path = screenshot_path(name);
-    poll_until(
-        [&] {
-            run_command("import -window " + window + " " + path + " 2>/dev/null");
-            wxImage image;
-            return image.LoadFile(path, wxBITMAP_TYPE_PNG) && mostly_light(image);
-        },
-        seconds, std::chrono::milliseconds(200));
+    // A window the server would not hand over (partly off the screen) is photographed as the
+    // screen shows it.
+    if (!image.IsOk() || !image.SaveFile(path, wxBITMAP_TYPE_PNG))
+        run_command("import -window " + window + " " + path + " 2>/dev/null");
 }
 
 // Clicks Start, the first button of `main`'s top toolbar, and waits until the run it starts has
@@ -261,7 +273,8 @@ inline void screenshot_when_painted(const std::string& window, const std::string
 // may end before a poll sees its progress dialog (titled `progress_title`): the run has ended
 // once that dialog is gone, or once the screen has changed while no such dialog stands. A slow
 // start may still be laying the frame out at the first click, so Start is clicked again while
-// nothing changes. `stem` names the passing screenshots, removed at the end.
+// nothing changes. `stem` names the screenshot of the screen before the run, written only when
+// the run did not end.
 inline bool start_run_and_wait_for_its_end(pid_t pid, const std::string& main, const std::string& progress_title,
                                            const std::string& stem)
 {
@@ -273,9 +286,7 @@ inline bool start_run_and_wait_for_its_end(pid_t pid, const std::string& main, c
         return true;
     };
     // The screen before the click, once the start-up has finished painting it.
-    settled_screenshot(stem + "_before_run.png");
-    const std::string before = screenshot_path(stem + "_before_run.png");
-    const std::string now = screenshot_path(stem + "_during_run.png");
+    const t_x_picture before = settled_screen();
     bool ended = false;
     for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
         click(main, 30, 30);
@@ -288,16 +299,16 @@ inline bool start_run_and_wait_for_its_end(pid_t pid, const std::string& main, c
                         dialog = true;
                         run_ends = run_ends && wait_for_window_gone(pid, id, 120);
                     }
-                run_command("import -window root " + now + " 2>/dev/null");
-                ended = !dialog && bytes_of(now) != bytes_of(before);
+                const t_x_picture now = x_picture();
+                ended = !dialog && !now.empty() && !now.same_as(before);
                 return ended || !run_ends;
             },
             10, std::chrono::milliseconds(200));
+        if (!run_ends || (!ended && attempt == 2))
+            save_screen(before, stem + "_before_run.png");
         if (!run_ends)
             return false;
     }
-    std::filesystem::remove(before);
-    std::filesystem::remove(now);
     if (!ended)
         return false;
     // Should the dialog have come up only after the screen changed, the run ends with it.

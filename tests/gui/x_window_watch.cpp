@@ -6,8 +6,11 @@
 #include <set>
 #include <thread>
 
+#include <regex.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace gui_test {
 
@@ -110,7 +113,125 @@ Window find_titled(Display* display, Window window, pid_t pid, const std::string
     return found;
 }
 
+// The pid a window names in _NET_WM_PID, -1 when it names none.
+long window_pid(Display* display, Window window)
+{
+    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, AnyPropertyType, &actual, &format, &items, &after,
+                           &data) == Success &&
+        data != nullptr && items == 1 && format == 32)
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (data != nullptr)
+        XFree(data);
+    return pid;
+}
+
+// Whether WM_NAME of `window` matches `pattern`; a window without a name is matched as "".
+bool name_matches(Display* display, Window window, const regex_t& pattern)
+{
+    XTextProperty text{};
+    if (!XGetWMName(display, window, &text) || text.nitems == 0) {
+        if (text.value != nullptr)
+            XFree(text.value);
+        return regexec(&pattern, "", 0, nullptr, 0) == 0;
+    }
+    bool matches = false;
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(display, &text, &list, &count) >= Success && list != nullptr) {
+        for (int i = 0; i < count && !matches; ++i)
+            matches = regexec(&pattern, list[i], 0, nullptr, 0) == 0;
+        XFreeStringList(list);
+    }
+    XFree(text.value);
+    return matches;
+}
+
+// Breadth first, as xdotool walks the tree: the matching children of `window` in the server's
+// order, then those of each child in turn.
+void collect_visible(Display* display, Window window, pid_t pid, const regex_t* pattern, std::vector<std::string>& found)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            window_pid(display, children[i]) == pid &&
+            (pattern == nullptr || name_matches(display, children[i], *pattern)))
+            found.push_back(std::to_string(children[i]));
+    }
+    for (unsigned int i = 0; i < count; ++i)
+        collect_visible(display, children[i], pid, pattern, found);
+    if (children != nullptr)
+        XFree(children);
+}
+
 }  // namespace
+
+std::vector<std::string> x_visible_windows(pid_t pid, const std::string* name_pattern)
+{
+    std::vector<std::string> found;
+    regex_t pattern;
+    if (name_pattern != nullptr && regcomp(&pattern, name_pattern->c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB) != 0)
+        return found;
+    if (Display* display = open_own_display()) {
+        collect_visible(display, DefaultRootWindow(display), pid, name_pattern != nullptr ? &pattern : nullptr, found);
+        close_own_display(display);
+    }
+    if (name_pattern != nullptr)
+        regfree(&pattern);
+    return found;
+}
+
+std::string x_window_title(std::uint64_t window)
+{
+    std::string title;
+    if (Display* display = open_own_display()) {
+        title = property_bytes(display, static_cast<Window>(window), XInternAtom(display, "_NET_WM_NAME", False),
+                               XInternAtom(display, "UTF8_STRING", False));
+        close_own_display(display);
+    }
+    return title;
+}
+
+bool x_window_maximised(std::uint64_t window)
+{
+    bool vertical = false;
+    bool horizontal = false;
+    if (Display* display = open_own_display()) {
+        const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+        const Atom maximised_vertically = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+        const Atom maximised_horizontally = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, static_cast<Window>(window), state, 0, 64, False, XA_ATOM, &actual, &format,
+                               &items, &after, &data) == Success &&
+            data != nullptr && format == 32) {
+            const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < items; ++i) {
+                vertical = vertical || atoms[i] == maximised_vertically;
+                horizontal = horizontal || atoms[i] == maximised_horizontally;
+            }
+        }
+        if (data != nullptr)
+            XFree(data);
+        close_own_display(display);
+    }
+    return vertical && horizontal;
+}
 
 std::uint64_t x_window_titled(pid_t pid, const std::string& title)
 {
@@ -121,6 +242,80 @@ std::uint64_t x_window_titled(pid_t pid, const std::string& title)
     const Window found = find_titled(display, DefaultRootWindow(display), pid, title, 3);
     close_own_display(display);
     return found;
+}
+
+t_x_picture x_picture(std::uint64_t window)
+{
+    t_x_picture picture;
+    Display* display = open_own_display();
+    if (display == nullptr)
+        return picture;
+    const Window drawable = window != 0 ? static_cast<Window>(window) : DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, drawable, &attributes) && attributes.width > 0 && attributes.height > 0) {
+        if (XImage* image = XGetImage(display, drawable, 0, 0, static_cast<unsigned>(attributes.width),
+                                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)) {
+            picture.width = image->width;
+            picture.height = image->height;
+            picture.bytes_per_line = image->bytes_per_line;
+            picture.bits_per_pixel = image->bits_per_pixel;
+            picture.most_significant_first = image->byte_order == MSBFirst;
+            picture.red_mask = image->red_mask;
+            picture.green_mask = image->green_mask;
+            picture.blue_mask = image->blue_mask;
+            picture.pixels.assign(image->data, static_cast<std::size_t>(image->bytes_per_line) *
+                                                   static_cast<std::size_t>(image->height));
+            XDestroyImage(image);
+        }
+    }
+    close_own_display(display);
+    return picture;
+}
+
+namespace {
+
+// The 8-bit value of the colour channel `mask` selects in `pixel`.
+unsigned char channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1UL) == 0)
+        ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<unsigned char>(((pixel >> shift) & top) * 255UL / top);
+}
+
+}  // namespace
+
+wxImage t_x_picture::image() const
+{
+    // The 24- and 32-bit true colour formats of a test display.
+    if (empty() || (bits_per_pixel != 32 && bits_per_pixel != 24))
+        return wxImage();
+    wxImage result(width, height, false);
+    const int step = bits_per_pixel / 8;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto* at = reinterpret_cast<const unsigned char*>(pixels.data()) +
+                             static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_line) +
+                             static_cast<std::size_t>(x) * static_cast<std::size_t>(step);
+            unsigned long pixel = 0;
+            for (int byte = 0; byte < step; ++byte)
+                pixel = (pixel << 8) | at[most_significant_first ? byte : step - 1 - byte];
+            result.SetRGB(x, y, channel(pixel, red_mask), channel(pixel, green_mask), channel(pixel, blue_mask));
+        }
+    return result;
+}
+
+bool save_x_picture(const t_x_picture& picture, const std::string& path)
+{
+    const wxImage image = picture.image();
+    if (!image.IsOk())
+        return false;
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    return image.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 struct t_x_window_watch::t_state {
