@@ -65,6 +65,12 @@ done
 # with CTest slots of their own, at a lower priority: they fill the time the shards spend waiting
 # for the screen, and the shards, which take longest, are not slowed by them. Screenshots land in
 # "$check"/gui-screenshots.
+# AddressSanitizer keeps freed memory out of use for a while to catch a use after the free: 256 MB
+# of it per process by default. 64 MB still holds it back far longer than a deferred call or a
+# timer of the program waits, and each process churns through far less fresh memory: the GUI test
+# program's pages faulted in halve, and the test stage takes about a tenth less time. An
+# ASAN_OPTIONS of the caller's own still has the last word.
+export ASAN_OPTIONS="quarantine_size_mb=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir "$check" -L gui -j "$jobs" --output-on-failure >"$check/ctest-gui.log" 2>&1 &
 gui_pid=$!
