@@ -50,26 +50,11 @@ endfunction()
 # builds them at -O0, which compiles the GoogleTest-heavy files in little more than half the
 # time, while the libraries under test keep the optimisation of the build type. The sanitizers
 # check test code at -O0 as fully as at -O1.
-# The test files that run Boost.Geometry's templates themselves (the outlines they draw, the
-# overlaps and gaps they judge) are the exception: at -O0 every point access is a call of its
-# own, and their cases ran several times slower than the few seconds more they take to compile
-# at -O1.
 set(VELMORA_TEST_CXX_FLAGS "" CACHE STRING "Extra compile options of the test programs' own sources, e.g. -O0")
 
 function(velmora_test_code_options target)
   separate_arguments(flags UNIX_COMMAND "${VELMORA_TEST_CXX_FLAGS}")
   target_compile_options(${target} PRIVATE ${flags})
-  if(flags)
-    get_target_property(sources ${target} SOURCES)
-    foreach(source IN LISTS sources)
-      file(STRINGS "${source}" geometry REGEX "#include [<\"](boost/geometry|tests/support/drawn_outlines.h)" LIMIT_COUNT 1)
-      if(geometry)
-        # A header precompiled at -O0 does not serve a file compiled at -O1.
-        set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1
-          SKIP_PRECOMPILE_HEADERS ON)
-      endif()
-    endforeach()
-  endif()
 endfunction()
 
 # VELMORA_PRECOMPILED_HEADERS parses the large third-party headers (GoogleTest's in every test
