@@ -78,41 +78,6 @@ std::string property_bytes(Display* display, Window window, Atom property, Atom 
     return bytes;
 }
 
-Window find_titled(Display* display, Window window, pid_t pid, const std::string& title, int depth)
-{
-    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
-    const Atom name_atom = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom actual = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool ours = false;
-    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &actual, &format, &items, &after,
-                           &data) == Success &&
-        data != nullptr && items == 1)
-        ours = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
-    if (data != nullptr)
-        XFree(data);
-    if (ours && property_bytes(display, window, name_atom, utf8) == title)
-        return window;
-    if (depth == 0)
-        return 0;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && found == 0; ++i)
-            found = find_titled(display, children[i], pid, title, depth - 1);
-        if (children != nullptr)
-            XFree(children);
-    }
-    return found;
-}
-
 // The pid a window names in _NET_WM_PID, -1 when it names none.
 long window_pid(Display* display, Window window)
 {
@@ -130,6 +95,28 @@ long window_pid(Display* display, Window window)
     if (data != nullptr)
         XFree(data);
     return pid;
+}
+
+Window find_titled(Display* display, Window window, pid_t pid, const std::string& title, int depth)
+{
+    const Atom name_atom = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    if (window_pid(display, window) == pid && property_bytes(display, window, name_atom, utf8) == title)
+        return window;
+    if (depth == 0)
+        return 0;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && found == 0; ++i)
+            found = find_titled(display, children[i], pid, title, depth - 1);
+        if (children != nullptr)
+            XFree(children);
+    }
+    return found;
 }
 
 // Whether WM_NAME of `window` matches `pattern`; a window without a name is matched as "".
