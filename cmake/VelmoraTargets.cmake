@@ -101,13 +101,17 @@ function(velmora_tests name)
     ENVIRONMENT "VELMORA_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
-# velmora_add_test_shards(<name> [SHARDS <n>] COMMAND <program> <args>... [ENVIRONMENT <env>...])
+# velmora_add_test_shards(<name> [SHARDS <n>] [COST <seconds>] COMMAND <program> <args>...
+#                         [ENVIRONMENT <env>...])
 # One CTest entry per program, not per case: a process per test case costs more than the cases
 # themselves under the sanitizers, and GoogleTest's own output names any failing case. A program
 # that runs long is dealt out over <n> entries <name>_<k>_of_<n> (GoogleTest's own sharding, so
-# every case runs in exactly one of them), which CTest runs side by side.
+# every case runs in exactly one of them), which CTest runs side by side. COST, about the seconds
+# an entry takes, starts the long ones first in a build that has no timings of its own yet (a
+# fresh clone, as in CI), where CTest would otherwise start them in the order they are declared
+# and the last to start would run on alone at the end.
 function(velmora_add_test_shards name)
-  cmake_parse_arguments(ARG "" "SHARDS" "COMMAND;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "COMMAND;ENVIRONMENT" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
@@ -124,6 +128,9 @@ function(velmora_add_test_shards name)
     # generous enough for the sanitised build on a loaded machine.
     set_tests_properties(${test_name} PROPERTIES LABELS unit TIMEOUT ${VELMORA_TEST_TIMEOUT}
       ENVIRONMENT "${environment}")
+    if(ARG_COST)
+      set_tests_properties(${test_name} PROPERTIES COST ${ARG_COST})
+    endif()
   endforeach()
 endfunction()
 
