@@ -57,6 +57,20 @@ function(velmora_test_code_options target)
   target_compile_options(${target} PRIVATE ${flags})
 endfunction()
 
+# velmora_optimised_test_sources(<target> <file>...)
+# Test files whose cases spend their time in Boost.Geometry's templates (the gaps and overlaps
+# they judge) are compiled at -O1 where VELMORA_TEST_CXX_FLAGS lowers the optimisation: at -O0
+# every point access is a call of its own, and their cases ran 5 to 18 times slower, far longer
+# than the seconds more they take to compile. Files that only draw or measure a few outlines gain
+# less than they cost to compile, and stay at -O0.
+function(velmora_optimised_test_sources target)
+  if(NOT VELMORA_TEST_CXX_FLAGS STREQUAL "")
+    # A header precompiled at -O0 does not serve a file compiled at -O1.
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1
+      SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # VELMORA_PRECOMPILED_HEADERS parses the large third-party headers (GoogleTest's in every test
 # program, the toolkit's in the window code) once per target instead of once per file: about
 # half of a test file's compile time is GoogleTest's headers. Off by default, where a compiler

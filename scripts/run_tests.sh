@@ -25,7 +25,8 @@ check=build/check
 # clang compiles this build in about 60 % of GCC's time with the same sanitizers
 # (scripts/run_example.sh still builds the program with the system's default compiler). Line
 # tables (-g1) are all the sanitizers' reports need; the test programs' own sources are compiled
-# at -O0 (about half the compile time of -O1), the GUI test program's in batches of 8 files
+# at -O0 (about half the compile time of -O1; the two whose cases spend their time in
+# Boost.Geometry at -O1, cmake/VelmoraTargets.cmake), the GUI test program's in batches of 8 files
 # (about a third of the time file by file), GoogleTest's and the toolkit's headers once per
 # program, the code under test at -O1.
 configure_check() {
