@@ -4,6 +4,7 @@
 // command: no further dialog, and the parts are still unsaved, so the close asks again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,9 +69,28 @@ protected:
         send_keys(dialog, "ctrl+a");
         run_command("xdotool windowactivate --sync " + dialog + " type --delay 30 --clearmodifiers '" +
                     path.string() + "'");
-        // A Return that only accepts the location's completion leaves the chooser up: again.
+        // A Return that only accepts the location's completion leaves the chooser up: again, but
+        // only while the chooser still stands and no other dialog has come up. A chooser slow to
+        // close under load would otherwise take a second Return after it had gone, and the
+        // window that took the focus from it, the save question, would take it as its Yes. The
+        // completion's popups, which come and go as the path is typed, have no title.
+        const auto standing = [&] {
+            std::vector<std::string> windows;
+            for (const std::string& window : windows_of(pid()))
+                if (!window_title(window).empty())
+                    windows.push_back(window);
+            std::sort(windows.begin(), windows.end());
+            return windows;
+        };
+        const std::vector<std::string> typed_into = standing();
         poll_until(
             [&] {
+                const std::vector<std::string> now = standing();
+                if (!std::binary_search(now.begin(), now.end(), dialog))
+                    return true;
+                for (const std::string& window : now)
+                    if (!std::binary_search(typed_into.begin(), typed_into.end(), window))
+                        return true;
                 send_keys(dialog, "Return");
                 return wait_for_window_gone(pid(), dialog, 5);
             },
