@@ -201,7 +201,7 @@ inline void click(const std::string& window, int x, int y)
 // The whole screen as it is now.
 inline void screenshot_of_screen(const std::string& name)
 {
-    run_command("import -window root " + screenshot_path(name) + " 2>/dev/null");
+    save_screen_picture(screenshot_path(name));
 }
 
 // The whole screen once two captures in a row agree: the windows have finished laying out and
@@ -221,8 +221,7 @@ inline t_x_picture settled_screen(double seconds = 30)
     return now;
 }
 
-// A picture of the screen as it is now, written; the server's picture when it has one, else
-// ImageMagick's.
+// `picture` of the screen written; when it is empty (the capture failed), the screen as it is now.
 inline void save_screen(const t_x_picture& picture, const std::string& name)
 {
     if (!save_x_picture(picture, screenshot_path(name)))
@@ -244,22 +243,30 @@ inline bool mostly_light(const wxImage& image)
     return 2 * light > static_cast<long>(image.GetWidth()) * image.GetHeight();
 }
 
+// The pixels of `window` (its id as xdotool and xprop print it: decimal, or hexadecimal after 0x)
+// as the X server shows them now; an invalid image when the server does not hand them over
+// (the window is gone or partly off the screen).
+inline wxImage window_image(const std::string& window)
+{
+    char* end = nullptr;
+    const std::uint64_t id = std::strtoull(window.c_str(), &end, 0);
+    if (id == 0 || end == nullptr || *end != '\0')
+        return wxImage();
+    return x_picture(id).image();
+}
+
 // A picture of `window` once the program has painted it (a freshly mapped window is black for a
 // moment), polled until `seconds` have passed.
 inline void screenshot_when_painted(const std::string& window, const std::string& name, double seconds = 30)
 {
     const std::string path = screenshot_path(name);
-    // The id as xdotool and xprop print it (decimal, or hexadecimal after 0x).
-    char* end = nullptr;
-    const std::uint64_t id = std::strtoull(window.c_str(), &end, 0);
     wxImage image;
-    if (id != 0 && end != nullptr && *end == '\0')
-        poll_until(
-            [&] {
-                image = x_picture(id).image();
-                return image.IsOk() && mostly_light(image);
-            },
-            seconds, std::chrono::milliseconds(200));
+    poll_until(
+        [&] {
+            image = window_image(window);
+            return image.IsOk() && mostly_light(image);
+        },
+        seconds, std::chrono::milliseconds(200));
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
     // A window the server would not hand over (partly off the screen) is photographed as the

@@ -261,17 +261,25 @@ t_x_picture x_picture(std::uint64_t window)
 
 namespace {
 
-// The 8-bit value of the colour channel `mask` selects in `pixel`.
-unsigned char channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
+// One colour channel of the server's pixels: where its bits stand and how many values they hold.
+struct t_channel {
     int shift = 0;
-    while (((mask >> shift) & 1UL) == 0)
-        ++shift;
-    const unsigned long top = mask >> shift;
-    return static_cast<unsigned char>(((pixel >> shift) & top) * 255UL / top);
-}
+    unsigned long top = 0;
+
+    explicit t_channel(unsigned long mask)
+    {
+        if (mask == 0)
+            return;
+        while (((mask >> shift) & 1UL) == 0)
+            ++shift;
+        top = mask >> shift;
+    }
+    // The 8-bit value of this channel in `pixel`.
+    unsigned char of(unsigned long pixel) const
+    {
+        return top == 0 ? 0 : static_cast<unsigned char>(((pixel >> shift) & top) * 255UL / top);
+    }
+};
 
 }  // namespace
 
@@ -281,28 +289,50 @@ wxImage t_x_picture::image() const
     if (empty() || (bits_per_pixel != 32 && bits_per_pixel != 24))
         return wxImage();
     wxImage result(width, height, false);
+    const t_channel red(red_mask);
+    const t_channel green(green_mask);
+    const t_channel blue(blue_mask);
     const int step = bits_per_pixel / 8;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const auto* at = reinterpret_cast<const unsigned char*>(pixels.data()) +
-                             static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_line) +
-                             static_cast<std::size_t>(x) * static_cast<std::size_t>(step);
+    unsigned char* out = result.GetData();
+    for (int y = 0; y < height; ++y) {
+        const auto* at = reinterpret_cast<const unsigned char*>(pixels.data()) +
+                         static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_line);
+        for (int x = 0; x < width; ++x, at += step) {
             unsigned long pixel = 0;
             for (int byte = 0; byte < step; ++byte)
                 pixel = (pixel << 8) | at[most_significant_first ? byte : step - 1 - byte];
-            result.SetRGB(x, y, channel(pixel, red_mask), channel(pixel, green_mask), channel(pixel, blue_mask));
+            *out++ = red.of(pixel);
+            *out++ = green.of(pixel);
+            *out++ = blue.of(pixel);
         }
+    }
     return result;
 }
 
-bool save_x_picture(const t_x_picture& picture, const std::string& path)
+namespace {
+
+bool save_png(const wxImage& image, const std::string& path)
 {
-    const wxImage image = picture.image();
     if (!image.IsOk())
         return false;
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
     return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+}  // namespace
+
+bool save_x_picture(const t_x_picture& picture, const std::string& path)
+{
+    return save_png(picture.image(), path);
+}
+
+bool save_screen_picture(const std::string& path, const wxSize& size)
+{
+    wxImage image = x_picture().image();
+    if (image.IsOk() && size.GetWidth() > 0 && size.GetHeight() > 0)
+        image = image.GetSubImage(wxRect(wxPoint(0, 0), size).Intersect(wxRect(wxPoint(0, 0), image.GetSize())));
+    return save_png(image, path);
 }
 
 struct t_x_window_watch::t_state {

@@ -45,6 +45,11 @@ t_x_picture x_picture(std::uint64_t window = 0);
 // Writes `picture` as a PNG file at `path`; false when it is empty or cannot be written.
 bool save_x_picture(const t_x_picture& picture, const std::string& path);
 
+// Writes the screen as the X server shows it now (its top-left `size` only, when given) as a PNG
+// file at `path`, without starting a program to photograph it; false when it cannot be read or
+// written.
+bool save_screen_picture(const std::string& path, const wxSize& size = wxDefaultSize);
+
 // The viewable windows of process `pid` (_NET_WM_PID), as `xdotool search --onlyvisible --pid`
 // finds them and in its order; with `name_pattern`, only those whose WM_NAME matches it as
 // xdotool's --name does (an extended regular expression, case ignored; a window without a name

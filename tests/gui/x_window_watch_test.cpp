@@ -118,4 +118,32 @@ TEST_F(x_server_reads, the_screen_pixels_hold_the_colour_the_window_shows)
     std::filesystem::remove(path);
 }
 
+TEST_F(x_server_reads, a_screenshot_written_in_process_holds_the_screen_or_its_corner)
+{
+    const wxPoint middle = panel_->ClientToScreen(wxPoint(150, 90));
+    const wxSize display = wxGetDisplaySize();
+    const wxSize corner(middle.x + 20, middle.y + 10);
+    const struct {
+        const char* name;
+        wxSize asked;
+        wxSize written;
+    } cases[] = {
+        {"whole screen", wxDefaultSize, display},
+        {"top-left corner", corner, corner},
+        {"larger than the screen", display + wxSize(300, 200), display},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = gui_test::screenshot_path("x_screen_probe.png");
+        ASSERT_TRUE(gui_test::save_screen_picture(path, c.asked));
+        wxImage written;
+        ASSERT_TRUE(written.LoadFile(path, wxBITMAP_TYPE_PNG));
+        EXPECT_EQ(written.GetSize(), c.written);
+        EXPECT_EQ(wxColour(written.GetRed(middle.x, middle.y), written.GetGreen(middle.x, middle.y),
+                           written.GetBlue(middle.x, middle.y)),
+                  wxColour(200, 40, 90));
+        std::filesystem::remove(path);
+    }
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "optimizer/sample_project.h"
 #include "project/project_file.h"
 #include "tests/gui/layout_check.h"
+#include "tests/gui/x_window_watch.h"
 #include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
@@ -238,9 +239,7 @@ std::vector<std::string> languages_on(const wxSize& screen)
 // The part of the display a case's screen covers, photographed.
 void screen_shot(const wxSize& screen, const std::string& name)
 {
-    std::system(("import -window root -crop " + screen_name(screen) + "+0+0 " + gui_test::screenshot_path(name) +
-                 " 2>/dev/null")
-                    .c_str());
+    gui_test::save_screen_picture(gui_test::screenshot_path(name), screen);
 }
 
 std::string joined(const std::vector<std::string>& faults)

@@ -15,6 +15,7 @@
 #include "optimizer/sample_project.h"
 #include "settings/column_settings.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/x_window_watch.h"
 #include "ui_texts/language.h"
 #include "windows/grids/grid_cell_table.h"
 #include "windows/grids/grid_settings.h"
@@ -83,7 +84,7 @@ TEST_F(grids_on_screen, the_sample_project_loads_and_converts_back)
     stock_->clear_stock_grid();
     stock_->load_stock_grid(manager.stock);
     settle();
-    std::system(("import -window root " + gui_test::screenshot_path("grids_sample_project.png") + " 2>/dev/null").c_str());
+    gui_test::save_screen_picture(gui_test::screenshot_path("grids_sample_project.png"));
 
     std::vector<t_message> messages;
     const t_scoped_message_sink sink([&](const t_message& m) { messages.push_back(m); });

@@ -11,6 +11,7 @@
 
 #include "settings/app_state.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/x_window_watch.h"
 #include "tests/support/test_shapes.h"
 #include "windows/grids/shape_cell_renderer.h"
 
@@ -100,7 +101,7 @@ TEST(shape_cell, grid_on_screen)
     EXPECT_TRUE(wait_until_painted(grid->GetGridWindow(), std::chrono::seconds(30))) << "the cells were never painted";
     settle();
     if (std::getenv("DISPLAY") != nullptr)
-        std::system(("import -window root " + screenshot_path("shape_cells_grid.png") + " 2>/dev/null").c_str());
+        gui_test::save_screen_picture(gui_test::screenshot_path("shape_cells_grid.png"));
     frame->Destroy();
     wxYield();
 }

@@ -29,6 +29,7 @@
 #include "settings/app_state.h"
 #include "tests/core/geometry_test_shapes.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/x_window_watch.h"
 #include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
@@ -349,7 +350,7 @@ TEST_F(grid_edit, use_it_click_greys_the_row_and_a_second_restores_it)
     expect_results_discarded();
     EXPECT_TRUE(parts_->modified);
     EXPECT_TRUE(window_->parts_save_button->IsEnabled());
-    std::system(("import -window root " + gui_test::screenshot_path("grid_edit_use_it.png") + " 2>/dev/null").c_str());
+    gui_test::save_screen_picture(gui_test::screenshot_path("grid_edit_use_it.png"));
 
     put_results();
     click_cell(*parts_, 1, use_it);
@@ -580,8 +581,7 @@ TEST_F(grid_edit, right_click_remembers_the_row_for_delete_row)
         window_->context_row = -2;
         const gui_test::t_escape_presser escape(window_, [row] {
             if (row == 3)
-                std::system(("import -window root " + gui_test::screenshot_path("grid_edit_parts_menu.png") +
-                             " 2>/dev/null").c_str());
+                gui_test::save_screen_picture(gui_test::screenshot_path("grid_edit_parts_menu.png"));
         });
         input.MouseClick(wxMOUSE_BTN_RIGHT);
         EXPECT_TRUE(wait_until([&] { return window_->context_row != -2; }, std::chrono::seconds(60)))
@@ -660,7 +660,7 @@ TEST_F(grid_edit, one_outline_with_two_holes_asks_nothing)
     EXPECT_EQ(editor_.contours_given, 3) << "the outline and its two holes";
     click_cell(*parts_, 10, pc().shape);
     EXPECT_EQ(editor_.contours_given, 0) << "a rectangle gives an empty drawing";
-    std::system(("import -window root " + gui_test::screenshot_path("grid_edit_drawn_shape.png") + " 2>/dev/null").c_str());
+    gui_test::save_screen_picture(gui_test::screenshot_path("grid_edit_drawn_shape.png"));
 }
 
 TEST_F(grid_edit, cancel_keeps_the_results_and_an_empty_drawing_discards_them)

@@ -18,6 +18,7 @@
 #include "optimizer/optimization_manager.h"
 #include "project/project_file.h"
 #include "tests/gui/layout_check.h"
+#include "tests/gui/x_window_watch.h"
 #include "tests/windows/main/main_window_fixture.h"
 #include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/language.h"
@@ -319,9 +320,7 @@ protected:
     // The part of the display the case's screen covers, photographed.
     void photograph(const std::string& name)
     {
-        std::system(("import -window root -crop " + screen_text(screen()) + "+0+0 " + gui_test::screenshot_path(name) +
-                     " 2>/dev/null")
-                        .c_str());
+        gui_test::save_screen_picture(gui_test::screenshot_path(name), screen());
     }
 
     // The results side laid out: every control of it inside its parent and clear of its

@@ -12,6 +12,7 @@
 #include "optimizer/sample_project.h"
 #include "settings/app_state.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/x_window_watch.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
 
@@ -112,7 +113,7 @@ TEST_F(main_window, showing_fills_the_grids_from_the_manager)
     // The sashes sit at the stored positions once the frame is maximised.
     EXPECT_EQ(window_->outer_splitter->GetSashPosition(), 500);
     EXPECT_EQ(window_->data_splitter->GetSashPosition(), 400);
-    std::system(("import -window root " + gui_test::screenshot_path("main_window_data_side.png") + " 2>/dev/null").c_str());
+    gui_test::save_screen_picture(gui_test::screenshot_path("main_window_data_side.png"));
 }
 
 TEST_F(main_window, two_panels_move_both_halves_into_the_notebook_and_back)
@@ -205,7 +206,7 @@ TEST_F(main_window, showing_applies_the_texts_columns_and_fonts)
     EXPECT_TRUE(window_->move_piece_check->GetValue());
     EXPECT_TRUE(window_->view_customer_check->GetValue());
     EXPECT_TRUE(same_pixels(window_->axes_button->GetBitmap(), *window_->axes_down_bitmap));
-    std::system(("import -window root " + gui_test::screenshot_path("main_window_shown.png") + " 2>/dev/null").c_str());
+    gui_test::save_screen_picture(gui_test::screenshot_path("main_window_shown.png"));
 }
 
 TEST_F(main_window, two_panels_show_selects_results_only_when_sheets_exist)
@@ -221,7 +222,7 @@ TEST_F(main_window, two_panels_show_selects_results_only_when_sheets_exist)
     EXPECT_TRUE(window_->statistics_button->IsEnabled());
     EXPECT_TRUE(window_->move_piece_check->IsEnabled());
     EXPECT_FALSE(window_->accept_button->IsEnabled()) << "results shown at start-up cannot be accepted";
-    std::system(("import -window root " + gui_test::screenshot_path("two_panels_results.png") + " 2>/dev/null").c_str());
+    gui_test::save_screen_picture(gui_test::screenshot_path("two_panels_results.png"));
 
     // Bar results alone are nothing the canvas can show.
     g_optimization_manager->rectangular_results.clear();

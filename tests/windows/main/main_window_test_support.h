@@ -31,6 +31,7 @@
 #include "settings/app_state.h"
 #include "settings/project_info.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/x_window_watch.h"
 #include "ui_texts/language.h"
 #include "windows/dialogs/print_direction_selector_window.h"
 #include "windows/dialogs/progress_dialog_window.h"
@@ -142,7 +143,7 @@ inline t_expect_dialog<wxFileDialog> keep_offered_name(const std::filesystem::pa
 // The whole screen into the build's screenshot folder.
 inline void screenshot(const std::string& name)
 {
-    std::system(("import -window root " + gui_test::screenshot_path(name) + " 2>/dev/null").c_str());
+    gui_test::save_screen_picture(gui_test::screenshot_path(name));
 }
 
 // A shape editor that records what it was given and confirms (or cancels) a drawing of the

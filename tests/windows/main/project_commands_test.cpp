@@ -29,6 +29,7 @@
 #include "settings/project_info.h"
 #include "project/project_file.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/x_window_watch.h"
 #include "tests/support/project_records.h"
 #include "tests/support/small_disk.h"
 #include "tests/project/project_test_support.h"
@@ -669,7 +670,7 @@ TEST_F(project_commands, dialogs_show_the_texts_of_the_language)
     EXPECT_EQ(selector->save_button->GetLabel(), "Save");
     EXPECT_EQ(selector->save_everything_button->GetLabel(), "Save everything");
     EXPECT_EQ(selector->about_button->GetLabel(), "About");
-    std::system(("import -window root " + gui_test::screenshot_path("project_selector.png") + " 2>/dev/null").c_str());
+    gui_test::save_screen_picture(gui_test::screenshot_path("project_selector.png"));
     selector->Destroy();
 
     auto* sections = new t_project_save_load_options_window(window_, "Options");
@@ -687,6 +688,6 @@ TEST_F(project_commands, dialogs_show_the_texts_of_the_language)
     EXPECT_EQ(sections->parameters_check->GetLabel(), "Settings (Technical)");
     EXPECT_EQ(sections->results_check->GetLabel(), "Results");
     EXPECT_EQ(sections->comment_caption->GetLabel(), "Comment");
-    std::system(("import -window root " + gui_test::screenshot_path("project_sections.png") + " 2>/dev/null").c_str());
+    gui_test::save_screen_picture(gui_test::screenshot_path("project_sections.png"));
     sections->Destroy();
 }
