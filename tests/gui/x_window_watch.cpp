@@ -60,41 +60,51 @@ void close_own_display(Display* display)
     g_own_displays.erase(display);
 }
 
-// A CARDINAL or UTF8_STRING property of `window`, as raw bytes; empty when it has none.
-std::string property_bytes(Display* display, Window window, Atom property, Atom type)
+// A property of a window as Xlib hands it over: 8- and 16-bit items as bytes, 32-bit items each
+// in a long. Format 0 and nothing in it when the window has no such property.
+struct t_property {
+    int format = 0;
+    std::string bytes;
+    std::vector<unsigned long> longs;
+};
+
+// Up to `length` 32-bit units of property `property` of `window`, when it has type `type` (any
+// type for AnyPropertyType).
+t_property read_property(Display* display, Window window, Atom property, Atom type, long length)
 {
+    t_property read;
     Atom actual = 0;
     int format = 0;
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    std::string bytes;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actual, &format, &items, &after,
+    if (XGetWindowProperty(display, window, property, 0, length, False, type, &actual, &format, &items, &after,
                            &data) == Success &&
-        data != nullptr && actual == type)
-        bytes.assign(reinterpret_cast<const char*>(data), items * static_cast<unsigned long>(format / 8));
+        data != nullptr && (type == AnyPropertyType || actual == type)) {
+        read.format = format;
+        if (format == 32)
+            read.longs.assign(reinterpret_cast<const unsigned long*>(data),
+                              reinterpret_cast<const unsigned long*>(data) + items);
+        else
+            read.bytes.assign(reinterpret_cast<const char*>(data), items * static_cast<unsigned long>(format / 8));
+    }
     if (data != nullptr)
         XFree(data);
-    return bytes;
+    return read;
+}
+
+// A UTF8_STRING property of `window`, as raw bytes; empty when it has none.
+std::string property_bytes(Display* display, Window window, Atom property, Atom type)
+{
+    return read_property(display, window, property, type, 1024).bytes;
 }
 
 // The pid a window names in _NET_WM_PID, -1 when it names none.
 long window_pid(Display* display, Window window)
 {
-    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom actual = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, AnyPropertyType, &actual, &format, &items, &after,
-                           &data) == Success &&
-        data != nullptr && items == 1 && format == 32)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-    if (data != nullptr)
-        XFree(data);
-    return pid;
+    const t_property pid =
+        read_property(display, window, XInternAtom(display, "_NET_WM_PID", False), AnyPropertyType, 1);
+    return pid.longs.size() == 1 ? static_cast<long>(pid.longs[0]) : -1;
 }
 
 Window find_titled(Display* display, Window window, pid_t pid, const std::string& title, int depth)
@@ -199,22 +209,10 @@ bool x_window_maximised(std::uint64_t window)
         const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
         const Atom maximised_vertically = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
         const Atom maximised_horizontally = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-        Atom actual = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, static_cast<Window>(window), state, 0, 64, False, XA_ATOM, &actual, &format,
-                               &items, &after, &data) == Success &&
-            data != nullptr && format == 32) {
-            const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-            for (unsigned long i = 0; i < items; ++i) {
-                vertical = vertical || atoms[i] == maximised_vertically;
-                horizontal = horizontal || atoms[i] == maximised_horizontally;
-            }
+        for (const unsigned long atom : read_property(display, static_cast<Window>(window), state, XA_ATOM, 64).longs) {
+            vertical = vertical || atom == maximised_vertically;
+            horizontal = horizontal || atom == maximised_horizontally;
         }
-        if (data != nullptr)
-            XFree(data);
         close_own_display(display);
     }
     return vertical && horizontal;
