@@ -27,16 +27,11 @@ protected:
     // The main window once shown (empty when it never appears in 60 s).
     std::string wait_for_main_window() const { return wait_for_title(program_.pid(), "Velmora", 60); }
 
-    // Into the GTK file dialog `dialog`: Ctrl+L opens its location field, the whole field is
-    // replaced by `path` (pictured as `screenshot`), Return confirms.
+    // Into the GTK file dialog `dialog`: the whole location replaced by `path` (pictured as
+    // `screenshot`), confirmed.
     void type_path(const std::string& dialog, const fs::path& path, const std::string& screenshot)
     {
-        send_keys(dialog, "ctrl+l");
-        send_keys(dialog, "ctrl+a");
-        run_command("xdotool windowactivate --sync " + dialog + " type --delay 30 --clearmodifiers '" +
-                    path.string() + "'");
-        settled_screenshot(screenshot);
-        send_keys(dialog, "Return");
+        type_path_into_chooser(program_.pid(), dialog, path.string(), [&] { settled_screenshot(screenshot); });
     }
 
     t_program_home home_{std::string("file_dialog_") + testing::UnitTest::GetInstance()->current_test_info()->name()};

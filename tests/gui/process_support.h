@@ -275,6 +275,53 @@ inline void screenshot_when_painted(const std::string& window, const std::string
         run_command("import -window " + window + " " + path + " 2>/dev/null");
 }
 
+// ---- GTK file choosers ----
+
+// Into the GTK file chooser `dialog` of `pid`, as a user types it: Ctrl+L, the whole location
+// replaced by `path`, Return; `typed` (a screenshot, say) runs once the path stands typed, just
+// before the first Return. Whether the chooser has closed (or another dialog has come up).
+//
+// While the location's completion popup stands (it comes and goes as the path is typed, late on
+// a loaded machine), a Return only closes the popup: Return is pressed only while no popup of the
+// program stands. A Return can still leave the chooser up, so it is pressed again, but only once
+// the chooser has had ample time to close: a Return sent while the program still works through
+// the one before is not lost, GTK hands it to the next modal dialog (a save question would take
+// it as its Yes).
+template <class t_typed = void (*)()>
+bool type_path_into_chooser(pid_t pid, const std::string& dialog, const std::string& path, t_typed&& typed = [] {})
+{
+    std::vector<std::string> before = windows_of(pid);
+    std::sort(before.begin(), before.end());
+    send_keys(dialog, "ctrl+l");
+    send_keys(dialog, "ctrl+a");
+    run_command("xdotool windowactivate --sync " + dialog + " type --delay 30 --clearmodifiers '" + path + "'");
+    bool first = true;
+    return poll_until(
+        [&] {
+            const std::vector<std::string> now = windows_of(pid);
+            if (std::find(now.begin(), now.end(), dialog) == now.end())
+                return true;
+            bool popup = false;
+            for (const std::string& window : now) {
+                if (std::binary_search(before.begin(), before.end(), window))
+                    continue;
+                if (!x_window_is_popup(std::strtoull(window.c_str(), nullptr, 0)))
+                    return true;
+                popup = true;
+            }
+            if (popup)
+                return false;
+            if (first) {
+                settled_screen();
+                typed();
+                first = false;
+            }
+            send_keys(dialog, "Return");
+            return wait_for_window_gone(pid, dialog, 30);
+        },
+        120, std::chrono::milliseconds(250));
+}
+
 // Clicks Start, the first button of `main`'s top toolbar, and waits until the run it starts has
 // ended; false when no click started a run or the run did not end within two minutes. A fast run
 // may end before a poll sees its progress dialog (titled `progress_title`): the run has ended

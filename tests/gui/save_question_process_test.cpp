@@ -62,41 +62,6 @@ protected:
         return shown;
     }
 
-    // Into the GTK file chooser `dialog`: Ctrl+L, the whole location replaced by `path`, Return.
-    void type_path(const std::string& dialog, const fs::path& path)
-    {
-        send_keys(dialog, "ctrl+l");
-        send_keys(dialog, "ctrl+a");
-        run_command("xdotool windowactivate --sync " + dialog + " type --delay 30 --clearmodifiers '" +
-                    path.string() + "'");
-        // A Return that only accepts the location's completion leaves the chooser up: again, but
-        // only while the chooser still stands and no other dialog has come up. A chooser slow to
-        // close under load would otherwise take a second Return after it had gone, and the
-        // window that took the focus from it, the save question, would take it as its Yes. The
-        // completion's popups, which come and go as the path is typed, have no title.
-        const auto standing = [&] {
-            std::vector<std::string> windows;
-            for (const std::string& window : windows_of(pid()))
-                if (!window_title(window).empty())
-                    windows.push_back(window);
-            std::sort(windows.begin(), windows.end());
-            return windows;
-        };
-        const std::vector<std::string> typed_into = standing();
-        poll_until(
-            [&] {
-                const std::vector<std::string> now = standing();
-                if (!std::binary_search(now.begin(), now.end(), dialog))
-                    return true;
-                for (const std::string& window : now)
-                    if (!std::binary_search(typed_into.begin(), typed_into.end(), window))
-                        return true;
-                send_keys(dialog, "Return");
-                return wait_for_window_gone(pid(), dialog, 5);
-            },
-            60);
-    }
-
     // Starts the command as the user does, up to its save question (empty when it never shows).
     std::string start_command(const t_command_case& c)
     {
@@ -114,7 +79,7 @@ protected:
             const std::string dialog = wait_for_title(pid(), "Open files", 30);
             if (dialog.empty())
                 return {};
-            type_path(dialog, project_);
+            type_path_into_chooser(pid(), dialog, project_.string());
             return wait_for_title(pid(), c.question, 30);
         }
         case t_command::close:
@@ -163,7 +128,7 @@ TEST_P(save_question_process, yes_then_a_failed_save_ends_the_command_and_keeps_
         send_keys(chooser, "Escape");
     } else {
         // A folder that takes no new file, whoever runs the test.
-        type_path(chooser, "/proc/velmora_parts.xml");
+        type_path_into_chooser(pid(), chooser, "/proc/velmora_parts.xml");
         const std::string error = wait_for_title(pid(), "Error", 30);
         ASSERT_FALSE(error.empty()) << "the failed save is reported";
         screenshot_when_painted(error, "save_question_" + name + "_error.png");

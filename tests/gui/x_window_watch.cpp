@@ -201,6 +201,17 @@ std::string x_window_title(std::uint64_t window)
     return title;
 }
 
+bool x_window_is_popup(std::uint64_t window)
+{
+    bool popup = false;
+    if (Display* display = open_own_display()) {
+        XWindowAttributes attributes;
+        popup = XGetWindowAttributes(display, static_cast<Window>(window), &attributes) && attributes.override_redirect;
+        close_own_display(display);
+    }
+    return popup;
+}
+
 bool x_window_maximised(std::uint64_t window)
 {
     bool vertical = false;

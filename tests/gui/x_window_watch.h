@@ -61,6 +61,10 @@ std::vector<std::string> x_visible_windows(pid_t pid, const std::string* name_pa
 // is gone.
 std::string x_window_title(std::uint64_t window);
 
+// Whether `window` is a popup the window manager does not manage (override-redirect): a menu, a
+// tooltip, a completion list; false when it is gone.
+bool x_window_is_popup(std::uint64_t window);
+
 // Whether the window manager shows `window` maximised both ways (_NET_WM_STATE).
 bool x_window_maximised(std::uint64_t window);
 

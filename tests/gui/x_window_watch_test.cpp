@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/popupwin.h>
 
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/process_support.h"
@@ -77,6 +79,29 @@ TEST_F(x_server_reads, the_windows_of_a_process_are_those_xdotool_finds)
                                      std::chrono::seconds(30)))
         << "a hidden window is not visible";
     EXPECT_EQ(xdotool_visible(pattern), std::vector<std::string>{});
+}
+
+// A popup (a menu, a completion list) is told from a framed window by the server's own flag.
+TEST_F(x_server_reads, a_popup_is_told_from_a_framed_window)
+{
+    wxPopupWindow* popup = new wxPopupWindow(frame_);
+    popup->SetSize(wxRect(80, 120, 60, 40));
+    popup->Show();
+    std::string shown;
+    ASSERT_TRUE(gui_test::wait_until(
+        [&] {
+            for (const std::string& window : gui_test::x_visible_windows(getpid()))
+                if (window != std::to_string(id_))
+                    shown = window;
+            return !shown.empty();
+        },
+        std::chrono::seconds(30)))
+        << "the popup is not among the visible windows";
+    EXPECT_TRUE(gui_test::x_window_is_popup(std::strtoull(shown.c_str(), nullptr, 10)));
+    EXPECT_FALSE(gui_test::x_window_is_popup(id_));
+    EXPECT_FALSE(gui_test::x_window_is_popup(0x7fffffff)) << "a window that does not exist";
+    popup->Destroy();
+    wxYield();
 }
 
 TEST_F(x_server_reads, a_title_beyond_ascii_reads_back_whole)
