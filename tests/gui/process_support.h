@@ -282,11 +282,11 @@ inline void screenshot_when_painted(const std::string& window, const std::string
 // before the first Return. Whether the chooser has closed (or another dialog has come up).
 //
 // While the location's completion popup stands (it comes and goes as the path is typed, late on
-// a loaded machine), a Return only closes the popup: Return is pressed only while no popup of the
-// program stands. A Return can still leave the chooser up, so it is pressed again, but only once
-// the chooser has had ample time to close: a Return sent while the program still works through
-// the one before is not lost, GTK hands it to the next modal dialog (a save question would take
-// it as its Yes).
+// a loaded machine), a Return only closes the popup: Return waits while a popup of the program
+// stands, for 15 s at most (a popup of another kind may stay). A Return can still leave the
+// chooser up, so it is pressed again, but only once the chooser has had ample time to close: a
+// Return sent while the program still works through the one before is not lost, GTK hands it to
+// the next modal dialog (a save question would take it as its Yes).
 template <class t_typed = void (*)()>
 bool type_path_into_chooser(pid_t pid, const std::string& dialog, const std::string& path, t_typed&& typed = [] {})
 {
@@ -295,6 +295,7 @@ bool type_path_into_chooser(pid_t pid, const std::string& dialog, const std::str
     send_keys(dialog, "ctrl+l");
     send_keys(dialog, "ctrl+a");
     run_command("xdotool windowactivate --sync " + dialog + " type --delay 30 --clearmodifiers '" + path + "'");
+    const auto popups_waited_for = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     bool first = true;
     return poll_until(
         [&] {
@@ -309,7 +310,7 @@ bool type_path_into_chooser(pid_t pid, const std::string& dialog, const std::str
                     return true;
                 popup = true;
             }
-            if (popup)
+            if (popup && std::chrono::steady_clock::now() < popups_waited_for)
                 return false;
             if (first) {
                 settled_screen();

@@ -133,7 +133,8 @@ TEST_F(x_server_reads, the_screen_pixels_hold_the_colour_the_window_shows)
     EXPECT_TRUE(gui_test::x_picture(0x7fffffff).empty());
 
     // Written and read back as a PNG, as the screenshots are.
-    const std::string path = gui_test::screenshot_path("x_picture_probe.png");
+    // Named by the process: copies of the test program may run side by side.
+    const std::string path = gui_test::screenshot_path("x_picture_probe_" + std::to_string(getpid()) + ".png");
     ASSERT_TRUE(gui_test::save_x_picture(screen, path));
     wxImage reread;
     ASSERT_TRUE(reread.LoadFile(path, wxBITMAP_TYPE_PNG));
@@ -159,7 +160,7 @@ TEST_F(x_server_reads, a_screenshot_written_in_process_holds_the_screen_or_its_c
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = gui_test::screenshot_path("x_screen_probe.png");
+        const std::string path = gui_test::screenshot_path("x_screen_probe_" + std::to_string(getpid()) + ".png");
         ASSERT_TRUE(gui_test::save_screen_picture(path, c.asked));
         wxImage written;
         ASSERT_TRUE(written.LoadFile(path, wxBITMAP_TYPE_PNG));
