@@ -118,10 +118,20 @@ inline bool wait_for_title_gone(pid_t pid, const std::string& pattern, double se
         seconds);
 }
 
+// The X id of `window` as xdotool and xprop print it (decimal, or hexadecimal after 0x); 0, which
+// names no window of a program, for a text that is not a whole number.
+inline std::uint64_t window_id(const std::string& window)
+{
+    char* end = nullptr;
+    const std::uint64_t id = std::strtoull(window.c_str(), &end, 0);
+    return end == window.c_str() || *end != '\0' ? 0 : id;
+}
+
 // A window's title as UTF-8, whatever the script (_NET_WM_NAME, as the toolkit sets it).
 inline std::string window_title(const std::string& window)
 {
-    return x_window_title(std::strtoull(window.c_str(), nullptr, 0));
+    const std::uint64_t id = window_id(window);
+    return id == 0 ? std::string() : x_window_title(id);
 }
 
 // The visible windows of process `pid`: its main window, dialogs and boxes.
@@ -180,8 +190,8 @@ inline bool window_manager_running()
 // Whether the window manager shows `window` maximised, polled until `seconds` have passed.
 inline bool wait_until_maximised(const std::string& window, double seconds)
 {
-    const std::uint64_t id = std::strtoull(window.c_str(), nullptr, 0);
-    return poll_until([&] { return x_window_maximised(id); }, seconds);
+    const std::uint64_t id = window_id(window);
+    return id != 0 && poll_until([&] { return x_window_maximised(id); }, seconds);
 }
 
 // Activates `window` and types the xdotool key sequence into it.
@@ -243,16 +253,12 @@ inline bool mostly_light(const wxImage& image)
     return 2 * light > static_cast<long>(image.GetWidth()) * image.GetHeight();
 }
 
-// The pixels of `window` (its id as xdotool and xprop print it: decimal, or hexadecimal after 0x)
-// as the X server shows them now; an invalid image when the server does not hand them over
-// (the window is gone or partly off the screen).
+// The pixels of `window` as the X server shows them now; an invalid image when the server does
+// not hand them over (the window is gone or partly off the screen).
 inline wxImage window_image(const std::string& window)
 {
-    char* end = nullptr;
-    const std::uint64_t id = std::strtoull(window.c_str(), &end, 0);
-    if (id == 0 || end == nullptr || *end != '\0')
-        return wxImage();
-    return x_picture(id).image();
+    const std::uint64_t id = window_id(window);
+    return id == 0 ? wxImage() : x_picture(id).image();
 }
 
 // A picture of `window` once the program has painted it (a freshly mapped window is black for a
@@ -306,7 +312,7 @@ bool type_path_into_chooser(pid_t pid, const std::string& dialog, const std::str
             for (const std::string& window : now) {
                 if (std::binary_search(before.begin(), before.end(), window))
                     continue;
-                if (!x_window_is_popup(std::strtoull(window.c_str(), nullptr, 0)))
+                if (!x_window_is_popup(window_id(window)))
                     return true;
                 popup = true;
             }

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -81,6 +80,19 @@ TEST_F(x_server_reads, the_windows_of_a_process_are_those_xdotool_finds)
     EXPECT_EQ(xdotool_visible(pattern), std::vector<std::string>{});
 }
 
+// Window ids as xdotool and xprop print them; anything else names no window, so a search that
+// printed an error is never taken for a window of the program.
+TEST(window_ids, are_read_in_decimal_or_hexadecimal_and_nothing_else)
+{
+    const struct {
+        const char* text;
+        std::uint64_t id;
+    } cases[] = {{"8388614", 8388614}, {"0x800006", 0x800006}, {"", 0}, {"12a", 0}, {"window", 0}, {"7 ", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(gui_test::window_id(c.text), c.id) << '"' << c.text << '"';
+    EXPECT_EQ(gui_test::window_title("no window"), "");
+}
+
 // A popup (a menu, a completion list) is told from a framed window by the server's own flag.
 TEST_F(x_server_reads, a_popup_is_told_from_a_framed_window)
 {
@@ -97,7 +109,7 @@ TEST_F(x_server_reads, a_popup_is_told_from_a_framed_window)
         },
         std::chrono::seconds(30)))
         << "the popup is not among the visible windows";
-    EXPECT_TRUE(gui_test::x_window_is_popup(std::strtoull(shown.c_str(), nullptr, 10)));
+    EXPECT_TRUE(gui_test::x_window_is_popup(gui_test::window_id(shown)));
     EXPECT_FALSE(gui_test::x_window_is_popup(id_));
     EXPECT_FALSE(gui_test::x_window_is_popup(0x7fffffff)) << "a window that does not exist";
     popup->Destroy();
