@@ -4,13 +4,11 @@
 // command: no further dialog, and the parts are still unsaved, so the close asks again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
-#include <vector>
 
 #include "tests/gui/process_support.h"
 
