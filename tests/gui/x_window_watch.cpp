@@ -61,9 +61,8 @@ void close_own_display(Display* display)
 }
 
 // A property of a window as Xlib hands it over: 8- and 16-bit items as bytes, 32-bit items each
-// in a long. Format 0 and nothing in it when the window has no such property.
+// in a long. Nothing in it when the window has no such property.
 struct t_property {
-    int format = 0;
     std::string bytes;
     std::vector<unsigned long> longs;
 };
@@ -81,7 +80,6 @@ t_property read_property(Display* display, Window window, Atom property, Atom ty
     if (XGetWindowProperty(display, window, property, 0, length, False, type, &actual, &format, &items, &after,
                            &data) == Success &&
         data != nullptr && (type == AnyPropertyType || actual == type)) {
-        read.format = format;
         if (format == 32)
             read.longs.assign(reinterpret_cast<const unsigned long*>(data),
                               reinterpret_cast<const unsigned long*>(data) + items);
