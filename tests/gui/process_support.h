@@ -261,11 +261,23 @@ inline wxImage window_image(const std::string& window)
     return id == 0 ? wxImage() : x_picture(id).image();
 }
 
+// `image`, the pixels of `window`, written as a PNG file at `path` and returned; when it is invalid
+// (the server would not hand the window over: partly off the screen), the window as the screen
+// shows it, photographed by ImageMagick and read back.
+inline wxImage write_window_picture(const std::string& window, const wxImage& image, const std::string& path)
+{
+    if (save_png_picture(image, path))
+        return image;
+    run_command("import -window " + window + " " + path + " 2>/dev/null");
+    wxImage shown;
+    shown.LoadFile(path, wxBITMAP_TYPE_PNG);
+    return shown;
+}
+
 // A picture of `window` once the program has painted it (a freshly mapped window is black for a
 // moment), polled until `seconds` have passed.
 inline void screenshot_when_painted(const std::string& window, const std::string& name, double seconds = 30)
 {
-    const std::string path = screenshot_path(name);
     wxImage image;
     poll_until(
         [&] {
@@ -273,12 +285,7 @@ inline void screenshot_when_painted(const std::string& window, const std::string
             return image.IsOk() && mostly_light(image);
         },
         seconds, std::chrono::milliseconds(200));
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-        wxImage::AddHandler(new wxPNGHandler);
-    // A window the server would not hand over (partly off the screen) is photographed as the
-    // screen shows it.
-    if (!image.IsOk() || !image.SaveFile(path, wxBITMAP_TYPE_PNG))
-        run_command("import -window " + window + " " + path + " 2>/dev/null");
+    write_window_picture(window, image, screenshot_path(name));
 }
 
 // ---- GTK file choosers ----

@@ -543,18 +543,7 @@ std::vector<wxPoint> drawn_cut_middles(const wxImage& image, int least)
 
 wxImage window_picture(const std::string& window, const std::string& name)
 {
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-        wxImage::AddHandler(new wxPNGHandler);
-    const std::string path = screenshot_path(name);
-    wxImage image = window_image(window);
-    if (image.IsOk()) {
-        image.SaveFile(path, wxBITMAP_TYPE_PNG);
-        return image;
-    }
-    // A window the server would not hand over (partly off the screen), as the screen shows it.
-    run_command("import -window " + window + " " + path + " 2>/dev/null");
-    image.LoadFile(path, wxBITMAP_TYPE_PNG);
-    return image;
+    return write_window_picture(window, window_image(window), screenshot_path(name));
 }
 
 }  // namespace

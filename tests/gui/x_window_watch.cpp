@@ -316,22 +316,16 @@ wxImage t_x_picture::image() const
     return result;
 }
 
-namespace {
-
-bool save_png(const wxImage& image, const std::string& path)
+bool save_png_picture(const wxImage& image, const std::string& path)
 {
-    if (!image.IsOk())
-        return false;
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
-    return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+    return image.IsOk() && image.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
-
-}  // namespace
 
 bool save_x_picture(const t_x_picture& picture, const std::string& path)
 {
-    return save_png(picture.image(), path);
+    return save_png_picture(picture.image(), path);
 }
 
 bool save_screen_picture(const std::string& path, const wxSize& size)
@@ -339,7 +333,7 @@ bool save_screen_picture(const std::string& path, const wxSize& size)
     wxImage image = x_picture().image();
     if (image.IsOk() && size.GetWidth() > 0 && size.GetHeight() > 0)
         image = image.GetSubImage(wxRect(wxPoint(0, 0), size).Intersect(wxRect(wxPoint(0, 0), image.GetSize())));
-    return save_png(image, path);
+    return save_png_picture(image, path);
 }
 
 struct t_x_window_watch::t_state {

@@ -42,6 +42,10 @@ struct t_x_picture {
 
 t_x_picture x_picture(std::uint64_t window = 0);
 
+// Writes `image` as a PNG file at `path`; false when it is invalid or cannot be written. The PNG
+// handler is registered either way, so PNG files read afterwards too.
+bool save_png_picture(const wxImage& image, const std::string& path);
+
 // Writes `picture` as a PNG file at `path`; false when it is empty or cannot be written.
 bool save_x_picture(const t_x_picture& picture, const std::string& path);
 
