@@ -22,6 +22,19 @@ function(velmora_target_options target)
   endif()
 endfunction()
 
+# velmora_needs_program(<target>): <target>'s tests start the program, which must be built first.
+# Under Ninja the program's file is a dependency of <target>'s link only, so <target>'s sources
+# compile while the program is still being built (a target dependency would hold them back until
+# it has linked, the last step of a long chain). Other generators know no rule for a file of
+# another target there, so they take the target dependency.
+function(velmora_needs_program target)
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:velmora>)
+  else()
+    add_dependencies(${target} velmora)
+  endif()
+endfunction()
+
 # velmora_library(<name> FOLDERS <dir>... DEPS <targets>...)
 # One library per subsystem folder, built from the folder's *.cpp. A folder that has no
 # sources yet gives an INTERFACE target, so the dependency graph can be declared up front.
