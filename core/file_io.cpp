@@ -215,6 +215,13 @@ bool replace_file_by_sibling(std::string_view path, const std::function<bool(std
     }
     if (exists && !may_write(target, existing))
         return false;
+    // The rename is an entry of the folder, which reaches the disk when the folder is synced:
+    // without that a power loss may bring back the old file after the save said it was done.
+    // The folder is opened first, so that one that cannot be synced leaves the target untouched.
+    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const t_descriptor folder{::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0)
+        return false;
     std::string sibling;
     const int fd = create_sibling(target, sibling);
     if (fd < 0)
@@ -225,7 +232,7 @@ bool replace_file_by_sibling(std::string_view path, const std::function<bool(std
         ::unlink(sibling.c_str());
         return false;
     }
-    return true;
+    return ::fsync(folder.fd) == 0;
 }
 
 bool replace_with_text(std::string_view path, std::string_view bytes)

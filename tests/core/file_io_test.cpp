@@ -363,6 +363,46 @@ TEST_F(file_io_folder, a_file_another_user_owns_is_refused_untouched)
     EXPECT_EQ(names(), (std::vector<std::string>{"nobody.xml", "out.xml"}));
 }
 
+// A save is done only when its rename is on the disk too, which takes a sync of the folder: a
+// folder the writer may write but not open (mode 0333, as a drop box) cannot be synced, so the
+// save is refused before anything is written, and the file there keeps its bytes.
+TEST_F(file_io_folder, a_folder_that_cannot_be_synced_refuses_the_save_untouched)
+{
+    const fs::path drop = folder_ / "drop";
+    fs::create_directory(drop);
+    const std::string target = (drop / "out.xml").string();
+    write(target, "the old file");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    const fs::perms write_only = fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                                 fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec;
+    fs::permissions(drop, write_only);
+    // Root opens any folder: the save then runs as another user, who may pass through the run's
+    // folder (mkdtemp made it the owner's alone).
+    if (::geteuid() == 0) {
+        fs::permissions(folder_.parent_path(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+        fs::permissions(folder_, fs::perms::all);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t k_nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(k_nobody) != 0 || ::setuid(k_nobody) != 0))
+            ::_exit(2);
+        ::_exit(replace_with_text(target, "the new file") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save reported done; 2: no such user";
+    fs::permissions(drop, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(bytes_of(target), "the old file");
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(drop))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"out.xml"});
+}
+
 // A device cannot be replaced: it is written as it is, and /dev/full reports the full disk.
 TEST_F(file_io_folder, a_device_is_written_as_it_is_and_stays)
 {
