@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string_view>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/scratch_folder.h"
+#include "tests/support/sibling_tags/scripted_sibling_tags.h"
 #include "tests/support/small_disk.h"
 
 namespace {
@@ -256,10 +258,13 @@ TEST_F(file_io_folder, a_full_disk_keeps_the_old_file_and_leaves_no_sibling)
     EXPECT_EQ(left, (std::vector<std::string>{"filler", "project.xml"}));
 }
 
-// Whatever goes by a name beside the target that a sibling once had (planted in a shared
+// Whatever goes by a name beside the target that a save's sibling takes (planted in a shared
 // folder, or left by a write that never ended) is neither written through nor removed: it may be
-// another write's sibling. The file a planted link names keeps its bytes, a device stays a
-// device, and the target becomes a file of its own with the new content.
+// another write's sibling. The entries are planted under the very names the save tries first
+// (its tags scripted), so the save must find each one taken and try the next tag: the file a
+// planted link names keeps its bytes, a device stays a device, and the target becomes a file of
+// its own with the new content, written through the third name. A save that opened its sibling
+// without O_EXCL would write through the links and the left file, or fail on the folder.
 TEST_F(file_io_folder, a_planted_sibling_is_never_written_through)
 {
     fs::create_directory(path("elsewhere"));
@@ -272,28 +277,58 @@ TEST_F(file_io_folder, a_planted_sibling_is_never_written_through)
         {"link_to_a_file", [this](const std::string& s) { fs::create_symlink(path("elsewhere/victim.xml"), s); }},
         {"link_to_nothing", [this](const std::string& s) { fs::create_symlink(path("elsewhere/new.xml"), s); }},
         {"link_to_a_device", [](const std::string& s) { fs::create_symlink("/dev/full", s); }},
-        {"left_file", [](const std::string& s) { write(s, "a half file"); }},
+        {"left_file", [](const std::string& s) { std::ofstream(s, std::ios::binary) << "a half file"; }},
         {"folder", [](const std::string& s) { fs::create_directory(s); }},
     };
+    constexpr int k_planted = 2;
     for (const t_case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string target = path(std::string(c.name) + ".xml");
         write(target, "old");
-        const std::string planted = target + ".partial";
-        c.plant(planted);
-        const auto planted_type = fs::symlink_status(planted).type();
+        const t_scripted_sibling_tags tags(42);
+        std::vector<std::string> planted;
+        for (int k = 0; k < k_planted; ++k)
+            planted.push_back(tags.name(target, k));
+        for (const std::string& entry : planted)
+            c.plant(entry);
+        const auto planted_type = fs::symlink_status(planted[0]).type();
         EXPECT_TRUE(replace_with_text(target, "new"));
+        EXPECT_EQ(tags.given(), k_planted + 1) << "a tag for each name taken, and one for the sibling written";
         EXPECT_FALSE(fs::is_symlink(target));
         EXPECT_EQ(bytes_of(target), "new");
-        EXPECT_EQ(fs::symlink_status(planted).type(), planted_type) << "the planted entry stays as it was";
-        if (planted_type == fs::file_type::regular) {
-            EXPECT_EQ(bytes_of(planted), "a half file");
+        for (const std::string& entry : planted) {
+            EXPECT_EQ(fs::symlink_status(entry).type(), planted_type) << "the planted entry stays as it was";
+            if (planted_type == fs::file_type::regular)
+                EXPECT_EQ(bytes_of(entry), "a half file");
+            fs::remove(entry);
         }
-        fs::remove(planted);
+        EXPECT_EQ(siblings_left(), std::vector<std::string>{});
     }
     EXPECT_EQ(bytes_of(path("elsewhere/victim.xml")), "the victim's own bytes");
     EXPECT_FALSE(fs::exists(path("elsewhere/new.xml")));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// A save whose every try finds its sibling's name taken gives up after a bound of tries (a
+// folder where that happens has something else wrong with it): it fails, the target keeps its
+// bytes, and what was planted stays.
+TEST_F(file_io_folder, a_save_that_finds_every_name_taken_fails_and_changes_nothing)
+{
+    const std::string target = path("project.xml");
+    write(target, "old");
+    const t_scripted_sibling_tags tags(7);
+    std::vector<std::string> planted;
+    for (int k = 0; k < 64; ++k) {
+        planted.push_back(tags.name(target, k));
+        std::ofstream(planted.back(), std::ios::binary) << "a half file";
+    }
+    EXPECT_FALSE(replace_with_text(target, "new"));
+    EXPECT_GT(tags.given(), 1) << "the save tried more than one name";
+    EXPECT_LT(tags.given(), 64) << "the save gave up within its bound";
+    EXPECT_EQ(bytes_of(target), "old");
+    for (const std::string& entry : planted)
+        EXPECT_EQ(bytes_of(entry), "a half file");
+    EXPECT_EQ(siblings_left().size(), planted.size());
 }
 
 // A file nobody may write (mode 0444 or 0400, also at the end of a link) is refused like any

@@ -1213,7 +1213,8 @@ TEST(project_file_saved_size, a_result_too_large_to_read_back_is_refused_at_its_
                               &p.linear, &p.true_shape, true, nullptr, nullptr, &refused_size));
     EXPECT_GE(refused_size, counted);
     EXPECT_EQ(read_file(dir.file("p.xml")), "kept");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("p.xml") + ".partial"));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir.file("p.xml")).parent_path()))
+        EXPECT_EQ(entry.path().filename(), "p.xml") << "nothing but the file that was there";
 
     EXPECT_TRUE(save_project(dir.file("p.xml"), p.parts, true, p.stock, true, p.parameters, true, &p.rectangular,
                              &p.linear, &p.true_shape, false, nullptr, nullptr, &refused_size));

@@ -12,6 +12,7 @@
 #include "project/project_file.h"
 #include "project/record_files.h"
 #include "project_test_support.h"
+#include "tests/support/sibling_tags/scripted_sibling_tags.h"
 #include "tests/support/small_disk.h"
 
 namespace {
@@ -93,9 +94,10 @@ TEST_P(writers_replace_safely, refuse_a_file_nobody_may_write)
     EXPECT_EQ(siblings_beside(target), std::vector<std::string>{}) << "a sibling is left";
 }
 
-// A link planted under a name a sibling had is not written through, nor removed (it may be
-// another write's): the file it names keeps its bytes, and the target becomes a file of its
-// own with the new content.
+// A link planted under the name the save gives its sibling (its tag scripted, so the test knows
+// the name before the save) is not written through, nor removed (it may be another write's):
+// the save takes the next name, the file the link names keeps its bytes, and the target becomes
+// a file of its own with the new content.
 TEST_P(writers_replace_safely, never_write_through_a_planted_sibling_link)
 {
     t_temp_dir dir;
@@ -103,14 +105,17 @@ TEST_P(writers_replace_safely, never_write_through_a_planted_sibling_link)
     const std::string victim = dir.file("victim");
     write_file(target, "old");
     write_file(victim, "the victim's own bytes");
-    fs::create_symlink(victim, target + ".partial");
+    const t_scripted_sibling_tags tags(42);
+    const std::string planted = tags.name(target, 0);
+    fs::create_symlink(victim, planted);
 
     EXPECT_TRUE(GetParam().write(target));
+    EXPECT_EQ(tags.given(), 2) << "the planted name, then one of the save's own";
     EXPECT_EQ(read_file(victim), "the victim's own bytes");
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_NE(read_file(target), "old");
-    EXPECT_EQ(fs::read_symlink(target + ".partial"), fs::path(victim)) << "the planted link stays";
-    fs::remove(target + ".partial");
+    EXPECT_EQ(fs::read_symlink(planted), fs::path(victim)) << "the planted link stays";
+    fs::remove(planted);
     EXPECT_EQ(siblings_beside(target), std::vector<std::string>{}) << "a sibling is left";
 }
 
