@@ -368,6 +368,13 @@ t_outline_fault circle_xml_fault(pugi::xml_node circle) {
     return {};
 }
 
+bool polygon_xml_of_no_vertex(pugi::xml_node polygon) {
+    if (polygon.child("vertex")) return false;
+    t_scoped_c_numeric_locale c_locale;
+    double count = 0.0;
+    return whole_number(polygon.child("num_vertices").text().get(), count) && count == 0.0;
+}
+
 bool shape_xml_states_nothing(pugi::xml_node shape) {
     for (pugi::xml_node child = shape.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element) return false;
@@ -378,7 +385,9 @@ bool shape_xml_states_nothing(pugi::xml_node shape) {
 t_outline_fault shape_xml_fault(pugi::xml_node shape, bool outline_required) {
     const pugi::xml_node polygon = shape.child("polygon");
     const pugi::xml_node circle = shape.child("circle");
-    if (polygon) {
+    // Earlier releases wrote an outline an edit had emptied as a polygon of no vertex, and read
+    // it as that empty polygon; such files open as they did.
+    if (polygon && !polygon_xml_of_no_vertex(polygon)) {
         if (t_outline_fault fault = polygon_xml_fault(polygon)) return fault;
     }
     if (circle) {

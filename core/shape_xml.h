@@ -75,7 +75,8 @@ struct t_outline_fault {
 
 // The first fault of a polygon element, in document order: a "num_vertices" that is present
 // and does not say how many "vertex" elements follow (its text), no vertex at all ("vertex"
-// missing: an outline of nothing), a vertex without "x" or "y", a number that is not one whole
+// missing: an outline of nothing; the shape check lets the empty polygon of earlier releases
+// pass, the polygon file does not), a vertex without "x" or "y", a number that is not one whole
 // number text (blanks around it aside) or out of bounds: "x", "y" and an arc's "center_x" and
 // "center_y" (coordinate_within_bounds, core/value_bounds.h), "bulge" (finite), "is_arc" and
 // an arc's "direction"; then an arc edge that neither its record nor its bulge describes ("arc"
@@ -91,13 +92,22 @@ t_outline_fault circle_xml_fault(pugi::xml_node circle);
 // earlier releases wrote for a shape of nothing, and what a shape of nothing reads from.
 bool shape_xml_states_nothing(pugi::xml_node shape);
 
+// Whether a polygon element is a polygon of no vertex as earlier releases wrote it for an
+// outline an edit or a run had emptied: no "vertex", and a "num_vertices" whose text is the
+// whole number 0 ("<polygon><num_vertices>0</num_vertices></polygon>"). read_polygon_xml
+// reads it as the empty polygon.
+bool polygon_xml_of_no_vertex(pugi::xml_node polygon);
+
 // The first fault of a shape element: of its first "polygon", then of its first "circle" (the
-// children read_shape_xml reads). With `outline_required` (a main shape: the part, sheet or
-// piece itself) a shape that holds other elements but neither is "polygon" missing: an
-// outline the reader would not see. An element that holds nothing (shape_xml_states_nothing)
-// passes: it reads as no outline, as it always has (a row is then the rectangle of its
-// sizes). Without `outline_required` (a hole) a shape with neither is the empty hole it has
-// always read as.
+// children read_shape_xml reads). A polygon of no vertex as earlier releases wrote it
+// (polygon_xml_of_no_vertex) passes, as the main shape of a row, a sheet or a piece and as a
+// hole: it reads as the empty polygon it always has (a row then takes the sizes of its empty
+// box); any other polygon without a vertex is polygon_xml_fault's. With `outline_required` (a
+// main shape: the part, sheet or piece itself) a shape that holds other elements but neither
+// is "polygon" missing: an outline the reader would not see. An element that holds nothing
+// (shape_xml_states_nothing) passes: it reads as no outline, as it always has (a row is then
+// the rectangle of its sizes). Without `outline_required` (a hole) a shape with neither is the
+// empty hole it has always read as.
 t_outline_fault shape_xml_fault(pugi::xml_node shape, bool outline_required);
 
 // The first fault of a part shape element, as read_part_shape_xml reads it: its first

@@ -158,7 +158,8 @@ bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element)
 // (shape_xml_fault, core/shape_xml.h). A main shape that holds elements must hold a
 // polygon or a circle; an absent one, an empty one ("<main_shape/>", which earlier releases
 // wrote for a sheet or piece without an outline) and a "hole" holding neither read as they
-// always have.
+// always have, and so does a polygon of no vertex as those releases wrote it, as an outline
+// or a hole (polygon_xml_of_no_vertex).
 // Only the holes the reader takes are looked at (those of a "holes" with a "count").
 t_outline_fault nested_sheet_outline_fault(const pugi::xml_node& element);
 

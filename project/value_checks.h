@@ -12,7 +12,8 @@
 //   part and stock rows: "length", "width", "height" (sizes: finite, not below 0); stock rows
 //     also the four trims (sizes) and "price" (finite); the outline and holes of "shape" as
 //     part_shape_xml_fault (core/shape_xml.h) finds them: a "num_vertices" (where present)
-//     that says how many "vertex" elements follow, at least one vertex, vertices with both
+//     that says how many "vertex" elements follow, at least one vertex (but for the polygon
+//     of no vertex earlier releases wrote, "num_vertices" 0), vertices with both
 //     coordinates, arc edges with their whole "arc" or a bulge to take the arc from, numbers
 //     that are whole number texts within their bounds, circles with their centre and radius,
 //     and a main shape that holds a polygon or a circle (a shape whose main shape is absent

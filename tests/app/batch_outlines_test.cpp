@@ -173,8 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      "stock row 1: radius missing"},
                       // An outline of nothing would be placed with nothing to cut, or as the box.
                       t_outline_case{"bracket_polygon_empty", bracket_polygon_empty, "parts row 2: vertex missing"},
-                      t_outline_case{"bracket_without_vertices", bracket_without_vertices,
-                                     "parts row 2: vertex missing"},
                       // A number the file does not say.
                       t_outline_case{"coordinate_no_number", coordinate_no_number, "parts row 2: x abc"},
                       t_outline_case{"coordinate_empty", coordinate_empty, "parts row 2: x )"},
@@ -200,6 +198,31 @@ TEST(BatchOutlineFields, AMainShapeOfNothingRunsAsTheRowsRectangle) {
     EXPECT_FALSE(parts.items[1].has_main_shape());
     EXPECT_EQ(parts.items[1].length.to_double(), 160.0);
     EXPECT_EQ(parts.items[1].width.to_double(), 80.0);
+}
+
+// A row whose outline is a polygon of no vertex, as earlier releases wrote an outline an edit
+// had emptied, opens as they read it (the outline of no vertex, the sizes of its empty box) and
+// runs; the output holds the row as the rectangle of those sizes and opens again.
+TEST(BatchOutlineFields, APolygonOfNoVertexOpensAsEarlierReleasesReadIt) {
+    const std::string project = bracket_without_vertices(read_file(examples_dir() / "true_shape_demo.xml"));
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", project);
+    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    ASSERT_EQ(result.exit_code, 0) << result.describe();
+    const t_loaded_project input = load_project_file(dir / "in.xml");
+    ASSERT_TRUE(input.ok);
+    const t_polygon* outline = bracket(input);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->count(), 0);
+    EXPECT_EQ(input.manager->parts.items[1].length.to_double(), 0.0);
+    EXPECT_EQ(input.manager->parts.items[1].width.to_double(), 0.0);
+    const t_loaded_project output = load_project_file(dir / "out.xml");
+    ASSERT_TRUE(output.ok);
+    ASSERT_GE(output.manager->parts.count(), 2);
+    EXPECT_FALSE(output.manager->parts.items[1].has_main_shape());
+    EXPECT_EQ(output.manager->parts.items[1].length.to_double(), 0.0);
 }
 
 // What the program writes it reads back as it meant it, rows without an outline of their own

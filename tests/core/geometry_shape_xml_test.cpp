@@ -729,9 +729,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "<s><main_shape><polygon><num_vertices>4</num_vertices>" TRIANGLE "</polygon></main_shape></s>",
                      "num_vertices", "4", false},
         t_fault_case{"no_vertex", "<s><main_shape><polygon/></main_shape></s>", "vertex", "", true},
+        // What earlier releases wrote for an outline an edit or a run had emptied, and read as the
+        // empty polygon; only a count of 0 that is a whole number says so.
         t_fault_case{"count_0_and_no_vertex",
-                     "<s><main_shape><polygon><num_vertices>0</num_vertices></polygon></main_shape></s>", "vertex", "",
-                     true},
+                     "<s><main_shape><polygon><num_vertices>0</num_vertices></polygon></main_shape></s>", "", "",
+                     false},
+        t_fault_case{"count_0_and_no_vertex_as_a_hole",
+                     "<s><main_shape><polygon>" TRIANGLE "</polygon></main_shape><holes><hole><polygon>"
+                     "<num_vertices>0</num_vertices></polygon></hole></holes></s>",
+                     "", "", false},
+        t_fault_case{"count_no_number_and_no_vertex",
+                     "<s><main_shape><polygon><num_vertices>none</num_vertices></polygon></main_shape></s>", "vertex",
+                     "", true},
         // What earlier releases wrote for a shape without an outline, and read as none.
         t_fault_case{"main_shape_of_nothing", "<s><main_shape/></s>", "", "", false},
         t_fault_case{"main_shape_of_unknown_elements", "<s><main_shape><square/></main_shape></s>", "polygon", "",

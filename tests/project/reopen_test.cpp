@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -330,6 +331,219 @@ TEST(reopen_records_without_outline, are_saved_as_no_outline_and_open_again)
     EXPECT_EQ(back.pieces[1].main_shape.polygon->count(), 4);
     ASSERT_EQ(back.pieces[1].holes.size(), 1u);
     EXPECT_TRUE(back.pieces[1].holes[0].shape.empty());
+}
+
+// ---- polygons of no vertex, as earlier releases wrote them ----
+
+std::string polygon_text(const t_shape& shape)
+{
+    std::string text;
+    if (shape.polygon)
+        text += "polygon of " + std::to_string(shape.polygon->vertices.size()) + " (" +
+                decimals_to_four(std::to_string(shape.polygon->width)) + " x " +
+                decimals_to_four(std::to_string(shape.polygon->height)) + ")";
+    if (shape.circle)
+        text += std::string(text.empty() ? "" : " and ") + "circle";
+    return text.empty() ? "nothing" : text;
+}
+
+std::string holes_text(const std::vector<t_shape>& holes)
+{
+    std::string text = "holes [";
+    for (const t_shape& hole : holes)
+        text += polygon_text(hole) + ";";
+    return text + "]";
+}
+
+std::string holes_text(const std::vector<t_hole>& holes)
+{
+    std::vector<t_shape> shapes;
+    for (const t_hole& hole : holes)
+        shapes.push_back(hole.shape);
+    return holes_text(shapes);
+}
+
+// A row as the readers took it: its sizes and its outline.
+template <class t_row>
+std::string row_text(const t_row& row)
+{
+    std::string text = decimals_to_four(std::to_string(row.length.to_double())) + " x " +
+                       decimals_to_four(std::to_string(row.width.to_double())) + ", ";
+    if (!row.shape)
+        return text + "no outline";
+    text += "outline " + (row.shape->main_shape ? polygon_text(*row.shape->main_shape) : "absent");
+    return text + ", " + (row.shape->holes ? holes_text(*row.shape->holes) : "no hole list");
+}
+
+std::string piece_text(const t_nested_piece& piece)
+{
+    return "outline " + polygon_text(piece.main_shape) + ", " + holes_text(piece.holes);
+}
+
+std::string sheet_text(const t_nested_sheet& sheet)
+{
+    return "outline " + polygon_text(sheet.main_shape) + ", " + holes_text(sheet.holes);
+}
+
+// One place of a project that holds a polygon of no vertex, and what the release that wrote
+// such files read there: the expected texts were taken from that release's reader, run on the
+// same documents.
+struct t_no_vertex_case {
+    const char* name;
+    const char* parts;     // the rows of "parts"
+    const char* stock;     // the rows of "stock"
+    const char* results;   // the sheets of "results"/"true_shape"
+    std::function<std::string(const t_reopened_project&)> read;
+    const char* expected;
+};
+
+void PrintTo(const t_no_vertex_case& c, std::ostream* out) { *out << c.name; }
+
+#define NO_VERTEX "<polygon><num_vertices>0</num_vertices></polygon>"
+#define RECTANGLE(x0, y0, x1, y1)                                                                                   \
+    "<polygon><num_vertices>4</num_vertices><vertex><x>" #x0 "</x><y>" #y0 "</y></vertex><vertex><x>" #x1          \
+    "</x><y>" #y0 "</y></vertex><vertex><x>" #x1 "</x><y>" #y1 "</y></vertex><vertex><x>" #x0 "</x><y>" #y1       \
+    "</y></vertex></polygon>"
+#define PART_ROW(shape) "<row><shape>" shape "</shape><length>300</length><width>200</width><quantity>1</quantity></row>"
+#define STOCK_ROW(shape) "<row><shape>" shape "</shape><length>1000</length><width>500</width><quantity>3</quantity></row>"
+#define PIECE(main, holes)                                                                                          \
+    "<piece><main_shape>" main "</main_shape><holes><count>1</count>" holes "</holes><index>0</index></piece>"
+#define SHEET(main, holes, pieces)                                                                                  \
+    "<sheet_true_shape><main_shape>" main "</main_shape><holes><count>1</count>" holes                             \
+    "</holes><pieces>" pieces "</pieces><quantity>1</quantity><index>0</index></sheet_true_shape>"
+
+constexpr const char* k_plain_part = PART_ROW("<main_shape>" RECTANGLE(0, 0, 50, 40) "</main_shape>");
+constexpr const char* k_plain_stock = STOCK_ROW("<main_shape>" RECTANGLE(0, 0, 1000, 500) "</main_shape>");
+
+class polygons_of_no_vertex : public ::testing::TestWithParam<t_no_vertex_case> {};
+
+// Each place that earlier releases wrote a polygon of no vertex in opens, and reads as those
+// releases read it (a row then takes the sizes of the empty polygon's box, 0 x 0, as it always
+// did); the project opens again after a save.
+TEST_P(polygons_of_no_vertex, read_as_the_releases_that_wrote_them_read_them)
+{
+    const t_no_vertex_case& c = GetParam();
+    t_temp_dir folder;
+    const std::string path = folder.file("earlier.xml");
+    write_file(path, std::string("<?xml version=\"1.0\"?>\n<data><parts>") + c.parts + "</parts><stock>" + c.stock +
+                         "</stock><results><true_shape>" + c.results + "</true_shape></results></data>\n");
+    const t_reopened_project project = open_project(path);
+    ASSERT_TRUE(project.opened) << why(project);
+    EXPECT_EQ(c.read(project), c.expected);
+    expect_saved_project_reopens(project, folder);
+}
+
+const t_no_vertex_case k_no_vertex_cases[] = {
+    {"part_outline", PART_ROW("<main_shape>" NO_VERTEX "</main_shape>"), k_plain_stock, "",
+     [](const t_reopened_project& p) { return row_text(p.parts.items.at(0)); },
+     "0.0000 x 0.0000, outline polygon of 0 (0.0000 x 0.0000), no hole list"},
+    {"part_outline_with_a_hole",
+     PART_ROW("<main_shape>" NO_VERTEX "</main_shape><holes><hole>" RECTANGLE(10, 10, 20, 20) "</hole></holes>"),
+     k_plain_stock, "", [](const t_reopened_project& p) { return row_text(p.parts.items.at(0)); },
+     "0.0000 x 0.0000, outline polygon of 0 (0.0000 x 0.0000), holes [polygon of 4 (10.0000 x 10.0000);]"},
+    {"part_hole",
+     PART_ROW("<main_shape>" RECTANGLE(0, 0, 50, 40) "</main_shape><holes><hole>" NO_VERTEX "</hole></holes>"),
+     k_plain_stock, "", [](const t_reopened_project& p) { return row_text(p.parts.items.at(0)); },
+     "50.0000 x 40.0000, outline polygon of 4 (50.0000 x 40.0000), holes [polygon of 0 (0.0000 x 0.0000);]"},
+    {"stock_outline", k_plain_part, STOCK_ROW("<main_shape>" NO_VERTEX "</main_shape>"), "",
+     [](const t_reopened_project& p) { return row_text(p.stock.items.at(0)); },
+     "0.0000 x 0.0000, outline polygon of 0 (0.0000 x 0.0000), no hole list"},
+    {"stock_hole", k_plain_part,
+     STOCK_ROW("<main_shape>" RECTANGLE(0, 0, 1000, 500) "</main_shape><holes><hole>" NO_VERTEX "</hole></holes>"), "",
+     [](const t_reopened_project& p) { return row_text(p.stock.items.at(0)); },
+     "1000.0000 x 500.0000, outline polygon of 4 (1000.0000 x 500.0000), holes [polygon of 0 (0.0000 x 0.0000);]"},
+    {"sheet_outline", k_plain_part, k_plain_stock, SHEET(NO_VERTEX, "", PIECE(RECTANGLE(10, 10, 60, 50), "")),
+     [](const t_reopened_project& p) { return sheet_text(p.nested.at(0)); },
+     "outline polygon of 0 (0.0000 x 0.0000), holes []"},
+    {"sheet_hole", k_plain_part, k_plain_stock,
+     SHEET(RECTANGLE(0, 0, 1000, 500), "<hole>" NO_VERTEX "</hole>", PIECE(RECTANGLE(10, 10, 60, 50), "")),
+     [](const t_reopened_project& p) { return sheet_text(p.nested.at(0)); },
+     "outline polygon of 4 (1000.0000 x 500.0000), holes [polygon of 0 (0.0000 x 0.0000);]"},
+    {"piece_outline", k_plain_part, k_plain_stock,
+     SHEET(RECTANGLE(0, 0, 1000, 500), "", PIECE(NO_VERTEX, "") PIECE(RECTANGLE(100, 100, 150, 140), "")),
+     [](const t_reopened_project& p) { return piece_text(p.nested.at(0).pieces.at(0)); },
+     "outline polygon of 0 (0.0000 x 0.0000), holes []"},
+    {"piece_hole", k_plain_part, k_plain_stock,
+     SHEET(RECTANGLE(0, 0, 1000, 500), "", PIECE(RECTANGLE(10, 10, 60, 50), "<hole>" NO_VERTEX "</hole>")),
+     [](const t_reopened_project& p) { return piece_text(p.nested.at(0).pieces.at(0)); },
+     "outline polygon of 4 (50.0000 x 40.0000), holes [polygon of 0 (0.0000 x 0.0000);]"},
+};
+
+INSTANTIATE_TEST_SUITE_P(places, polygons_of_no_vertex, ::testing::ValuesIn(k_no_vertex_cases),
+                         [](const ::testing::TestParamInfo<t_no_vertex_case>& info) { return std::string(info.param.name); });
+
+// Polygons without a vertex that no release wrote, and that the release that wrote the empty
+// ones could not read (a count that more vertices should follow) or that say no count of 0, stay
+// refused, naming the element.
+TEST(polygons_of_no_vertex_refused, unless_written_as_the_releases_wrote_them)
+{
+    struct t_case {
+        const char* name;
+        const char* parts;
+        const char* results;
+        const char* place;
+    };
+    const t_case cases[] = {
+        {"part_count_without_its_vertices", PART_ROW("<main_shape><polygon><num_vertices>2</num_vertices></polygon></main_shape>"), "",
+         "parts row 1: num_vertices 2"},
+        {"sheet_count_without_its_vertices", k_plain_part,
+         SHEET("<polygon><num_vertices>2</num_vertices></polygon>", "", ""), "results sheet 1: num_vertices 2"},
+        {"part_negative_count", PART_ROW("<main_shape><polygon><num_vertices>-1</num_vertices></polygon></main_shape>"), "",
+         "parts row 1: num_vertices -1"},
+        {"part_count_no_number", PART_ROW("<main_shape><polygon><num_vertices>abc</num_vertices></polygon></main_shape>"),
+         "", "parts row 1: vertex missing"},
+        {"part_without_a_count", PART_ROW("<main_shape><polygon/></main_shape>"), "", "parts row 1: vertex missing"},
+        {"piece_without_a_count", k_plain_part, SHEET(RECTANGLE(0, 0, 1000, 500), "", PIECE("<polygon/>", "")),
+         "results sheet 1: vertex missing"},
+    };
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t_temp_dir folder;
+        const std::string path = folder.file("refused.xml");
+        write_file(path, std::string("<?xml version=\"1.0\"?>\n<data><parts>") + c.parts + "</parts><stock>" +
+                             k_plain_stock + "</stock><results><true_shape>" + c.results +
+                             "</true_shape></results></data>\n");
+        const t_reopened_project project = open_project(path);
+        EXPECT_FALSE(project.opened);
+        EXPECT_EQ(refused_value_place(project.detail.refused), c.place);
+    }
+}
+
+// The project an earlier release saved with every such place (tests/data/project_file) opens
+// as that release read it, also through the parts and stock files' readers.
+TEST(polygons_of_no_vertex_file, reads_as_the_release_that_wrote_it_read_it)
+{
+    const std::string path = std::string(VELMORA_TEST_DATA_DIR) + "/project_file/polygons_of_no_vertex.xml";
+    const t_reopened_project project = open_project(path);
+    ASSERT_TRUE(project.opened) << why(project);
+    t_parts_list parts;
+    t_stock_list stock;
+    ASSERT_TRUE(import_parts_file(parts, path));
+    ASSERT_TRUE(load_stock_file(stock, path));
+    for (const t_parts_list* list : {&project.parts, static_cast<const t_parts_list*>(&parts)}) {
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(row_text(list->items[0]), "0.0000 x 0.0000, outline polygon of 0 (0.0000 x 0.0000), no hole list");
+        EXPECT_EQ(row_text(list->items[1]),
+                  "50.0000 x 40.0000, outline polygon of 4 (50.0000 x 40.0000), holes [polygon of 0 (0.0000 x 0.0000);]");
+    }
+    for (const t_stock_list* list : {&project.stock, static_cast<const t_stock_list*>(&stock)}) {
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(row_text(list->items[0]), "0.0000 x 0.0000, outline polygon of 0 (0.0000 x 0.0000), no hole list");
+        EXPECT_EQ(row_text(list->items[1]), "1000.0000 x 500.0000, outline polygon of 4 (1000.0000 x 500.0000), holes "
+                                            "[polygon of 0 (0.0000 x 0.0000);]");
+    }
+    ASSERT_EQ(project.nested.size(), 2u);
+    const std::string no_vertex = "polygon of 0 (0.0000 x 0.0000)";
+    EXPECT_EQ(sheet_text(project.nested[0]), "outline " + no_vertex + ", holes [" + no_vertex + ";]");
+    ASSERT_EQ(project.nested[0].pieces.size(), 2u);
+    EXPECT_EQ(piece_text(project.nested[0].pieces[0]), "outline " + no_vertex + ", holes [" + no_vertex + ";]");
+    EXPECT_EQ(piece_text(project.nested[0].pieces[1]),
+              "outline polygon of 4 (50.0000 x 40.0000), holes [" + no_vertex + ";]");
+    EXPECT_EQ(sheet_text(project.nested[1]), "outline polygon of 4 (1000.0000 x 500.0000), holes [" + no_vertex + ";]");
+    ASSERT_EQ(project.nested[1].pieces.size(), 2u);
+    EXPECT_EQ(piece_text(project.nested[1].pieces[0]), "outline " + no_vertex + ", holes []");
+    EXPECT_EQ(piece_text(project.nested[1].pieces[1]),
+              "outline polygon of 4 (50.0000 x 40.0000), holes [" + no_vertex + ";]");
 }
 
 }  // namespace

@@ -168,11 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An outline of nothing would be placed with nothing to cut, or as the row's box.
         t_value_refusal_case{"polygon_without_vertices", k_triangle, "<polygon></polygon>", "parts", 2, "vertex", ""},
         t_value_refusal_case{"polygon_empty", k_triangle, "<polygon/>", "parts", 2, "vertex", ""},
-        t_value_refusal_case{"polygon_of_count_0_without_vertices", k_triangle,
-                       "<polygon><num_vertices>0</num_vertices></polygon>", "parts", 2, "vertex", ""},
+        t_value_refusal_case{"polygon_of_a_count_no_number_without_vertices", k_triangle,
+                       "<polygon><num_vertices>none</num_vertices></polygon>", "parts", 2, "vertex", ""},
         t_value_refusal_case{"hole_polygon_without_vertices",
                        "<hole><circle><center_x>10</center_x><center_y>10</center_y><radius>2</radius></circle></hole>",
-                       "<hole><polygon><num_vertices>0</num_vertices></polygon></hole>", "parts", 2, "vertex", ""},
+                       "<hole><polygon/></hole>", "parts", 2, "vertex", ""},
         t_value_refusal_case{"main_shape_of_unknown_elements", k_main_triangle, "<main_shape><square/></main_shape>",
                        "parts", 2, "polygon", ""},
         // A number the file does not say: no number, more than a number, or one out of bounds.
@@ -336,6 +336,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A count written otherwise than "%d" that still says how many vertices follow.
         t_loads_case{"vertex_count_with_blanks_and_decimals", "<num_vertices>3</num_vertices>",
                      "<num_vertices> 3.0 </num_vertices>", outline_vertices, 3},
+        // The polygon of no vertex earlier releases wrote for an emptied outline, as the outline
+        // (the row takes the sizes of its empty box) and as a hole, is read as they read it.
+        t_loads_case{"polygon_of_count_0_without_vertices", k_triangle,
+                     "<polygon><num_vertices>0</num_vertices></polygon>", outline_vertices, 0},
+        t_loads_case{"hole_polygon_of_count_0_without_vertices",
+                     "<hole><circle><center_x>10</center_x><center_y>10</center_y><radius>2</radius></circle></hole>",
+                     "<hole><polygon><num_vertices>0</num_vertices></polygon></hole>", hole_count, 1},
         // A polygon without a count takes the vertices it holds.
         t_loads_case{"vertex_count_absent_before_vertices", "<num_vertices>3</num_vertices>", "", outline_vertices,
                      3},
