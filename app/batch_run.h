@@ -105,7 +105,7 @@ struct t_batch_outcome {
     bool stopped_by_stop_file = false;
     t_run_result run;  // the run's result code and details (status ok / output_unwritable)
     // Of an output refused for its size: at least the bytes it would take (0 otherwise), and
-    // the row or result sheet whose outlines write the most (largest_outline).
+    // the single outline that writes the most, by its row or result sheet (largest_outline).
     std::uintmax_t output_size = 0;
     t_refused_value output_largest;
     t_batch_summary summary;

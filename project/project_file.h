@@ -37,8 +37,8 @@ enum class t_project_read_status : int {
     no_data_root,   // well-formed, but without a top-level "data" element
     value_refused,  // a section asked for holds a value out of bounds (refused tells which)
     too_large_to_save,  // the sections read, written again, would exceed k_largest_read_file
-                        // (written_size: at least how many bytes; refused: the row or result
-                        // sheet whose outlines write the most, see largest_outline)
+                        // (written_size: at least how many bytes; refused: the single outline
+                        // that writes the most, by its row or result sheet, see largest_outline)
 };
 
 struct t_project_read_result {

@@ -50,7 +50,7 @@ t_refused_value refused_parameters_value(const pugi::xml_node& section);
 // the "sheet_true_shape" elements (1 for the first).
 t_refused_value refused_results_value(const pugi::xml_node& section);
 
-// "parts row 3: quantity -1" ("parts row 3: y missing", "results sheet 2: x abc", a result
-// sheet's outlines named by largest_outline: "results sheet 2: num_vertices 90000"): where the
+// "parts row 3: quantity -1" ("parts row 3: y missing", "results sheet 2: x abc", the largest
+// outline of a result sheet named by largest_outline: "results sheet 2: num_vertices 90000"): where the
 // value stands and what it is, for messages that name the file's own element names.
 std::string refused_value_place(const t_refused_value& refused);

@@ -265,11 +265,6 @@ std::uintmax_t least_row_outline_bytes(const std::optional<t_part_shape>& shape)
     return bytes;
 }
 
-std::size_t vertex_count(const t_shape& shape)
-{
-    return shape.polygon ? shape.polygon->vertices.size() : 0;
-}
-
 }  // namespace
 
 t_written_size_bounds rows_and_sheets_written_size(const t_parts_list& parts, bool write_parts,
@@ -310,37 +305,42 @@ t_refused_value largest_outline(const t_parts_list& parts, const t_stock_list& s
 {
     t_refused_value largest;
     std::uintmax_t most_bytes = 0;
-    const auto weigh = [&](const char* section, std::size_t index, std::uintmax_t bytes, std::size_t vertices) {
+    // One outline by itself, its "polygon" element at `depth`: the count named is that one
+    // outline's, never a sum over a row or a sheet.
+    const auto weigh = [&](const char* section, std::size_t index, const t_shape& shape, int depth) {
+        if (!shape.polygon || shape.polygon->empty())
+            return;
+        const std::uintmax_t bytes = least_polygon_xml_size(*shape.polygon, depth);
         if (bytes > most_bytes) {
             most_bytes = bytes;
-            largest = {section, static_cast<int32_t>(index + 1), "num_vertices", std::to_string(vertices)};
+            largest = {section, static_cast<int32_t>(index + 1), "num_vertices",
+                       std::to_string(shape.polygon->vertices.size())};
         }
     };
-    const auto row_vertices = [](const std::optional<t_part_shape>& shape) {
-        std::size_t vertices = 0;
-        if (shape && shape->main_shape)
-            vertices += vertex_count(*shape->main_shape);
-        if (shape && shape->holes)
+    const auto weigh_row = [&](const char* section, std::size_t index, const std::optional<t_part_shape>& shape) {
+        // The row writer leaves out a shape without an outline, holes and all.
+        if (!shape || !shape->main_shape || shape_without_outline(*shape->main_shape))
+            return;
+        weigh(section, index, *shape->main_shape, k_row_depth + 3);
+        if (shape->holes)
             for (const t_shape& hole : *shape->holes)
-                vertices += vertex_count(hole);
-        return vertices;
+                weigh(section, index, hole, k_row_depth + 4);
     };
     for (std::size_t i = 0; i < parts.items.size(); ++i)
-        weigh("parts", i, least_row_outline_bytes(parts.items[i].shape), row_vertices(parts.items[i].shape));
+        weigh_row("parts", i, parts.items[i].shape);
     for (std::size_t i = 0; i < stock.items.size(); ++i)
-        weigh("stock", i, least_row_outline_bytes(stock.items[i].shape), row_vertices(stock.items[i].shape));
+        weigh_row("stock", i, stock.items[i].shape);
+    constexpr int sheet_child = k_sheet_depth + 1;
+    constexpr int piece_child = sheet_child + 2;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
-        t_written_size_bounds sheet_bounds;
-        add_sheet(sheet_bounds, sheets[i], true);
-        std::size_t vertices = vertex_count(sheets[i].main_shape);
+        weigh("results", i, sheets[i].main_shape, sheet_child + 1);
         for (const t_hole& hole : sheets[i].holes)
-            vertices += vertex_count(hole.shape);
+            weigh("results", i, hole.shape, sheet_child + 2);
         for (const t_nested_piece& piece : sheets[i].pieces) {
-            vertices += vertex_count(piece.main_shape);
+            weigh("results", i, piece.main_shape, piece_child + 1);
             for (const t_hole& hole : piece.holes)
-                vertices += vertex_count(hole.shape);
+                weigh("results", i, hole.shape, piece_child + 2);
         }
-        weigh("results", i, sheet_bounds.least, vertices);
     }
     return largest;
 }

@@ -39,10 +39,12 @@ t_written_size_bounds rows_and_sheets_written_size(const t_parts_list& parts, bo
 // tell how many outlines the result writes. What a run is refused for before it starts.
 std::uintmax_t least_run_result_size(const t_parts_list& parts, const t_stock_list& stock);
 
-// The row of the parts or the stock, or the result sheet, whose outlines (main shape and holes;
-// a sheet's own outline with those of all its pieces) write the most bytes at least, named as a
-// refused value with its vertex count: section "parts", "stock" or "results", row the row's or
-// the sheet's number from 1, key "num_vertices". What to shorten, or leave out, when a project
-// is too large to be saved. Empty when no list has an outline.
+// The one outline that writes the most bytes at least (least_polygon_xml_size): the main shape
+// or a hole of a part or stock row, or a result sheet's own outline, one of its holes, a piece's
+// outline or one of a piece's holes. Named as a refused value with that outline's own vertex
+// count (never a sum over a row or a sheet): section "parts", "stock" or "results", row the
+// row's or the sheet's number from 1 (the sheet that holds the outline), key "num_vertices".
+// What to shorten, or leave out, when a project is too large to be saved. Empty when no list
+// has a polygon outline the writers write.
 t_refused_value largest_outline(const t_parts_list& parts, const t_stock_list& stock,
                                 const t_nested_sheet_list& sheets);

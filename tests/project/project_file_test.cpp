@@ -1147,7 +1147,8 @@ const std::string k_sheet_outline =
 // The same bound holds where the bulk lies in the results: a result sheet holding a piece of
 // many arcs at the farthest coordinates an outline may have, given by bulges alone, writes each
 // arc's record again, far more than the file holds; it is refused, and the message names that
-// sheet, where no part or stock row holds a large outline.
+// sheet, where no part or stock row holds a large outline, with the vertex count of the piece's
+// outline alone: the largest outline, not the sheet's outlines added up.
 TEST(project_file_saved_size, a_project_whose_results_are_too_large_names_the_sheet)
 {
     const int n = 600000;
@@ -1174,7 +1175,7 @@ TEST(project_file_saved_size, a_project_whose_results_are_too_large_names_the_sh
     EXPECT_EQ(detail.refused.section, "results");
     EXPECT_EQ(detail.refused.row, 1);
     EXPECT_EQ(detail.refused.key, "num_vertices");
-    EXPECT_EQ(detail.refused.text, std::to_string(n + 4));
+    EXPECT_EQ(detail.refused.text, std::to_string(n));
     EXPECT_TRUE(p.true_shape.empty());
     // Without its results the same file opens.
     t_project without;

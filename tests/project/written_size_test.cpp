@@ -8,10 +8,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <sstream>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "core/file_io.h"
 #include "project/project_file.h"
@@ -294,5 +298,153 @@ TEST(least_run_result_size, is_the_rows_outlines_whatever_the_run_places)
     EXPECT_LE(least_run_result_size(parts, {}), written_by_lists(one, true, false));
     EXPECT_GE(least_run_result_size(parts, {}), written_by_lists(one, true, false) * 9 / 10);
 }
+
+// ---- the largest outline ----
+
+// The one polygon of the project that the writer writes longest, found in the file it writes:
+// named by its section, its row or sheet number and its own count of "vertex" elements.
+std::string largest_written_polygon(const t_lists& lists)
+{
+    t_temp_dir dir;
+    const std::string path = dir.file("project.xml");
+    if (!save_project(path, lists.parts, true, lists.stock, true, t_technical_parameters{}, false, nullptr, nullptr,
+                      &lists.sheets, true, nullptr, nullptr))
+        return "not saved";
+    pugi::xml_document document;
+    if (!document.load_file(path.c_str()))
+        return "not read";
+    std::string place;
+    std::size_t longest = 0;
+    const auto weigh = [&](const pugi::xml_node& holder, const std::string& name) {
+        for (const pugi::xpath_node& found : holder.select_nodes(".//polygon")) {
+            // At its depth in the file (the root "data" at 0), as the file holds it.
+            unsigned depth = 0;
+            for (pugi::xml_node up = found.node(); up.parent().type() == pugi::node_element; up = up.parent())
+                ++depth;
+            std::ostringstream text;
+            found.node().print(text, "\t", pugi::format_default, pugi::encoding_utf8, depth);
+            if (text.str().size() <= longest)
+                continue;
+            longest = text.str().size();
+            std::size_t vertices = 0;
+            for (pugi::xml_node v = found.node().child("vertex"); v; v = v.next_sibling("vertex"))
+                ++vertices;
+            place = name + ": num_vertices " + std::to_string(vertices);
+        }
+    };
+    const pugi::xml_node data = document.child("data");
+    for (const char* section : {"parts", "stock"}) {
+        int row = 0;
+        for (pugi::xml_node r = data.child(section).child("row"); r; r = r.next_sibling("row"))
+            weigh(r, std::string(section) + " row " + std::to_string(++row));
+    }
+    int sheet = 0;
+    for (pugi::xml_node s = data.child("results").child("true_shape").child("sheet_true_shape"); s;
+         s = s.next_sibling("sheet_true_shape"))
+        weigh(s, "results sheet " + std::to_string(++sheet));
+    return place;
+}
+
+t_nested_piece piece_of(int vertices, int hole_vertices = 0)
+{
+    t_nested_piece piece;
+    piece.main_shape = polygon_shape(regular_polygon(vertices, 50));
+    if (hole_vertices > 0)
+        piece.holes.emplace_back().shape = polygon_shape(regular_polygon(hole_vertices, 10));
+    return piece;
+}
+
+t_nested_sheet sheet_of(int vertices, std::vector<t_nested_piece> pieces, int hole_vertices = 0)
+{
+    t_nested_sheet sheet;
+    sheet.quantity = 1;
+    sheet.main_shape = polygon_shape(regular_polygon(vertices, 1000));
+    if (hole_vertices > 0)
+        sheet.holes.emplace_back().shape = polygon_shape(regular_polygon(hole_vertices, 100));
+    sheet.pieces = std::move(pieces);
+    return sheet;
+}
+
+template <class t_row>
+t_row row_of(int vertices, std::vector<int> hole_vertices = {})
+{
+    t_row row;
+    row.shape = polygon_part(regular_polygon(vertices, 500));
+    for (const int n : hole_vertices)
+        row.shape->holes->push_back(polygon_shape(regular_polygon(n, 20)));
+    return row;
+}
+
+struct t_largest_case {
+    const char* name;
+    std::function<t_lists()> lists;
+    const char* place;  // "" when there is no outline to name
+};
+
+void PrintTo(const t_largest_case& c, std::ostream* out) { *out << c.name; }
+
+class largest_outline_named : public ::testing::TestWithParam<t_largest_case> {};
+
+// What a project too large to be saved names is one outline, the largest the file would hold,
+// with its own vertex count: never the count of a whole sheet (its outline, its holes and every
+// piece's) or of a whole row. Judged against the file the writer writes.
+TEST_P(largest_outline_named, is_the_largest_single_outline_written)
+{
+    const t_lists lists = GetParam().lists();
+    const t_refused_value largest = largest_outline(lists.parts, lists.stock, lists.sheets);
+    const std::string named = largest ? refused_value_place(largest) : "";
+    EXPECT_EQ(named, GetParam().place);
+    if (*GetParam().place != '\0')
+        EXPECT_EQ(named, largest_written_polygon(lists));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, largest_outline_named,
+    ::testing::Values(
+        t_largest_case{"pieces_of_one_sheet",
+                       [] {
+                           t_lists lists;
+                           lists.sheets.push_back(sheet_of(4, {piece_of(300), piece_of(299), piece_of(298)}));
+                           return lists;
+                       },
+                       "results sheet 1: num_vertices 300"},
+        t_largest_case{"a_sheet_outline",
+                       [] {
+                           t_lists lists;
+                           lists.sheets.push_back(sheet_of(40, {piece_of(30), piece_of(31)}));
+                           lists.sheets.push_back(sheet_of(500, {piece_of(30)}));
+                           return lists;
+                       },
+                       "results sheet 2: num_vertices 500"},
+        t_largest_case{"holes_of_a_sheet_and_of_a_piece",
+                       [] {
+                           t_lists lists;
+                           lists.sheets.push_back(sheet_of(4, {piece_of(30, 200)}, 150));
+                           lists.sheets.push_back(sheet_of(4, {piece_of(30)}, 180));
+                           return lists;
+                       },
+                       "results sheet 1: num_vertices 200"},
+        t_largest_case{"a_row_hole_and_rows_of_many_outlines",
+                       [] {
+                           t_lists lists;
+                           lists.parts.items.push_back(row_of<t_part_row>(100, {90, 90, 90}));
+                           lists.parts.items.push_back(row_of<t_part_row>(50, {20, 140}));
+                           lists.stock.items.push_back(row_of<t_stock_row>(120));
+                           lists.sheets.push_back(sheet_of(4, {piece_of(100), piece_of(100), piece_of(100)}));
+                           return lists;
+                       },
+                       "parts row 2: num_vertices 140"},
+        t_largest_case{"a_stock_row",
+                       [] {
+                           t_lists lists;
+                           lists.parts.items.push_back(row_of<t_part_row>(100, {90}));
+                           lists.stock.items.push_back(row_of<t_stock_row>(4));
+                           lists.stock.items.push_back(row_of<t_stock_row>(300, {10}));
+                           lists.sheets.push_back(sheet_of(4, {piece_of(250)}));
+                           return lists;
+                       },
+                       "stock row 2: num_vertices 300"},
+        t_largest_case{"no_polygon", [] { return t_lists{}; }, ""}),
+    [](const ::testing::TestParamInfo<t_largest_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
