@@ -16,6 +16,7 @@
 #include "drawing/sheet_drawing.h"
 #include "drawing/wx/image_export.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/support/sibling_tags/scripted_sibling_tags.h"
 #include "tests/support/small_disk.h"
 
 namespace {
@@ -117,22 +118,28 @@ TEST_P(picture_writers, refuse_a_picture_nobody_may_write)
     EXPECT_EQ(names_in(folder_), std::vector<std::string>{picture_name()});
 }
 
-// A link planted under a name a sibling had is neither written through nor removed: the file it
-// names keeps its bytes and the new picture, whole, takes the old one's place.
+// A link planted under the name the save gives its sibling (its tag scripted, so the test knows
+// the name before the save) is neither written through nor removed: the save takes the next
+// name, the file the link names keeps its bytes and the new picture, whole, takes the old one's
+// place.
 TEST_P(picture_writers, never_write_through_a_planted_sibling_link)
 {
     const fs::path picture = folder_ / picture_name();
     ASSERT_EQ(export_picture(picture, 100), t_image_export_status::written);
     const fs::path victim = folder_ / "victim.txt";
     std::ofstream(victim, std::ios::binary) << "the victim's own bytes";
-    fs::create_symlink(victim, picture.string() + ".partial");
+    const t_scripted_sibling_tags tags(42);
+    const fs::path planted = tags.name(picture.string(), 0);
+    fs::create_symlink(victim, planted);
 
     EXPECT_EQ(export_picture(picture, 300), t_image_export_status::written);
+    EXPECT_GE(tags.given(), 2) << "the planted name, then one of the save's own";
     EXPECT_EQ(bytes_of(victim), "the victim's own bytes");
     EXPECT_FALSE(fs::is_symlink(picture));
     const t_drawing wider = rectangle_of_width(300);
     EXPECT_EQ(decoded_size(picture), wxSize(image_frame(wider, 200, 10).width, 200)) << "the new, wider picture";
-    EXPECT_EQ(names_in(folder_), (std::vector<std::string>{picture_name(), picture_name() + ".partial", "victim.txt"}));
+    EXPECT_EQ(fs::read_symlink(planted), victim) << "the planted link stays";
+    EXPECT_EQ(names_in(folder_), (std::vector<std::string>{picture_name(), planted.filename().string(), "victim.txt"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(formats, picture_writers,
