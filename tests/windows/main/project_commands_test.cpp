@@ -394,7 +394,7 @@ TEST_F(project_commands, a_save_over_a_read_only_file_keeps_it)
 // A result too large to be kept in a project file stays in the window to be viewed, printed and
 // exported; Save says why it cannot keep it, with the megabytes and where the bulk lies, and a
 // file that was there keeps its bytes. Here a sheet of four pieces of 100,000 vertices whose
-// coordinates write 308 characters each (far_disc).
+// coordinates write 308 characters each (far_disc): the largest outline named is one piece's.
 TEST_F(project_commands, a_result_too_large_to_save_is_kept_and_save_says_why)
 {
     const t_polygon far = project_test::far_disc(100000);
@@ -414,7 +414,7 @@ TEST_F(project_commands, a_result_too_large_to_save_is_kept_and_save_says_why)
     wxTEST_DIALOG(window_->save_project_as(), choose_file(path), expect_message(seen, wxID_OK));
     const std::string text = seen.text.utf8_string();
     const std::string head = "Cannot save the file: " + path.string() + "\nThe project is too large to be saved: ";
-    const std::string tail = " MB > 256 MB\nResults| Sheet 1| Number of vertices: 400004";
+    const std::string tail = " MB > 256 MB\nResults| Sheet 1| Number of vertices: 100000";
     EXPECT_EQ(text.substr(0, head.size()), head) << text;
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
@@ -643,7 +643,7 @@ TEST_F(project_commands, a_project_too_large_to_save_says_so_and_opens_without_i
                   expect_message(seen, wxID_OK));
     const std::string text = seen.text.utf8_string();
     const std::string head = "Cannot open file: " + path.string() + "\nThe project is too large to be saved: ";
-    const std::string tail = " MB > 256 MB\nResults| Sheet 1| Number of vertices: 600004";
+    const std::string tail = " MB > 256 MB\nResults| Sheet 1| Number of vertices: 600000";
     EXPECT_EQ(text.substr(0, head.size()), head) << text;
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
