@@ -6,7 +6,9 @@
 // their places against each other: left stays left and top stays top.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
