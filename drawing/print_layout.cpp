@@ -76,6 +76,7 @@ t_print_fit print_fit(const t_drawing& drawing, const t_print_page_metrics& page
     if (fit.printable) {
         fit.offset_x = device_offset(fit.margin - across.min * fit.zoom);
         fit.offset_y = device_offset(fit.margin - down.min * fit.zoom);
+        fit.offset_y_from_bottom = device_offset(page.height - fit.margin - down.max * fit.zoom);
     }
     return fit;
 }

@@ -54,6 +54,10 @@ struct t_print_fit {
     // the second down the page (layout x). Meaningful when printable.
     int32_t offset_x = 0;
     int32_t offset_y = 0;
+    // The second offset for a renderer that counts down the page from its bottom edge (y up
+    // upright, or turned with the layout's x running up the page): the layout keeps the same
+    // place on the page, its far end `margin` pixels below the page's top.
+    int32_t offset_y_from_bottom = 0;
 };
 
 // Upright: text scale device ppi ÷ screen's vertical ppi, zoom the smaller of

@@ -28,10 +28,16 @@ void draw_print_fit(wxDC& dc, const t_drawing& drawing, const t_print_fit& fit, 
 {
     if (!fit.printable)
         return;
+    // The turned renderer lays the layout's y across the page and its x down it: that
+    // exchange of the axes is itself a mirror image, which its flip of x undoes. The screen
+    // with y up is the mirror image of the one with y down, so the flip is needed exactly when
+    // y points down.
+    // Either way the layout keeps its place at the top of the page; only the renderers that
+    // count from the page's bottom edge take the offset from there.
     if (fit.turned)
         draw_drawing_for_print(dc, drawing, page.width, page.height, fit.zoom, fit.text_scale, fit.offset_x,
-                               fit.offset_y, y_up);
+                               y_up ? fit.offset_y : fit.offset_y_from_bottom, !y_up);
     else
-        draw_drawing(dc, drawing, 0, 0, page.width, page.height, fit.zoom, fit.text_scale, fit.offset_x, fit.offset_y,
-                     y_up, false);
+        draw_drawing(dc, drawing, 0, 0, page.width, page.height, fit.zoom, fit.text_scale, fit.offset_x,
+                     y_up ? fit.offset_y_from_bottom : fit.offset_y, y_up, false);
 }

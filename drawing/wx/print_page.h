@@ -11,7 +11,8 @@
 t_print_page_metrics print_page_metrics(wxPrintout& printout);
 
 // Upright through draw_drawing, turned through draw_drawing_for_print, both without the axes
-// sign, texts at the fit's text scale, y growing upwards when `y_up`. An unprintable fit
-// draws nothing.
+// sign, texts at the fit's text scale. `y_up` is the axes option the screen and the pictures
+// follow: upright the page shows the layout as the screen does, turned it shows the screen's
+// picture turned by a quarter turn, never its mirror image. An unprintable fit draws nothing.
 void draw_print_fit(wxDC& dc, const t_drawing& drawing, const t_print_fit& fit, const t_print_page_metrics& page,
                     bool y_up);

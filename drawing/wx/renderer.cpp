@@ -215,12 +215,17 @@ void draw_drawing_for_print(wxDC& dc, const t_drawing& drawing, int32_t clip_wid
                 dc.SetPen(*wxBLACK_PEN);
                 dc.SetTextForeground(*wxBLACK);
                 dc.SetFont(label_font(t.font, font_scale));
-                const int32_t text_width = dc.GetTextExtent(text_of(t.text)).GetWidth();
-                const t_device_point anchor = at(flip ? t.x + t.height : t.x, t.y);
+                const wxSize extent = dc.GetTextExtent(text_of(t.text));
+                const t_device_point anchor = at(t.x, t.y);
+                // The text keeps its box on the layout: from the anchor along the layout's x
+                // by its width (a vertical text: by its height). With `flip` the layout's x
+                // runs up the page, so the box ends at the anchor instead of starting there.
                 if (t.angle == 90.0)
-                    dc.DrawText(text_of(t.text), anchor.x - text_width, anchor.y);
+                    dc.DrawText(text_of(t.text), anchor.x - extent.GetWidth(),
+                                flip ? anchor.y - extent.GetHeight() : anchor.y);
                 else
-                    dc.DrawRotatedText(text_of(t.text), anchor.x, anchor.y + text_width, t.angle + 90.0);
+                    dc.DrawRotatedText(text_of(t.text), anchor.x, flip ? anchor.y : anchor.y + extent.GetWidth(),
+                                       t.angle + 90.0);
             });
     dc.DestroyClippingRegion();
 }

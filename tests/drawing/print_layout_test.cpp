@@ -151,6 +151,9 @@ TEST(print_fit, the_bounds_keep_the_margin_from_every_edge)
         EXPECT_NEAR(up.offset_y + c.y * up.zoom, up.margin, 1.0);
         EXPECT_LE(up.offset_x + (c.x + c.width) * up.zoom, c.page_width - up.margin + 1.0);
         EXPECT_LE(up.offset_y + (c.y + c.height) * up.zoom, c.page_height - up.margin + 1.0);
+        // Counted from the page's bottom edge (y up), the layout's far end stays at the top
+        // margin: the same place on the page.
+        EXPECT_NEAR(c.page_height - up.offset_y_from_bottom - (c.y + c.height) * up.zoom, up.margin, 1.0);
 
         // Turned: the layout's y across the page, its x down the page.
         const t_print_fit tu = turned_print_fit(drawing, page, measurer, k_print_font);
@@ -160,6 +163,7 @@ TEST(print_fit, the_bounds_keep_the_margin_from_every_edge)
         EXPECT_NEAR(tu.offset_y + c.x * tu.zoom, tu.margin, 1.0);
         EXPECT_LE(tu.offset_x + (c.y + c.height) * tu.zoom, c.page_width - tu.margin + 1.0);
         EXPECT_LE(tu.offset_y + (c.x + c.width) * tu.zoom, c.page_height - tu.margin + 1.0);
+        EXPECT_NEAR(c.page_height - tu.offset_y_from_bottom - (c.x + c.width) * tu.zoom, tu.margin, 1.0);
     }
 }
 

@@ -82,6 +82,7 @@ bool t_printout_sheets_window::OnPrintPage(int page)
     else
         add_rectangular_sheet_texts(measurer, *rectangular, drawing, last_fit_.zoom, settings, settings.font_print,
                                     last_fit_.text_scale);
-    draw_print_fit(*dc, drawing, last_fit_, metrics, false);
+    // The sheet prints as the screen and the pictures show it, with the same axes.
+    draw_print_fit(*dc, drawing, last_fit_, metrics, settings.mirror);
     return true;
 }

@@ -143,6 +143,49 @@ TEST(renderer, the_print_renderer_writes_black_and_turns_texts)
     EXPECT_GT(box.right - box.left, box.bottom - box.top) << "a text at 90 degrees prints horizontal";
 }
 
+// The print renderer turned, with the layout's x down the page or (flipped) up it: a text keeps
+// the box it has on the layout, from its anchor along the layout's x by its width (a vertical
+// text by its height) and along the layout's y by its height (a vertical text: back by its
+// width), wherever the flip puts that box on the page.
+TEST(renderer, the_print_renderer_keeps_each_text_in_its_box)
+{
+    struct t_case {
+        double angle;
+        bool flip;
+    };
+    for (const t_case c : {t_case{0.0, false}, t_case{0.0, true}, t_case{90.0, false}, t_case{90.0, true}}) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << (c.flip ? ", flipped" : ""));
+        wxBitmap probe(10, 10);
+        wxMemoryDC measure(probe);
+        t_dc_text_measurer measurer(measure);
+        const int32_t w = measurer.text_width(u"MMMMMMMM", k_font, 1.0);
+        const int32_t h = measurer.text_height(u"MMMMMMMM", k_font, 1.0);
+        t_drawing drawing;
+        drawing.add_layer("a");
+        // Anchor at layout (60, 150); the stored height as the label writers store it.
+        drawing.add_text(0, u"MMMMMMMM", 60, 150, c.angle, k_font, k_colour_black, c.angle == 90.0 ? -w : h);
+        const int page = 400;
+        const int x_offset = 10;
+        const int y_offset = 20;
+        const wxImage image = render(page, page, [&](wxDC& dc) {
+            draw_drawing_for_print(dc, drawing, page, page, 1.0, 1.0, x_offset, y_offset, c.flip);
+        });
+        // Along the layout's x (down the page, or up it when flipped) and its y (across).
+        const int along_x = c.angle == 90.0 ? h : w;
+        const int anchor_down = c.flip ? page - 60 - y_offset : y_offset + 60;
+        const int top = c.flip ? anchor_down - along_x : anchor_down;
+        const int left = c.angle == 90.0 ? x_offset + 150 - w : x_offset + 150;
+        const int across = c.angle == 90.0 ? w : h;
+        const t_pixel_box ink = dark_box(image);
+        ASSERT_LE(ink.left, ink.right) << "no text drawn";
+        EXPECT_GE(ink.top, top - 2);
+        EXPECT_LE(ink.bottom, top + along_x + 2);
+        EXPECT_GE(ink.left, left - 2);
+        EXPECT_LE(ink.right, left + across + 2);
+        EXPECT_GT(ink.bottom - ink.top, along_x / 2) << "the text fills its box";
+    }
+}
+
 TEST(renderer, measures_texts_in_their_scaled_font)
 {
     wxBitmap bitmap(10, 10, 24);

@@ -91,7 +91,10 @@ class cad_printout_placement : public cad_printout, public testing::WithParamInt
 
 // A drawing twice as long as wide on a portrait page of 1050 × 1500: upright it spans the
 // page's width, turned its height. The black square marks the drawing's origin: upright it
-// lies top left with Y down and bottom left with Y up; turned its x runs down the page.
+// lies top left with Y down and bottom left with Y up; turned, the page shows the upright
+// picture turned by a quarter turn (never its mirror image): with Y down x runs up the page
+// and the square comes to the bottom left, with Y up x runs down it and the square comes to
+// the top left.
 TEST_P(cad_printout_placement, puts_the_drawing_inside_the_margins)
 {
     const t_placement_case& c = GetParam();
@@ -135,10 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
     cases, cad_printout_placement,
     testing::Values(t_placement_case{"upright_y_down", t_print_direction::as_it_is, false, false, true, true},
                     t_placement_case{"upright_y_up", t_print_direction::as_it_is, true, false, false, true},
-                    t_placement_case{"rotated_y_down", t_print_direction::rotated, false, true, true, true},
-                    t_placement_case{"rotated_y_up", t_print_direction::rotated, true, true, false, true},
+                    t_placement_case{"rotated_y_down", t_print_direction::rotated, false, true, false, true},
+                    t_placement_case{"rotated_y_up", t_print_direction::rotated, true, true, true, true},
                     t_placement_case{"automatic_turns_on_a_portrait_page", t_print_direction::automatic, false, true,
-                                     true, true}),
+                                     false, true}),
     [](const testing::TestParamInfo<t_placement_case>& info) { return std::string(info.param.name); });
 
 TEST_F(cad_printout, margin_is_the_w_of_the_print_font_plus_ten)
