@@ -6,20 +6,22 @@
 #include <vector>
 
 #include "core/arc_geometry.h"
+#include "core/edge_geometry.h"
 #include "core/polygon_operations.h"
 
 namespace {
 
 double distance(const t_point& a, const t_point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// The square root of a discriminant `value` whose terms are of the order of `scale`. Offset
-// edges meet the corner arcs tangentially, and there rounding leaves a discriminant of about
-// 1e-16 * scale instead of 0, which would move the meeting point by about 1e-8 * radius; a
-// value this close to 0 is taken as 0 (the tangent point).
-double tangent_safe_sqrt(double value, double scale) {
-    if (value <= 1e-13 * scale) return 0.0;
-    return std::sqrt(value);
-}
+// Offset edges meet the corner arcs tangentially, and there rounding leaves a squared half
+// chord of about 1e-16 of the squared radius instead of 0, which would move the meeting point
+// by about 1e-8 * radius; a half chord this short is taken as 0 (the tangent point). A level
+// edge (within tol) that touches a circle meets it there; any other tangent line does not
+// cross it.
+constexpr double k_tangent_share = 1e-13;
+
+t_meeting_rule level_line_rule(double tol) { return {tol, k_tangent_share, true}; }
+constexpr t_meeting_rule k_sloped_line_rule{INFINITY, k_tangent_share, false};
 
 // Sweep of an arc from its start and end angles in its direction; equal angles are a full turn.
 double sweep_from_angles(const t_arc& arc) {
@@ -56,78 +58,50 @@ t_arc arc_edge(const t_point& centre, double radius, uint8_t direction, double s
     return a;
 }
 
-// Where the circle about c with radius r meets the line through p1 and p2: the candidate with
-// the + signs first. A horizontal line within tol is handled on its own so that it meets a
-// circle it touches.
+// Where the circle about c with radius r meets the line through p1 and p2: the upper
+// candidate first. A level line (within tol) is taken at p1's height.
 int line_circle_for_segment(const t_point& p1, const t_point& p2, const t_point& c, double r,
                             t_point out[2], double tol) {
-    if (std::fabs(p1.y - p2.y) <= tol) {
-        const double h = p1.y - c.y;
-        if (std::fabs(std::fabs(h) - r) > tol && r <= std::fabs(h)) return 0;
-        const double m = tangent_safe_sqrt(r * r - h * h, r * r);
-        out[0] = {c.x + m, p1.y};
-        out[1] = {c.x - m, p1.y};
-        return 2;
-    }
-    const double dx = p2.x - p1.x, dy = p2.y - p1.y;
-    const double dr2 = dx * dx + dy * dy;
-    const double ax = p1.x - c.x, ay = p1.y - c.y;
-    const double bx = p2.x - c.x, by = p2.y - c.y;
-    const double d = ax * by - bx * ay;
-    const double disc = r * r * dr2 - d * d;
-    const double root = tangent_safe_sqrt(disc, r * r * dr2);
-    if (root == 0.0) return 0;  // a tangent line does not cross
-    const double s = dy < -1e-6 ? -1.0 : 1.0;
-    out[0] = {c.x + (d * dy + s * dx * root) / dr2, c.y + (-d * dx + std::fabs(dy) * root) / dr2};
-    out[1] = {c.x + (d * dy - s * dx * root) / dr2, c.y + (-d * dx - std::fabs(dy) * root) / dr2};
+    std::array<t_point, 2> points;
+    const bool level = std::fabs(p1.y - p2.y) <= tol;
+    const int count = level ? line_meets_circle(p1, {p1.x + 1.0, p1.y}, c, r, level_line_rule(tol), points)
+                            : line_meets_circle(p1, p2, c, r, k_sloped_line_rule, points);
+    if (count == 0) return 0;
+    // Level: the right one first.
+    const bool swap = level ? true : points[0].y < points[1].y;
+    out[0] = points[swap ? 1 : 0];
+    out[1] = points[swap ? 0 : 1];
     return 2;
 }
 
 // The line-circle candidates of the shared arc intersection, for the current arc's circle
-// against the straight other edge q1 -> q2 (a tangent line gives none unless horizontal).
-// Worked out about the centre (the foot of the perpendicular from it, plus and minus the half
-// chord along the line), so that the tangent test weighs the half chord against the radius
-// whatever the edge's length and slope. A bound on the discriminant in absolute units would
-// take the crossing of a short, nearly level edge (its discriminant goes with the slope squared
-// times the length to the fourth) for a tangent, and the walk along a corner arc would run on
-// past a small tooth's grown edge.
+// against the straight other edge q1 -> q2: the lower crossing first (a level one, the left
+// one). The tangent test weighs the half chord against the radius whatever the edge's length
+// and slope (core/edge_geometry.h): a bound on a discriminant in absolute units would take the
+// crossing of a short, nearly level edge (its discriminant goes with the slope squared times
+// the length to the fourth) for a tangent, and the walk along a corner arc would run on past a
+// small tooth's grown edge.
 int line_circle_for_arc(const t_point& q1, const t_point& q2, const t_point& c, double r,
                         t_point out[2], double tol) {
-    if (std::fabs(q1.y - q2.y) <= tol) {
-        const double h = q1.y - c.y;
-        if (std::fabs(h) - r > tol) return 0;
-        const double m = tangent_safe_sqrt(r * r - h * h, r * r);
-        out[0] = {c.x - m, q1.y};
-        out[1] = {c.x + m, q1.y};
-        return 2;
-    }
-    const double dy = q1.y - q2.y, dx = q1.x - q2.x;
-    const double ax = q1.x - c.x, ay = q1.y - c.y;
-    const double bx = q2.x - c.x, by = q2.y - c.y;
-    const double k = bx * ay - ax * by;  // the line is x dy - y dx = k about the centre
-    const double u = dx * dx + dy * dy;
-    // The half chord times the edge's length.
-    const double half_chord = tangent_safe_sqrt(r * r * u - k * k, r * r * u);
-    if (half_chord == 0.0) return 0;  // a tangent line does not cross
-    // The lower crossing first.
-    const double s = dy > 0.0 ? -1.0 : 1.0;
-    out[0] = {c.x + (k * dy + s * dx * half_chord) / u, c.y + (-k * dx + s * dy * half_chord) / u};
-    out[1] = {c.x + (k * dy - s * dx * half_chord) / u, c.y + (-k * dx - s * dy * half_chord) / u};
+    std::array<t_point, 2> points;
+    const bool level = std::fabs(q1.y - q2.y) <= tol;
+    const int count = level ? line_meets_circle(q1, {q1.x + 1.0, q1.y}, c, r, level_line_rule(tol), points)
+                            : line_meets_circle(q1, q2, c, r, k_sloped_line_rule, points);
+    if (count == 0) return 0;
+    const bool swap = level ? false : points[0].y > points[1].y;
+    out[0] = points[swap ? 1 : 0];
+    out[1] = points[swap ? 0 : 1];
     return 2;
 }
 
-// Circle-circle candidates of the shared arc intersection.
+// Circle-circle candidates of the shared arc intersection: the one on the right of the line
+// from a's centre to b's first.
 int circle_circle(const t_arc& a, const t_arc& b, t_point out[2], double tol) {
-    const double ra = std::fabs(a.radius), rb = std::fabs(b.radius);
-    const double dx = b.centre.x - a.centre.x, dy = b.centre.y - a.centre.y;
-    const double g = std::hypot(dx, dy);
-    if (g <= tol) return 0;
-    if (g - (ra + rb) > tol) return 0;
-    if (std::fabs(ra - rb) - g > tol) return 0;
-    const double t = (ra * ra - rb * rb + g * g) / (2.0 * g);
-    const double u = tangent_safe_sqrt(ra * ra - t * t, ra * ra);
-    out[0] = {a.centre.x + (t * dx + u * dy) / g, a.centre.y + (t * dy - u * dx) / g};
-    out[1] = {a.centre.x + (t * dx - u * dy) / g, a.centre.y + (t * dy + u * dx) / g};
+    std::array<t_point, 2> points;
+    if (circles_meet(a.centre, std::fabs(a.radius), b.centre, std::fabs(b.radius), level_line_rule(tol), points) == 0)
+        return 0;
+    out[0] = points[1];
+    out[1] = points[0];
     return 2;
 }
 
@@ -806,12 +780,14 @@ bool intersect_segment_with_edge(const t_point& p1, const t_point& p2, const t_p
     double best_distance = 0.0;
     for (int k = 0; k < count; ++k) {
         const t_point& x = candidates[k];
-        const double angle = point_angle_on_circle(x, other.centre, r);
-        if (!other.angle_in_sweep(other.start_angle, other.end_angle, angle, tol)) continue;
+        // The box first: most candidates lie off the stretch ahead, and the angle costs two
+        // inverse sines.
         if (!point_in_segment_box(x, pos, p2, tol)) continue;
         // A candidate at the walk's own position is where it already stands.
         const double dist = distance(x, pos);
         if (dist <= tol) continue;
+        const double angle = point_angle_on_circle(x, other.centre, r);
+        if (!other.angle_in_sweep(other.start_angle, other.end_angle, angle, tol)) continue;
         if (!have || dist < best_distance) {
             have = true;
             best_distance = dist;
@@ -833,6 +809,8 @@ bool intersect_arc_with_edge(const t_point& q1, const t_point& q2, const t_arc& 
     double best_advance = 0.0;
     for (int k = 0; k < count; ++k) {
         const t_point& x = candidates[k];
+        // A straight other edge's box first: it costs no inverse sine.
+        if (!other.is_arc && !point_in_segment_box(x, q1, q2, tol)) continue;
         const double u = point_angle_on_circle(x, cur.centre, r);
         if (!cur.angle_in_sweep(current_angle, cur.end_angle, u, tol)) continue;
         double u_other = 0.0;
@@ -840,8 +818,6 @@ bool intersect_arc_with_edge(const t_point& q1, const t_point& q2, const t_arc& 
             if (!cur.angle_in_sweep(cur.start_angle, cur.end_angle, u, tol)) continue;
             u_other = point_angle_on_circle(x, other.centre, std::fabs(other.radius));
             if (!other.angle_in_sweep(other.start_angle, other.end_angle, u_other, tol)) continue;
-        } else if (!point_in_segment_box(x, q1, q2, tol)) {
-            continue;
         }
         // A candidate at the walk's own position is where it already stands; of the others
         // the one that comes first along the current arc.
