@@ -7,6 +7,7 @@
 
 #include "core/arc_geometry.h"
 #include "core/edge_geometry.h"
+#include "core/outline_crossings.h"
 #include "core/polygon_operations.h"
 
 namespace {
@@ -836,6 +837,76 @@ bool intersect_arc_with_edge(const t_point& q1, const t_point& q2, const t_arc& 
 
 namespace {
 
+// The edges of an outline as edge geometry, each with its box; straight edges of no length
+// are left out.
+struct t_measured_edge {
+    t_edge_geometry edge;
+    t_box box;
+};
+
+std::vector<t_measured_edge> measured_edges(const t_polygon& p) {
+    std::vector<t_measured_edge> out;
+    const size_t n = p.vertices.size();
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const t_arc& e = p.edges[i];
+        t_measured_edge m;
+        m.edge.a = p.vertices[i].point();
+        m.edge.b = p.vertices[(i + 1) % n].point();
+        const double r = distance(m.edge.a, e.centre);
+        if (e.is_arc && r > 0.0) {
+            m.edge.arc = true;
+            m.edge.centre = e.centre;
+            m.edge.radius = r;
+            m.edge.start = std::atan2(m.edge.a.y - e.centre.y, m.edge.a.x - e.centre.x);
+            const double end = std::atan2(m.edge.b.y - e.centre.y, m.edge.b.x - e.centre.x);
+            double sweep = std::fmod(e.direction == 0 ? end - m.edge.start : m.edge.start - end, k_two_pi);
+            if (sweep < 0.0) sweep += k_two_pi;
+            if (!(sweep > 0.0) || distance(m.edge.a, m.edge.b) == 0.0) sweep = k_two_pi;
+            m.edge.sweep = e.direction == 0 ? sweep : -sweep;
+        } else if (!(distance(m.edge.a, m.edge.b) > 0.0)) {
+            continue;
+        }
+        m.box = {std::min(m.edge.a.x, m.edge.b.x), std::min(m.edge.a.y, m.edge.b.y),
+                 std::max(m.edge.a.x, m.edge.b.x), std::max(m.edge.a.y, m.edge.b.y)};
+        if (m.edge.arc) {
+            // The extremes of the circle the arc passes.
+            const double r_box = m.edge.radius;
+            if (arc_holds_angle(m.edge, 0.0, 0.0)) m.box.max_x = std::max(m.box.max_x, e.centre.x + r_box);
+            if (arc_holds_angle(m.edge, k_half_pi, 0.0)) m.box.max_y = std::max(m.box.max_y, e.centre.y + r_box);
+            if (arc_holds_angle(m.edge, k_pi, 0.0)) m.box.min_x = std::min(m.box.min_x, e.centre.x - r_box);
+            if (arc_holds_angle(m.edge, -k_half_pi, 0.0)) m.box.min_y = std::min(m.box.min_y, e.centre.y - r_box);
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
+// Whether `grown` keeps every edge of `outline` at least `reach` from its own edges. The walk
+// follows the outer boundary of the raw offset; of an outline that crosses itself, the raw
+// offset of a lobe that runs the other way lies inside the lobe, and the walk may close round
+// the rest while the lobe (which the raster, the area and the cut file all keep) stands out of
+// the grown outline or too near its edge.
+bool keeps_outline_at(const t_polygon& grown, const t_polygon& outline, double reach) {
+    std::vector<t_measured_edge> walls = measured_edges(grown);
+    const std::vector<t_measured_edge> edges = measured_edges(outline);
+    if (walls.empty() || edges.empty()) return false;
+    std::sort(walls.begin(), walls.end(),
+              [](const t_measured_edge& a, const t_measured_edge& b) { return a.box.min_x < b.box.min_x; });
+    double widest = 0.0;
+    for (const t_measured_edge& w : walls) widest = std::max(widest, w.box.max_x - w.box.min_x);
+    for (const t_measured_edge& e : edges) {
+        const t_box near{e.box.min_x - reach, e.box.min_y - reach, e.box.max_x + reach, e.box.max_y + reach};
+        auto w = std::lower_bound(walls.begin(), walls.end(), near.min_x - widest,
+                                  [](const t_measured_edge& m, double x) { return m.box.min_x < x; });
+        for (; w != walls.end() && w->box.min_x <= near.max_x; ++w) {
+            if (!w->box.overlaps(near)) continue;
+            if (!(distance_between_edges(e.edge, w->edge) >= reach)) return false;
+        }
+    }
+    return true;
+}
+
 // build_offset_outline's work; `box_stands_in` tells whether the grown bounding rectangle took
 // the walk's place.
 t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c, t_polygon& raw_outline,
@@ -873,6 +944,22 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
         e.end = result.vertices[(i + 1) % n].point();
     }
     result.update_bounding_box();
+    // Of an outline whose edges meet elsewhere than where one runs into the next (it crosses
+    // itself, or a spike or an arc's tail runs back over an edge), the walk's growth must keep
+    // every edge of it at the distance, else the grown box stands in. The answer is kept with
+    // the outline (crossings_note), so a part's turns ask the sweep once; an outline whose edges
+    // do not meet is grown as before.
+    if (outline_edges_meet(polygon)) {
+        double largest = 0.0;
+        for (const t_arc& e : raw_outline.edges)
+            if (e.is_arc) largest = std::max(largest, std::fabs(e.radius));
+        // The rounding of the walk's points, as the live boxes allow for it.
+        const double room = 2e-6 * (1.0 + d + largest) + 4.0 * tol * (1.0 + largest);
+        if (!keeps_outline_at(result, q, d - room)) {
+            box_stands_in = true;
+            return bounding_rectangle(q, d);
+        }
+    }
     return result;
 }
 
