@@ -946,10 +946,13 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
     result.update_bounding_box();
     // Of an outline whose edges meet elsewhere than where one runs into the next (it crosses
     // itself, or a spike or an arc's tail runs back over an edge), the walk's growth must keep
-    // every edge of it at the distance, else the grown box stands in. The answer is kept with
-    // the outline (crossings_note), so a part's turns ask the sweep once; an outline whose edges
-    // do not meet is grown as before.
-    if (outline_edges_meet(polygon)) {
+    // every edge of it at the distance, else the grown box stands in; an outline whose edges do
+    // not meet is grown as before. The covered area leaves the answer in the outline's note
+    // (crossings_note): taken from the note the part's outline keeps, which its turned copies
+    // carry, and swept only when there is none.
+    outline_covered_area(polygon);
+    const bool edges_meet = polygon.crossings_note.state >= 0 && polygon.crossings_note.state % 2 == 1;
+    if (edges_meet) {
         double largest = 0.0;
         for (const t_arc& e : raw_outline.edges)
             if (e.is_arc) largest = std::max(largest, std::fabs(e.radius));
