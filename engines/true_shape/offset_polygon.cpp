@@ -17,11 +17,11 @@ double distance(const t_point& a, const t_point& b) { return std::hypot(a.x - b.
 // Offset edges meet the corner arcs tangentially, and there rounding leaves a squared half
 // chord of about 1e-16 of the squared radius instead of 0, which would move the meeting point
 // by about 1e-8 * radius; a half chord this short is taken as 0 (the tangent point). A level
-// edge (within tol) that touches a circle meets it there; any other tangent line does not
-// cross it.
+// edge (within tol) and a circle that touch (missing by tol at most) meet there; any other
+// tangent line does not cross the circle.
 constexpr double k_tangent_share = 1e-13;
 
-t_meeting_rule level_line_rule(double tol) { return {tol, k_tangent_share, true}; }
+t_meeting_rule touching_rule(double tol) { return {tol, k_tangent_share, true}; }
 constexpr t_meeting_rule k_sloped_line_rule{INFINITY, k_tangent_share, false};
 
 // Sweep of an arc from its start and end angles in its direction; equal angles are a full turn.
@@ -65,7 +65,7 @@ int line_circle_for_segment(const t_point& p1, const t_point& p2, const t_point&
                             t_point out[2], double tol) {
     std::array<t_point, 2> points;
     const bool level = std::fabs(p1.y - p2.y) <= tol;
-    const int count = level ? line_meets_circle(p1, {p1.x + 1.0, p1.y}, c, r, level_line_rule(tol), points)
+    const int count = level ? line_meets_circle(p1, {p1.x + 1.0, p1.y}, c, r, touching_rule(tol), points)
                             : line_meets_circle(p1, p2, c, r, k_sloped_line_rule, points);
     if (count == 0) return 0;
     // Level: the right one first.
@@ -86,7 +86,7 @@ int line_circle_for_arc(const t_point& q1, const t_point& q2, const t_point& c, 
                         t_point out[2], double tol) {
     std::array<t_point, 2> points;
     const bool level = std::fabs(q1.y - q2.y) <= tol;
-    const int count = level ? line_meets_circle(q1, {q1.x + 1.0, q1.y}, c, r, level_line_rule(tol), points)
+    const int count = level ? line_meets_circle(q1, {q1.x + 1.0, q1.y}, c, r, touching_rule(tol), points)
                             : line_meets_circle(q1, q2, c, r, k_sloped_line_rule, points);
     if (count == 0) return 0;
     const bool swap = level ? false : points[0].y > points[1].y;
@@ -99,7 +99,7 @@ int line_circle_for_arc(const t_point& q1, const t_point& q2, const t_point& c, 
 // from a's centre to b's first.
 int circle_circle(const t_arc& a, const t_arc& b, t_point out[2], double tol) {
     std::array<t_point, 2> points;
-    if (circles_meet(a.centre, std::fabs(a.radius), b.centre, std::fabs(b.radius), level_line_rule(tol), points) == 0)
+    if (circles_meet(a.centre, std::fabs(a.radius), b.centre, std::fabs(b.radius), touching_rule(tol), points) == 0)
         return 0;
     out[0] = points[1];
     out[1] = points[0];
