@@ -1,7 +1,10 @@
 #include "core/arc_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#include "core/edge_geometry.h"
 
 namespace {
 
@@ -218,20 +221,16 @@ void t_arc::update_from_bulge() {
 bool t_arc::intersect_arc(const t_point& p1, const t_point& p2, const t_arc& other, t_point& q,
                           double tol) const {
     const t_point& c = centre;
+    std::array<t_point, 2> points;
     t_point candidates[2];
 
     if (other.is_arc) {
         const double ra = std::fabs(radius), rb = std::fabs(other.radius);
-        const double dx = other.centre.x - c.x, dy = other.centre.y - c.y;
-        const double g = std::hypot(dx, dy);
-        if (g <= tol) return false;                       // concentric
-        if (g - (ra + rb) > tol) return false;            // too far apart
-        if (std::fabs(ra - rb) - g > tol) return false;   // one inside the other
-        const double t = (radius * radius - other.radius * other.radius + g * g) / (2.0 * g);
-        const double under = radius * radius - t * t;
-        const double u = under <= 0.0 ? 0.0 : std::sqrt(under);
-        candidates[0] = {c.x + (t * dx + u * dy) / g, c.y + (t * dy - u * dx) / g};
-        candidates[1] = {c.x + (t * dx - u * dy) / g, c.y + (t * dy + u * dx) / g};
+        // Circles that miss by no more than tol touch; concentric ones within tol meet nowhere.
+        if (circles_meet(c, ra, other.centre, rb, t_meeting_rule{tol, 0.0, true}, points) == 0) return false;
+        // The one on the right of the line from this centre to the other first.
+        candidates[0] = points[1];
+        candidates[1] = points[0];
         for (const t_point& p : candidates) {
             const double on_a = point_angle_on_circle(p, c, ra);
             if (!angle_in_sweep(start_angle, end_angle, on_a, tol)) continue;
@@ -245,24 +244,23 @@ bool t_arc::intersect_arc(const t_point& p1, const t_point& p2, const t_arc& oth
 
     const double r = radius;
     if (std::fabs(p1.y - p2.y) <= tol) {
-        const double h = p1.y - c.y;
-        if (std::fabs(h) - r > tol) return false;
-        const double under = r * r - h * h;
-        const double m = under <= 0.0 ? 0.0 : std::sqrt(under);
-        candidates[0] = {c.x - m, p1.y};
-        candidates[1] = {c.x + m, p1.y};
+        // A level line (within tol) at p1's height, which touches the circle when it misses it
+        // by no more than tol; the left point first.
+        if (line_meets_circle(p1, {p1.x + 1.0, p1.y}, c, r, t_meeting_rule{tol, 0.0, true}, points) == 0)
+            return false;
+        candidates[0] = points[0];
+        candidates[1] = points[1];
     } else {
+        // A tangent line gives none: the discriminant of the crossing's height, dy² times the
+        // squared length times the squared half chord, at most tol.
         const double dy = p1.y - p2.y, dx = p1.x - p2.x;
-        const double o = p2.x * p1.y - p1.x * p2.y;
-        const double k = o - c.x * dy;
         const double u = dx * dx + dy * dy;
-        const double t = c.y * dy * dy - k * dx;
-        const double disc = t * t - u * (k * k + c.y * c.y * dy * dy - r * r * dy * dy);
-        if (disc <= tol) return false;  // no meeting point, or a tangent line
-        const double root = std::sqrt(disc);
-        const double y1 = (t - root) / u, y2 = (t + root) / u;
-        candidates[0] = {(y1 * dx + o) / dy, y1};
-        candidates[1] = {(y2 * dx + o) / dy, y2};
+        const double share = tol / (dy * dy * u * r * r);
+        if (line_meets_circle(p1, p2, c, r, t_meeting_rule{INFINITY, share, false}, points) == 0) return false;
+        // The lower point first.
+        const bool swap = points[0].y > points[1].y;
+        candidates[0] = points[swap ? 1 : 0];
+        candidates[1] = points[swap ? 0 : 1];
     }
     for (const t_point& p : candidates) {
         const double on_a = point_angle_on_circle(p, c, r);

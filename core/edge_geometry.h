@@ -78,6 +78,38 @@ double edge_nearest_share(const t_edge_geometry& edge, const t_point& p);
 // The edge's point at a share along it (a below 0, b above 1).
 t_point edge_point_at(const t_edge_geometry& edge, double share);
 
+// The distance between two edges: 0 where they meet, else the shortest between a point of
+// one and a point of the other (at an end of one, or where the line joining them is square to
+// both). The growth of an outline by the cutter measures with it whether its grown outline
+// keeps every edge of the outline it grew at the distance.
+double distance_between_edges(const t_edge_geometry& e, const t_edge_geometry& f);
+
+// How near a miss still meets, for the two primitives below: a line or a circle that misses
+// the circle by at most `reach` touches it, and so does one whose half chord (the half length
+// of the common chord) is no more than sqrt(`tangent_share`) times the radius, which rounding
+// leaves instead of 0 where the two meet tangentially. A touching pair gives its two points
+// alike (on the line of the centres, or the foot of the centre on the line) when
+// `touching_meets`, else none. Each caller keeps its own rule: the crossing test and the
+// placement check within a distance, the cutter's growth within a share of the radius.
+struct t_meeting_rule {
+    double reach = 0.0;
+    double tangent_share = 0.0;
+    bool touching_meets = true;
+};
+
+// The points where the line through a and b (a != b) meets the circle about c of radius r,
+// worked out about the centre (the foot of c on the line, plus and minus the half chord along
+// it), so that whether they touch weighs the half chord against the radius whatever the
+// line's length and slope: 2 (points[0] on a's side of the foot), or 0.
+int line_meets_circle(const t_point& a, const t_point& b, const t_point& c, double r, const t_meeting_rule& rule,
+                      std::array<t_point, 2>& points);
+
+// The points where the circles about pc of radius pr and about qc of radius qr meet: 2
+// (points[0] on the left of the line from pc to qc), or 0; concentric circles (centres within
+// rule.reach) meet nowhere.
+int circles_meet(const t_point& pc, double pr, const t_point& qc, double qr, const t_meeting_rule& rule,
+                 std::array<t_point, 2>& points);
+
 // The points where the line through a and b (a != b) meets the circle about c of radius r: 2,
 // or 0 when it passes farther than r + tol from c. A line within tol outside the circle touches
 // it: both points are then the foot of the centre on the line.

@@ -6,20 +6,23 @@
 #include <vector>
 
 #include "core/arc_geometry.h"
+#include "core/edge_geometry.h"
+#include "core/outline_crossings.h"
 #include "core/polygon_operations.h"
 
 namespace {
 
 double distance(const t_point& a, const t_point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// The square root of a discriminant `value` whose terms are of the order of `scale`. Offset
-// edges meet the corner arcs tangentially, and there rounding leaves a discriminant of about
-// 1e-16 * scale instead of 0, which would move the meeting point by about 1e-8 * radius; a
-// value this close to 0 is taken as 0 (the tangent point).
-double tangent_safe_sqrt(double value, double scale) {
-    if (value <= 1e-13 * scale) return 0.0;
-    return std::sqrt(value);
-}
+// Offset edges meet the corner arcs tangentially, and there rounding leaves a squared half
+// chord of about 1e-16 of the squared radius instead of 0, which would move the meeting point
+// by about 1e-8 * radius; a half chord this short is taken as 0 (the tangent point). A level
+// edge (within tol) and a circle that touch (missing by tol at most) meet there; any other
+// tangent line does not cross the circle.
+constexpr double k_tangent_share = 1e-13;
+
+t_meeting_rule touching_rule(double tol) { return {tol, k_tangent_share, true}; }
+constexpr t_meeting_rule k_sloped_line_rule{INFINITY, k_tangent_share, false};
 
 // Sweep of an arc from its start and end angles in its direction; equal angles are a full turn.
 double sweep_from_angles(const t_arc& arc) {
@@ -56,78 +59,50 @@ t_arc arc_edge(const t_point& centre, double radius, uint8_t direction, double s
     return a;
 }
 
-// Where the circle about c with radius r meets the line through p1 and p2: the candidate with
-// the + signs first. A horizontal line within tol is handled on its own so that it meets a
-// circle it touches.
+// Where the circle about c with radius r meets the line through p1 and p2: the upper
+// candidate first. A level line (within tol) is taken at p1's height.
 int line_circle_for_segment(const t_point& p1, const t_point& p2, const t_point& c, double r,
                             t_point out[2], double tol) {
-    if (std::fabs(p1.y - p2.y) <= tol) {
-        const double h = p1.y - c.y;
-        if (std::fabs(std::fabs(h) - r) > tol && r <= std::fabs(h)) return 0;
-        const double m = tangent_safe_sqrt(r * r - h * h, r * r);
-        out[0] = {c.x + m, p1.y};
-        out[1] = {c.x - m, p1.y};
-        return 2;
-    }
-    const double dx = p2.x - p1.x, dy = p2.y - p1.y;
-    const double dr2 = dx * dx + dy * dy;
-    const double ax = p1.x - c.x, ay = p1.y - c.y;
-    const double bx = p2.x - c.x, by = p2.y - c.y;
-    const double d = ax * by - bx * ay;
-    const double disc = r * r * dr2 - d * d;
-    const double root = tangent_safe_sqrt(disc, r * r * dr2);
-    if (root == 0.0) return 0;  // a tangent line does not cross
-    const double s = dy < -1e-6 ? -1.0 : 1.0;
-    out[0] = {c.x + (d * dy + s * dx * root) / dr2, c.y + (-d * dx + std::fabs(dy) * root) / dr2};
-    out[1] = {c.x + (d * dy - s * dx * root) / dr2, c.y + (-d * dx - std::fabs(dy) * root) / dr2};
+    std::array<t_point, 2> points;
+    const bool level = std::fabs(p1.y - p2.y) <= tol;
+    const int count = level ? line_meets_circle(p1, {p1.x + 1.0, p1.y}, c, r, touching_rule(tol), points)
+                            : line_meets_circle(p1, p2, c, r, k_sloped_line_rule, points);
+    if (count == 0) return 0;
+    // Level: the right one first.
+    const bool swap = level ? true : points[0].y < points[1].y;
+    out[0] = points[swap ? 1 : 0];
+    out[1] = points[swap ? 0 : 1];
     return 2;
 }
 
 // The line-circle candidates of the shared arc intersection, for the current arc's circle
-// against the straight other edge q1 -> q2 (a tangent line gives none unless horizontal).
-// Worked out about the centre (the foot of the perpendicular from it, plus and minus the half
-// chord along the line), so that the tangent test weighs the half chord against the radius
-// whatever the edge's length and slope. A bound on the discriminant in absolute units would
-// take the crossing of a short, nearly level edge (its discriminant goes with the slope squared
-// times the length to the fourth) for a tangent, and the walk along a corner arc would run on
-// past a small tooth's grown edge.
+// against the straight other edge q1 -> q2: the lower crossing first (a level one, the left
+// one). The tangent test weighs the half chord against the radius whatever the edge's length
+// and slope (core/edge_geometry.h): a bound on a discriminant in absolute units would take the
+// crossing of a short, nearly level edge (its discriminant goes with the slope squared times
+// the length to the fourth) for a tangent, and the walk along a corner arc would run on past a
+// small tooth's grown edge.
 int line_circle_for_arc(const t_point& q1, const t_point& q2, const t_point& c, double r,
                         t_point out[2], double tol) {
-    if (std::fabs(q1.y - q2.y) <= tol) {
-        const double h = q1.y - c.y;
-        if (std::fabs(h) - r > tol) return 0;
-        const double m = tangent_safe_sqrt(r * r - h * h, r * r);
-        out[0] = {c.x - m, q1.y};
-        out[1] = {c.x + m, q1.y};
-        return 2;
-    }
-    const double dy = q1.y - q2.y, dx = q1.x - q2.x;
-    const double ax = q1.x - c.x, ay = q1.y - c.y;
-    const double bx = q2.x - c.x, by = q2.y - c.y;
-    const double k = bx * ay - ax * by;  // the line is x dy - y dx = k about the centre
-    const double u = dx * dx + dy * dy;
-    // The half chord times the edge's length.
-    const double half_chord = tangent_safe_sqrt(r * r * u - k * k, r * r * u);
-    if (half_chord == 0.0) return 0;  // a tangent line does not cross
-    // The lower crossing first.
-    const double s = dy > 0.0 ? -1.0 : 1.0;
-    out[0] = {c.x + (k * dy + s * dx * half_chord) / u, c.y + (-k * dx + s * dy * half_chord) / u};
-    out[1] = {c.x + (k * dy - s * dx * half_chord) / u, c.y + (-k * dx - s * dy * half_chord) / u};
+    std::array<t_point, 2> points;
+    const bool level = std::fabs(q1.y - q2.y) <= tol;
+    const int count = level ? line_meets_circle(q1, {q1.x + 1.0, q1.y}, c, r, touching_rule(tol), points)
+                            : line_meets_circle(q1, q2, c, r, k_sloped_line_rule, points);
+    if (count == 0) return 0;
+    const bool swap = level ? false : points[0].y > points[1].y;
+    out[0] = points[swap ? 1 : 0];
+    out[1] = points[swap ? 0 : 1];
     return 2;
 }
 
-// Circle-circle candidates of the shared arc intersection.
+// Circle-circle candidates of the shared arc intersection: the one on the right of the line
+// from a's centre to b's first.
 int circle_circle(const t_arc& a, const t_arc& b, t_point out[2], double tol) {
-    const double ra = std::fabs(a.radius), rb = std::fabs(b.radius);
-    const double dx = b.centre.x - a.centre.x, dy = b.centre.y - a.centre.y;
-    const double g = std::hypot(dx, dy);
-    if (g <= tol) return 0;
-    if (g - (ra + rb) > tol) return 0;
-    if (std::fabs(ra - rb) - g > tol) return 0;
-    const double t = (ra * ra - rb * rb + g * g) / (2.0 * g);
-    const double u = tangent_safe_sqrt(ra * ra - t * t, ra * ra);
-    out[0] = {a.centre.x + (t * dx + u * dy) / g, a.centre.y + (t * dy - u * dx) / g};
-    out[1] = {a.centre.x + (t * dx - u * dy) / g, a.centre.y + (t * dy + u * dx) / g};
+    std::array<t_point, 2> points;
+    if (circles_meet(a.centre, std::fabs(a.radius), b.centre, std::fabs(b.radius), touching_rule(tol), points) == 0)
+        return 0;
+    out[0] = points[1];
+    out[1] = points[0];
     return 2;
 }
 
@@ -806,12 +781,14 @@ bool intersect_segment_with_edge(const t_point& p1, const t_point& p2, const t_p
     double best_distance = 0.0;
     for (int k = 0; k < count; ++k) {
         const t_point& x = candidates[k];
-        const double angle = point_angle_on_circle(x, other.centre, r);
-        if (!other.angle_in_sweep(other.start_angle, other.end_angle, angle, tol)) continue;
+        // The box first: most candidates lie off the stretch ahead, and the angle costs two
+        // inverse sines.
         if (!point_in_segment_box(x, pos, p2, tol)) continue;
         // A candidate at the walk's own position is where it already stands.
         const double dist = distance(x, pos);
         if (dist <= tol) continue;
+        const double angle = point_angle_on_circle(x, other.centre, r);
+        if (!other.angle_in_sweep(other.start_angle, other.end_angle, angle, tol)) continue;
         if (!have || dist < best_distance) {
             have = true;
             best_distance = dist;
@@ -833,6 +810,8 @@ bool intersect_arc_with_edge(const t_point& q1, const t_point& q2, const t_arc& 
     double best_advance = 0.0;
     for (int k = 0; k < count; ++k) {
         const t_point& x = candidates[k];
+        // A straight other edge's box first: it costs no inverse sine.
+        if (!other.is_arc && !point_in_segment_box(x, q1, q2, tol)) continue;
         const double u = point_angle_on_circle(x, cur.centre, r);
         if (!cur.angle_in_sweep(current_angle, cur.end_angle, u, tol)) continue;
         double u_other = 0.0;
@@ -840,8 +819,6 @@ bool intersect_arc_with_edge(const t_point& q1, const t_point& q2, const t_arc& 
             if (!cur.angle_in_sweep(cur.start_angle, cur.end_angle, u, tol)) continue;
             u_other = point_angle_on_circle(x, other.centre, std::fabs(other.radius));
             if (!other.angle_in_sweep(other.start_angle, other.end_angle, u_other, tol)) continue;
-        } else if (!point_in_segment_box(x, q1, q2, tol)) {
-            continue;
         }
         // A candidate at the walk's own position is where it already stands; of the others
         // the one that comes first along the current arc.
@@ -859,6 +836,76 @@ bool intersect_arc_with_edge(const t_point& q1, const t_point& q2, const t_arc& 
 }
 
 namespace {
+
+// The edges of an outline as edge geometry, each with its box; straight edges of no length
+// are left out.
+struct t_measured_edge {
+    t_edge_geometry edge;
+    t_box box;
+};
+
+std::vector<t_measured_edge> measured_edges(const t_polygon& p) {
+    std::vector<t_measured_edge> out;
+    const size_t n = p.vertices.size();
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const t_arc& e = p.edges[i];
+        t_measured_edge m;
+        m.edge.a = p.vertices[i].point();
+        m.edge.b = p.vertices[(i + 1) % n].point();
+        const double r = distance(m.edge.a, e.centre);
+        if (e.is_arc && r > 0.0) {
+            m.edge.arc = true;
+            m.edge.centre = e.centre;
+            m.edge.radius = r;
+            m.edge.start = std::atan2(m.edge.a.y - e.centre.y, m.edge.a.x - e.centre.x);
+            const double end = std::atan2(m.edge.b.y - e.centre.y, m.edge.b.x - e.centre.x);
+            double sweep = std::fmod(e.direction == 0 ? end - m.edge.start : m.edge.start - end, k_two_pi);
+            if (sweep < 0.0) sweep += k_two_pi;
+            if (!(sweep > 0.0) || distance(m.edge.a, m.edge.b) == 0.0) sweep = k_two_pi;
+            m.edge.sweep = e.direction == 0 ? sweep : -sweep;
+        } else if (!(distance(m.edge.a, m.edge.b) > 0.0)) {
+            continue;
+        }
+        m.box = {std::min(m.edge.a.x, m.edge.b.x), std::min(m.edge.a.y, m.edge.b.y),
+                 std::max(m.edge.a.x, m.edge.b.x), std::max(m.edge.a.y, m.edge.b.y)};
+        if (m.edge.arc) {
+            // The extremes of the circle the arc passes.
+            const double r_box = m.edge.radius;
+            if (arc_holds_angle(m.edge, 0.0, 0.0)) m.box.max_x = std::max(m.box.max_x, e.centre.x + r_box);
+            if (arc_holds_angle(m.edge, k_half_pi, 0.0)) m.box.max_y = std::max(m.box.max_y, e.centre.y + r_box);
+            if (arc_holds_angle(m.edge, k_pi, 0.0)) m.box.min_x = std::min(m.box.min_x, e.centre.x - r_box);
+            if (arc_holds_angle(m.edge, -k_half_pi, 0.0)) m.box.min_y = std::min(m.box.min_y, e.centre.y - r_box);
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
+// Whether `grown` keeps every edge of `outline` at least `reach` from its own edges. The walk
+// follows the outer boundary of the raw offset; of an outline that crosses itself, the raw
+// offset of a lobe that runs the other way lies inside the lobe, and the walk may close round
+// the rest while the lobe (which the raster, the area and the cut file all keep) stands out of
+// the grown outline or too near its edge.
+bool keeps_outline_at(const t_polygon& grown, const t_polygon& outline, double reach) {
+    std::vector<t_measured_edge> walls = measured_edges(grown);
+    const std::vector<t_measured_edge> edges = measured_edges(outline);
+    if (walls.empty() || edges.empty()) return false;
+    std::sort(walls.begin(), walls.end(),
+              [](const t_measured_edge& a, const t_measured_edge& b) { return a.box.min_x < b.box.min_x; });
+    double widest = 0.0;
+    for (const t_measured_edge& w : walls) widest = std::max(widest, w.box.max_x - w.box.min_x);
+    for (const t_measured_edge& e : edges) {
+        const t_box near{e.box.min_x - reach, e.box.min_y - reach, e.box.max_x + reach, e.box.max_y + reach};
+        auto w = std::lower_bound(walls.begin(), walls.end(), near.min_x - widest,
+                                  [](const t_measured_edge& m, double x) { return m.box.min_x < x; });
+        for (; w != walls.end() && w->box.min_x <= near.max_x; ++w) {
+            if (!w->box.overlaps(near)) continue;
+            if (!(distance_between_edges(e.edge, w->edge) >= reach)) return false;
+        }
+    }
+    return true;
+}
 
 // build_offset_outline's work; `box_stands_in` tells whether the grown bounding rectangle took
 // the walk's place.
@@ -897,6 +944,25 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
         e.end = result.vertices[(i + 1) % n].point();
     }
     result.update_bounding_box();
+    // Of an outline whose edges meet elsewhere than where one runs into the next (it crosses
+    // itself, or a spike or an arc's tail runs back over an edge), the walk's growth must keep
+    // every edge of it at the distance, else the grown box stands in; an outline whose edges do
+    // not meet is grown as before. The covered area leaves the answer in the outline's note
+    // (crossings_note): taken from the note the part's outline keeps, which its turned copies
+    // carry, and swept only when there is none.
+    outline_covered_area(polygon);
+    const bool edges_meet = polygon.crossings_note.state >= 0 && polygon.crossings_note.state % 2 == 1;
+    if (edges_meet) {
+        double largest = 0.0;
+        for (const t_arc& e : raw_outline.edges)
+            if (e.is_arc) largest = std::max(largest, std::fabs(e.radius));
+        // The rounding of the walk's points, as the live boxes allow for it.
+        const double room = 2e-6 * (1.0 + d + largest) + 4.0 * tol * (1.0 + largest);
+        if (!keeps_outline_at(result, q, d - room)) {
+            box_stands_in = true;
+            return bounding_rectangle(q, d);
+        }
+    }
     return result;
 }
 

@@ -7,10 +7,13 @@
 // slots narrower than twice the distance) the loops are cut away by walking the outer
 // boundary from its lowest point; concave corners come out sharp. When that walk cannot give
 // an outline at least as large as the grown bounding box, the bounding rectangle grown by the
-// distance takes its place.
+// distance takes its place; so it does for an outline whose edges meet (one that crosses
+// itself, or a spike running back over an edge) when the walk's outline comes nearer than the
+// distance to any edge of it: a lobe that runs the other way is grown inward, and the walk may
+// close round the rest of the outline without it.
 //
-// The input must be a simple counter-clockwise outline (interior to the left of each edge);
-// the result is counter-clockwise too. Cost: each step of the walk first tests only the edges
+// The input is meant to be a simple counter-clockwise outline (interior to the left of each
+// edge); the result is counter-clockwise too. Cost: each step of the walk first tests only the edges
 // that pass near a short stretch of its edge ahead (a grid over the edge boxes finds them and
 // a distance test keeps the ones that come near), widening the stretch only while that cannot
 // settle the step; the result is the one the test of every edge gives. The parts of grown

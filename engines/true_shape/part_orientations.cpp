@@ -152,7 +152,9 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
         // misses its end vertex is ended on its circle with a straight edge on to that vertex, as
         // the screen and the cut file draw it; split before the reversal, as an arc is taken from
         // its start vertex. The placed pieces keep the part's record (work_outline).
-        split_arcs_that_miss_their_end(rotated);
+        // Splitting nothing leaves the outline's edges as they were, and the answer kept with it
+        // to whether they meet (t_polygon::crossings_note), which the growth asks.
+        if (split_arcs_that_miss_their_end(rotated) == 0) rotated.crossings_note = part.work_outline->crossings_note;
         if (part.outline_area < 0.0 || reverse_rotation) rotated.make_counterclockwise(tol);
         rotated.rotate(reference, turn);
         rotated.update_bounding_box();

@@ -1,5 +1,5 @@
-// The edge primitives the crossing sweep and the placement check share, on cases worked out by
-// hand: a line or a circle that passes a circle at, just inside and just outside touching, with
+// The edge primitives the crossing sweep, the placement check and the cutter's growth share, on
+// cases worked out by hand (the distance between two edges also against dense sampling): a line or a circle that passes a circle at, just inside and just outside touching, with
 // and without a tolerance; arcs that sweep more than half a turn, either way round, and the
 // directions and distances they hold.
 #include "core/edge_geometry.h"
@@ -217,5 +217,79 @@ INSTANTIATE_TEST_SUITE_P(
                         {0.5 * std::cos(250 * k_pi_here / 180), 0.5 * std::sin(250 * k_pi_here / 180)}, 0.5,
                         200.0 / 200.0},
         t_distance_case{"arc_from_its_centre", arc(0, 0, 2, 0, 270), {0, 0}, 2.0, 0.0}));
+
+// ---- two edges ----
+
+struct t_two_edges_case {
+    const char* name;
+    t_edge_geometry e;
+    t_edge_geometry f;
+    double distance;
+};
+
+void PrintTo(const t_two_edges_case& c, std::ostream* out) { *out << c.name; }
+
+class DistanceBetweenEdges : public testing::TestWithParam<t_two_edges_case> {};
+
+// The nearest of 20,001 points along one edge, each measured to the other: within the spacing
+// of the points above the true distance.
+double sampled_distance(const t_edge_geometry& e, const t_edge_geometry& f)
+{
+    double best = HUGE_VAL;
+    for (int k = 0; k <= 20000; ++k)
+        best = std::min(best, distance_to_edge(f, edge_point_at(e, k / 20000.0)));
+    return best;
+}
+
+TEST_P(DistanceBetweenEdges, IsTheShortestBetweenTheirPoints)
+{
+    const t_two_edges_case& c = GetParam();
+    EXPECT_NEAR(distance_between_edges(c.e, c.f), c.distance, 1e-9);
+    EXPECT_NEAR(distance_between_edges(c.f, c.e), c.distance, 1e-9);
+    // Never more than any pair of their points: the sampled distance from either side.
+    EXPECT_LE(distance_between_edges(c.e, c.f), std::min(sampled_distance(c.e, c.f), sampled_distance(c.f, c.e)) + 1e-12);
+    EXPECT_NEAR(distance_between_edges(c.e, c.f), std::min(sampled_distance(c.e, c.f), sampled_distance(c.f, c.e)), 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DistanceBetweenEdges,
+    testing::Values(
+        t_two_edges_case{"segments_crossing", segment({0, 0}, {10, 10}), segment({0, 10}, {10, 0}), 0.0},
+        t_two_edges_case{"segments_parallel", segment({0, 0}, {10, 0}), segment({2, 3}, {8, 3}), 3.0},
+        t_two_edges_case{"segment_end_to_segment", segment({0, 0}, {10, 0}), segment({5, 2}, {5, 9}), 2.0},
+        t_two_edges_case{"segments_end_to_end", segment({0, 0}, {1, 0}), segment({4, 4}, {9, 4}), 5.0},
+        // The arc's point square to the segment, away from either end: its top at (0, 2).
+        t_two_edges_case{"arc_top_under_a_segment", arc(0, 0, 2, 30, 120), segment({-5, 3}, {5, 3}), 1.0},
+        t_two_edges_case{"segment_through_an_arc", arc(0, 0, 2, 30, 120), segment({-5, 1.5}, {5, 1.5}), 0.0},
+        // The segment passes the circle's gap: nearest are the arc's ends, at 30° and 150°.
+        t_two_edges_case{"segment_across_the_gap_of_an_arc", arc(0, 0, 2, 30, 120), segment({-5, -3}, {5, -3}),
+                         3.0 + 2.0 * std::sin(30 * k_pi_here / 180)},
+        // Arcs facing each other on the line of their centres, 10 apart with radii 2 and 3.
+        t_two_edges_case{"arcs_facing", arc(0, 0, 2, -45, 90), arc(10, 0, 3, 135, 90), 5.0},
+        // Circles 3 apart whose crossings at x = 1.5 lie in both sweeps.
+        t_two_edges_case{"arcs_crossing", arc(0, 0, 2, -60, 120), arc(3, 0, 2, 120, 120), 0.0},
+        t_two_edges_case{"arc_inside_a_concentric_arc", arc(0, 0, 2, 0, 90), arc(0, 0, 5, 30, -200), 3.0},
+        // Turned away from each other: the near side of each circle is outside its sweep, and
+        // the ends are nearest, (0, 1) to (6, 1).
+        t_two_edges_case{"arcs_turned_away", arc(0, 0, 1, 90, 180), arc(6, 0, 1, -90, 180), 6.0}));
+
+// ---- the growth's rule: a half chord within a share of the radius is a tangent ----
+
+TEST(MeetingRule, ATangentShareOfTheRadiusDecidesWhetherALineOrACircleTouches)
+{
+    std::array<t_point, 2> points{};
+    // A line 1e-7 inside the unit circle: half chord 4.5e-4, squared 2e-7 of the radius squared.
+    const t_point a{-2, 1 - 1e-7}, b{2, 1 - 1e-7};
+    EXPECT_EQ(line_meets_circle(a, b, {0, 0}, 1.0, t_meeting_rule{0.0, 1e-7, false}, points), 2);
+    EXPECT_EQ(line_meets_circle(a, b, {0, 0}, 1.0, t_meeting_rule{0.0, 1e-6, false}, points), 0);
+    ASSERT_EQ(line_meets_circle(a, b, {0, 0}, 1.0, t_meeting_rule{0.0, 1e-6, true}, points), 2);
+    EXPECT_EQ(points[0].x, points[1].x) << "touching: both points the foot";
+    // The same for two circles: radii 1 and 1 with centres 2 - 2e-7 apart.
+    EXPECT_EQ(circles_meet({0, 0}, 1.0, {2 - 2e-7, 0}, 1.0, t_meeting_rule{0.0, 1e-7, false}, points), 2);
+    EXPECT_EQ(circles_meet({0, 0}, 1.0, {2 - 2e-7, 0}, 1.0, t_meeting_rule{0.0, 1e-6, false}, points), 0);
+    // A miss within the reach touches; beyond it, nothing, whatever the share.
+    EXPECT_EQ(circles_meet({0, 0}, 1.0, {2 + 1e-3, 0}, 1.0, t_meeting_rule{2e-3, 0.0, true}, points), 2);
+    EXPECT_EQ(circles_meet({0, 0}, 1.0, {2 + 1e-3, 0}, 1.0, t_meeting_rule{5e-4, 1.0, true}, points), 0);
+}
 
 }  // namespace

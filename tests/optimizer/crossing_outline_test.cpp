@@ -3,6 +3,10 @@
 // places it (each lobe counted, a region wound round twice left open), not of its signed area,
 // in which the lobes cancel. Judged by an independent measure: the share of a fine grid of
 // sample points that lie inside the outline by the exact even-odd test of tests/support.
+//
+// Grown by the cutter, such pieces keep every lobe clear of their neighbours: each pair of
+// placed pieces is judged on the even-odd regions of their outlines as written (nothing
+// cleaned away), with Boost.Geometry (tests/support/nesting_validator.h).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +19,7 @@
 #include "optimizer/run_driver.h"
 #include "project/project_file.h"
 #include "tests/optimizer/optimizer_test_support.h"
+#include "tests/support/nesting_validator.h"
 #include "tests/support/shape_containment.h"
 #include "tests/support/test_shapes.h"
 
@@ -133,5 +138,124 @@ INSTANTIATE_TEST_SUITE_P(
         t_crossing_case{"crossing_sheet", {},
                         [] { return outline_of({{0, 0}, {300, 300}, {300, 0}, {0, 300}}); }, 30}),
     [](const ::testing::TestParamInfo<t_crossing_case>& info) { return std::string(info.param.name); });
+
+// ---- the lobes of pieces grown by the cutter ----
+
+// Chords within this of their arcs: the arcs here have radii of some hundreds, and finer
+// chords make the overlays slow under the sanitiser. Gaps are measured within twice this.
+constexpr double k_lobe_chords = 1e-4;
+
+// The pieces of every sheet, each pair judged on the even-odd regions of their outlines as
+// written: no common area, and the rims at least the cutter's gap apart (type 0: 2d).
+t_validation_report even_odd_pairs_of(const t_nested_sheet& sheet, const t_technical_parameters& parameters) {
+    std::vector<t_layout_shape> outlines;
+    for (const t_nested_piece& piece : sheet.pieces) outlines.push_back(layout_shape_from(piece.main_shape));
+    const t_true_shape_parameters& ts = parameters.true_shape;
+    t_validation_options options = cutter_gap_options(ts.cutter_type, ts.cutter_diameter);
+    options.arc_deviation = k_lobe_chords;
+    return validate_even_odd_pairs(outlines, options);
+}
+
+// The rectangle of crossing_arcs_corner.xml, 204.49 x 109.49: its right and top arcs bow
+// inward and cross near the top right corner, leaving a lobe of 313.9 outside the rest.
+t_polygon arcs_crossing_at_a_corner() {
+    return outline_of({{0, 0}, {204.490714, 0}, {204.490714, 109.485792}, {0, 109.485792}},
+                      {-0.219004, -0.714337, -0.55473, 0.551785});
+}
+
+// crossing_arcs_corner.xml: 12 pieces at cutter 0.5, step 90. The growth lost the lobes, and
+// neighbours lay over them (common areas of 302.8, 240.4 and 2 x 101.5).
+TEST(CrossingOutline, AProjectsLobesStayClearOfTheirNeighbours) {
+    const std::filesystem::path file =
+        std::filesystem::path(VELMORA_SOURCE_DIR) / "tests" / "data" / "optimizer" / "crossing_arcs_corner.xml";
+    t_optimization_manager m;
+    t_bar_result_list bars;
+    ASSERT_EQ(load_project(file.string(), m.parts, true, m.stock, true, m.technical_parameters, true,
+                           m.rectangular_results, true, bars, m.true_shape_results, true, nullptr, false),
+              1)
+        << file;
+    const t_run_result result = run_optimization(m, nullptr);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(total_pieces(m.true_shape_results), 12);
+    for (size_t i = 0; i < m.true_shape_results.size(); ++i)
+        EXPECT_TRUE(even_odd_pairs_of(m.true_shape_results[i], m.technical_parameters).valid())
+            << "sheet " << i << ": " << even_odd_pairs_of(m.true_shape_results[i], m.technical_parameters).describe();
+}
+
+// The even-odd region the judgement takes agrees with the exact even-odd test of sampled
+// points, lobe included, and with the area a scan of the exact arcs at 400,000 heights gives
+// (10,955.24 in four faces).
+TEST(CrossingOutline, TheEvenOddRegionCountsTheLobe) {
+    const t_polygon outline = arcs_crossing_at_a_corner();
+    const double area = even_odd_area(layout_shape_from(outline), k_lobe_chords);
+    EXPECT_NEAR(area, 10955.24, 0.05);
+    EXPECT_NEAR(area, sampled_area(outline, 1500), 3e-3 * area);
+}
+
+struct t_lobe_case {
+    const char* name;
+    std::function<t_polygon()> part;
+    int32_t quantity;
+};
+
+struct t_lobe_run {
+    t_lobe_case outline;
+    double cutter;
+    double rotation_step;
+};
+
+void PrintTo(const t_lobe_run& c, std::ostream* out) {
+    *out << c.outline.name << " cutter " << c.cutter << " step " << c.rotation_step;
+}
+
+class CrossingOutlineLobes : public ::testing::TestWithParam<t_lobe_run> {};
+
+TEST_P(CrossingOutlineLobes, KeepTheCutterGapToEveryNeighbour) {
+    const t_lobe_run& c = GetParam();
+    t_optimization_manager m;
+    t_true_shape_parameters& ts = m.technical_parameters.true_shape;
+    ts.cutter_diameter = c.cutter;
+    ts.optimization_level = 2;
+    ts.random_seed = 11;
+    ts.num_threads = 2;
+    const t_polygon part = c.outline.part();
+    add_part(m, shaped_part("steel", polygon_shape(part), c.outline.quantity, c.rotation_step));
+    add_stock(m, rectangle_sheet("steel", 1000, 600, 4));
+    const t_run_result result = run_optimization(m, nullptr);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(total_pieces(m.true_shape_results), c.outline.quantity);
+    for (size_t i = 0; i < m.true_shape_results.size(); ++i) {
+        const t_validation_report report = even_odd_pairs_of(m.true_shape_results[i], m.technical_parameters);
+        EXPECT_TRUE(report.valid()) << "sheet " << i << ": " << report.describe();
+    }
+}
+
+const t_lobe_case k_lobe_outlines[] = {
+    {"arcs_crossing_at_a_corner", arcs_crossing_at_a_corner, 12},
+    // Two lobes of 3333.3 and 1333.3 that run opposite ways.
+    {"figure_of_eight", [] { return outline_of({{0, 0}, {100, 0}, {0, 100}, {60, 120}}); }, 12},
+    // Two equal lobes meeting at the centre.
+    {"bow_tie", [] { return outline_of({{0, 0}, {80, 80}, {80, 0}, {0, 80}}); }, 16},
+    // A rectangle whose four sides bow inward and cross near two opposite corners, a lobe at
+    // each.
+    {"opposite_lobes",
+     [] { return outline_of({{0, 0}, {160, 0}, {160, 90}, {0, 90}}, {-0.55, -0.714, -0.55, -0.714}); }, 12},
+};
+
+std::vector<t_lobe_run> lobe_runs() {
+    std::vector<t_lobe_run> runs;
+    for (const t_lobe_case& outline : k_lobe_outlines)
+        for (const double cutter : {0.5, 2.0, 5.0})
+            for (const double step : {15.0, 90.0}) runs.push_back({outline, cutter, step});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Grown, CrossingOutlineLobes, ::testing::ValuesIn(lobe_runs()),
+                         [](const ::testing::TestParamInfo<t_lobe_run>& info) {
+                             const t_lobe_run& c = info.param;
+                             return std::string(c.outline.name) + "_cutter_" +
+                                    std::to_string(static_cast<int>(c.cutter * 10)) + "_tenths_step_" +
+                                    std::to_string(static_cast<int>(c.rotation_step));
+                         });
 
 }  // namespace

@@ -1016,3 +1016,214 @@ t_validation_report validate_nesting(const t_layout_sheet& sheet, const std::vec
     });
     return report;
 }
+
+// ---- even-odd regions ----
+
+namespace {
+
+// The closed path of an outline as written, arcs in chords on the arc; the first point is not
+// repeated at the end.
+std::vector<t_bpoint> outline_path(const t_layout_shape& shape, double deviation)
+{
+    std::vector<t_layout_point> points;
+    if (shape.kind == t_layout_shape::t_kind::circle) {
+        if (!valid_circle(shape)) return {};
+        const int n = std::max(8, segment_count(k_two_pi, shape.radius, deviation));
+        for (int k = 0; k < n; ++k) {
+            const double a = k * k_two_pi / n;
+            points.push_back({shape.centre.x + shape.radius * std::cos(a), shape.centre.y + shape.radius * std::sin(a)});
+        }
+    } else if (shape.kind == t_layout_shape::t_kind::polygon) {
+        const size_t n = shape.vertices.size();
+        const bool has_edges = shape.edges.size() == n;
+        for (size_t i = 0; i < n; ++i) {
+            points.push_back(shape.vertices[i]);
+            if (!has_edges || !shape.edges[i].is_arc) continue;
+            const t_arc_span span = arc_span(shape.vertices[i], shape.vertices[(i + 1) % n], shape.edges[i]);
+            if (span.start_radius > 0.0) append_arc_points(shape.edges[i], span, false, deviation, points);
+        }
+    }
+    std::vector<t_bpoint> path;
+    for (const t_layout_point& p : points) {
+        if (!path.empty() && path.back().x() == p.x && path.back().y() == p.y) continue;
+        path.emplace_back(p.x, p.y);
+    }
+    while (path.size() > 1 && path.back().x() == path.front().x() && path.back().y() == path.front().y())
+        path.pop_back();
+    return path;
+}
+
+double orientation(const t_bpoint& a, const t_bpoint& b, const t_bpoint& c)
+{
+    return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+}
+
+// A point of the path, or of a crossing of two of its segments (node: which crossing).
+struct t_path_point {
+    t_bpoint point;
+    long node = -1;
+};
+
+// The closed path cut at every point where two of its segments cross into closed loops, none
+// of which crosses itself. Each crossing is a node the path passes twice; the loop between
+// the two passes is cut off as soon as the second is reached, so a loop holds no node it
+// passes twice. Segments are swept from left to right, each tested against those whose x
+// range meets its own.
+std::vector<t_bring> crossing_free_loops(const std::vector<t_bpoint>& path)
+{
+    const size_t m = path.size();
+    struct t_cut {
+        double along;
+        t_bpoint point;
+        long node;
+    };
+    std::vector<std::vector<t_cut>> cuts(m);
+    const auto end_of = [&](size_t i) { return path[(i + 1) % m]; };
+    std::vector<size_t> order(m);
+    for (size_t i = 0; i < m; ++i) order[i] = i;
+    const auto low_x = [&](size_t i) { return std::min(path[i].x(), end_of(i).x()); };
+    const auto high_x = [&](size_t i) { return std::max(path[i].x(), end_of(i).x()); };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return low_x(a) < low_x(b); });
+    std::vector<size_t> active;
+    long nodes = 0;
+    for (const size_t i : order) {
+        std::erase_if(active, [&](size_t j) { return high_x(j) < low_x(i); });
+        const t_bpoint& a = path[i];
+        const t_bpoint b = end_of(i);
+        for (const size_t j : active) {
+            const size_t gap = i > j ? i - j : j - i;
+            if (gap == 1 || gap == m - 1) continue;  // neighbours share their vertex
+            const t_bpoint& c = path[j];
+            const t_bpoint d = end_of(j);
+            const double o1 = orientation(a, b, c), o2 = orientation(a, b, d);
+            const double o3 = orientation(c, d, a), o4 = orientation(c, d, b);
+            if (!((o1 < 0.0 && o2 > 0.0) || (o1 > 0.0 && o2 < 0.0))) continue;
+            if (!((o3 < 0.0 && o4 > 0.0) || (o3 > 0.0 && o4 < 0.0))) continue;
+            const double s = o3 / (o3 - o4);
+            const t_bpoint x(a.x() + s * (b.x() - a.x()), a.y() + s * (b.y() - a.y()));
+            cuts[i].push_back({s, x, nodes});
+            cuts[j].push_back({o1 / (o1 - o2), x, nodes});
+            ++nodes;
+        }
+        active.push_back(i);
+    }
+
+    std::vector<t_bring> loops;
+    std::vector<t_path_point> current;
+    std::vector<long> at(static_cast<size_t>(nodes), -1);  // a node's place in `current`
+    const auto close = [&](size_t from) {
+        t_bring ring;
+        for (size_t k = from; k < current.size(); ++k) ring.push_back(current[k].point);
+        if (ring.size() >= 3) {
+            ring.push_back(ring.front());
+            loops.push_back(std::move(ring));
+        }
+    };
+    const auto visit = [&](const t_path_point& p) {
+        if (p.node < 0) {
+            current.push_back(p);
+            return;
+        }
+        long& place = at[static_cast<size_t>(p.node)];
+        if (place < 0) {
+            place = static_cast<long>(current.size());
+            current.push_back(p);
+            return;
+        }
+        const size_t from = static_cast<size_t>(place);
+        close(from);
+        for (size_t k = from; k < current.size(); ++k)
+            if (current[k].node >= 0) at[static_cast<size_t>(current[k].node)] = -1;
+        current.resize(from + 1);
+        current.back().node = -1;
+    };
+    for (size_t i = 0; i < m; ++i) {
+        visit({path[i], -1});
+        std::sort(cuts[i].begin(), cuts[i].end(), [](const t_cut& l, const t_cut& r) { return l.along < r.along; });
+        for (const t_cut& c : cuts[i]) visit({c.point, c.node});
+    }
+    close(0);
+    return loops;
+}
+
+t_bmulti even_odd_region(const t_layout_shape& outline, double deviation)
+{
+    t_bmulti region;
+    for (t_bring& loop : crossing_free_loops(outline_path(outline, deviation))) {
+        t_bpolygon face;
+        face.outer() = std::move(loop);
+        bg::correct(face);
+        if (!(bg::area(face) > 0.0)) continue;
+        t_bmulti joined;
+        bg::sym_difference(region, face, joined);
+        region = std::move(joined);
+    }
+    return region;
+}
+
+}  // namespace
+
+double even_odd_area(const t_layout_shape& outline, double arc_deviation)
+{
+    return bg::area(even_odd_region(outline, arc_deviation));
+}
+
+t_validation_report validate_even_odd_pairs(const std::vector<t_layout_shape>& outlines,
+                                            const t_validation_options& options)
+{
+    const double deviation =
+        options.arc_deviation > 0.0 ? options.arc_deviation : t_validation_options{}.arc_deviation;
+    struct t_region {
+        t_bmulti area;
+        t_bbox box;
+        t_boundary rims;
+    };
+    std::vector<t_region> regions(outlines.size());
+    t_validation_report report;
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        t_region& r = regions[i];
+        r.area = even_odd_region(outlines[i], deviation);
+        if (r.area.empty()) {
+            t_violation v = make_violation(t_violation_kind::invalid_shape, static_cast<int>(i), -1);
+            v.detail = "outline without area";
+            report.violations.push_back(v);
+            continue;
+        }
+        bg::envelope(r.area, r.box);
+        for (const t_bpolygon& polygon : r.area) {
+            const t_boundary rims = boundary_of(polygon);
+            r.rims.lines.insert(r.rims.lines.end(), rims.lines.begin(), rims.lines.end());
+        }
+    }
+    const double required = options.gap_between_pieces;
+    const double limit = required - options.gap_tolerance - 2.0 * deviation;
+    for (size_t i = 0; i < regions.size(); ++i) {
+        if (regions[i].area.empty()) continue;
+        for (size_t j = i + 1; j < regions.size(); ++j) {
+            const t_region& a = regions[i];
+            const t_region& b = regions[j];
+            if (b.area.empty()) continue;
+            if (bg::intersects(a.box, b.box)) {
+                t_bmulti common;
+                bg::intersection(a.area, b.area, common);
+                const double area = bg::area(common);
+                if (area > options.overlap_area_tolerance) {
+                    t_violation v = make_violation(t_violation_kind::overlap, static_cast<int>(i), static_cast<int>(j));
+                    v.area = area;
+                    report.violations.push_back(v);
+                    continue;
+                }
+            }
+            if (!(required > 0.0) || box_gap(a.box, b.box) >= limit) continue;
+            const double distance = rim_gap(a.rims, b.rims, b.box, std::max(limit, 0.0));
+            if (distance < limit) {
+                t_violation v =
+                    make_violation(t_violation_kind::gap_between_pieces, static_cast<int>(i), static_cast<int>(j));
+                v.distance = distance;
+                v.required = required;
+                report.violations.push_back(v);
+            }
+        }
+    }
+    return report;
+}

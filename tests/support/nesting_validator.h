@@ -178,3 +178,21 @@ struct t_validation_report {
 // Checks the pieces placed on one sheet. Pieces are identified in the report by their index.
 t_validation_report validate_nesting(const t_layout_sheet& sheet, const std::vector<t_layout_piece>& pieces,
                                      const t_validation_options& options = {});
+
+// The region an outline covers by the even-odd rule, as written: of an outline that crosses
+// itself every lobe counts and a region it winds round twice is left out, as the raster
+// fills it and the cutter follows it; nothing is cleaned away. validate_nesting takes such an
+// outline for no region (an invalid shape). The outline's path (arcs in chords within
+// `arc_deviation`) is cut at its crossings into closed loops that do not cross themselves, and
+// the loops' regions are joined by symmetric difference. A path that only touches itself, or
+// runs along itself, is taken as it is written. Returns the area of that region; 0 for an
+// empty shape.
+double even_odd_area(const t_layout_shape& outline, double arc_deviation);
+
+// Every pair of the outlines judged on their even-odd regions (even_odd_area): an overlap
+// when their common area exceeds `overlap_area_tolerance` (its area in the violation), and
+// with `gap_between_pieces` set, a gap violation when their rims come nearer than that less
+// `gap_tolerance` and twice `arc_deviation` (the chords of both). Holes, the sheet and its
+// holes are left to validate_nesting. Outlines are identified by their index.
+t_validation_report validate_even_odd_pairs(const std::vector<t_layout_shape>& outlines,
+                                            const t_validation_options& options);

@@ -1001,4 +1001,80 @@ TEST(validator_properties, random_grid_layouts_and_one_pushed_piece)
     }
 }
 
+// ---- even-odd regions of outlines that cross themselves ----
+
+// A figure of eight at (x, y): lobes of 3333.3 and 1333.3 that run opposite ways.
+t_layout_shape figure_of_eight(double x, double y)
+{
+    return t_layout_shape::polygon({{x, y}, {x + 100, y}, {x, y + 100}, {x + 60, y + 120}});
+}
+
+struct t_even_odd_case {
+    const char* name;
+    t_layout_shape outline;
+    double area;
+};
+
+void PrintTo(const t_even_odd_case& c, std::ostream* out) { *out << c.name; }
+
+class EvenOddRegion : public testing::TestWithParam<t_even_odd_case> {};
+
+TEST_P(EvenOddRegion, CountsEveryLobeOnceAndLeavesOutWhatIsWoundTwice)
+{
+    const t_even_odd_case& c = GetParam();
+    EXPECT_NEAR(even_odd_area(c.outline, 1e-6), c.area, 1e-3 * c.area);
+}
+
+// A five-pointed star in one stroke, radius 50: the pentagon in its middle is wound twice and
+// left out; what is left are its five points, the star's area less that pentagon's.
+double star_points_area()
+{
+    const double outer = 50.0;
+    const double inner = outer * std::cos(2 * k_pi / 5) / std::cos(k_pi / 5);
+    const double star = 5 * outer * inner * std::sin(k_pi / 5);
+    const double pentagon = 2.5 * inner * inner * std::sin(2 * k_pi / 5);
+    return star - pentagon;
+}
+
+t_layout_shape star_in_one_stroke()
+{
+    std::vector<t_layout_point> points;
+    for (int k = 0; k < 5; ++k) {
+        const double a = k_pi / 2 + k * 4 * k_pi / 5;
+        points.push_back({50 * std::cos(a), 50 * std::sin(a)});
+    }
+    return t_layout_shape::polygon(points);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, EvenOddRegion,
+    testing::Values(t_even_odd_case{"square", rect(0, 0, 20, 10), 200.0},
+                    t_even_odd_case{"bow_tie", t_layout_shape::polygon({{0, 0}, {80, 80}, {80, 0}, {0, 80}}), 3200.0},
+                    t_even_odd_case{"figure_of_eight", figure_of_eight(0, 0), 10000.0 / 3 + 4000.0 / 3},
+                    t_even_odd_case{"star_in_one_stroke", star_in_one_stroke(), star_points_area()},
+                    // Two vertices: a diameter and the half circle back over it.
+                    t_even_odd_case{"half_disc", t_layout_shape::polygon({{0, 0}, {20, 0}}).set_arc(1, {10, 0}, false),
+                                    k_pi * 50.0}),
+    [](const testing::TestParamInfo<t_even_odd_case>& info) { return std::string(info.param.name); });
+
+TEST(EvenOddPairs, JudgeLobesAndGapsOfCrossingOutlines)
+{
+    t_validation_options options;
+    options.gap_between_pieces = 4.0;
+    options.arc_deviation = 1e-6;
+    // Apart by 5 (above, the second's bottom at 125): valid.
+    EXPECT_TRUE(validate_even_odd_pairs({figure_of_eight(0, 0), figure_of_eight(0, 125)}, options).valid());
+    // Apart by 3: one gap violation, of 3.
+    const t_validation_report near = validate_even_odd_pairs({figure_of_eight(0, 0), figure_of_eight(0, 123)}, options);
+    ASSERT_EQ(near.violations.size(), 1u) << near.describe();
+    EXPECT_EQ(near.violations[0].kind, t_violation_kind::gap_between_pieces);
+    EXPECT_NEAR(near.violations[0].distance, 3.0, 1e-6);
+    // A bow tie of 10 in the upper lobe's tip, where the signed area of the eight cancels
+    // nothing: an overlap of its whole 50.
+    const t_layout_shape tie = t_layout_shape::polygon({{20, 95}, {30, 105}, {30, 95}, {20, 105}});
+    const t_validation_report over = validate_even_odd_pairs({figure_of_eight(0, 0), tie}, options);
+    ASSERT_EQ(over.count(t_violation_kind::overlap), 1u) << over.describe();
+    EXPECT_NEAR(over.violations[0].area, 50.0, 1e-6);
+}
+
 }  // namespace
