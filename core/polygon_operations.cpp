@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "core/arc_geometry.h"
@@ -125,17 +126,18 @@ void t_polygon::mirror_y() {
 }
 
 double polygon_area(const t_polygon& p) {
+    // Every hand edit takes the area of every piece of the sheet again: no division for the
+    // wrap to vertex 0, and the arrays read once, not again after each arc's calls.
     const size_t n = p.vertices.size();
     if (n == 0) return 0.0;
+    const t_vertex* const vertices = p.vertices.data();
+    const auto cross = [](const t_vertex& a, const t_vertex& b) { return a.x * b.y - b.x * a.y; };
     double twice = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        const t_vertex& a = p.vertices[i];
-        const t_vertex& b = p.vertices[(i + 1) % n];
-        twice += a.x * b.y - b.x * a.y;
-    }
+    for (size_t i = 0; i + 1 < n; ++i) twice += cross(vertices[i], vertices[i + 1]);
+    twice += cross(vertices[n - 1], vertices[0]);
     double area = 0.5 * twice;
-    for (size_t i = 0; i < p.edges.size() && i < n; ++i) {
-        const t_arc& e = p.edges[i];
+    const t_arc* const edges = p.edges.data();
+    for (const t_arc& e : std::span(edges, std::min(p.edges.size(), n))) {
         if (!e.is_arc) continue;
         const double t = e.sweep_angle * k_degrees_to_radians;
         const double segment = 0.5 * e.radius * e.radius * (t - std::sin(t));
@@ -143,7 +145,8 @@ double polygon_area(const t_polygon& p) {
         // An arc that misses its end vertex ends on its circle toward it and the outline goes on
         // straight to the vertex: the triangle of the start vertex, that point and the end vertex
         // lies between the shoelace's chord and the outline.
-        const t_point s = p.vertices[i].point(), q = p.vertices[(i + 1) % n].point();
+        const size_t i = static_cast<size_t>(&e - edges);
+        const t_point s = vertices[i].point(), q = vertices[i + 1 < n ? i + 1 : 0].point();
         if (!arc_misses_its_end(e, s, q)) continue;
         const t_point m = arc_end_on_its_circle(e, s, q);
         area += 0.5 * ((s.x * m.y - m.x * s.y) + (m.x * q.y - q.x * m.y) - (s.x * q.y - q.x * s.y));

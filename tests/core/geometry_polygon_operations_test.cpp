@@ -6,7 +6,9 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <random>
 #include <string>
 #include <vector>
@@ -712,6 +714,14 @@ TEST_P(missed_end, the_split_outline_ends_every_arc_on_its_vertex_and_keeps_the_
 
     // The record itself, as every consumer takes it: area and box of the outline as cut.
     EXPECT_NEAR(std::fabs(polygon_area(record.polygon)), expected_area, 1e-6 * expected_area);
+    // The same outline numbered from the vertex after the arc: the arc is the last edge and runs
+    // toward vertex 0.
+    t_polygon renumbered = record.polygon;
+    const auto shift = static_cast<std::ptrdiff_t>(record.arc + 1);
+    std::rotate(renumbered.vertices.begin(), renumbered.vertices.begin() + shift, renumbered.vertices.end());
+    std::rotate(renumbered.edges.begin(), renumbered.edges.begin() + shift, renumbered.edges.end());
+    ASSERT_EQ(renumbered.edges.back().is_arc, 1);
+    EXPECT_NEAR(std::fabs(polygon_area(renumbered)), expected_area, 1e-6 * expected_area) << "the arc as the last edge";
     EXPECT_NEAR(record.polygon.min_x, box.min_corner().x(), 1e-6);
     EXPECT_NEAR(record.polygon.max_x, box.max_corner().x(), 1e-6);
     EXPECT_NEAR(record.polygon.min_y, box.min_corner().y(), 1e-6);
