@@ -272,13 +272,12 @@ bool near_point(const t_point& a, const t_point& b, double tol)
     return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 
-// Polygon b from vertex `first`, walked forward (step 1) or backward (step n - 1), against a.
-bool same_walk(const t_polygon& a, const t_polygon& b, size_t first, size_t step, double tol)
+// Polygon b from vertex `first`, walked forward or backward, against a.
+bool same_walk(const t_polygon& a, const t_polygon& b, size_t first, bool backward, double tol)
 {
     const size_t n = a.vertices.size();
-    const bool backward = step != 1;
     for (size_t i = 0; i < n; ++i) {
-        const size_t k = (first + i * step) % n;
+        const size_t k = backward ? (first + n - i % n) % n : (first + i) % n;
         if (!near_point(a.vertices[i].point(), b.vertices[k].point(), tol))
             return false;
         // Edge i of a runs from its vertex i onward; the matching edge of b runs between k and
@@ -314,7 +313,7 @@ bool same_contour(const t_shape& a, const t_shape& b, double tol)
     for (size_t first = 0; first < n; ++first) {
         if (!near_point(p.vertices[0].point(), q.vertices[first].point(), tol))
             continue;
-        if (same_walk(p, q, first, 1, tol) || same_walk(p, q, first, n - 1, tol))
+        if (same_walk(p, q, first, false, tol) || same_walk(p, q, first, true, tol))
             return true;
     }
     return false;
