@@ -12,8 +12,6 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -340,12 +338,6 @@ TEST(DrawnPartsProperty, OkAndTheImportSplitADrawingAsTheEvenOddRuleDoes) {
             windows_of_arcs += !c.circle && c.points.size() == 2;
         }
         int copies = 0;
-        if (std::getenv("DEBUG_DRAWING") && std::atoi(std::getenv("DEBUG_DRAWING")) == drawing)
-            for (const t_contour_spec& c : contours) {
-                std::printf("%s:", key_of(c).c_str());
-                for (const auto& p : c.points) std::printf(" (%g,%g,%g)", p.x, p.y, p.bulge);
-                std::printf("\n");
-            }
         const t_parts expected = even_odd_parts(contours, copies);
         const t_roads roads = parts_of(dxf_test::drawing(entities));
         copies_seen += copies;
