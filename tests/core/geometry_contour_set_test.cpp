@@ -103,8 +103,8 @@ TEST(geometry_contour_set, contours_become_part_shapes) {
         EXPECT_EQ(set.count_outer_contours(), c.outer) << c.name;
         EXPECT_EQ(set.count_leaf_contours(), c.outer) << c.name;
         const std::vector<t_part_shape> parts = all_parts(set);
-        ASSERT_EQ(parts.size(), c.parts.size()) << c.name;
-        for (size_t k = 0; k < parts.size(); ++k) {
+        EXPECT_EQ(parts.size(), c.parts.size()) << c.name;
+        for (size_t k = 0; k < parts.size() && parts.size() == c.parts.size(); ++k) {
             const std::vector<int>& expected = c.parts[k];
             t_part_shape want;
             want.main_shape = c.contours[expected[0]];
