@@ -181,9 +181,9 @@ bool point_in_outline(const t_outline_edges& outline, const t_point& p)
         return false;
     int crossings = 0;
     for (const t_edge_geometry& e : outline.edges) {
-        // Edges wholly left of p, above or below it cannot cross the ray.
+        // Edges that do not span p's height, or lie wholly left of p, cannot cross the ray.
         if (!e.arc) {
-            if (std::max(e.a.x, e.b.x) <= p.x)
+            if ((e.a.y > p.y) == (e.b.y > p.y) || std::max(e.a.x, e.b.x) <= p.x)
                 continue;
         } else if (e.centre.x + e.radius <= p.x || e.centre.y + e.radius < p.y || e.centre.y - e.radius > p.y) {
             continue;
