@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/contour_set.h"
 #include "dxf/contour_linking.h"
 #include "dxf/dxf_import.h"
 #include "dxf/dxf_parser.h"
@@ -98,6 +99,59 @@ void BM_ImportNestedContours(benchmark::State& state) {
     run_import(state, nested_squares(count), static_cast<size_t>((count + 1) / 2));
 }
 BENCHMARK(BM_ImportNestedContours)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The shape editor's OK over a loaded drawing: the containment of every pair of contours and
+// the parts made of them. Nested squares are the worst case (every pair's boxes nest); a grid
+// of plates, each with a hole of two half arcs and a round island in it, the common one.
+std::string plates_with_islands(int count) {
+    std::string text;
+    const int plates = count / 3;
+    for (int k = 0; k < plates; ++k) {
+        const double x = (k % 30) * 120.0, y = (k / 30) * 120.0;
+        text += "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n" + group(10, x) + group(20, y) + group(10, x + 100) +
+                group(20, y) + group(42, 0.3) + group(10, x + 100) + group(20, y + 100) + group(10, x) +
+                group(20, y + 100);
+        text += "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n1\n" + group(10, x + 10) + group(20, y + 50) + group(42, 1.0) +
+                group(10, x + 90) + group(20, y + 50) + group(42, 1.0);
+        text += "0\nCIRCLE\n8\n0\n" + group(10, x + 50) + group(20, y + 50) + group(40, 30);
+    }
+    return wrap(text);
+}
+
+void run_confirm(benchmark::State& state, const std::string& text, size_t expected_parts) {
+    t_contour_set loaded;
+    t_dxf_importer importer;
+    importer.linking_distance = 0.001;
+    importer.on_done = [&loaded](t_dxf_importer& done) { add_dxf_contours(done.layers, loaded); };
+    import_dxf_shapes_from_memory(importer, text);
+    size_t parts = 0;
+    for (auto _ : state) {
+        build_containment_matrix(loaded);
+        loaded.reset_used_flags();
+        parts = 0;
+        t_part_shape part;
+        while (build_part_from_contours(loaded, part)) {
+            ++parts;
+            part = t_part_shape{};
+        }
+        if (parts != expected_parts) state.SkipWithError("unexpected part count");
+    }
+    state.counters["contours"] = static_cast<double>(loaded.count());
+    state.counters["parts"] = static_cast<double>(parts);
+}
+
+void BM_ConfirmNestedContours(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    run_confirm(state, nested_squares(count), static_cast<size_t>((count + 1) / 2));
+}
+BENCHMARK(BM_ConfirmNestedContours)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_ConfirmPlatesWithIslands(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    // Each plate and each island: two parts of every three contours.
+    run_confirm(state, plates_with_islands(count), static_cast<size_t>(count / 3 * 2));
+}
+BENCHMARK(BM_ConfirmPlatesWithIslands)->Arg(2001)->Unit(benchmark::kMillisecond);
 
 // The linking alone, with the index and with the plain scan of every segment (which must
 // agree).

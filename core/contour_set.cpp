@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/arc_geometry.h"
+#include "core/outline_containment.h"
+#include "core/tolerances.h"
 
 namespace {
 
@@ -90,6 +92,7 @@ void t_contour_set::clear() {
 void t_contour_set::destroy() {
     containment = {};
     containment_size = 0;
+    copies = {};
     used = {};
     clear();
     selection.shrink_to_fit();
@@ -159,6 +162,7 @@ int t_contour_set::count_outer_contours() const {
     if (contours.empty() || n == 0) return 0;
     int outer = 0;
     for (int32_t j = 0; j < n; ++j) {
+        if (is_copy(j)) continue;
         bool inside_some = false;
         for (int32_t i = 0; i < n && !inside_some; ++i) {
             inside_some = containment[static_cast<size_t>(i) * n + j] != 0;
@@ -168,7 +172,18 @@ int t_contour_set::count_outer_contours() const {
     return outer;
 }
 
-void t_contour_set::reset_used_flags() { used.assign(contours.size(), 0); }
+void t_contour_set::reset_used_flags() {
+    if (copies.size() == contours.size()) used = copies;
+    else used.assign(contours.size(), 0);
+}
+
+bool t_contour_set::is_copy(int32_t j) const {
+    return j >= 0 && static_cast<size_t>(j) < copies.size() && copies[static_cast<size_t>(j)] != 0;
+}
+
+int t_contour_set::count_copies() const {
+    return static_cast<int>(std::count(copies.begin(), copies.end(), uint8_t{1}));
+}
 
 bool t_contour_set::contains(int32_t i, int32_t j) const {
     if (i < 0 || j < 0 || i >= containment_size || j >= containment_size) return false;
@@ -199,11 +214,39 @@ void build_containment_matrix(t_contour_set& set) {
     if (n == 0) return;
     set.containment.assign(n * n, 0);
     set.containment_size = static_cast<int32_t>(n);
+    set.copies.assign(n, 0);
+
+    std::vector<t_outline_edges> edges(n);
+    std::vector<t_probe_box> probes(n);
     for (size_t i = 0; i < n; ++i) {
+        outline_edges_of(set.contours[i]->shape, edges[i]);
+        probes[i] = probe_box_of(set.contours[i]->shape);
+    }
+    // A contour drawn again over an earlier one is the earlier one: it holds nothing and lies
+    // in nothing, and no part is made of it.
+    for (size_t j = 0; j < n; ++j) {
+        for (size_t i = 0; i < j && !set.copies[j]; ++i) {
+            if (set.copies[i] || edges[i].empty()) continue;
+            const t_outline_edges& a = edges[i];
+            const t_outline_edges& b = edges[j];
+            const double t = k_size_tolerance;
+            if (std::fabs(a.min_x - b.min_x) > t || std::fabs(a.max_x - b.max_x) > t ||
+                std::fabs(a.min_y - b.min_y) > t || std::fabs(a.max_y - b.max_y) > t)
+                continue;
+            if (same_contour(set.contours[i]->shape, set.contours[j]->shape, t)) set.copies[j] = 1;
+        }
+    }
+    const double t = k_containment_tolerance;
+    for (size_t i = 0; i < n; ++i) {
+        const t_outline_edges& outer = edges[i];
+        if (set.copies[i] || outer.empty()) continue;
         for (size_t j = 0; j < n; ++j) {
-            if (i == j) continue;
-            const bool inside = set.contours[j]->shape.is_inside(set.contours[i]->shape,
-                                                                  k_containment_tolerance);
+            const t_probe_box& p = probes[j];
+            // What lies inside has its vertices (a circle its centre) inside the outer box.
+            if (i == j || set.copies[j] || p.min_x < outer.min_x - t || p.max_x > outer.max_x + t ||
+                p.min_y < outer.min_y - t || p.max_y > outer.max_y + t)
+                continue;
+            const bool inside = shape_inside(set.contours[j]->shape, set.contours[i]->shape, outer, t);
             set.containment[i * n + j] = inside ? 1 : 0;
         }
     }
@@ -232,8 +275,8 @@ bool build_part_from_contours(t_contour_set& set, t_part_shape& part_shape) {
     for (size_t i = 0; i < n && outer == n; ++i) {
         if (!set.used[i] && !held_by_unused(set, i, n)) outer = i;
     }
-    // Contours that each hold the other (one outline drawn twice) leave none free: the first
-    // of them is taken, so that neither is lost.
+    // Contours that each hold the other within the tolerance leave none free: the first of
+    // them is taken, so that neither is lost.
     for (size_t i = 0; i < n && outer == n; ++i) {
         if (!set.used[i]) outer = i;
     }

@@ -10,7 +10,9 @@
 // contour inside no other becomes a main shape, the contours directly inside it its holes, and
 // a contour inside one of those holes (an island in a window) a main shape of its own, with its
 // own holes, at any depth. A hole is free space to the engine, which nests other pieces there:
-// no part keeps a cut path inside it.
+// no part keeps a cut path inside it. What lies inside what follows the arcs as they are drawn
+// (core/outline_containment.h, the rule the import sorts by too), and a contour drawn again
+// over an earlier one counts once: the copy is neither a part nor a hole.
 //
 // The matrix and the used flags describe the contours at the time they were built; the set
 // does not keep them in step with later edits.
@@ -35,6 +37,9 @@ struct t_contour_set {
     // diagonal is 0. Empty (size 0) until built.
     std::vector<uint8_t> containment;
     int32_t containment_size = 0;
+    // copies[j] = 1 when contour j is an earlier contour drawn again (same_contour); built
+    // with the matrix, whose row and column of a copy hold 0.
+    std::vector<uint8_t> copies;
     // 1 for each contour already handed out as part of a part shape; empty until reset.
     std::vector<uint8_t> used;
     // The contours the user selected (not owned) and the contour the window works on.
@@ -63,13 +68,18 @@ struct t_contour_set {
     void remove_selected();
     // Replaces the contours by copies of the main shape and then of each hole, in order.
     bool load_part_shape(const t_part_shape& part_shape);
-    // Contours that lie inside no other contour; 0 without contours or without a matrix. Each
+    // Contours, copies left out, that lie inside no other contour; 0 without contours or
+    // without a matrix. Each
     // becomes a part shape, and so does each contour inside a hole: count the part shapes
     // build_part_from_contours hands out to know how many come out.
     int count_outer_contours() const;
     int count_leaf_contours() const { return count_outer_contours(); }
-    // Allocates one used flag per current contour, all 0.
+    // Allocates one used flag per current contour: 1 for a copy the matrix found (it is never
+    // handed out), else 0.
     void reset_used_flags();
+    // Whether contour j is a copy by the last built matrix, and how many copies it found.
+    bool is_copy(int32_t j) const;
+    int count_copies() const;
     // Whether contour j lies inside contour i by the last built matrix (false out of range).
     bool contains(int32_t i, int32_t j) const;
 };
@@ -81,14 +91,18 @@ struct t_contour_set {
 t_contour* hit_test_contours(const t_contour_set& set, const t_point& p, double distance,
                              double angle_tolerance);
 
-// containment[i][j] = t_shape::is_inside(shape j, shape i, k_containment_tolerance).
+// Marks the copies (a contour the same as an earlier one within k_size_tolerance, the copy
+// being the later one), then sets containment[i][j] = shape_inside(shape j, shape i,
+// k_containment_tolerance) for every pair of contours that are not copies
+// (core/outline_containment.h). Only pairs whose boxes nest are measured.
 void build_containment_matrix(t_contour_set& set);
 
 // Hands out the next part shape: the first unused contour inside no other unused contour
 // becomes the main shape, and each unused contour inside it that lies inside no other unused
 // contour a hole (appended in list order); all of them are marked used. A contour inside a
 // hole waits for a later call, which makes it a main shape. When every unused contour lies
-// inside another (an outline drawn twice), the first unused one is the main shape. The part
+// inside another (shapes that each hold the other within the tolerance), the first unused one
+// is the main shape. The part
 // shape gets a main shape and a hole list when it lacks them. False when no contour is left,
 // or when the matrix or the used flags were not built for the current contours.
 bool build_part_from_contours(t_contour_set& set, t_part_shape& part_shape);

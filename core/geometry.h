@@ -169,10 +169,11 @@ struct t_polygon {
     // middle points of collinear straight runs (a: length/angle tolerance, b: sweep tolerance).
     // A point where the outline turns back on itself (the tip of a spike) is kept.
     void remove_degenerate_edges(double a, double b);
-    // Even-odd rule over the straight vertex outline (arcs ignored).
+    // Even-odd rule over the outline as drawn, arcs followed (core/outline_containment.h).
     bool contains_point(double x, double y) const;
     bool contains_point(const t_point& p) const { return contains_point(p.x, p.y); }
-    // Every vertex of this polygon lies inside the other (true when this has no vertices).
+    // Every vertex of this polygon lies inside the other, arcs followed (true when this has no
+    // vertices).
     bool vertices_inside(const t_polygon& other) const;
 
     // ---- builders (polygon_operations.cpp); they do not touch area or box ----
@@ -235,7 +236,7 @@ struct t_shape {
     }
     // Polygon: t_polygon::update_bounding_box; circle: box from centre and radius.
     void update_bounding_box();
-    // This shape lies inside the other (polygon_operations.cpp).
+    // This shape lies inside the other: shape_inside of core/outline_containment.h.
     bool is_inside(const t_shape& other, double tol) const;
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/arc_geometry.h"
+#include "core/outline_containment.h"
 
 namespace {
 
@@ -350,60 +351,24 @@ void t_polygon::remove_degenerate_edges(double a, double b) {
 }
 
 bool t_polygon::contains_point(double x, double y) const {
-    const size_t n = vertices.size();
-    bool inside = false;
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const t_vertex& vi = vertices[i];
-        const t_vertex& vj = vertices[j];
-        if ((y < vi.y) != (y < vj.y) &&
-            x < (y - vi.y) * (vj.x - vi.x) / (vj.y - vi.y) + vi.x) {
-            inside = !inside;
-        }
-    }
-    return inside;
+    t_outline_edges outline;
+    outline_edges_of(*this, outline);
+    return point_in_outline(outline, {x, y});
 }
 
 bool t_polygon::vertices_inside(const t_polygon& other) const {
     if (vertices.empty()) return true;
     if (other.vertices.empty()) return false;
+    t_outline_edges outline;
+    outline_edges_of(other, outline);
     for (const t_vertex& v : vertices) {
-        if (!other.contains_point(v.x, v.y)) return false;
+        if (!point_in_outline(outline, v.point())) return false;
     }
     return true;
 }
 
 bool t_shape::is_inside(const t_shape& other, double tol) const {
-    if (polygon) {
-        if (other.polygon) return polygon->vertices_inside(*other.polygon);
-        if (other.circle) {
-            const t_circle& c = *other.circle;
-            for (const t_vertex& v : polygon->vertices) {
-                if (!(distance(v.x, v.y, c.centre_x, c.centre_y) < c.radius + tol)) return false;
-            }
-            return true;
-        }
-        return false;
-    }
-    if (circle) {
-        const t_circle& c = *circle;
-        if (other.polygon) {
-            const t_polygon& p = *other.polygon;
-            const size_t n = p.vertices.size();
-            const t_point centre{c.centre_x, c.centre_y};
-            for (size_t i = 0; i < n; ++i) {
-                const t_point a = p.vertices[i].point();
-                const t_point b = p.vertices[(i + 1) % n].point();
-                if (c.radius - tol > a.distance_point_to_segment(b, centre)) return false;
-            }
-            return p.contains_point(centre);
-        }
-        if (other.circle) {
-            const t_circle& o = *other.circle;
-            return o.radius + tol >=
-                   distance(c.centre_x, c.centre_y, o.centre_x, o.centre_y) + c.radius;
-        }
-    }
-    return false;
+    return shape_inside(*this, other, tol);
 }
 
 bool is_axis_parallel_rectangle(const t_polygon& p, double tol) {

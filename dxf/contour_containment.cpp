@@ -5,13 +5,12 @@
 #include <unordered_map>
 
 #include "core/contour_set.h"
-#include "core/polygon_operations.h"
+#include "core/outline_containment.h"
+#include "core/tolerances.h"
 
 namespace {
 
-constexpr double t = k_dxf_containment_tolerance;
-
-double distance(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
+constexpr double t = k_containment_tolerance;
 
 // Limits of the sorting: pairs of shapes whose boxes nest that are looked at, and pairs found
 // nested. Far above any real drawing (2,000 nested contours make 2 million pairs).
@@ -36,60 +35,6 @@ t_polygon polygon_from_contour(const t_dxf_polyline& contour) {
     return std::move(*holder.holes[0].shape.polygon);
 }
 
-void split_contour_arcs(const t_dxf_polyline& contour, t_split_contour& split) {
-    split_arcs_at_extremes(polygon_from_contour(contour), split.points, split.edges, t);
-}
-
-bool point_in_split_contour(double px, double py, const t_split_contour& split) {
-    const size_t n = split.points.size();
-    bool inside = false;
-    const t_arc straight;  // the ray is a straight segment
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const t_point& pi = split.points[i];
-        const t_point& pj = split.points[j];
-        if ((py < pi.y) == (py < pj.y)) continue;
-        const t_arc& edge = split.edges[j];
-        if (!edge.is_arc) {
-            const double xc = (py - pi.y) * (pj.x - pi.x) / (pj.y - pi.y) + pi.x;
-            if (px < xc) inside = !inside;
-            continue;
-        }
-        t_arc piece = edge;
-        piece.update_angles();
-        double lo_x, lo_y, hi_x, hi_y;
-        piece.bounding_box(piece.start, piece.end, lo_x, lo_y, hi_x, hi_y);
-        t_point meeting;
-        if (piece.intersect_arc({px, py}, {hi_x + 1.0, py}, straight, meeting, t)) inside = !inside;
-    }
-    return inside;
-}
-
-bool vertices_in_split_contour(const t_split_contour& split, const t_dxf_polyline& a) {
-    if (split.points.empty()) return false;
-    for (const t_dxf_vertex& v : a.vertices) {
-        if (!point_in_split_contour(v.x, v.y, split)) return false;
-    }
-    return true;
-}
-
-bool contour_inside_circle(const t_dxf_polyline& a, const t_dxf_circle& k) {
-    for (const t_dxf_vertex& v : a.vertices) {
-        if (!(distance(v.x, v.y, k.centre_x, k.centre_y) <= k.radius + t)) return false;
-    }
-    return true;
-}
-
-bool circle_inside_contour(const t_dxf_circle& k, const t_dxf_polyline& b, const t_split_contour& split) {
-    for (const t_dxf_vertex& v : b.vertices) {
-        if (distance(v.x, v.y, k.centre_x, k.centre_y) < k.radius + t) return false;
-    }
-    return point_in_split_contour(k.centre_x, k.centre_y, split);
-}
-
-bool circle_inside_circle(const t_dxf_circle& k, const t_dxf_circle& m) {
-    return distance(k.centre_x, k.centre_y, m.centre_x, m.centre_y) < m.radius - k.radius;
-}
-
 namespace {
 
 struct t_box {
@@ -103,11 +48,15 @@ public:
         : contours_(contours), circles_(circles), all_layers_(all_layers),
           n_(contours.size() + circles.size()) {}
 
-    bool run(std::vector<t_sorted_part>& parts) {
+    bool run(std::vector<t_sorted_part>& parts, int32_t& copies) {
         describe_shapes();
+        copies = find_copies();
         if (!find_nesting()) return false;
         alive_.assign(n_, 1);
         size_t waiting = n_;
+        for (size_t s = 0; s < n_; ++s) {
+            if (copy_[s]) alive_[s] = 0, --waiting;
+        }
         while (waiting > 0) {
             bool made = false;
             for (size_t s = 0; s < n_; ++s) {
@@ -136,7 +85,9 @@ private:
     std::vector<int32_t> layer_;
     std::vector<t_box> probe_;      // what must lie inside a container: vertices, or a centre
     std::vector<t_box> container_;  // the box a shape inside it must lie in, widened
-    std::vector<t_split_contour> split_;
+    std::vector<t_shape> shape_;
+    std::vector<t_outline_edges> edges_;
+    std::vector<uint8_t> copy_;     // 1: the same as an earlier shape, left out
     std::vector<size_t> inside_begin_;  // shapes inside shape s: inside_[inside_begin_[s] ..]
     std::vector<uint32_t> inside_;
     std::vector<int32_t> around_;       // waiting shapes that enclose a shape (see encloses)
@@ -160,28 +111,27 @@ private:
         layer_.resize(n_);
         probe_.resize(n_);
         container_.resize(n_);
-        split_.resize(contours_.size());
+        shape_.resize(n_);
+        edges_.resize(n_);
         for (size_t s = 0; s < n_; ++s) {
-            t_box probe, box;
             if (!is_circle(s)) {
                 const t_dxf_polyline& c = contours_[s];
                 layer_[s] = id(c.layer);
-                probe = {c.vertices[0].x, c.vertices[0].y, c.vertices[0].x, c.vertices[0].y};
-                for (const t_dxf_vertex& v : c.vertices) {
-                    probe.min_x = std::min(probe.min_x, v.x), probe.max_x = std::max(probe.max_x, v.x);
-                    probe.min_y = std::min(probe.min_y, v.y), probe.max_y = std::max(probe.max_y, v.y);
-                }
-                t_polygon polygon = polygon_from_contour(c);
-                polygon.update_bounding_box();
-                box = {polygon.min_x, polygon.min_y, polygon.max_x, polygon.max_y};
-                split_arcs_at_extremes(polygon, split_[s].points, split_[s].edges, t);
+                shape_[s].polygon.emplace(polygon_from_contour(c));
             } else {
                 const t_dxf_circle& k = circle(s);
                 layer_[s] = id(k.layer);
-                probe = {k.centre_x, k.centre_y, k.centre_x, k.centre_y};
-                box = {k.centre_x - k.radius, k.centre_y - k.radius, k.centre_x + k.radius,
-                       k.centre_y + k.radius};
+                t_circle& made = shape_[s].circle.emplace();
+                made.radius = k.radius;
+                made.centre_x = k.centre_x;
+                made.centre_y = k.centre_y;
+                made.update_bounding_box();
             }
+            outline_edges_of(shape_[s], edges_[s]);
+            const t_probe_box p = probe_box_of(shape_[s]);
+            const t_box probe{p.min_x, p.min_y, p.max_x, p.max_y};
+            const t_outline_edges& e = edges_[s];
+            const t_box box = e.empty() ? probe : t_box{e.min_x, e.min_y, e.max_x, e.max_y};
             // Wide enough for every tolerance the exact tests allow.
             const double scale = std::max({std::fabs(box.min_x), std::fabs(box.max_x),
                                            std::fabs(box.min_y), std::fabs(box.max_y)});
@@ -192,20 +142,58 @@ private:
     }
 
     bool inside(size_t x, size_t y) {
-        if (!is_circle(x) && !is_circle(y)) {
-            // vertices_in_split_contour, with its edge visits counted.
-            const t_split_contour& split = split_[y];
-            if (split.points.empty()) return false;
-            for (const t_dxf_vertex& v : contours_[x].vertices) {
-                edge_visits_ += static_cast<int64_t>(split.points.size());
-                if (!point_in_split_contour(v.x, v.y, split)) return false;
-            }
-            return true;
+        // The work of the point tests: each vertex of x (a circle: its centre, and its distance
+        // to each edge) against the edges of y.
+        if (!is_circle(y)) {
+            const int64_t probes = is_circle(x) ? 2 : static_cast<int64_t>(contours_[x].vertices.size());
+            edge_visits_ += probes * static_cast<int64_t>(edges_[y].edges.size());
         }
-        if (!is_circle(y)) edge_visits_ += static_cast<int64_t>(contours_[y].vertices.size() + split_[y].points.size());
-        if (!is_circle(x)) return contour_inside_circle(contours_[x], circle(y));
-        if (!is_circle(y)) return circle_inside_contour(circle(x), contours_[y], split_[y]);
-        return circle_inside_circle(circle(x), circle(y));
+        return shape_inside(shape_[x], shape_[y], edges_[y], t);
+    }
+
+    // Marks every shape that repeats an earlier one (same_contour within the size tolerance,
+    // found among the shapes whose boxes agree); returns how many.
+    int32_t find_copies() {
+        copy_.assign(n_, 0);
+        std::vector<uint32_t> by_x(n_);
+        for (size_t s = 0; s < n_; ++s) by_x[s] = static_cast<uint32_t>(s);
+        std::sort(by_x.begin(), by_x.end(), [this](uint32_t a, uint32_t b) {
+            return edges_[a].min_x < edges_[b].min_x || (edges_[a].min_x == edges_[b].min_x && a < b);
+        });
+        const double d = k_size_tolerance;
+        int32_t copies = 0;
+        for (size_t k = 0; k < n_; ++k) {
+            const size_t s = by_x[k];
+            const t_outline_edges& a = edges_[s];
+            if (a.empty()) continue;
+            // The earliest shape in the file that s repeats, looked for among its neighbours in x.
+            for (size_t m = k; m-- > 0;) {
+                const size_t o = by_x[m];
+                const t_outline_edges& b = edges_[o];
+                if (a.min_x - b.min_x > d) break;
+                if (o > s || copy_[o] || std::fabs(a.max_x - b.max_x) > d || std::fabs(a.min_y - b.min_y) > d ||
+                    std::fabs(a.max_y - b.max_y) > d)
+                    continue;
+                if (same_contour(shape_[s], shape_[o], d)) {
+                    copy_[s] = 1;
+                    ++copies;
+                    break;
+                }
+            }
+            for (size_t m = k + 1; m < n_ && !copy_[s]; ++m) {
+                const size_t o = by_x[m];
+                const t_outline_edges& b = edges_[o];
+                if (b.min_x - a.min_x > d) break;
+                if (o > s || copy_[o] || std::fabs(a.max_x - b.max_x) > d || std::fabs(a.min_y - b.min_y) > d ||
+                    std::fabs(a.max_y - b.max_y) > d)
+                    continue;
+                if (same_contour(shape_[s], shape_[o], d)) {
+                    copy_[s] = 1;
+                    ++copies;
+                }
+            }
+        }
+        return copies;
     }
 
     // Every nested pair, found through the boxes: a shape can only lie inside another when
@@ -229,7 +217,7 @@ private:
                 if (++probes > k_max_probes || edge_visits_ > k_max_edge_visits) return false;
                 const size_t x = *it;
                 const t_box& p = probe_[x];
-                if (x == y || p.max_x > box.max_x || p.min_y < box.min_y || p.max_y > box.max_y) continue;
+                if (x == y || copy_[x] || copy_[y] || p.max_x > box.max_x || p.min_y < box.min_y || p.max_y > box.max_y) continue;
                 const bool same_layer = layer_[x] == layer_[y];
                 if (!same_layer && !all_layers_) continue;
                 if (!inside(x, y)) continue;
@@ -278,8 +266,9 @@ private:
 
 bool sort_into_parts(const std::vector<t_dxf_polyline>& contours,
                      const std::vector<t_dxf_circle>& circles, bool all_layers,
-                     std::vector<t_sorted_part>& parts) {
+                     std::vector<t_sorted_part>& parts, int32_t& copies) {
     parts.clear();
+    copies = 0;
     t_sorter sorter(contours, circles, all_layers);
-    return sorter.run(parts);
+    return sorter.run(parts, copies);
 }

@@ -140,7 +140,7 @@ void run_import(t_dxf_importer& importer, std::string_view bytes) {
     }
 
     std::vector<t_sorted_part> sorted;
-    if (!sort_into_parts(contours, parser.circles, options.all_layers, sorted)) {
+    if (!sort_into_parts(contours, parser.circles, options.all_layers, sorted, importer.repeated_contours)) {
         importer.result = k_dxf_import_too_large;
         return;
     }
@@ -197,6 +197,7 @@ bool begin(t_dxf_importer& importer) {
     importer.open_gap = 0.0;
     importer.open_contours = 0;
     importer.short_contours = 0;
+    importer.repeated_contours = 0;
     importer.crossing_contours.clear();
     importer.skipped_entities = 0;
     importer.drawing_units = -1;

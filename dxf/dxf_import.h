@@ -53,6 +53,7 @@ struct t_dxf_importer {
     // What the last import dropped or found.
     int32_t open_contours = 0;     // chains whose ends stayed apart
     int32_t short_contours = 0;    // closed chains too short to be an outline or without area
+    int32_t repeated_contours = 0;  // contours and circles drawn again over one kept, left out
     // The imported outlines and hole outlines whose edges cross or touch, in the order of the
     // parts, each part's outline before its holes.
     std::vector<t_crossing_contour> crossing_contours;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/outline_containment.h"
 #include "core/outline_crossings.h"
 #include "core/polygon_operations.h"
 
@@ -38,6 +39,33 @@ void collect_holes(const t_part_shape& shape, std::vector<t_fed_hole>& holes) {
     for (size_t k = 0; k < shape.holes->size(); ++k) {
         const t_shape& hole = (*shape.holes)[k];
         if (!hole.empty()) holes.push_back({&hole, static_cast<int32_t>(k)});
+    }
+}
+
+// closed[h] = 1 for each fed hole that holds another hole of the same part (a part stored with
+// an island as a hole, as drawings were once confirmed, or typed so). Between the two lies the
+// outer hole's slug, none of the part's material, and the inner hole is cut there: a piece
+// nested in the outer hole would be cut through, so it stays closed to nesting. The part and
+// what is written of it stay as stored.
+void find_holes_holding_holes(const std::vector<t_fed_hole>& holes, std::vector<uint8_t>& closed) {
+    closed.assign(holes.size(), 0);
+    if (holes.size() < 2) return;
+    std::vector<t_outline_edges> edges(holes.size());
+    std::vector<t_probe_box> probes(holes.size());
+    for (size_t h = 0; h < holes.size(); ++h) {
+        outline_edges_of(*holes[h].shape, edges[h]);
+        probes[h] = probe_box_of(*holes[h].shape);
+    }
+    const double t = k_containment_tolerance;
+    for (size_t outer = 0; outer < holes.size(); ++outer) {
+        const t_outline_edges& box = edges[outer];
+        for (size_t inner = 0; inner < holes.size() && !closed[outer]; ++inner) {
+            const t_probe_box& p = probes[inner];
+            if (inner == outer || box.empty() || p.min_x < box.min_x - t || p.max_x > box.max_x + t ||
+                p.min_y < box.min_y - t || p.max_y > box.max_y + t)
+                continue;
+            if (shape_inside(*holes[inner].shape, *holes[outer].shape, box, t)) closed[outer] = 1;
+        }
     }
 }
 
@@ -76,8 +104,10 @@ void define_part(t_true_shape_optimizer& engine, int32_t p, const t_part_row& ro
     }
 }
 
+// `closed_holes`: find_holes_holding_holes of the row's fed holes.
 void feed_part(t_true_shape_optimizer& engine, int32_t p, const t_part_row& row,
-               uint8_t parts_inside_allowed, std::vector<t_fed_hole>& holes) {
+               uint8_t parts_inside_allowed, const std::vector<uint8_t>& closed_holes,
+               std::vector<t_fed_hole>& holes) {
     const t_shape* main = usable_main_shape(row.shape);
     // A plain rectangle goes in as its sizes unless its shape brings a hole list; a row
     // without an outline of its own can only go in as its sizes.
@@ -96,10 +126,12 @@ void feed_part(t_true_shape_optimizer& engine, int32_t p, const t_part_row& row,
         }
         for (int32_t h = 0; h < hole_count; ++h) {
             const t_fed_hole& hole = holes[static_cast<size_t>(h)];
+            const bool closed = static_cast<size_t>(h) < closed_holes.size() && closed_holes[static_cast<size_t>(h)];
+            const uint8_t open_to_parts = closed ? uint8_t{0} : parts_inside_allowed;
             if (hole.shape->polygon) {
                 const t_polygon& polygon = *hole.shape->polygon;
                 engine.set_part_hole(p, h, 0, polygon.count(), 0.0, 0.0, 0.0,
-                                     parts_inside_allowed, hole.position);
+                                     open_to_parts, hole.position);
                 feed_polygon(
                     polygon,
                     [&](int32_t k, const t_vertex& v) {
@@ -112,7 +144,7 @@ void feed_part(t_true_shape_optimizer& engine, int32_t p, const t_part_row& row,
             } else {
                 const t_circle& circle = *hole.shape->circle;
                 engine.set_part_hole(p, h, 1, 0, circle.centre_x, circle.centre_y,
-                                     circle.radius, parts_inside_allowed, hole.position);
+                                     circle.radius, open_to_parts, hole.position);
             }
         }
     } else {
@@ -302,11 +334,18 @@ void run_true_shape_engine(t_optimization_manager& manager, const t_parts_list& 
     if (stopped()) return;
     engine.set_part_count(part_copies);
     int32_t p = 0;
-    for (const t_part_row& row : parts.items)
+    std::vector<uint8_t> closed_holes;
+    for (const t_part_row& row : parts.items) {
+        closed_holes.clear();
+        if (parts_inside_allowed && row.quantity > 0 && p < part_copies && row.shape) {
+            collect_holes(*row.shape, holes);
+            find_holes_holding_holes(holes, closed_holes);
+        }
         for (int32_t copy = 0; copy < row.quantity && p < part_copies; ++copy, ++p) {
-            feed_part(engine, p, row, parts_inside_allowed, holes);
+            feed_part(engine, p, row, parts_inside_allowed, closed_holes, holes);
             if (stopped()) return;
         }
+    }
 
     engine.set_sheet_count(stock_copies);
     int32_t s = 0;

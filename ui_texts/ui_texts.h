@@ -159,6 +159,7 @@ inline char txt_piece_does_not_fit[k_ui_text_capacity]{};
 inline char txt_pieces[k_ui_text_capacity]{};
 inline char txt_pieces_caps[k_ui_text_capacity]{};
 inline char txt_polygon[k_ui_text_capacity]{};
+inline char txt_polygon_drawn_twice[k_ui_text_capacity]{};
 inline char txt_polygon_edges_cross[k_ui_text_capacity]{};
 inline char txt_polygon_encloses_no_area[k_ui_text_capacity]{};
 inline char txt_polygon_not_closed[k_ui_text_capacity]{};

@@ -96,7 +96,7 @@ t_bpolygon region_of(const t_bline& line) {
     return region;
 }
 
-t_bmulti shrunk(const t_bpolygon& material) {
+t_bmulti shrunk(const t_bmulti& material) {
     t_bmulti out;
     bg::buffer(material, out, bg::strategy::buffer::distance_symmetric<double>(-k_material_margin),
                bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_miter(),
@@ -111,7 +111,7 @@ struct t_piece {
     bool written = false;
     t_bline outline;
     std::vector<t_bline> holes;
-    t_bpolygon material;
+    t_bmulti material;  // the outline less every hole (a hole inside a hole cuts the slug)
 };
 
 struct t_judgement {
@@ -199,18 +199,20 @@ t_judgement judge_file(const fs::path& file, const t_nested_sheet& sheet) {
     }
     for (size_t i = 0; i < pieces.size(); ++i) {
         t_piece& p = pieces[i];
-        p.material = region_of(p.outline);
+        const t_bpolygon outline = region_of(p.outline);
+        p.material = {outline};
         for (const t_bline& hole : p.holes) {
             ++result.holes;
             const t_bpolygon h = region_of(hole);
-            if (!bg::within(h, p.material)) {
+            if (!bg::within(h, outline)) {
                 std::ostringstream text;
                 text << name << ": a hole of piece " << i << " does not lie inside its outline";
                 result.problems.push_back(text.str());
             }
-            p.material.inners().push_back(h.outer());
+            t_bmulti rest;
+            bg::difference(p.material, h, rest);
+            p.material = rest;
         }
-        bg::correct(p.material);
     }
     std::vector<t_bmulti> inner(pieces.size());
     std::vector<t_bbox> boxes(pieces.size());
@@ -269,7 +271,9 @@ t_column_settings program_columns() {
 struct t_confirmed {
     t_parts_list parts;
     std::vector<int> holes;  // of each row's shape
+    std::vector<int> imported_holes;  // of each part the DXF import makes of the drawing
     std::string load_messages;
+    std::string repeated_contours;  // Load's word on contours drawn twice
 };
 
 t_confirmed load_and_confirm(const fs::path& drawing, int quantity) {
@@ -280,6 +284,15 @@ t_confirmed load_and_confirm(const fs::path& drawing, int quantity) {
     const t_load_result loaded = load_contours(contours, importer, drawing.string(), dxf.linking_distance,
                                                dxf.allow_mix_layers);
     out.load_messages = loaded.error + loaded.open_contours + loaded.flat_contours + loaded.skipped;
+    out.repeated_contours = loaded.repeated_contours;
+    t_dxf_importer import;
+    import.linking_distance = dxf.linking_distance;
+    import.all_layers = dxf.allow_mix_layers;
+    import.on_done = [&out](t_dxf_importer& done) {
+        for (const t_imported_layer& layer : done.layers)
+            for (const t_imported_part& part : layer.parts) out.imported_holes.push_back(static_cast<int>(part.holes.size()));
+    };
+    import_dxf_shapes(import, drawing.string());
     build_containment_matrix(contours);
     std::vector<t_part_shape> shapes = take_drawn_parts(contours);
     for (const t_part_shape& shape : shapes) out.holes.push_back(shape.holes ? static_cast<int>(shape.holes->size()) : 0);
@@ -365,9 +378,10 @@ std::string two_windows_with_islands() {
 struct t_island_case {
     std::string name;
     std::string fixture;  // in tests/data/dxf; else the two windows
-    std::vector<int> holes;  // of the rows OK writes
+    std::vector<int> holes;  // of the rows OK writes, and of the parts the import makes
     double cutter;
     double sheet_length, sheet_width;
+    bool drawn_twice = false;  // Load names contours left out as copies
 };
 
 void PrintTo(const t_island_case& c, std::ostream* out) { *out << c.name; }
@@ -387,7 +401,9 @@ TEST_P(BatchDrawnIslands, NoCutPathRunsThroughAPieceNestedInAWindow) {
     }
     const t_confirmed confirmed = load_and_confirm(drawing, 3);
     EXPECT_EQ(confirmed.load_messages, "");
+    EXPECT_EQ(confirmed.repeated_contours.empty(), !c.drawn_twice) << confirmed.repeated_contours;
     EXPECT_EQ(confirmed.holes, c.holes);
+    EXPECT_EQ(confirmed.imported_holes, c.holes);
     const int64_t pieces = write_project(confirmed, c.cutter, c.sheet_length, c.sheet_width, dir);
     ASSERT_GT(pieces, 0);
     const std::vector<std::string> first = run_export_and_judge(dir, "in.xml", "out.xml", pieces);
@@ -405,8 +421,52 @@ INSTANTIATE_TEST_SUITE_P(
         t_island_case{"frame_with_island_cutter_2", "frame_with_island.dxf", {1, 0, 0}, 2.0, 110, 110},
         // The frame (two windows), the square island (its hole), the disc, the small disc.
         t_island_case{"two_windows_cutter_0", "", {2, 1, 0, 0}, 0.0, 310, 150},
-        t_island_case{"two_windows_cutter_2", "", {2, 1, 0, 0}, 2.0, 310, 150}),
+        t_island_case{"two_windows_cutter_2", "", {2, 1, 0, 0}, 2.0, 310, 150},
+        // The frame (its window of two half arcs a hole), the island, the disc.
+        t_island_case{"window_of_arcs_island_cutter_0", "window_of_arcs_island.dxf", {1, 0, 0}, 0.0, 110, 110},
+        t_island_case{"window_of_arcs_island_cutter_2", "window_of_arcs_island.dxf", {1, 0, 0}, 2.0, 110, 110},
+        // The bracket with the hole in its rounded end.
+        t_island_case{"hole_in_rounded_end_cutter_0", "hole_in_rounded_end.dxf", {1}, 0.0, 110, 110},
+        t_island_case{"hole_in_rounded_end_cutter_2", "hole_in_rounded_end.dxf", {1}, 2.0, 110, 110},
+        // The plate, and the disc from the bay of its inward arc.
+        t_island_case{"bay_disc_cutter_0", "bay_disc.dxf", {0, 0}, 0.0, 110, 110},
+        t_island_case{"bay_disc_cutter_2", "bay_disc.dxf", {0, 0}, 2.0, 110, 110},
+        // The plate with its hole, drawn twice, once.
+        t_island_case{"circle_drawn_twice_cutter_0", "circle_drawn_twice.dxf", {1}, 0.0, 110, 110, true},
+        t_island_case{"circle_drawn_twice_cutter_2", "circle_drawn_twice.dxf", {1}, 2.0, 110, 110, true}),
     [](const auto& info) { return info.param.name; });
+
+// A project stored with a part that holds a hole inside another of its holes (an island kept as
+// a hole, as OK once confirmed frame_with_island.dxf: the frame with its window and the small
+// circle, 2 of them, and 3 discs). The small hole only cuts the window's slug: a piece nested in
+// the window would be cut through. The parts stay as stored, every piece is placed, and no cut
+// path runs through another piece, in the run and in the run of its own result.
+class BatchStoredHoleInHole : public ::testing::TestWithParam<double> {};
+
+TEST_P(BatchStoredHoleInHole, NoPieceIsNestedWhereAHoleOfThePartIsCut) {
+    t_scratch_dir dir;
+    t_loaded_project stored = load_project_file(data_dir() / "frame_island_as_hole.xml");
+    ASSERT_TRUE(stored.ok);
+    t_optimization_manager& m = *stored.manager;
+    ASSERT_EQ(m.parts.items.size(), 2u);
+    ASSERT_EQ(m.parts.items[0].shape->hole_count(), 2u);
+    ASSERT_EQ(static_cast<int>(m.technical_parameters.true_shape.allow_part_in_part), 1);
+    m.technical_parameters.true_shape.cutter_diameter = GetParam();
+    ASSERT_TRUE(save_project((dir / "in.xml").string(), m.parts, true, m.stock, true, m.technical_parameters, true,
+                             nullptr, nullptr, nullptr, false, nullptr, nullptr));
+    const std::vector<std::string> first = run_export_and_judge(dir, "in.xml", "out.xml", 5);
+    EXPECT_TRUE(first.empty()) << listed(first);
+    const t_loaded_project out = load_project_file(dir / "out.xml");
+    ASSERT_TRUE(out.ok);
+    for (const t_nested_sheet& sheet : out.manager->true_shape_results)
+        for (const t_nested_piece& piece : sheet.pieces)
+            if (piece.main_shape.polygon) EXPECT_EQ(piece.holes.size(), 2u) << "the frame as stored";
+    const std::vector<std::string> again = run_export_and_judge(dir, "out.xml", "again.xml", 5);
+    EXPECT_TRUE(again.empty()) << listed(again);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cutters, BatchStoredHoleInHole, ::testing::Values(0.0, 2.0),
+                         [](const auto& info) { return "cutter_" + std::to_string(static_cast<int>(info.param)); });
 
 // A bow tie (0,0) (100,100) (100,0) (0,100) drawn as four LINEs: its lobes cancel in its signed
 // area, yet each is material. Load keeps it (named where its edges cross), OK makes it a row,

@@ -51,6 +51,19 @@ TEST(geometry_contour_set, contours_become_part_shapes) {
     const t_shape island_b = rectangle_shape(120, 20, 160, 60);
     const t_shape island_b_hole = circle_shape(200, 50, 25);
     const t_shape island_b_island = circle_shape(200, 50, 10);
+    const t_shape frame_100 = rectangle_shape(0, 0, 100, 100);
+    t_polygon window = make_polygon({{10, 50}, {90, 50}});
+    make_arc(window, 0, 50, 50, 0);
+    make_arc(window, 1, 50, 50, 0);
+    const t_shape window_of_arcs = polygon_shape(window);
+    t_polygon bracket = make_polygon({{0, 0}, {60, 0}, {60, 40}, {0, 40}});
+    make_arc(bracket, 1, 60, 20, 0);
+    const t_shape rounded_end = polygon_shape(bracket);
+    t_polygon plate = make_polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    make_arc(plate, 2, 50, 60 + 51.25, 1);
+    const t_shape bay_plate = polygon_shape(plate);
+    const t_shape plate_60 = rectangle_shape(0, 0, 60, 60);
+    const t_shape hole_60 = circle_shape(30, 30, 20);
     const std::vector<t_parts_case> cases = {
         {"rectangle with two holes", {big, hole_a, hole_b}, 1, {{0, 1, 2}}},
         {"holes listed before the outline", {hole_a, hole_b, big}, 1, {{2, 0, 1}}},
@@ -68,6 +81,20 @@ TEST(geometry_contour_set, contours_become_part_shapes) {
         {"circles touching within tolerance", {ring, circle_shape(1 + 5e-8, 0, 1)}, 1, {{0, 1}}},
         {"circles touching beyond tolerance", {ring, circle_shape(1 + 5e-7, 0, 1)}, 2, {{0}, {1}}},
         {"circle alone", {hole_b}, 1, {{0}}},
+        // Arcs as drawn, not their chords.
+        {"island in a window of two half arcs", {frame_100, window_of_arcs, circle_shape(50, 50, 30)}, 1, {{0, 1}, {2}}},
+        {"hole in a rounded end, beyond its chord", {circle_shape(70, 20, 5), rounded_end}, 1, {{1, 0}}},
+        {"disc in the bay of an inward arc", {bay_plate, circle_shape(50, 90, 5)}, 2, {{0}, {1}}},
+        // A contour drawn twice counts once: no part of no material, no lost hole.
+        {"hole drawn twice", {plate_60, hole_60, hole_60}, 1, {{0, 1}}},
+        {"outline drawn twice", {plate_60, hole_60, plate_60}, 1, {{0, 1}}},
+        {"island drawn twice", {frame_100, window_of_arcs, circle_shape(50, 50, 30), circle_shape(50, 50, 30)},
+         1, {{0, 1}, {2}}},
+        {"rings drawn with their outer circle twice",
+         {circle_shape(0, 0, 10), circle_shape(0, 0, 10), circle_shape(0, 0, 5), circle_shape(30, 0, 10),
+          circle_shape(30, 0, 5), circle_shape(30, 0, 10)},
+         2, {{0, 2}, {3, 4}}},
+        {"a circle drawn three times", {hole_b, hole_b, hole_b}, 1, {{0}}},
         {"no contours", {}, 0, {}},
     };
     for (const t_parts_case& c : cases) {
@@ -76,8 +103,8 @@ TEST(geometry_contour_set, contours_become_part_shapes) {
         EXPECT_EQ(set.count_outer_contours(), c.outer) << c.name;
         EXPECT_EQ(set.count_leaf_contours(), c.outer) << c.name;
         const std::vector<t_part_shape> parts = all_parts(set);
-        ASSERT_EQ(parts.size(), c.parts.size()) << c.name;
-        for (size_t k = 0; k < parts.size(); ++k) {
+        EXPECT_EQ(parts.size(), c.parts.size()) << c.name;
+        for (size_t k = 0; k < parts.size() && parts.size() == c.parts.size(); ++k) {
             const std::vector<int>& expected = c.parts[k];
             t_part_shape want;
             want.main_shape = c.contours[expected[0]];

@@ -1,7 +1,11 @@
-// Containment of imported contours and circles: the split ray test, the vertex-only rule and
-// the circle cases.
+// Containment of imported contours and circles: the ray test over arcs, the vertex-only rule,
+// the circle cases and the sorting.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/outline_containment.h"
+#include "core/tolerances.h"
 #include "dxf/contour_containment.h"
 #include "dxf/dxf_import.h"
 
@@ -19,6 +23,12 @@ t_dxf_polyline square(double x0, double y0, double size, const std::string& laye
     p.layer = layer;
     p.vertices = {at(x0, y0), at(x0 + size, y0), at(x0 + size, y0 + size), at(x0, y0 + size)};
     return p;
+}
+
+t_shape shape_of(const t_dxf_polyline& contour) {
+    t_shape shape;
+    shape.polygon.emplace(polygon_from_contour(contour));
+    return shape;
 }
 
 t_dxf_circle dxf_circle(double cx, double cy, double r, const std::string& layer = "0") {
@@ -49,9 +59,8 @@ class PointInContour : public ::testing::TestWithParam<t_point_case> {};
 
 TEST_P(PointInContour, RayTest) {
     const t_point_case& c = GetParam();
-    t_split_contour split;
-    split_contour_arcs(c.bulged ? square_with_bulge() : square(0, 0, 10), split);
-    EXPECT_EQ(point_in_split_contour(c.x, c.y, split), c.inside);
+    const t_outline_edges edges = outline_edges_of(shape_of(c.bulged ? square_with_bulge() : square(0, 0, 10)));
+    EXPECT_EQ(point_in_outline(edges, {c.x, c.y}), c.inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,40 +85,14 @@ TEST(Containment, BulgeGivesTheHalfCircleEdge) {
     EXPECT_EQ(v.direction, 0);
 }
 
-struct t_circle_case {
-    const char* name;
-    double radius;
-    bool inside;
-};
-
-class CircleInSquare : public ::testing::TestWithParam<t_circle_case> {};
-
-TEST_P(CircleInSquare, OnlyTheSquaresVerticesCount) {
-    const t_dxf_polyline sq = square(0, 0, 10);
-    t_split_contour split;
-    split_contour_arcs(sq, split);
-    EXPECT_EQ(circle_inside_contour(dxf_circle(5, 5, GetParam().radius), sq, split), GetParam().inside);
-}
-
-INSTANTIATE_TEST_SUITE_P(Containment, CircleInSquare,
-                         ::testing::Values(t_circle_case{"radius_5", 5, true}, t_circle_case{"radius_6", 6, true},
-                                           t_circle_case{"radius_8", 8, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Containment, CirclesAndContoursInCircles) {
-    EXPECT_FALSE(circle_inside_circle(dxf_circle(0, 0, 5), dxf_circle(0, 0, 5)));
-    EXPECT_TRUE(circle_inside_circle(dxf_circle(1, 0, 3), dxf_circle(0, 0, 5)));
-    EXPECT_FALSE(circle_inside_circle(dxf_circle(2, 0, 3), dxf_circle(0, 0, 5)));  // touching
-    EXPECT_TRUE(contour_inside_circle(square(-1, -1, 2), dxf_circle(0, 0, std::sqrt(2.0))));
-    EXPECT_FALSE(contour_inside_circle(square(-1, -1, 2), dxf_circle(0, 0, 1.4)));
-}
-
 TEST(Containment, SortingTakesDirectHolesAndLeavesNestedShapesForLater) {
     std::vector<t_sorted_part> parts;
     // Outer square, inner square, a circle in the inner square, a square elsewhere; a square
     // of another layer inside the outer one.
+    int32_t copies = -1;
     ASSERT_TRUE(sort_into_parts({square(0, 0, 100), square(10, 10, 50), square(200, 0, 5), square(70, 70, 5, "B")},
-                                {dxf_circle(35, 35, 5)}, false, parts));
+                                {dxf_circle(35, 35, 5)}, false, parts, copies));
+    EXPECT_EQ(copies, 0);
     ASSERT_EQ(parts.size(), 4u);
     EXPECT_EQ(parts[0].index, 0u);
     EXPECT_EQ(parts[0].hole_contours, (std::vector<size_t>{1}));
@@ -117,40 +100,36 @@ TEST(Containment, SortingTakesDirectHolesAndLeavesNestedShapesForLater) {
     EXPECT_EQ(parts[2].index, 3u);  // its own layer: not a hole
     EXPECT_TRUE(parts[3].is_circle);  // once the inner square has left the lists
 
-    ASSERT_TRUE(sort_into_parts({square(0, 0, 100), square(70, 70, 5, "B")}, {dxf_circle(35, 35, 5, "C")}, true, parts));
+    ASSERT_TRUE(sort_into_parts({square(0, 0, 100), square(70, 70, 5, "B")}, {dxf_circle(35, 35, 5, "C")}, true, parts,
+                                copies));
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].hole_contours, (std::vector<size_t>{1}));
     EXPECT_EQ(parts[0].hole_circles, (std::vector<size_t>{0}));
 }
 
-TEST(Containment, ShapesInsideEachOtherStillEnd) {
-    // The diamond's vertices lie exactly at the circle's radius plus the tolerance: each
-    // counts as inside the other, so no pass finds an outer shape by itself.
-    t_dxf_polyline diamond;
-    diamond.layer = "0";
-    diamond.vertices = {at(10, 0), at(0, 10), at(-10, 0), at(0, -10)};
-    const t_dxf_circle k = dxf_circle(0, 0, 10 - 1e-6);
-    t_split_contour split;
-    split_contour_arcs(diamond, split);
-    ASSERT_TRUE(contour_inside_circle(diamond, k));
-    ASSERT_TRUE(circle_inside_contour(k, diamond, split));
+TEST(Containment, ShapesOnEachOthersVerticesStillEnd) {
+    // The square and the same square with a bulged side share their vertices, which lie on
+    // both outlines: whichever way the ray test falls, each shape comes out once.
     std::vector<t_sorted_part> parts;
-    ASSERT_TRUE(sort_into_parts({diamond}, {k}, false, parts));
-    ASSERT_EQ(parts.size(), 1u);  // the first waiting shape is taken, the other is its hole
-    EXPECT_FALSE(parts[0].is_circle);
-    EXPECT_EQ(parts[0].hole_circles, (std::vector<size_t>{0}));
+    int32_t copies = -1;
+    ASSERT_TRUE(sort_into_parts({square(0, 0, 10), square_with_bulge()}, {}, false, parts, copies));
+    EXPECT_EQ(copies, 0) << "not the same contour";
+    size_t shapes = 0;
+    for (const t_sorted_part& part : parts) shapes += 1 + part.hole_contours.size() + part.hole_circles.size();
+    EXPECT_EQ(shapes, 2u);
 }
 
 TEST(Containment, BiggerCircleIsNeverAHoleOfASmallerOne) {
     std::vector<t_sorted_part> parts;
     // Small circle on layer A inside a big one on layer B, the small one first: with all
     // layers the big one is the part and the small one its hole, never the other way round.
-    ASSERT_TRUE(sort_into_parts({}, {dxf_circle(0, 0, 1, "A"), dxf_circle(0, 0, 10, "B")}, true, parts));
+    int32_t copies = -1;
+    ASSERT_TRUE(sort_into_parts({}, {dxf_circle(0, 0, 1, "A"), dxf_circle(0, 0, 10, "B")}, true, parts, copies));
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].index, 1u);
     EXPECT_EQ(parts[0].hole_circles, (std::vector<size_t>{0}));
     // One layer at a time, each is a part of its own layer.
-    ASSERT_TRUE(sort_into_parts({}, {dxf_circle(0, 0, 1, "A"), dxf_circle(0, 0, 10, "B")}, false, parts));
+    ASSERT_TRUE(sort_into_parts({}, {dxf_circle(0, 0, 1, "A"), dxf_circle(0, 0, 10, "B")}, false, parts, copies));
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_TRUE(parts[0].hole_circles.empty());
     EXPECT_TRUE(parts[1].hole_circles.empty());

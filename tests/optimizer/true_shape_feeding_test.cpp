@@ -228,6 +228,34 @@ TEST(TrueShapeFeeding, ShapedPartsGoInWithTheirOutlinesArcsAndHoles) {
     EXPECT_EQ(c.circle->centre_y, 10.0);
 }
 
+// A part stored with a hole inside another of its holes (an island kept as a hole): the inner
+// hole is cut in the outer hole's slug, so a piece nested there would be cut through. The outer
+// hole goes in closed to nesting, every copy alike; the part keeps both holes.
+TEST(TrueShapeFeeding, AHoleHoldingAnotherHoleOfItsPartIsClosedToNesting) {
+    t_optimization_manager m;
+    m.technical_parameters.true_shape.allow_part_in_part = 1;
+    const t_polygon frame = polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    const t_polygon window = polygon({{10, 10}, {90, 10}, {90, 90}, {10, 90}});
+    // A window of two half arcs about (50, 50) whose island hole lies off its chord.
+    t_polygon arcs = polygon({{10, 50}, {90, 50}});
+    for (t_arc& edge : arcs.edges) edge.is_arc = 1, edge.centre = {50, 50};
+    arcs.update_edges();
+    t_parts_list parts;
+    parts.items.push_back(
+        shaped_part("steel", polygon_shape(frame, {hole(window), hole(circle(50, 50, 5)), hole(circle(95, 95, 2))}), 2));
+    parts.items.push_back(shaped_part("steel", polygon_shape(frame, {hole(arcs), hole(circle(50, 80, 5))}), 1));
+    parts.items.push_back(shaped_part("steel", polygon_shape(frame, {hole(window), hole(circle(95, 95, 2))}), 1));
+    for (int32_t i = 0; i < 3; ++i) parts.items[static_cast<size_t>(i)].row_index = i;
+    const t_engine_input input = feed(m, parts, one_sheet());
+    ASSERT_EQ(input.parts.size(), 4u);
+    const std::vector<std::vector<int>> open = {{0, 1, 1}, {0, 1, 1}, {0, 1}, {1, 1}};
+    for (size_t p = 0; p < open.size(); ++p) {
+        ASSERT_EQ(input.parts[p].holes.size(), open[p].size()) << "part " << p;
+        for (size_t h = 0; h < open[p].size(); ++h)
+            EXPECT_EQ(input.parts[p].holes[h].parts_inside_allowed, open[p][h]) << "part " << p << ", hole " << h;
+    }
+}
+
 TEST(TrueShapeFeeding, APlainRectangleGoesInAsItsSizesUnlessItsShapeHasAHoleList) {
     t_optimization_manager m;
     // A rectangular outline away from the origin.

@@ -123,6 +123,7 @@ inline constexpr std::array k_slot_rows = {
     VELMORA_SLOT_ROW(txt_pieces, 352, "Pieces"),
     VELMORA_SLOT_ROW(txt_pieces_caps, 352, "PIECES"),
     VELMORA_SLOT_ROW(txt_polygon, 352, "Polygon"),
+    VELMORA_SLOT_ROW(txt_polygon_drawn_twice, 352, "The same outline is drawn more than once"),
     VELMORA_SLOT_ROW(txt_polygon_edges_cross, 352, "The edges of the polygon cross or touch"),
     VELMORA_SLOT_ROW(txt_polygon_encloses_no_area, 352, "The polygon encloses no area"),
     VELMORA_SLOT_ROW(txt_polygon_not_closed, 352, "The polygon is not closed! Try increasing DXF linking distance parameter."),

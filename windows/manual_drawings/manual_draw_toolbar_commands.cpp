@@ -69,6 +69,8 @@ void t_manual_draw_shapes_window::load_file(const std::string& path)
         show_message(result.open_contours, txt_error);
     if (!result.flat_contours.empty())
         show_message(result.flat_contours, txt_error);
+    if (!result.repeated_contours.empty())
+        show_message(result.repeated_contours, txt_info);
     if (!result.crossing_contours.empty())
         show_message(result.crossing_contours, txt_info);
     if (!result.skipped.empty())

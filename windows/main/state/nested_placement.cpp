@@ -8,6 +8,7 @@
 
 #include "core/arc_geometry.h"
 #include "core/edge_geometry.h"
+#include "core/outline_containment.h"
 #include "core/tolerances.h"
 
 namespace {
@@ -67,10 +68,6 @@ t_point arc_point(const t_edge& e, double angle)
 {
     return {e.centre.x + e.radius * std::cos(angle), e.centre.y + e.radius * std::sin(angle)};
 }
-
-// How far along the arc's sweep the direction `angle` lies, as a share of the sweep: in [0, 1]
-// on the arc, above 1 beyond its end.
-double arc_share(const t_edge& e, double angle) { return arc_turn_to(e, angle) / std::fabs(e.sweep); }
 
 // Within a hair of either end.
 bool on_arc(const t_edge& e, double angle) { return arc_holds_angle(e, angle, 1e-12); }
@@ -314,44 +311,6 @@ bool closer_than(const t_curve& a, const t_curve& b, double limit)
                          [&](size_t i, size_t j) { return edge_distance(a.edges[i], b.edges[j]) < limit; });
 }
 
-// Even-odd count of the crossings of the ray from p towards +x with one edge, each edge cut
-// where it turns in y, and each piece counted only when it spans p.y with its lower end
-// included and its upper end left out, so a vertex on the ray counts once.
-int ray_crossings(const t_edge& e, const t_point& p)
-{
-    const auto spans = [&](const t_point& s, const t_point& t) { return (s.y > p.y) != (t.y > p.y); };
-    if (!e.arc) {
-        if (!spans(e.a, e.b))
-            return 0;
-        const double x = e.a.x + (p.y - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
-        return x > p.x ? 1 : 0;
-    }
-    // The arc's turning points in y (top and bottom of its circle) that it passes, in order.
-    std::vector<double> shares{0.0};
-    for (const double angle : {k_pi / 2.0, 3.0 * k_pi / 2.0}) {
-        const double share = arc_share(e, angle);
-        if (share > 0.0 && share < 1.0)
-            shares.push_back(share);
-    }
-    shares.push_back(1.0);
-    std::sort(shares.begin(), shares.end());
-    int count = 0;
-    for (size_t k = 0; k + 1 < shares.size(); ++k) {
-        const t_point s = point_at(e, shares[k]);
-        const t_point t = point_at(e, shares[k + 1]);
-        if (!spans(s, t))
-            continue;
-        // The piece is monotone in y: its point at p.y lies on the side of the centre its
-        // middle lies on.
-        const t_point middle = arc_point(e, e.start + 0.5 * (shares[k] + shares[k + 1]) * e.sweep);
-        const double dy = p.y - e.centre.y;
-        const double half = std::sqrt(std::max(0.0, e.radius * e.radius - dy * dy));
-        const double x = middle.x >= e.centre.x ? e.centre.x + half : e.centre.x - half;
-        count += x > p.x ? 1 : 0;
-    }
-    return count;
-}
-
 // p (away from the outline) lies in the region it bounds.
 bool inside(const t_curve& curve, const t_point& p)
 {
@@ -360,7 +319,7 @@ bool inside(const t_curve& curve, const t_point& p)
     int crossings = 0;
     for (const t_edge& e : curve.edges)
         if (e.box.y0 <= p.y && p.y <= e.box.y1 && e.box.x1 > p.x)
-            crossings += ray_crossings(e, p);
+            crossings += edge_ray_crossings(e, p);
     return crossings % 2 == 1;
 }
 

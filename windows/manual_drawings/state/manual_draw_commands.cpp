@@ -181,6 +181,9 @@ void load_dxf(t_contour_set& contours, t_dxf_importer& importer, const std::stri
     if (importer.short_contours > 0)
         result.flat_contours = std::string(ui_text_utf8(txt_polygon_encloses_no_area)) + "\n" +
                                std::to_string(importer.short_contours) + " closed contour(s) left out.";
+    if (importer.repeated_contours > 0)
+        result.repeated_contours = std::string(ui_text_utf8(txt_polygon_drawn_twice)) + "\n" +
+                                   std::to_string(importer.repeated_contours) + " duplicate contour(s) left out.";
     result.crossing_contours = crossing_contours_message(importer.crossing_contours);
     if (importer.skipped_entities > 0)
         result.skipped = std::to_string(importer.skipped_entities) + " drawing entities could not be read and were left out.";

@@ -77,7 +77,9 @@ struct t_load_result {
     // be read ("Cannot open file: " and the path, caption "Error"); contours were dropped
     // because they stayed open (the open-polygon text, caption "Error"); closed contours were
     // dropped because they cover no area, a line drawn there and back or an arc drawn twice
-    // ("The polygon encloses no area" and how many, caption "Error"); contours whose edges
+    // ("The polygon encloses no area" and how many, caption "Error"); contours and circles
+    // drawn again over one kept, left out so that each counts once ("The same outline is drawn
+    // more than once" and how many, caption "Info"); contours whose edges
     // cross or touch, which still load: one line each, "The edges of the polygon cross or
     // touch: ", its layer and a point where its edges meet, the first
     // k_crossing_contours_listed of them and then how many there are in all (caption "Info");
@@ -85,6 +87,7 @@ struct t_load_result {
     std::string error;
     std::string open_contours;
     std::string flat_contours;
+    std::string repeated_contours;
     std::string crossing_contours;
     std::string skipped;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -307,6 +308,24 @@ TEST_F(load_files, cancelling_lobes_load_and_are_named_where_they_cross)
     EXPECT_EQ(result.crossing_contours, std::string(ui_text_utf8(txt_polygon_edges_cross)) + ": layer 0 at (50, 50)");
 }
 
+TEST_F(load_files, contours_drawn_twice_are_named_as_left_out)
+{
+    using namespace dxf_test;
+    // A square with its hole drawn twice, the second time on another layer; a square drawn
+    // twice, once as lines and once as a polyline the other way round; a plain square.
+    const std::string twice = square_lines(0, 0, 60) + circle(30, 30, 20) + circle(30, 30, 20, "HOLES") +
+                              square_lines(100, 0, 10) +
+                              lwpolyline({{100, 0}, {100, 10}, {110, 10}, {110, 0}}, 1) + square_lines(200, 0, 10);
+    const t_load_result result = load_contours(contours_, importer_, write("twice.dxf", drawing(twice)), 0.001, 1);
+    EXPECT_EQ(contours_.count(), 4);
+    EXPECT_EQ(result.repeated_contours,
+              std::string(ui_text_utf8(txt_polygon_drawn_twice)) + "\n2 duplicate contour(s) left out.");
+
+    const t_load_result clean =
+        load_contours(contours_, importer_, write("clean.dxf", drawing(square_lines(0, 0, 10))), 0.001, 0);
+    EXPECT_EQ(clean.repeated_contours, "");
+}
+
 TEST_F(load_files, closed_contours_without_area_are_named_as_left_out)
 {
     using namespace dxf_test;
@@ -334,12 +353,18 @@ struct t_part_boxes {
     bool operator==(const t_part_boxes&) const = default;
 };
 
+// To six decimals: the boxes of arcs come out of their centres' trigonometry.
 std::vector<double> box_of(t_shape shape)
 {
     shape.update_bounding_box();
+    std::vector<double> box;
     if (shape.polygon)
-        return {shape.polygon->min_x, shape.polygon->min_y, shape.polygon->max_x, shape.polygon->max_y};
-    return {shape.circle->min_x, shape.circle->min_y, shape.circle->max_x, shape.circle->max_y};
+        box = {shape.polygon->min_x, shape.polygon->min_y, shape.polygon->max_x, shape.polygon->max_y};
+    else
+        box = {shape.circle->min_x, shape.circle->min_y, shape.circle->max_x, shape.circle->max_y};
+    for (double& v : box)
+        v = std::round(v * 1e6) / 1e6 + 0.0;
+    return box;
 }
 
 t_shape shape_of(const t_imported_part& part)
@@ -418,6 +443,26 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string(VELMORA_TEST_DATA_DIR) + "/dxf/frame_with_island.dxf",
                       "",
                       {{{0, 0, 100, 100}, {{10, 10, 90, 90}}}, {{45, 45, 55, 55}, {}}, {{165, 15, 235, 85}, {}}}},
+        // A window drawn as two half arcs: the disc inside it is an island, a part of its own.
+        t_island_case{"window_of_arcs_island_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/window_of_arcs_island.dxf",
+                      "",
+                      {{{0, 0, 100, 100}, {{10, 10, 90, 90}}}, {{20, 20, 80, 80}, {}}, {{165, 15, 235, 85}, {}}}},
+        // A hole inside a rounded end, outside the end's chord: the bracket's hole.
+        t_island_case{"hole_in_rounded_end_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/hole_in_rounded_end.dxf",
+                      "",
+                      {{{0, 0, 80, 40}, {{65, 15, 75, 25}}}}},
+        // A disc in the bay of an edge arcing inward: outside the plate, a part of its own.
+        t_island_case{"bay_disc_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/bay_disc.dxf",
+                      "",
+                      {{{0, 0, 100, 100}, {}}, {{45, 85, 55, 95}, {}}}},
+        // A hole drawn twice counts once.
+        t_island_case{"circle_drawn_twice_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/circle_drawn_twice.dxf",
+                      "",
+                      {{{0, 0, 60, 60}, {{10, 10, 50, 50}}}}},
         t_island_case{"two_windows_islands_at_every_depth",
                       "",
                       frame_with_two_windows(false),

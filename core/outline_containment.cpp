@@ -1,0 +1,320 @@
+#include "core/outline_containment.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/arc_geometry.h"
+
+namespace {
+
+constexpr double k_turn = 2.0 * k_pi;
+
+double positive_angle(double angle)
+{
+    angle = std::fmod(angle, k_turn);
+    return angle < 0.0 ? angle + k_turn : angle;
+}
+
+t_point arc_point(const t_edge_geometry& e, double angle)
+{
+    return {e.centre.x + e.radius * std::cos(angle), e.centre.y + e.radius * std::sin(angle)};
+}
+
+void widen(t_outline_edges& out, const t_point& p)
+{
+    out.min_x = std::min(out.min_x, p.x);
+    out.min_y = std::min(out.min_y, p.y);
+    out.max_x = std::max(out.max_x, p.x);
+    out.max_y = std::max(out.max_y, p.y);
+}
+
+void add_segment(t_outline_edges& out, const t_point& a, const t_point& b)
+{
+    t_edge_geometry e;
+    e.a = a;
+    e.b = b;
+    out.edges.push_back(e);
+    widen(out, a);
+    widen(out, b);
+}
+
+void add_arc(t_outline_edges& out, const t_edge_geometry& e)
+{
+    out.edges.push_back(e);
+    widen(out, e.a);
+    widen(out, e.b);
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const double angle = quarter * k_pi / 2.0;
+        if (arc_holds_angle(e, angle, 1e-12))
+            widen(out, arc_point(e, angle));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void start_outline(t_outline_edges& out)
+{
+    out.edges.clear();
+    out.min_x = out.min_y = HUGE_VAL;
+    out.max_x = out.max_y = -HUGE_VAL;
+}
+
+void finish_outline(t_outline_edges& out)
+{
+    if (out.edges.empty()) {
+        out.min_x = out.min_y = 0.0;
+        out.max_x = out.max_y = -1.0;
+    }
+}
+
+void add_polygon(t_outline_edges& out, const t_polygon& polygon)
+{
+    const size_t n = polygon.vertices.size();
+    out.edges.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const t_point a = polygon.vertices[i].point();
+        const t_point b = polygon.vertices[(i + 1) % n].point();
+        const t_arc* arc = i < polygon.edges.size() ? &polygon.edges[i] : nullptr;
+        const double r = arc ? point_distance(a, arc->centre) : 0.0;
+        if (!arc || arc->is_arc == 0 || !(r > 0.0)) {
+            add_segment(out, a, b);
+            continue;
+        }
+        t_edge_geometry e;
+        e.a = a;
+        e.arc = true;
+        e.centre = arc->centre;
+        e.radius = r;
+        e.start = std::atan2(a.y - e.centre.y, a.x - e.centre.x);
+        const double end = std::atan2(b.y - e.centre.y, b.x - e.centre.x);
+        const bool clockwise = arc->direction == 1;
+        double sweep = clockwise ? positive_angle(e.start - end) : positive_angle(end - e.start);
+        if (sweep <= 0.0 || point_distance(a, b) == 0.0)
+            sweep = k_turn;
+        e.sweep = clockwise ? -sweep : sweep;
+        e.b = arc_end_on_its_circle(*arc, a, b);
+        add_arc(out, e);
+        if (point_distance(e.b, b) > 0.0)
+            add_segment(out, e.b, b);
+    }
+}
+
+}  // namespace
+
+void outline_edges_of(const t_polygon& polygon, t_outline_edges& out)
+{
+    start_outline(out);
+    add_polygon(out, polygon);
+    finish_outline(out);
+}
+
+void outline_edges_of(const t_shape& shape, t_outline_edges& out)
+{
+    start_outline(out);
+    if (shape.polygon && !shape.polygon->empty()) {
+        add_polygon(out, *shape.polygon);
+    } else if (shape.circle && shape.circle->radius > 0.0) {
+        const t_circle& circle = *shape.circle;
+        t_edge_geometry e;
+        e.arc = true;
+        e.centre = {circle.centre_x, circle.centre_y};
+        e.radius = circle.radius;
+        e.start = 0.0;
+        e.sweep = k_turn;
+        e.a = e.b = arc_point(e, 0.0);
+        add_arc(out, e);
+    }
+    finish_outline(out);
+}
+
+t_outline_edges outline_edges_of(const t_shape& shape)
+{
+    t_outline_edges out;
+    outline_edges_of(shape, out);
+    return out;
+}
+
+int edge_ray_crossings(const t_edge_geometry& e, const t_point& p)
+{
+    const auto spans = [&](const t_point& s, const t_point& t) { return (s.y > p.y) != (t.y > p.y); };
+    if (!e.arc) {
+        if (!spans(e.a, e.b))
+            return 0;
+        const double x = e.a.x + (p.y - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
+        return x > p.x ? 1 : 0;
+    }
+    // The arc's turning points in y (top and bottom of its circle) that it passes, in order.
+    std::array<double, 4> shares{0.0, 1.0, 1.0, 1.0};
+    size_t count = 1;
+    const double sweep = std::fabs(e.sweep);
+    for (const double angle : {k_pi / 2.0, 3.0 * k_pi / 2.0}) {
+        const double share = arc_turn_to(e, angle) / sweep;
+        if (share > 0.0 && share < 1.0)
+            shares[count++] = share;
+    }
+    shares[count++] = 1.0;
+    std::sort(shares.begin(), shares.begin() + static_cast<std::ptrdiff_t>(count));
+    int crossings = 0;
+    for (size_t k = 0; k + 1 < count; ++k) {
+        const t_point s = edge_point_at(e, shares[k]);
+        const t_point t = edge_point_at(e, shares[k + 1]);
+        if (!spans(s, t))
+            continue;
+        // The piece is monotone in y: its point at p.y lies on the side of the centre its
+        // middle lies on.
+        const t_point middle = arc_point(e, e.start + 0.5 * (shares[k] + shares[k + 1]) * e.sweep);
+        const double dy = p.y - e.centre.y;
+        const double half = std::sqrt(std::max(0.0, e.radius * e.radius - dy * dy));
+        const double x = middle.x >= e.centre.x ? e.centre.x + half : e.centre.x - half;
+        crossings += x > p.x ? 1 : 0;
+    }
+    return crossings;
+}
+
+bool point_in_outline(const t_outline_edges& outline, const t_point& p)
+{
+    if (outline.empty() || p.x < outline.min_x || p.x > outline.max_x || p.y < outline.min_y ||
+        p.y > outline.max_y)
+        return false;
+    int crossings = 0;
+    for (const t_edge_geometry& e : outline.edges) {
+        // Edges that do not span p's height, or lie wholly left of p, cannot cross the ray.
+        if (!e.arc) {
+            if ((e.a.y > p.y) == (e.b.y > p.y) || std::max(e.a.x, e.b.x) <= p.x)
+                continue;
+        } else if (e.centre.x + e.radius <= p.x || e.centre.y + e.radius < p.y || e.centre.y - e.radius > p.y) {
+            continue;
+        }
+        crossings += edge_ray_crossings(e, p);
+    }
+    return crossings % 2 == 1;
+}
+
+namespace {
+
+double centre_distance(const t_circle& a, const t_circle& b)
+{
+    return point_distance({a.centre_x, a.centre_y}, {b.centre_x, b.centre_y});
+}
+
+}  // namespace
+
+bool shape_inside(const t_shape& inner, const t_shape& outer, const t_outline_edges& outer_edges, double tol)
+{
+    if (inner.polygon) {
+        const std::vector<t_vertex>& vertices = inner.polygon->vertices;
+        if (vertices.empty())
+            return false;
+        if (outer.polygon) {
+            for (const t_vertex& v : vertices)
+                if (!point_in_outline(outer_edges, v.point()))
+                    return false;
+            return true;
+        }
+        if (outer.circle) {
+            const t_circle& c = *outer.circle;
+            for (const t_vertex& v : vertices)
+                if (!(point_distance(v.point(), {c.centre_x, c.centre_y}) < c.radius + tol))
+                    return false;
+            return true;
+        }
+        return false;
+    }
+    if (inner.circle) {
+        const t_circle& c = *inner.circle;
+        if (outer.polygon) {
+            const t_point centre{c.centre_x, c.centre_y};
+            if (!point_in_outline(outer_edges, centre))
+                return false;
+            for (const t_edge_geometry& e : outer_edges.edges)
+                if (c.radius - tol > distance_to_edge(e, centre))
+                    return false;
+            return true;
+        }
+        if (outer.circle)
+            return outer.circle->radius + tol >= centre_distance(c, *outer.circle) + c.radius;
+    }
+    return false;
+}
+
+bool shape_inside(const t_shape& inner, const t_shape& outer, double tol)
+{
+    if (!outer.polygon)
+        return shape_inside(inner, outer, t_outline_edges{}, tol);
+    return shape_inside(inner, outer, outline_edges_of(outer), tol);
+}
+
+t_probe_box probe_box_of(const t_shape& shape)
+{
+    t_probe_box box;
+    if (shape.polygon && !shape.polygon->vertices.empty()) {
+        const std::vector<t_vertex>& v = shape.polygon->vertices;
+        box = {v[0].x, v[0].y, v[0].x, v[0].y};
+        for (const t_vertex& p : v) {
+            box.min_x = std::min(box.min_x, p.x);
+            box.min_y = std::min(box.min_y, p.y);
+            box.max_x = std::max(box.max_x, p.x);
+            box.max_y = std::max(box.max_y, p.y);
+        }
+    } else if (!shape.polygon && shape.circle) {
+        box = {shape.circle->centre_x, shape.circle->centre_y, shape.circle->centre_x, shape.circle->centre_y};
+    }
+    return box;
+}
+
+namespace {
+
+bool near_point(const t_point& a, const t_point& b, double tol)
+{
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+}
+
+// Polygon b from vertex `first`, walked forward or backward, against a.
+bool same_walk(const t_polygon& a, const t_polygon& b, size_t first, bool backward, double tol)
+{
+    const size_t n = a.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = backward ? (first + n - i % n) % n : (first + i) % n;
+        if (!near_point(a.vertices[i].point(), b.vertices[k].point(), tol))
+            return false;
+        // Edge i of a runs from its vertex i onward; the matching edge of b runs between k and
+        // the next vertex of the walk, which backward is the edge that ends at k.
+        const size_t j = backward ? (k + n - 1) % n : k;
+        const t_arc& ea = a.edges[i];
+        const t_arc& eb = b.edges[j];
+        if ((ea.is_arc != 0) != (eb.is_arc != 0))
+            return false;
+        if (!ea.is_arc)
+            continue;
+        if (!near_point(ea.centre, eb.centre, tol))
+            return false;
+        if ((ea.direction == eb.direction) == backward)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool same_contour(const t_shape& a, const t_shape& b, double tol)
+{
+    if (a.circle && !a.polygon && b.circle && !b.polygon)
+        return std::fabs(a.circle->radius - b.circle->radius) <= tol && centre_distance(*a.circle, *b.circle) <= tol;
+    if (!a.polygon || !b.polygon)
+        return false;
+    const t_polygon& p = *a.polygon;
+    const t_polygon& q = *b.polygon;
+    const size_t n = p.vertices.size();
+    if (n == 0 || q.vertices.size() != n || p.edges.size() != n || q.edges.size() != n)
+        return false;
+    for (size_t first = 0; first < n; ++first) {
+        if (!near_point(p.vertices[0].point(), q.vertices[first].point(), tol))
+            continue;
+        if (same_walk(p, q, first, false, tol) || same_walk(p, q, first, true, tol))
+            return true;
+    }
+    return false;
+}

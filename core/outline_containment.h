@@ -1,0 +1,68 @@
+#pragma once
+// What lies inside what: a point in an outline, a contour or a circle in another, and whether
+// two contours are one drawn twice. The one rule every caller follows: the shape editor's OK
+// (build_containment_matrix), the DXF import's sorting (dxf/contour_containment.h),
+// t_shape::is_inside and t_polygon::contains_point, and the placement check of hand edits
+// (windows/main/state/nested_placement.h), so a drawing is split into the same parts whichever
+// road it takes, and a piece is judged against the outline the machine cuts.
+//
+// Outlines are taken as they are drawn: an arc edge about its centre, its radius the start
+// vertex's distance, from its start vertex to its end vertex in its direction (a full turn
+// when the two coincide); an arc whose end vertex lies off its circle ends on the circle and a
+// straight edge goes on to the vertex (core/arc_geometry.h). A chord never stands in for an
+// arc: a hole in a rounded end lies inside the part, a disc in the bay of an inward arc does not.
+#include <vector>
+
+#include "core/edge_geometry.h"
+#include "core/geometry.h"
+
+// An outline as the edges it is drawn with, and the box of them all (arcs' extremes
+// included). A circle is one arc edge of a full turn. Empty for an empty shape.
+struct t_outline_edges {
+    std::vector<t_edge_geometry> edges;
+    double min_x = 0.0;
+    double min_y = 0.0;
+    double max_x = -1.0;
+    double max_y = -1.0;
+    bool empty() const { return edges.empty(); }
+};
+void outline_edges_of(const t_shape& shape, t_outline_edges& out);
+void outline_edges_of(const t_polygon& polygon, t_outline_edges& out);
+t_outline_edges outline_edges_of(const t_shape& shape);
+
+// How often the ray from p toward +x crosses the edge: each edge cut where it turns in y, a
+// piece counted when it spans p.y with its lower end included and its upper end left out, so
+// a vertex on the ray counts once. The sum over an outline's edges is odd inside it.
+int edge_ray_crossings(const t_edge_geometry& edge, const t_point& p);
+
+// p lies in the region the outline bounds (even-odd). A point on the outline may fall either
+// way.
+bool point_in_outline(const t_outline_edges& outline, const t_point& p);
+
+// Whether `inner` lies inside `outer`:
+// - a contour inside a contour when every vertex of it does (its edges are not looked at);
+// - a circle inside a contour when its centre does and no edge comes nearer to the centre
+//   than its radius less `tol`;
+// - a contour inside a circle when every vertex lies nearer to the centre than radius + tol;
+// - a circle inside a circle when it fits within radius + tol of the other.
+// Touching within `tol` counts as inside. An empty shape is inside nothing and holds nothing.
+// `outer_edges` must be outline_edges_of(outer); the short form builds it.
+bool shape_inside(const t_shape& inner, const t_shape& outer, const t_outline_edges& outer_edges, double tol);
+bool shape_inside(const t_shape& inner, const t_shape& outer, double tol);
+
+// The corners of the box a contour's containment is decided by: its vertices, or a circle's
+// centre. Whatever lies inside another shape has this box inside that shape's box (widened by
+// the tolerance), which lets callers skip most pairs by their boxes.
+struct t_probe_box {
+    double min_x = 0.0;
+    double min_y = 0.0;
+    double max_x = -1.0;
+    double max_y = -1.0;
+};
+t_probe_box probe_box_of(const t_shape& shape);
+
+// The same contour drawn twice: two circles of the same centre and radius, or two polygons
+// with the same vertices and edges (an arc with the same centre and turning the same way), in
+// either direction and from any starting vertex, all within `tol`. A contour drawn twice
+// encloses nothing between its copies, so it counts once.
+bool same_contour(const t_shape& a, const t_shape& b, double tol);

@@ -1,0 +1,355 @@
+// Generated drawings split into parts three ways that must agree: the DXF import's sorting, the
+// shape editor's OK over the loaded contours (build_containment_matrix, build_part_from_contours),
+// and an independent even-odd classification of the contours, their arcs finely flattened, by
+// Boost.Geometry. The drawings hold outlines whose edges arc outward (bulges) and inward (bays),
+// contours in the bulges and bays, windows (some drawn as two half arcs) with islands, islands
+// with holes, and contours drawn twice, some the other way round: a copy counts once.
+#include <gtest/gtest.h>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/contour_set.h"
+#include "dxf/dxf_import.h"
+#include "tests/dxf/dxf_test_support.h"
+
+namespace bg = boost::geometry;
+
+namespace {
+
+using t_bpoint = bg::model::d2::point_xy<double>;
+using t_bpolygon = bg::model::polygon<t_bpoint>;
+
+constexpr double k_pi = 3.141592653589793;
+
+// One generated contour: a closed polyline (vertices with the bulge of the edge they start) or
+// a circle.
+struct t_contour_spec {
+    bool circle = false;
+    double cx = 0.0, cy = 0.0, r = 0.0;
+    std::vector<dxf_test::t_pv> points;
+};
+
+t_contour_spec circle_spec(double cx, double cy, double r) {
+    t_contour_spec c;
+    c.circle = true;
+    c.cx = cx, c.cy = cy, c.r = r;
+    return c;
+}
+
+// The same contour the other way round: the vertices reversed, each bulge moved to the vertex
+// that now starts its edge and negated.
+t_contour_spec reversed(const t_contour_spec& c) {
+    t_contour_spec r = c;
+    const size_t n = c.points.size();
+    for (size_t i = 0; i < n; ++i) {
+        r.points[i] = c.points[n - 1 - i];
+        r.points[i].bulge = -c.points[(2 * n - 2 - i) % n].bulge;
+    }
+    return r;
+}
+
+std::string dxf_of(const t_contour_spec& c) {
+    return c.circle ? dxf_test::circle(c.cx, c.cy, c.r) : dxf_test::lwpolyline(c.points, 1);
+}
+
+// A contour's name for comparing parts: a circle by its centre and radius, a polyline by its
+// vertex count and its lowest-leftmost vertex (the same for a copy drawn from another vertex or
+// the other way round).
+std::string key_of_points(const std::vector<t_bpoint>& vertices) {
+    const auto least = std::min_element(vertices.begin(), vertices.end(), [](const t_bpoint& a, const t_bpoint& b) {
+        return a.x() < b.x() - 1e-9 || (std::fabs(a.x() - b.x()) <= 1e-9 && a.y() < b.y());
+    });
+    std::ostringstream out;
+    out.precision(10);
+    out << "P" << vertices.size() << "(" << std::round(least->x() * 1e4) / 1e4 + 0.0 << ","
+        << std::round(least->y() * 1e4) / 1e4 + 0.0 << ")";
+    return out.str();
+}
+
+std::string key_of_circle(double cx, double cy, double r) {
+    std::ostringstream out;
+    out.precision(10);
+    out << "C(" << std::round(cx * 1e4) / 1e4 + 0.0 << "," << std::round(cy * 1e4) / 1e4 + 0.0 << ","
+        << std::round(r * 1e4) / 1e4 + 0.0 << ")";
+    return out.str();
+}
+
+std::string key_of(const t_contour_spec& c) {
+    if (c.circle) return key_of_circle(c.cx, c.cy, c.r);
+    std::vector<t_bpoint> v;
+    for (const dxf_test::t_pv& p : c.points) v.push_back({p.x, p.y});
+    return key_of_points(v);
+}
+
+std::string key_of(const t_shape& shape) {
+    if (shape.circle) return key_of_circle(shape.circle->centre_x, shape.circle->centre_y, shape.circle->radius);
+    std::vector<t_bpoint> v;
+    for (const t_vertex& p : shape.polygon->vertices) v.push_back({p.x, p.y});
+    return key_of_points(v);
+}
+
+// A part as its outline's name and its holes' names, sorted; a drawing's parts sorted.
+using t_parts = std::vector<std::string>;
+
+std::string part_name(const std::string& outline, std::vector<std::string> holes) {
+    std::sort(holes.begin(), holes.end());
+    std::string name = outline + " [";
+    for (const std::string& h : holes) name += " " + h;
+    return name + " ]";
+}
+
+// ---- the judge: the contours flattened, classified even-odd by Boost.Geometry ----
+
+// The region a contour bounds, its arcs split into steps of at most 0.5 degrees. A bulge b from
+// p to q is the arc of included angle 4 atan(b), counter-clockwise for b > 0 (the DXF definition).
+t_bpolygon region_of(const t_contour_spec& c) {
+    t_bpolygon region;
+    auto& ring = region.outer();
+    if (c.circle) {
+        for (int k = 0; k < 720; ++k)
+            ring.push_back({c.cx + c.r * std::cos(k * k_pi / 360), c.cy + c.r * std::sin(k * k_pi / 360)});
+    } else {
+        const size_t n = c.points.size();
+        for (size_t i = 0; i < n; ++i) {
+            const dxf_test::t_pv& p = c.points[i];
+            const dxf_test::t_pv& q = c.points[(i + 1) % n];
+            ring.push_back({p.x, p.y});
+            if (p.bulge == 0.0) continue;
+            const double chord = std::hypot(q.x - p.x, q.y - p.y);
+            const double offset = chord * (1.0 - p.bulge * p.bulge) / (4.0 * p.bulge);
+            const double cx = (p.x + q.x) / 2.0 - (q.y - p.y) / chord * offset;
+            const double cy = (p.y + q.y) / 2.0 + (q.x - p.x) / chord * offset;
+            const double r = std::hypot(p.x - cx, p.y - cy);
+            const double from = std::atan2(p.y - cy, p.x - cx);
+            const double sweep = 4.0 * std::atan(p.bulge);
+            const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (k_pi / 360))));
+            for (int k = 1; k < steps; ++k)
+                ring.push_back({cx + r * std::cos(from + sweep * k / steps), cy + r * std::sin(from + sweep * k / steps)});
+        }
+    }
+    ring.push_back(ring.front());
+    bg::correct(region);
+    return region;
+}
+
+// `copies`: how many contours repeat one before them.
+t_parts even_odd_parts(const std::vector<t_contour_spec>& contours, int& copies) {
+    copies = 0;
+    using t_bbox = bg::model::box<t_bpoint>;
+    std::vector<t_bpolygon> regions;
+    std::vector<t_bbox> boxes;
+    std::vector<std::string> keys;
+    for (const t_contour_spec& c : contours) {
+        t_bpolygon region = region_of(c);
+        const t_bbox box = bg::return_envelope<t_bbox>(region);
+        // A contour drawn again over one already taken adds nothing (flattened the other way
+        // round its points differ by rounding: the regions differ by nothing to speak of).
+        bool copy = false;
+        for (size_t k = 0; k < regions.size() && !copy; ++k) {
+            if (!bg::equals(box.min_corner(), boxes[k].min_corner()) &&
+                bg::distance(box.min_corner(), boxes[k].min_corner()) > 1e-6)
+                continue;
+            std::vector<t_bpolygon> apart;
+            bg::sym_difference(region, regions[k], apart);
+            double area = 0.0;
+            for (const t_bpolygon& piece : apart) area += bg::area(piece);
+            copy = area < 1e-6 * bg::area(regions[k]);
+        }
+        if (copy) {
+            ++copies;
+            continue;
+        }
+        regions.push_back(region);
+        boxes.push_back(box);
+        keys.push_back(key_of(c));
+    }
+    const size_t n = regions.size();
+    std::vector<std::vector<bool>> within(n, std::vector<bool>(n, false));
+    std::vector<int> depth(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            if (i != j && bg::covered_by(boxes[j], boxes[i]) && bg::within(regions[j], regions[i]))
+                within[i][j] = true, ++depth[j];
+    t_parts parts;
+    for (size_t i = 0; i < n; ++i) {
+        if (depth[i] % 2 != 0) continue;
+        std::vector<std::string> holes;
+        for (size_t j = 0; j < n; ++j)
+            if (within[i][j] && depth[j] == depth[i] + 1) holes.push_back(keys[j]);
+        parts.push_back(part_name(keys[i], holes));
+    }
+    std::sort(parts.begin(), parts.end());
+    return parts;
+}
+
+// ---- the drawings ----
+
+// An outline of `width` x `height` at (x, y), counter-clockwise, each side straight, bulging out
+// or arcing in, with contours in its bulges and bays and a window, maybe with an island.
+void add_outline(std::mt19937& rng, double x, double y, std::vector<t_contour_spec>& out) {
+    std::uniform_int_distribution<int> size(12, 20), kind(0, 2), coin(0, 1), window_kind(0, 3);
+    std::uniform_int_distribution<int> out_bulge(2, 8), in_bulge(1, 4);
+    const double w = size(rng) * 10.0, h = size(rng) * 10.0;
+    t_contour_spec outline;
+    outline.points = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    // How far each side reaches into the outline (a bay), for keeping the window clear.
+    double inward[4] = {0, 0, 0, 0};
+    std::vector<t_contour_spec> inside;
+    for (size_t side = 0; side < 4; ++side) {
+        const int k = kind(rng);
+        if (k == 0) continue;
+        const double b = k == 1 ? out_bulge(rng) / 10.0 : -in_bulge(rng) / 10.0;
+        outline.points[side].bulge = b;
+        const dxf_test::t_pv& p = outline.points[side];
+        const dxf_test::t_pv& q = outline.points[(side + 1) % 4];
+        const double chord = std::hypot(q.x - p.x, q.y - p.y);
+        const double sagitta = chord / 2.0 * std::fabs(b);
+        // The side's middle and the outward normal (the outline runs counter-clockwise).
+        const double mx = (p.x + q.x) / 2.0, my = (p.y + q.y) / 2.0;
+        const double nx = (q.y - p.y) / chord, ny = -(q.x - p.x) / chord;
+        const double towards = b > 0 ? 1.0 : -1.0;
+        if (b < 0) inward[side] = sagitta;
+        // A disc between the chord and the arc: a hole in a bulge, a part of its own in a bay.
+        if (coin(rng) || sagitta >= 12.0) {
+            const double r = std::min(sagitta / 4.0, 8.0);
+            inside.push_back(circle_spec(mx + towards * nx * sagitta / 2.0, my + towards * ny * sagitta / 2.0, r));
+        }
+    }
+    out.push_back(outline);
+    for (const t_contour_spec& c : inside) out.push_back(c);
+    // The window, clear of the bays.
+    const double x0 = x + inward[3] + 10, x1 = x + w - inward[1] - 10;
+    const double y0 = y + inward[0] + 10, y1 = y + h - inward[2] - 10;
+    const double radius = std::min(x1 - x0, y1 - y0) / 2.0 - 5.0;
+    if (radius < 20.0) return;
+    const double cx = std::round((x0 + x1) / 2.0), cy = std::round((y0 + y1) / 2.0);
+    const int shape = window_kind(rng);
+    if (shape == 0) return;  // none
+    if (shape == 1) {
+        out.push_back(circle_spec(cx, cy, radius));
+    } else if (shape == 2) {
+        t_contour_spec arcs;  // a circle drawn as two half arcs
+        arcs.points = {{cx - radius, cy, 1.0}, {cx + radius, cy, 1.0}};
+        out.push_back(arcs);
+    } else {
+        t_contour_spec square;  // a square whose top bulges out
+        const double a = radius * 0.7;
+        square.points = {{cx - a, cy - a}, {cx + a, cy - a}, {cx + a, cy + a, 0.3}, {cx - a, cy + a}};
+        out.push_back(square);
+    }
+    if (coin(rng)) {
+        const double island = radius * 0.6;
+        if (coin(rng)) {
+            out.push_back(circle_spec(cx, cy, island));
+        } else {
+            t_contour_spec square;  // a square island whose right side bulges out a little
+            const double a = island * 0.7;
+            square.points = {{cx - a, cy - a}, {cx + a, cy - a, 0.2}, {cx + a, cy + a}, {cx - a, cy + a}};
+            out.push_back(square);
+        }
+        if (coin(rng)) out.push_back(circle_spec(cx, cy, island * 0.3));  // the island's hole
+    }
+}
+
+std::vector<t_contour_spec> generated_drawing(std::mt19937& rng) {
+    std::vector<t_contour_spec> contours;
+    std::uniform_int_distribution<int> outlines(1, 4), copies(0, 3);
+    const int count = outlines(rng);
+    for (int k = 0; k < count; ++k) add_outline(rng, 400.0 * k, 0.0, contours);
+    // Some contours drawn again, a polyline now and then the other way round, anywhere in the
+    // file.
+    const int again = copies(rng);
+    for (int k = 0; k < again; ++k) {
+        std::uniform_int_distribution<size_t> which(0, contours.size() - 1), where(0, contours.size());
+        t_contour_spec copy = contours[which(rng)];
+        if (!copy.circle && rng() % 2) copy = reversed(copy);
+        contours.insert(contours.begin() + static_cast<std::ptrdiff_t>(where(rng)), copy);
+    }
+    return contours;
+}
+
+// ---- the two roads through the program ----
+
+struct t_roads {
+    t_parts imported;
+    t_parts confirmed;
+    int32_t copies_left_out = -1;
+};
+
+t_roads parts_of(const std::string& text) {
+    t_roads roads;
+    t_contour_set contours;
+    t_dxf_importer importer;
+    importer.linking_distance = 0.001;
+    importer.on_done = [&](t_dxf_importer& done) {
+        for (const t_imported_layer& layer : done.layers)
+            for (const t_imported_part& part : layer.parts) {
+                t_shape outline;
+                if (part.is_circle) outline.circle = part.circle;
+                else outline.polygon = part.polygon;
+                std::vector<std::string> holes;
+                for (const t_hole& hole : part.holes) holes.push_back(key_of(hole.shape));
+                roads.imported.push_back(part_name(key_of(outline), holes));
+            }
+        add_dxf_contours(done.layers, contours);
+    };
+    import_dxf_shapes_from_memory(importer, text);
+    roads.copies_left_out = importer.repeated_contours;
+    // OK, as the shape editor's callers do it.
+    build_containment_matrix(contours);
+    contours.reset_used_flags();
+    t_part_shape part;
+    while (build_part_from_contours(contours, part)) {
+        std::vector<std::string> holes;
+        for (const t_shape& hole : *part.holes) holes.push_back(key_of(hole));
+        roads.confirmed.push_back(part_name(key_of(*part.main_shape), holes));
+        part = t_part_shape{};
+    }
+    std::sort(roads.imported.begin(), roads.imported.end());
+    std::sort(roads.confirmed.begin(), roads.confirmed.end());
+    return roads;
+}
+
+std::string listed(const t_parts& parts) {
+    std::string out;
+    for (const std::string& p : parts) out += "\n  " + p;
+    return out;
+}
+
+TEST(DrawnPartsProperty, OkAndTheImportSplitADrawingAsTheEvenOddRuleDoes) {
+    const unsigned seed = 42;
+    std::mt19937 rng(seed);
+    int copies_seen = 0, windows_of_arcs = 0;
+    for (int drawing = 0; drawing < 60; ++drawing) {
+        const std::vector<t_contour_spec> contours = generated_drawing(rng);
+        std::string entities;
+        for (const t_contour_spec& c : contours) {
+            entities += dxf_of(c);
+            windows_of_arcs += !c.circle && c.points.size() == 2;
+        }
+        int copies = 0;
+        const t_parts expected = even_odd_parts(contours, copies);
+        const t_roads roads = parts_of(dxf_test::drawing(entities));
+        copies_seen += copies;
+        EXPECT_EQ(roads.copies_left_out, copies) << "seed " << seed << ", drawing " << drawing;
+        EXPECT_EQ(roads.imported, expected) << "seed " << seed << ", drawing " << drawing << "\nimport:"
+                                            << listed(roads.imported) << "\nexpected:" << listed(expected);
+        EXPECT_EQ(roads.confirmed, expected) << "seed " << seed << ", drawing " << drawing << "\nOK:"
+                                             << listed(roads.confirmed) << "\nexpected:" << listed(expected);
+    }
+    // The generator made what the property is about.
+    EXPECT_GT(copies_seen, 10);
+    EXPECT_GT(windows_of_arcs, 10);
+}
+
+}  // namespace
