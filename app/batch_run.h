@@ -31,8 +31,8 @@
 // code 8, 9 or 10 still writes its output and exits 0, with the code and its meaning on
 // standard error. A level of the input beyond the settings slider, which the run takes at its
 // bound, is told first on standard error ("velmora: technical_parameters: true_shape
-// optimization_level 2147483648 taken as 200"); a run whose rotation steps ask for more part
-// orientations than a run prepares is refused as too large (4). Standard output gets one summary line per run (sheets, pieces placed,
+// optimization_level 2147483648 taken as 200"); a run whose part asks by its rotation step for
+// more orientations than a part is prepared in is refused as too large (4). Standard output gets one summary line per run (sheets, pieces placed,
 // utilisation, time).
 #include <cstdint>
 #include <cstdio>

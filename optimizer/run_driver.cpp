@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
 #include <string>
 #include <cstdint>
@@ -188,19 +187,19 @@ t_run_result run_optimization(t_optimization_manager& m, const t_progress_callba
     return result;
 }
 
-// The orientations the true-shape run of a material prepares at most, over its rows in use:
-// every rotation the row's step or table asks for, twice when it may be mirrored; a disc
-// without holes turns once. The engine shares the work of identical rows, so this may count
-// more than it builds, never fewer.
-int64_t most_run_orientations(const t_optimization_manager& m) {
+// The most orientations one part row in use of the true-shape phase asks for, and the row
+// (0-based; -1 for none): every rotation of its step or table, twice when it may be mirrored; a
+// disc without holes turns once.
+std::pair<int64_t, int32_t> most_part_orientations(const t_optimization_manager& m) {
     std::set<std::u16string> shaped;
     for (const t_part_row& row : m.parts.items)
         if (row.is_shaped_piece()) shaped.insert(row.material.str());
     for (const t_stock_row& row : m.stock.items)
         if (row.is_shaped_sheet()) shaped.insert(row.material.str());
-    std::map<std::u16string, int64_t> orientations;
     const double precision = m.technical_parameters.true_shape.precision;
-    for (const t_part_row& row : m.parts.items) {
+    std::pair<int64_t, int32_t> most{0, -1};
+    for (size_t i = 0; i < m.parts.items.size(); ++i) {
+        const t_part_row& row = m.parts.items[i];
         if (row.use_it == 0 || row.quantity <= 0 || !row.is_nestable() || !shaped.contains(row.material.str()))
             continue;
         const bool plain_disc = row.has_main_shape() && row.shape->main_shape->circle &&
@@ -208,11 +207,9 @@ int64_t most_run_orientations(const t_optimization_manager& m) {
         const int64_t rotations = plain_disc                  ? 1
                                   : row.rotation_count() > 0 ? row.rotation_count()
                                                              : rotations_of_step(row.rotation_step, precision);
-        orientations[row.material.str()] += rotations * (row.allow_mirror != 0 ? 2 : 1);
+        const int64_t orientations = rotations * (row.allow_mirror != 0 ? 2 : 1);
+        if (orientations > most.first) most = {orientations, static_cast<int32_t>(i)};
     }
-    int64_t most = 0;
-    for (const auto& [material, count] : orientations)
-        most = std::max(most, count);
     return most;
 }
 
@@ -232,13 +229,14 @@ t_run_result check_run_size(const t_optimization_manager& m) {
         result.reals[1] = static_cast<double>(k_max_run_items);
         return result;
     }
-    // Each orientation is a grown outline and its rasters, built before the first placement and
-    // tried at every one: a step of a hundredth of a degree would prepare for hours.
-    if (const int64_t orientations = most_run_orientations(m); orientations > k_max_run_orientations) {
+    // Each orientation of a part is a grown outline and its rasters, built before the first
+    // placement and tried at every one: a step of a hundredth of a degree would prepare for hours.
+    if (const auto [orientations, row] = most_part_orientations(m); orientations > k_max_part_orientations) {
         result.code = k_run_too_large;
         result.indices[0] = k_too_large_orientations;
+        result.indices[1] = row;
         result.reals[0] = static_cast<double>(orientations);
-        result.reals[1] = static_cast<double>(k_max_run_orientations);
+        result.reals[1] = static_cast<double>(k_max_part_orientations);
         return result;
     }
     // Only a run that no project file could keep, whatever it places, is refused: its parts and

@@ -28,8 +28,9 @@ std::string too_large_run_text(const t_run_result& result) {
                       result.reals[0], result.reals[1]);
     else if (result.indices[0] == k_too_large_orientations)
         std::snprintf(text, sizeof text,
-                      "The run is too large: %.0f part orientations, at most %.0f at once. Raise the rotation steps.",
-                      result.reals[0], result.reals[1]);
+                      "The run is too large: part row %d asks for %.0f orientations, at most %.0f. Raise its rotation "
+                      "step.",
+                      result.indices[1] + 1, result.reals[0], result.reals[1]);
     else
         std::snprintf(text, sizeof text, "The run is too large: %.0f %s, at most %.0f at once. Lower the quantities.",
                       result.reals[0], result.indices[0] == k_too_large_pieces ? "pieces" : "sheets and bars",

@@ -267,7 +267,7 @@ void PrintTo(const t_endless_case& c, std::ostream* out) { *out << c.name; }
 class BatchEndlessRun : public ::testing::TestWithParam<t_endless_case> {};
 
 // A rotation step of a hundredth or a thousandth of a degree asks for more orientations than a
-// run prepares: refused up front (exit 4, nothing written), promptly. A level beyond the
+// part is prepared in: refused up front (exit 4, nothing written), promptly. A level beyond the
 // settings slider is run at its bound and said so.
 TEST_P(BatchEndlessRun, IsRefusedUpFrontOrRunAtTheBound) {
     const t_endless_case& c = GetParam();
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BatchEndlessRun,
     ::testing::Values(
         t_endless_case{"a_hundredth_of_a_degree", "0.01", "10", 4,
-                       {" part orientations, at most 20000 at once. Raise the rotation steps."}},
+                       {"The run is too large: part row 1 asks for 3", " orientations, at most 10000. Raise its rotation step."}},
         t_endless_case{"a_thousandth_of_a_degree", "0.001", "10", 4, {"The run is too large: "}},
         t_endless_case{"a_level_beyond_the_slider", "0.001", "2147483648", 4,
                        {"velmora: technical_parameters: true_shape optimization_level 2147483648 taken as 200\n",

@@ -446,6 +446,7 @@ struct t_orientation_case {
     std::string name;
     std::function<void(t_optimization_manager&)> rows;  // parts and sheets
     bool refused;
+    int32_t row = 0;  // of a refused run: the part row named (0-based)
 };
 
 void PrintTo(const t_orientation_case& c, std::ostream* out) { *out << c.name; }
@@ -461,8 +462,9 @@ void l_part(t_optimization_manager& m, const char* material, double step, uint8_
 
 }  // namespace
 
-// A run whose rotation steps ask for more orientations than a run prepares is refused before
-// any phase, as a run of too many pieces is; a run within the bound goes on.
+// A run whose part asks by its rotation step for more orientations than a part is prepared in
+// is refused before any phase, as a run of too many pieces is, naming the row; a run within the
+// bound goes on, also one of many parts.
 TEST_P(RunOrientations, AreRefusedBeyondTheBoundBeforeAnyPhase) {
     const t_orientation_case& c = GetParam();
     t_optimization_manager m;
@@ -477,11 +479,16 @@ TEST_P(RunOrientations, AreRefusedBeyondTheBoundBeforeAnyPhase) {
     const t_run_result result = run_optimization(m, [&] { ++reports; });
     EXPECT_EQ(result.code, k_run_too_large);
     EXPECT_EQ(result.indices[0], k_too_large_orientations);
-    EXPECT_GT(result.reals[0], static_cast<double>(k_max_run_orientations));
-    EXPECT_EQ(result.reals[1], static_cast<double>(k_max_run_orientations));
+    EXPECT_EQ(result.indices[1], c.row);
+    EXPECT_GT(result.reals[0], static_cast<double>(k_max_part_orientations));
+    EXPECT_EQ(result.reals[1], static_cast<double>(k_max_part_orientations));
     EXPECT_EQ(reports, 0);
     EXPECT_TRUE(m.true_shape_results.empty());
-    EXPECT_NE(too_large_run_text(result).find(" part orientations, at most 20000 at once."), std::string::npos)
+    EXPECT_NE(too_large_run_text(result).find("part row " + std::to_string(c.row + 1) + " asks for "),
+              std::string::npos)
+        << too_large_run_text(result);
+    EXPECT_NE(too_large_run_text(result).find(" orientations, at most 10000. Raise its rotation step."),
+              std::string::npos)
         << too_large_run_text(result);
 }
 
@@ -494,20 +501,18 @@ INSTANTIATE_TEST_SUITE_P(
                            true},
         t_orientation_case{"a_tenth_of_a_degree_mirrored",
                            [](t_optimization_manager& m) { l_part(m, "steel", 0.1, 1); }, false},
-        t_orientation_case{"two_rows_of_one_material_add_up",
+        t_orientation_case{"rows_count_apart",
                            [](t_optimization_manager& m) {
-                               l_part(m, "steel", 0.03);
-                               l_part(m, "steel", 0.03);
-                           },
-                           true},
-        t_orientation_case{"materials_run_apart",
-                           [](t_optimization_manager& m) {
-                               l_part(m, "steel", 0.03);
-                               l_part(m, "wood", 0.03);
+                               l_part(m, "steel", 0.05);
+                               l_part(m, "steel", 0.05);
                            },
                            false},
-        t_orientation_case{"mirrored_twice_over",
-                           [](t_optimization_manager& m) { l_part(m, "steel", 0.03, 1); }, true},
+        t_orientation_case{"the_row_asking_most_is_named",
+                           [](t_optimization_manager& m) {
+                               l_part(m, "steel", 90);
+                               l_part(m, "steel", 0.05, 1);
+                           },
+                           true, 1},
         t_orientation_case{"a_plain_disc_turns_once",
                            [](t_optimization_manager& m) {
                                add_part(m, shaped_part("steel", circle_shape(circle(50, 50, 50)), 2, 0.001));
@@ -545,9 +550,9 @@ INSTANTIATE_TEST_SUITE_P(
                                add_stock(m, rectangle_sheet("wood", 1000, 500, 1));
                            },
                            true},
-        t_orientation_case{"rectangles_by_quarter_turns",
+        t_orientation_case{"many_parts_in_few_orientations_each",
                            [](t_optimization_manager& m) {
-                               for (int i = 0; i < 100; ++i) add_part(m, rectangle_part("wood", 100 + i, 50, 2, 90));
+                               for (int i = 0; i < 3000; ++i) add_part(m, rectangle_part("wood", 100 + i, 50, 2, 45));
                                add_stock(m, rectangle_sheet("wood", 1000, 500, 1));
                            },
                            false}),
