@@ -272,7 +272,11 @@ std::string batch_summary_line(const t_batch_outcome& outcome)
 
 std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
 {
+    // A level beyond the settings slider is run at its bound, and said so first.
     std::string lines;
+    for (const t_clamped_value& clamped : outcome.input_read.clamped)
+        lines += "velmora: technical_parameters: " + clamped.group + " " + clamped.key + " " + clamped.text +
+                 " taken as " + std::to_string(clamped.taken) + "\n";
     switch (outcome.status) {
     case t_batch_status::not_run:
         return "velmora: a batch run needs an input project and an output project or stop file\n";
@@ -285,13 +289,13 @@ std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
             lines += "; the error file cannot be written either: " + outcome.error_file_path;
         return lines + "\n";
     case t_batch_status::output_unwritable:
-        lines = "velmora: cannot write the output project";
+        lines += "velmora: cannot write the output project";
         if (outcome.output_size > 0)
             lines += " (" + too_large_reason(outcome.output_size, outcome.output_largest) + ")";
         lines += ": " + outcome.arguments.output_path + "\n";
         break;
     case t_batch_status::run_too_large:
-        return "velmora: " + too_large_run_text(outcome.run) + "\n";
+        return lines + "velmora: " + too_large_run_text(outcome.run) + "\n";
     case t_batch_status::ok:
         break;
     }

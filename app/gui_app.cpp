@@ -134,7 +134,8 @@ void TOLQApp::start_interactive()
     g_technical_file_path = g_product_folders.technical_file;
     g_interface_file_path = g_product_folders.interface_file;
 
-    read_settings_files(state, g_optimization_manager->technical_parameters, g_product_folders);
+    const t_technical_file_read technical_read =
+        read_settings_files(state, g_optimization_manager->technical_parameters, g_product_folders);
     // Numbers typed and shown follow the user's locale; files switch their own thread to "C".
     std::setlocale(LC_NUMERIC, "");
     validate_font_spec(state.interface_settings.font);
@@ -172,6 +173,9 @@ void TOLQApp::start_interactive()
         g_stock_file_refused = true;
         show_error(refused_file_message(g_stock_file_path, stock_refused));
     }
+    // Named once the language is known; the values out of bounds are already replaced.
+    if (technical_read)
+        show_error(technical_file_message(technical_read));
 }
 
 int TOLQApp::OnRun()

@@ -10,6 +10,7 @@
 #include "project/project_file.h"
 #include "project/record_files.h"
 #include "settings/interface_settings_file.h"
+#include "ui_texts/ui_texts.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ void create_product_folders(const t_product_folders& folders)
         fs::create_directories(dir, error);
 }
 
-void read_settings_files(t_app_state& state, t_technical_parameters& parameters, const t_product_folders& folders)
+t_technical_file_read read_settings_files(t_app_state& state, t_technical_parameters& parameters,
+                                          const t_product_folders& folders)
 {
     state.interface_settings.font.name.clear();
     state.interface_settings.font_grid.name.clear();
@@ -55,10 +57,28 @@ void read_settings_files(t_app_state& state, t_technical_parameters& parameters,
         load_interface_settings(state, folders.interface_file);
     else if (entry_exists(folders.old_combined_file))
         load_interface_settings(state, folders.old_combined_file);
+    t_technical_file_read read;
     if (entry_exists(folders.technical_file))
-        load_technical_parameters(parameters, folders.technical_file);
+        read.path = folders.technical_file;
     else if (entry_exists(folders.old_combined_file))
-        load_technical_parameters(parameters, folders.old_combined_file);
+        read.path = folders.old_combined_file;
+    if (!read.path.empty())
+        load_technical_parameters(parameters, read.path, &read.check);
+    return read;
+}
+
+std::string technical_file_message(const t_technical_file_read& read)
+{
+    const std::string place = std::string(ui_text_utf8(txt_invalid_number)) + ": " +
+                              std::string(ui_text_utf8(txt_technical)) + "| ";
+    std::string text = read.path;
+    for (const t_refused_value& refused : read.check.refused)
+        text += "\n" + place + refused.key + ": " + refused.text + "; " +
+                std::string(ui_text_utf8(txt_default_value_used));
+    for (const t_clamped_value& clamped : read.check.clamped)
+        text += "\n" + place + clamped.key + ": " + clamped.text + "; " +
+                std::string(ui_text_utf8(txt_nearest_value_used)) + ": " + std::to_string(clamped.taken);
+    return text;
 }
 
 t_settings_save_result write_settings_files(const t_app_state& state, const t_technical_parameters& parameters,

@@ -34,9 +34,26 @@ void create_product_folders(const t_product_folders& folders);
 // Start-up steps 5 to 7: empties the three font faces of the interface settings (so that a
 // file without fonts leaves them to the system's default), then reads "interface.xml" into
 // `state`, or "tolq.xml" when "interface.xml" does not exist, and likewise the technical
-// parameters from "technical.xml" or "tolq.xml". The two choices are independent; what
-// cannot be read leaves the defaults, silently.
-void read_settings_files(t_app_state& state, t_technical_parameters& parameters, const t_product_folders& folders);
+// parameters from "technical.xml" or "tolq.xml". The two choices are independent; a file that
+// cannot be read leaves the defaults, silently. A parameter out of bounds is not taken as the
+// file gives it (load_technical_parameters): one a project load refuses is the default, an
+// optimisation level beyond the settings slider its bound, so that the program never saves a
+// project it refuses. Returns the file read for the parameters ("" when none) and what it
+// held out of bounds, for technical_file_message.
+struct t_technical_file_read {
+    std::string path;
+    t_parameters_check check;
+
+    explicit operator bool() const { return !check.refused.empty() || !check.clamped.empty(); }
+};
+t_technical_file_read read_settings_files(t_app_state& state, t_technical_parameters& parameters,
+                                          const t_product_folders& folders);
+
+// What the start-up tells of a parameters file that held values out of bounds, in the current
+// language: the path, then a line per value, named as a refused project names it, with what is
+// used instead: "Invalid number: Technical| cutter_diameter: -3; The default value is used",
+// "Invalid number: Technical| optimization_level: 2147483648; The nearest value is used: 200".
+std::string technical_file_message(const t_technical_file_read& read);
 
 struct t_settings_save_result {
     bool interface_saved = false;

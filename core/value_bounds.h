@@ -2,6 +2,7 @@
 // The bounds a value keeps wherever it comes in: typed into a grid cell or a dialog field, or
 // read from a project or list file. Written once, so the window and the file readers refuse the
 // same values.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -25,6 +26,18 @@ inline bool positive_size_within_bounds(double v)
 inline bool decimal_within_bounds(double v)
 {
     return std::isfinite(v) && v >= 0.0;
+}
+
+// The optimisation level, as the settings dialog's slider offers it. The true-shape search
+// waits level / 100 + 1 generations without a gain before it ends, so a level read far beyond
+// the slider (2147483647) would search without end; the rectangular engine takes the same level.
+inline constexpr int32_t k_min_optimization_level = 1;
+inline constexpr int32_t k_max_optimization_level = 200;
+
+// A level as a file gives it: taken within the slider's bounds.
+inline int32_t optimization_level_from_file(int32_t level)
+{
+    return std::clamp(level, k_min_optimization_level, k_max_optimization_level);
 }
 
 // The largest magnitude of a coordinate or radius of an outline, in the user's unit. No part or

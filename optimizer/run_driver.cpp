@@ -1,12 +1,16 @@
 #include "optimizer/run_driver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "core/file_io.h"
 #include "core/platform/steady_clock.h"
+#include "engines/true_shape/true_shape_optimizer.h"
 #include "optimizer/run_phases.h"
 #include "project/written_size.h"
 
@@ -183,6 +187,32 @@ t_run_result run_optimization(t_optimization_manager& m, const t_progress_callba
     return result;
 }
 
+// The most orientations one part row in use of the true-shape phase asks for, and the row
+// (0-based; -1 for none): every rotation of its step or table, twice when it may be mirrored; a
+// disc without holes turns once.
+std::pair<int64_t, int32_t> most_part_orientations(const t_optimization_manager& m) {
+    std::set<std::u16string> shaped;
+    for (const t_part_row& row : m.parts.items)
+        if (row.is_shaped_piece()) shaped.insert(row.material.str());
+    for (const t_stock_row& row : m.stock.items)
+        if (row.is_shaped_sheet()) shaped.insert(row.material.str());
+    const double precision = m.technical_parameters.true_shape.precision;
+    std::pair<int64_t, int32_t> most{0, -1};
+    for (size_t i = 0; i < m.parts.items.size(); ++i) {
+        const t_part_row& row = m.parts.items[i];
+        if (row.use_it == 0 || row.quantity <= 0 || !row.is_nestable() || !shaped.contains(row.material.str()))
+            continue;
+        const bool plain_disc = row.has_main_shape() && row.shape->main_shape->circle &&
+                                !row.shape->main_shape->polygon && row.shape->hole_count() == 0;
+        const int64_t rotations = plain_disc                  ? 1
+                                  : row.rotation_count() > 0 ? row.rotation_count()
+                                                             : rotations_of_step(row.rotation_step, precision);
+        const int64_t orientations = rotations * (row.allow_mirror != 0 ? 2 : 1);
+        if (orientations > most.first) most = {orientations, static_cast<int32_t>(i)};
+    }
+    return most;
+}
+
 t_run_result check_run_size(const t_optimization_manager& m) {
     int64_t pieces = 0;
     for (const t_part_row& row : m.parts.items)
@@ -197,6 +227,16 @@ t_run_result check_run_size(const t_optimization_manager& m) {
         result.indices[0] = by_pieces ? k_too_large_pieces : k_too_large_stock;
         result.reals[0] = static_cast<double>(by_pieces ? pieces : stock);
         result.reals[1] = static_cast<double>(k_max_run_items);
+        return result;
+    }
+    // Each orientation of a part is a grown outline and its rasters, built before the first
+    // placement and tried at every one: a step of a hundredth of a degree would prepare for hours.
+    if (const auto [orientations, row] = most_part_orientations(m); orientations > k_max_part_orientations) {
+        result.code = k_run_too_large;
+        result.indices[0] = k_too_large_orientations;
+        result.indices[1] = row;
+        result.reals[0] = static_cast<double>(orientations);
+        result.reals[1] = static_cast<double>(k_max_part_orientations);
         return result;
     }
     // Only a run that no project file could keep, whatever it places, is refused: its parts and

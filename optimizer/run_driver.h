@@ -25,7 +25,9 @@ t_run_result run_optimization(const t_progress_callback& progress);
 // Code 11 when the part copies or the sheets and bars in use (use_it set, positive quantity;
 // every engine together) exceed k_max_run_items, or when no result of the run could be saved:
 // the outlines of the parts and stock alone, which every saved result holds, would exceed
-// k_largest_read_file (least_run_result_size), else code 0. A run that passes may still leave
+// k_largest_read_file (least_run_result_size), or when one part row of the true-shape phase asks
+// for more than k_max_part_orientations orientations (the rotations of its step or table, the
+// mirrored ones too), else code 0. A run that passes may still leave
 // a result too large to save; save_project says so with its size.
 // Counts in 64 bits, so no quantity wraps; looks at nothing but the two lists.
 t_run_result check_run_size(const t_optimization_manager& manager);

@@ -26,6 +26,11 @@ std::string too_large_run_text(const t_run_result& result) {
                       "The run is too large: its result would take at least %.0f bytes, at most %.0f in a project "
                       "file, for the outlines of its parts and stock alone. Shorten them.",
                       result.reals[0], result.reals[1]);
+    else if (result.indices[0] == k_too_large_orientations)
+        std::snprintf(text, sizeof text,
+                      "The run is too large: part row %d asks for %.0f orientations, at most %.0f. Raise its rotation "
+                      "step.",
+                      result.indices[1] + 1, result.reals[0], result.reals[1]);
     else
         std::snprintf(text, sizeof text, "The run is too large: %.0f %s, at most %.0f at once. Lower the quantities.",
                       result.reals[0], result.indices[0] == k_too_large_pieces ? "pieces" : "sheets and bars",

@@ -16,7 +16,9 @@
 //      the copies of the parts in use, k_too_large_stock for the sheets and bars in use (reals[0]
 //      their count, reals[1] the bound k_max_run_items), k_too_large_result for the bytes the
 //      outlines of the parts and stock, which every saved result holds, write at least
-//      (reals[0] those bytes, reals[1] the bound k_largest_read_file)
+//      (reals[0] those bytes, reals[1] the bound k_largest_read_file), k_too_large_orientations
+//      for the orientations one part row asks for (indices[1] the row, 0-based, reals[0] the
+//      count, reals[1] the bound k_max_part_orientations)
 //
 // Index encoding of the units check (indices[] and the manager's first_decimal_index /
 // first_fraction_index): 0 .. n-1 part row, n .. n+k-1 stock row (index - n), a negative
@@ -37,11 +39,21 @@ inline constexpr int32_t k_run_too_large = 11;
 inline constexpr int32_t k_too_large_pieces = 0;
 inline constexpr int32_t k_too_large_stock = 1;
 inline constexpr int32_t k_too_large_result = 2;
+inline constexpr int32_t k_too_large_orientations = 3;
 
 // The most part copies, and the most sheets and bars, one run takes. The engines hold a record
 // per copy (and the phases count them in 32 bits); far beyond any real order, this bound keeps
 // a mistyped quantity (2147483647) from asking for tens of gigabytes.
 inline constexpr int64_t k_max_run_items = 10'000'000;
+
+// The most orientations (rotations, and their mirror images) one part of a true-shape run is
+// prepared in. Each is a grown outline with its rasters, made before the first placement and
+// tried at every placement: the 3,600 of a step of 0.1 degrees take the demo 44 s, the 36,000 of
+// 0.01 degrees would run for hours, 0.001 for days. The grid's step is any decimal, so such a
+// run is refused up front rather than left to run without end. Steps of 0.1 degrees, mirrored
+// too, stay within it. Parts are bounded one by one: a run of many parts in a few orientations
+// each is as large as its parts list, which the other bounds hold.
+inline constexpr int64_t k_max_part_orientations = 10'000;
 
 // The technical parameters the units check tests, by their index.
 enum t_unit_check_index : int32_t {
@@ -71,7 +83,8 @@ struct t_run_result {
 // most 10000000 at once. Lower the quantities." ("sheets and bars" for k_too_large_stock;
 // "The run is too large: its result would take at least 301989888 bytes, at most 268435456
 // in a project file, for the outlines of its parts and stock alone. Shorten them." for
-// k_too_large_result).
+// k_too_large_result; "The run is too large: part row 2 asks for 72000 orientations, at most
+// 10000. Raise its rotation step." for k_too_large_orientations).
 std::string too_large_run_text(const t_run_result& result);
 
 // A copy of every field.

@@ -247,6 +247,8 @@ int32_t load_project(std::string_view path,
             if (const pugi::xml_node section = root.child("technical_parameters")) {
                 new_parameters = parameters;
                 read_technical_parameters_xml(*new_parameters, section);
+                if (detail != nullptr)
+                    detail->clamped = check_parameters_values(section).clamped;
             }
         }
         if (read_interface_settings && interface_settings != nullptr) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/wide_string.h"
 #include "project/linear_result.h"
@@ -47,6 +48,9 @@ struct t_project_read_result {
     t_refused_value refused;    // the value of a value_refused file
     std::uintmax_t written_size = 0;  // at least the bytes a too_large_to_save file's sections would write
     std::uintmax_t file_size = 0;     // the size of a file_too_large file
+    // Of a file read: the parameters the reader took at their bounds (check_parameters_values),
+    // for the caller to tell.
+    std::vector<t_clamped_value> clamped;
 
     explicit operator bool() const { return status == t_project_read_status::ok; }
 };

@@ -100,15 +100,31 @@ bool save_technical_parameters(const t_technical_parameters& parameters, std::st
     return replace_with_xml_document(document, file_name);
 }
 
-bool load_technical_parameters(t_technical_parameters& parameters, std::string_view file_name)
+bool load_technical_parameters(t_technical_parameters& parameters, std::string_view file_name,
+                               t_parameters_check* check)
 {
+    if (check != nullptr)
+        *check = {};
     pugi::xml_document document;
     if (!load_xml_document(document, file_name))
         return false;
     const pugi::xml_node section = find_section(document, "technical_parameters");
     if (!section)
         return false;
+    // A value a project load would refuse is read as if the file lacked it: the reader then
+    // gives its missing-key value, the default, and a project saved with these parameters opens.
+    // The reader takes the first element of a name, so one that a removal brings forward is
+    // checked in turn.
+    const t_parameters_check first = check_parameters_values(section);
+    t_parameters_check found{.refused = {}, .refused_elements = {}, .clamped = first.clamped};
+    for (t_parameters_check round = first; !round.refused.empty(); round = check_parameters_values(section)) {
+        for (pugi::xml_node element : round.refused_elements)
+            element.parent().remove_child(element);
+        found.refused.insert(found.refused.end(), round.refused.begin(), round.refused.end());
+    }
     t_scoped_c_numeric_locale c_locale;
     read_technical_parameters_xml(parameters, section);
+    if (check != nullptr)
+        *check = std::move(found);
     return true;
 }

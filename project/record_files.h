@@ -34,6 +34,13 @@ bool save_technical_parameters(const t_technical_parameters& parameters, std::st
 // import_parts_file sets the list's `unchanged` to 1 before anything else, also on failure.
 bool import_parts_file(t_parts_list& list, std::string_view file_name, t_refused_value* refused = nullptr);
 bool load_stock_file(t_stock_list& list, std::string_view file_name, t_refused_value* refused = nullptr);
-bool load_technical_parameters(t_technical_parameters& parameters, std::string_view file_name);
+// load_technical_parameters holds the parameters to the checks of a project load
+// (check_parameters_values) without refusing the file: each value a load refuses is read as
+// if its element were missing (the default: 0 for a size or the cutter, 1e-6 for the
+// precision, 1 for the raster height), a level beyond the settings slider at its bound; what
+// was found goes to `check` when given (cleared first; its refused_elements left empty), so
+// that the caller can name it. A project saved with these parameters opens again.
+bool load_technical_parameters(t_technical_parameters& parameters, std::string_view file_name,
+                               t_parameters_check* check = nullptr);
 
 

@@ -104,7 +104,7 @@ bool read_rectangular_parameters_xml(t_rectangular_parameters& p, const pugi::xm
         read_positive_flag(e, "use_the_same_cutter_thickness_for_all_materials", 1);
     p.minimal_break_width = read_size(e, "minimal_break_width");
     p.minimal_break_length_2d = read_size(e, "minimal_break_length_2d");
-    p.optimization_level = read_int(e, "optimization_level", 1);
+    p.optimization_level = optimization_level_from_file(read_int(e, "optimization_level", 1));
     p.cut_all_strips_first = read_positive_flag(e, "cut_all_strips_first", 0);
     read_digit(e, "first_direction_multi_stages", p.first_direction_multi_stages, 0);
     p.size_tolerance = read_size(e, "size_tolerance");
@@ -198,7 +198,7 @@ bool write_true_shape_parameters_xml(const t_true_shape_parameters& p, pugi::xml
 bool read_true_shape_parameters_xml(t_true_shape_parameters& p, const pugi::xml_node& e)
 {
     t_scoped_c_numeric_locale c_locale;
-    p.optimization_level = read_int(e, "optimization_level", 1);
+    p.optimization_level = optimization_level_from_file(read_int(e, "optimization_level", 1));
     p.precision = read_double(e, "precision", 1e-6);
     p.cutter_diameter = read_double(e, "cutter_diameter", 0.0);
     read_digit(e, "rotation_center", p.rotation_center, 1);

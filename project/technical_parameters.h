@@ -10,7 +10,9 @@
 // group) reads the linear group as its missing-key values (optimization_level 1, not 100); a
 // missing rectangular optimization_level is 1, number_of_stages 3 (a stored 0 or less reads as 1),
 // max_digits_after_comma 1; a missing true-shape num_threads is 2 (the constructor has 4).
-// A file without "true_shape" or "dxf" leaves that group as it was.
+// A file without "true_shape" or "dxf" leaves that group as it was. The rectangular and true-shape
+// optimization_level are taken within the settings slider's 1 to 200 (optimization_level_from_file,
+// core/value_bounds.h): a level far beyond it would make a true-shape run search without end.
 #include <cstdint>
 
 #include <pugixml.hpp>

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "core/platform/c_locale.h"
 #include "core/shape_xml.h"
@@ -46,13 +48,16 @@ bool resolution_within_bounds(double v)
     return std::isfinite(v) && (v <= 0.0 || v > k_size_tolerance);
 }
 
-// Walks the checks of one section; the first refusal is kept and ends every further check.
+// Walks the checks of one section; the first refusal is kept and ends every further check,
+// unless every refusal is asked for (`every`), which then go to every_refused().
 class t_checker {
 public:
-    explicit t_checker(const char* section) { refused_.section = section; }
+    explicit t_checker(const char* section, bool every = false) : every_(every) { refused_.section = section; }
 
-    bool done() const { return static_cast<bool>(refused_); }
+    bool done() const { return !every_ && static_cast<bool>(refused_); }
     t_refused_value result() const { return refused_; }
+    std::vector<t_refused_value> every_refused() const { return every_refused_; }
+    std::vector<pugi::xml_node> every_element() const { return every_element_; }
     void at_row(int32_t row) { row_ = row; }
 
     void refuse(const char* key, std::string text)
@@ -62,6 +67,8 @@ public:
         refused_.row = row_;
         refused_.key = key;
         refused_.text = std::move(text);
+        if (every_)
+            every_refused_.push_back(refused_);
     }
 
     template <class t_accepts>
@@ -69,8 +76,11 @@ public:
     {
         if (done())
             return;
-        if (const char* text = xml_key_text(parent, key); text != nullptr && !accepts(text))
+        if (const char* text = xml_key_text(parent, key); text != nullptr && !accepts(text)) {
             refuse(key, text);
+            if (every_)
+                every_element_.push_back(parent.child(key));
+        }
     }
 
     void size(const pugi::xml_node& parent, const char* key) { check(parent, key, size_text_accepted); }
@@ -121,7 +131,10 @@ public:
     }
 
 private:
+    bool every_ = false;
     t_refused_value refused_;
+    std::vector<t_refused_value> every_refused_;
+    std::vector<pugi::xml_node> every_element_;  // of each checked value refused (check)
     int32_t row_ = 0;
 };
 
@@ -179,10 +192,10 @@ t_refused_value refused_results_value(const pugi::xml_node& section)
     return checker.result();
 }
 
-t_refused_value refused_parameters_value(const pugi::xml_node& section)
+t_parameters_check check_parameters_values(const pugi::xml_node& section)
 {
     const t_scoped_c_numeric_locale c_locale;
-    t_checker checker("technical_parameters");
+    t_checker checker("technical_parameters", true);
     const pugi::xml_node rectangular = group_or_self(section, "rectangular");
     for (const char* key : {"cutter_thickness", "cutter_thickness_2d", "minimal_break_width", "minimal_break_length_2d",
                             "size_tolerance", "maximal_cut_length", "minimal_useful_size", "minimal_useful_size_2d"})
@@ -190,14 +203,39 @@ t_refused_value refused_parameters_value(const pugi::xml_node& section)
     const pugi::xml_node linear = group_or_self(section, "linear");
     for (const char* key : {"cutter_thickness", "cutter_thickness_1d", "minimal_useful_size", "minimal_useful_size_1d",
                             "waste_less_equal_to", "waste_less_equal_to_1d", "waste_greater_equal_to",
-                            "waste_greater_equal_to_1d"})
-        checker.size(linear, key);
-    if (const pugi::xml_node true_shape = section.child("true_shape")) {
+                            "waste_greater_equal_to_1d"}) {
+        // In the flat layout both groups are the one element: a key they share is checked once.
+        const bool shared = std::string_view(key) == "cutter_thickness" || std::string_view(key) == "minimal_useful_size";
+        if (!(shared && linear == rectangular))
+            checker.size(linear, key);
+    }
+    const pugi::xml_node true_shape = section.child("true_shape");
+    if (true_shape) {
         checker.decimal(true_shape, "cutter_diameter");
         checker.decimal(true_shape, "precision");
         checker.resolution(true_shape);
     }
-    return checker.result();
+
+    t_parameters_check check;
+    check.refused = checker.every_refused();
+    check.refused_elements = checker.every_element();
+    // The levels a reader takes at the slider's bounds (optimization_level_from_file).
+    for (const pugi::xml_node group : {rectangular, true_shape}) {
+        const char* text = group ? xml_key_text(group, "optimization_level") : nullptr;
+        if (text == nullptr)
+            continue;
+        const int32_t level = integer_prefix(text);
+        if (level != optimization_level_from_file(level))
+            check.clamped.push_back({group == true_shape ? "true_shape" : "rectangular", "optimization_level", text,
+                                     optimization_level_from_file(level)});
+    }
+    return check;
+}
+
+t_refused_value refused_parameters_value(const pugi::xml_node& section)
+{
+    const t_parameters_check check = check_parameters_values(section);
+    return check.refused.empty() ? t_refused_value{} : check.refused.front();
 }
 
 std::string refused_value_place(const t_refused_value& refused)

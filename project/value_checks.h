@@ -22,10 +22,12 @@
 //     (nested_sheet_outline_fault, project/nested_sheet.h);
 //   parameters: the rectangular and linear cut widths and the other rectangular sizes (sizes),
 //     the true-shape "cutter_diameter" and "precision" (finite, not below 0) and "resolution"
-//     (finite, and 0 or below, or above k_size_tolerance as the settings dialog asks).
+//     (finite, and 0 or below, or above k_size_tolerance as the settings dialog asks); the same
+//     checks hold "technical.xml" (check_parameters_values), which takes the default instead.
 // Texts are read under the "C" numeric locale, as the readers read them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -46,6 +48,27 @@ struct t_refused_value {
 t_refused_value refused_parts_value(const pugi::xml_node& section);
 t_refused_value refused_stock_value(const pugi::xml_node& section);
 t_refused_value refused_parameters_value(const pugi::xml_node& section);
+
+// A value the reader takes at its bound instead of as the file gives it.
+struct t_clamped_value {
+    std::string group;  // "rectangular" or "true_shape"
+    std::string key;    // "optimization_level"
+    std::string text;   // its text as the file has it
+    int32_t taken = 0;  // the value read
+};
+
+// Every check of a "technical_parameters" section, for the project load and for the technical
+// parameters file alike: `refused` holds every value a project load refuses, in the order
+// refused_parameters_value checks them (it gives the first); `clamped` every value the reader
+// takes at its bound: an optimisation level outside the settings slider's 1 to 200
+// (optimization_level_from_file, core/value_bounds.h), which earlier releases read as written
+// and may have saved so.
+struct t_parameters_check {
+    std::vector<t_refused_value> refused;
+    std::vector<pugi::xml_node> refused_elements;  // the element of each refused value, in the section's document
+    std::vector<t_clamped_value> clamped;
+};
+t_parameters_check check_parameters_values(const pugi::xml_node& section);
 // The outlines of the true-shape sheets of a "results" section, row = the sheet's place among
 // the "sheet_true_shape" elements (1 for the first).
 t_refused_value refused_results_value(const pugi::xml_node& section);

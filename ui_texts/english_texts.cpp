@@ -32,6 +32,7 @@ void load_ui_texts_english()
     write_ui_text(txt_cut_thickness, "Cut thickness");
     write_ui_text(txt_cuts, "Cuts");
     write_ui_text(txt_cuts_may_overlap, "Cuts may overlap");
+    write_ui_text(txt_default_value_used, "The default value is used");
     write_ui_text(txt_delete, "Delete");
     write_ui_text(txt_delete_piece, "Delete piece");
     write_ui_text(txt_delete_row, "Delete row");
@@ -82,6 +83,7 @@ void load_ui_texts_english()
     write_ui_text(txt_more_than_one_shape_detected, "More than one shape was detected. Therefore, the subsequent rows will be overwritten. Continue?");
     write_ui_text(txt_move_piece, "Move piece");
     write_ui_text(txt_multiple_stages, "Multiple stages");
+    write_ui_text(txt_nearest_value_used, "The nearest value is used");
     write_ui_text(txt_new_version, "New version");
     write_ui_text(txt_no, "No");
     write_ui_text(txt_not_all_pieces_optimized, "Not all pieces have been optimized. Possible causes: There are not enough pieces in the Stock. Pieces are not enabled. Material of the pieces and Stock are different. Other parameters have been incorrectly set.");

@@ -187,6 +187,14 @@ void t_true_shape_optimizer::define_part(int32_t p, uint8_t kind, int32_t vertex
     part.reference_y = reference_y;
 }
 
+int32_t rotations_of_step(double step, double precision) {
+    if (precision >= std::fabs(step) || step < 0.0 || !std::isfinite(step)) return 1;
+    // A step beyond a full turn still leaves the part its unturned orientation.
+    const double ratio = std::max(1.0, 360.0 / step);
+    return ratio >= static_cast<double>(k_max_rotation_count) ? k_max_rotation_count
+                                                             : static_cast<int32_t>(ratio);
+}
+
 void t_true_shape_optimizer::set_part(int32_t p, uint8_t kind, int32_t vertex_count,
                                       double centre_x, double centre_y, double radius,
                                       int32_t n_holes, double rotation_step, double reference_x,
@@ -202,11 +210,7 @@ void t_true_shape_optimizer::set_part(int32_t p, uint8_t kind, int32_t vertex_co
             part->rotation_count = 1;
             part->angles.assign(1, 0.0);
         } else {
-            // A step beyond a full turn still leaves the part its unturned orientation.
-            const double ratio = std::max(1.0, 360.0 / rotation_step);
-            const int32_t n = ratio >= static_cast<double>(k_max_rotation_count)
-                                  ? k_max_rotation_count
-                                  : static_cast<int32_t>(ratio);
+            const int32_t n = rotations_of_step(rotation_step, precision);
             part->rotation_count = n;
             // n + 1 angles: the last one (n x step) is stored but not among the n that count.
             part->angles.resize(static_cast<size_t>(n) + 1);

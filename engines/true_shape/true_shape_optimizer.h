@@ -50,6 +50,12 @@ struct t_result_piece {
 // memory without bound (and overflow the count) for no gain a cutter could use.
 inline constexpr int32_t k_max_rotation_count = 360000;
 
+// The rotations set_part offers a part of rotation step `step` (degrees) at tolerance
+// `precision`: one for a step within the precision of 0, negative or not finite; else the
+// whole steps in a turn (at least one), at most k_max_rotation_count. A circle part without
+// holes keeps one rotation whatever its step.
+int32_t rotations_of_step(double step, double precision);
+
 struct t_true_shape_optimizer {
     std::string version = "2022.12.29.0";
     t_true_shape_solver solver;

@@ -252,6 +252,51 @@ INSTANTIATE_TEST_SUITE_P(
                        "technical_parameters: cutter_diameter -2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- runs that would not end ----
+
+struct t_endless_case {
+    const char* name;
+    const char* step;   // the rotation step of the demo's first part
+    const char* level;  // the demo's true-shape level
+    int exit_code;
+    std::vector<std::string> said;  // on standard error
+};
+
+void PrintTo(const t_endless_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchEndlessRun : public ::testing::TestWithParam<t_endless_case> {};
+
+// A rotation step of a hundredth or a thousandth of a degree asks for more orientations than a
+// part is prepared in: refused up front (exit 4, nothing written), promptly. A level beyond the
+// settings slider is run at its bound and said so.
+TEST_P(BatchEndlessRun, IsRefusedUpFrontOrRunAtTheBound) {
+    const t_endless_case& c = GetParam();
+    std::string project = replace_once(read_file(examples_dir() / "true_shape_demo.xml"),
+                                       "<rotation_step>90.000000</rotation_step>",
+                                       std::string("<rotation_step>") + c.step + "</rotation_step>");
+    project = replace_once(project, "<optimization_level>10</optimization_level>",
+                           std::string("<optimization_level>") + c.level + "</optimization_level>");
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", project);
+    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 60.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    for (const std::string& said : c.said) EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(dir / "out.xml")) << "a refused run writes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchEndlessRun,
+    ::testing::Values(
+        t_endless_case{"a_hundredth_of_a_degree", "0.01", "10", 4,
+                       {"The run is too large: part row 1 asks for 3", " orientations, at most 10000. Raise its rotation step."}},
+        t_endless_case{"a_thousandth_of_a_degree", "0.001", "10", 4, {"The run is too large: "}},
+        t_endless_case{"a_level_beyond_the_slider", "0.001", "2147483648", 4,
+                       {"velmora: technical_parameters: true_shape optimization_level 2147483648 taken as 200\n",
+                        "The run is too large: "}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- values an earlier release took ----
 
 struct t_loads_case {

@@ -6,13 +6,17 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
+
+#include <pugixml.hpp>
 
 #include "app/interactive_files.h"
 #include "optimizer/optimization_manager.h"
 #include "project/record_files.h"
 #include "settings/interface_settings_file.h"
+#include "ui_texts/language.h"
 
 namespace {
 
@@ -137,6 +141,151 @@ TEST_F(interactive_files, failed_writes_keep_the_old_files)
     EXPECT_FALSE(saved.technical_saved);
     EXPECT_EQ(bytes_of(folders_.interface_file), interface_before);
     EXPECT_EQ(bytes_of(folders_.technical_file), technical_before);
+}
+
+namespace {
+
+// Every number a parameters file holds as this program writes it: the elements without element
+// children under "technical_parameters", at any depth.
+std::vector<pugi::xml_node> parameter_elements(const pugi::xml_node& section)
+{
+    std::vector<pugi::xml_node> elements;
+    for (pugi::xml_node child : section.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (child.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))
+            for (const pugi::xml_node& inner : parameter_elements(child))
+                elements.push_back(inner);
+        else
+            elements.push_back(child);
+    }
+    return elements;
+}
+
+std::string parameter_path(const pugi::xml_node& element)
+{
+    const std::string parent = element.parent().name();
+    return parent == "technical_parameters" ? element.name() : parent + "/" + element.name();
+}
+
+// The parameters as a project holds them, to compare two records by what a save keeps.
+std::string written_parameters(const t_technical_parameters& parameters)
+{
+    pugi::xml_document document;
+    write_technical_parameters_xml(parameters, document.append_child("technical_parameters"));
+    std::ostringstream text;
+    document.save(text);
+    return text.str();
+}
+
+struct t_bad_text_case {
+    const char* name;
+    const char* text;
+};
+
+class technical_file_values : public interactive_files, public testing::WithParamInterface<t_bad_text_case> {};
+
+}  // namespace
+
+// A hand-edited parameters file, one value out of bounds in any of its elements: what the
+// start-up takes from it is saved in a project that opens again and reads back as saved.
+TEST_P(technical_file_values, give_projects_that_open_again)
+{
+    const char* bad = GetParam().text;
+    ASSERT_TRUE(save_technical_parameters(t_technical_parameters{}, folders_.technical_file));
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(folders_.technical_file.c_str()));
+    const std::vector<pugi::xml_node> elements = parameter_elements(document.child("data").child("technical_parameters"));
+    ASSERT_GT(elements.size(), 50U);
+    const std::string project = (root_ / "saved.xml").string();
+    int32_t refused = 0;
+    for (pugi::xml_node element : elements) {
+        const std::string kept = element.text().get();
+        element.text().set(bad);
+        ASSERT_TRUE(document.save_file(folders_.technical_file.c_str()));
+        element.text().set(kept.c_str());
+
+        t_app_state state;
+        t_technical_parameters parameters;
+        const t_technical_file_read read = read_settings_files(state, parameters, folders_);
+        refused += static_cast<int32_t>(read.check.refused.size());
+        const t_parts_list parts;
+        const t_stock_list stock;
+        ASSERT_TRUE(save_project(project, parts, true, stock, true, parameters, true, nullptr, nullptr, nullptr, false,
+                                 nullptr, nullptr));
+        t_parts_list parts_read;
+        t_stock_list stock_read;
+        t_technical_parameters reopened;
+        t_rectangular_sheet_list rectangular;
+        t_bar_result_list linear;
+        t_nested_sheet_list true_shape;
+        t_project_read_result detail;
+        EXPECT_EQ(load_project(project, parts_read, true, stock_read, true, reopened, true, rectangular, true, linear,
+                               true_shape, true, nullptr, false, &detail),
+                  1)
+            << parameter_path(element) << " " << bad << ": " << refused_value_place(detail.refused);
+        // A choice stored as one digit is read as its text's first character, as earlier releases
+        // read it: a letter's ("nan") is a number of two digits, read back as the first of them.
+        const std::string name = element.name();
+        const bool digit_choice = name == "first_direction_multi_stages" || name == "waste_type" ||
+                                  name == "rotation_center" || name == "starting_corner" ||
+                                  name == "starting_direction" || name == "cutter_type";
+        if (!digit_choice)
+            EXPECT_EQ(written_parameters(reopened), written_parameters(parameters))
+                << parameter_path(element) << " " << bad;
+    }
+    // Each value refused is named once, for the message.
+    RecordProperty("refused", refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, technical_file_values,
+                         testing::Values(t_bad_text_case{"minus_three", "-3"}, t_bad_text_case{"nan", "nan"},
+                                         t_bad_text_case{"inf", "inf"}, t_bad_text_case{"minus_inf", "-inf"},
+                                         t_bad_text_case{"below_int32", "-2147483649"},
+                                         t_bad_text_case{"above_int32", "2147483648"},
+                                         t_bad_text_case{"huge", "1e999"}, t_bad_text_case{"tiny_negative", "-1e-300"}),
+                         [](const testing::TestParamInfo<t_bad_text_case>& info) { return info.param.name; });
+
+// The start-up names each value it did not take as written, with what it used instead, and
+// takes the defaults and the slider's bounds: the values a project load refuses are not saved.
+TEST_F(interactive_files, values_out_of_bounds_are_named_and_replaced)
+{
+    write_text(folders_.technical_file,
+               "<?xml version=\"1.0\"?>\n<data><technical_parameters><rectangular>"
+               "<cutter_thickness>-2147483649</cutter_thickness><optimization_level>0</optimization_level>"
+               "</rectangular><linear><cutter_thickness>4</cutter_thickness></linear><true_shape>"
+               "<cutter_diameter>-3</cutter_diameter><cutter_diameter>nan</cutter_diameter>"
+               "<precision>0.01</precision><resolution>inf</resolution>"
+               "<optimization_level>2147483648</optimization_level></true_shape></technical_parameters></data>\n");
+    t_app_state state;
+    t_technical_parameters parameters;
+    parameters.true_shape.cutter_diameter = 7.0;
+    const t_technical_file_read read = read_settings_files(state, parameters, folders_);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(parameters.rectangular.cutter_thickness.to_double(), 0.0);
+    EXPECT_EQ(parameters.linear.cutter_thickness.to_double(), 4.0) << "the other group's value of the name stays";
+    EXPECT_EQ(parameters.true_shape.cutter_diameter, 0.0) << "the second element of the name is refused as well";
+    EXPECT_EQ(parameters.true_shape.precision, 0.01);
+    EXPECT_EQ(parameters.true_shape.resolution, 1.0);
+    EXPECT_EQ(parameters.true_shape.optimization_level, 200);
+    EXPECT_EQ(parameters.rectangular.optimization_level, 1);
+
+    set_language("English");
+    EXPECT_EQ(technical_file_message(read),
+              folders_.technical_file +
+                  "\nInvalid number: Technical| cutter_thickness: -2147483649; The default value is used"
+                  "\nInvalid number: Technical| cutter_diameter: -3; The default value is used"
+                  "\nInvalid number: Technical| resolution: inf; The default value is used"
+                  "\nInvalid number: Technical| cutter_diameter: nan; The default value is used"
+                  "\nInvalid number: Technical| optimization_level: 0; The nearest value is used: 1"
+                  "\nInvalid number: Technical| optimization_level: 2147483648; The nearest value is used: 200");
+    set_language("Polish");
+    EXPECT_NE(technical_file_message(read).find("Użyto wartości domyślnej"), std::string::npos);
+    set_language("English");
+
+    // A file within bounds says nothing.
+    ASSERT_TRUE(save_technical_parameters(parameters, folders_.technical_file));
+    EXPECT_FALSE(read_settings_files(state, parameters, folders_));
 }
 
 TEST(interactive_messages, name_the_support_address)

@@ -223,6 +223,33 @@ TEST_F(velmora_process, a_stock_list_with_an_outline_it_cannot_read_is_reported)
     EXPECT_EQ(bytes_of(stock), text);
 }
 
+// A hand-edited "technical.xml" with values a project load refuses or a level beyond the slider:
+// a box captioned "Error" names each with what is used instead ("Invalid number: Technical|
+// cutter_diameter: -3; The default value is used", looked at in the screenshot), and the
+// parameters the program holds, and writes at exit as it would into a saved project, are the
+// default and the bound.
+TEST_F(velmora_process, technical_settings_out_of_bounds_are_named_and_replaced)
+{
+    write_later_start_settings(settings_);
+    std::ofstream(settings_ / "technical.xml", std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<data><technical_parameters><true_shape><cutter_diameter>-3</cutter_diameter>"
+           "<optimization_level>2147483648</optimization_level><random_seed>4242</random_seed></true_shape>"
+           "</technical_parameters></data>\n";
+    start();
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    const std::string box = wait_for_error_box();
+    ASSERT_FALSE(box.empty()) << "no message about the technical settings";
+    settled_screenshot("technical_settings_out_of_bounds.png");
+    send_keys(box, "Return");
+    EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Error", 30, box));
+    EXPECT_EQ(close_with_alt_f4(window), 0);
+    const std::string written = bytes_of(settings_ / "technical.xml");
+    EXPECT_NE(written.find("<cutter_diameter>0.000000</cutter_diameter>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<optimization_level>200</optimization_level>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<random_seed>4242</random_seed>"), std::string::npos) << "the other values stay";
+}
+
 // Settings that cannot be written at exit: two boxes captioned "Error", one per file, then a
 // normal exit that leaves the old files whole.
 TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)

@@ -438,6 +438,126 @@ INSTANTIATE_TEST_SUITE_P(
         t_size_case{"parts_not_in_use_do_not_count", {4}, {1}, k_int32_max, k_run_ok, 0, 0.0}),
     [](const auto& info) { return info.param.name; });
 
+// ---- a run of too many part orientations ----
+
+namespace {
+
+struct t_orientation_case {
+    std::string name;
+    std::function<void(t_optimization_manager&)> rows;  // parts and sheets
+    bool refused;
+    int32_t row = 0;  // of a refused run: the part row named (0-based)
+};
+
+void PrintTo(const t_orientation_case& c, std::ostream* out) { *out << c.name; }
+
+class RunOrientations : public ::testing::TestWithParam<t_orientation_case> {};
+
+void l_part(t_optimization_manager& m, const char* material, double step, uint8_t mirror = 0) {
+    t_part_row row = shaped_part(material, polygon_shape(l_outline()), 3, step);
+    row.allow_mirror = mirror;
+    add_part(m, row);
+    add_stock(m, rectangle_sheet(material, 1000, 500, 2));
+}
+
+}  // namespace
+
+// A run whose part asks by its rotation step for more orientations than a part is prepared in
+// is refused before any phase, as a run of too many pieces is, naming the row; a run within the
+// bound goes on, also one of many parts.
+TEST_P(RunOrientations, AreRefusedBeyondTheBoundBeforeAnyPhase) {
+    const t_orientation_case& c = GetParam();
+    t_optimization_manager m;
+    c.rows(m);
+    const t_run_result checked = check_run_size(m);
+    if (!c.refused) {
+        EXPECT_EQ(checked.code, k_run_ok);
+        return;  // the run itself would be long: the check alone decides
+    }
+    fill_previous_run(m);
+    int reports = 0;
+    const t_run_result result = run_optimization(m, [&] { ++reports; });
+    EXPECT_EQ(result.code, k_run_too_large);
+    EXPECT_EQ(result.indices[0], k_too_large_orientations);
+    EXPECT_EQ(result.indices[1], c.row);
+    EXPECT_GT(result.reals[0], static_cast<double>(k_max_part_orientations));
+    EXPECT_EQ(result.reals[1], static_cast<double>(k_max_part_orientations));
+    EXPECT_EQ(reports, 0);
+    EXPECT_TRUE(m.true_shape_results.empty());
+    EXPECT_NE(too_large_run_text(result).find("part row " + std::to_string(c.row + 1) + " asks for "),
+              std::string::npos)
+        << too_large_run_text(result);
+    EXPECT_NE(too_large_run_text(result).find(" orientations, at most 10000. Raise its rotation step."),
+              std::string::npos)
+        << too_large_run_text(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunOrientations,
+    ::testing::Values(
+        t_orientation_case{"a_hundredth_of_a_degree", [](t_optimization_manager& m) { l_part(m, "steel", 0.01); },
+                           true},
+        t_orientation_case{"a_thousandth_of_a_degree", [](t_optimization_manager& m) { l_part(m, "steel", 0.001); },
+                           true},
+        t_orientation_case{"a_tenth_of_a_degree_mirrored",
+                           [](t_optimization_manager& m) { l_part(m, "steel", 0.1, 1); }, false},
+        t_orientation_case{"rows_count_apart",
+                           [](t_optimization_manager& m) {
+                               l_part(m, "steel", 0.05);
+                               l_part(m, "steel", 0.05);
+                           },
+                           false},
+        t_orientation_case{"the_row_asking_most_is_named",
+                           [](t_optimization_manager& m) {
+                               l_part(m, "steel", 90);
+                               l_part(m, "steel", 0.05, 1);
+                           },
+                           true, 1},
+        t_orientation_case{"a_plain_disc_turns_once",
+                           [](t_optimization_manager& m) {
+                               add_part(m, shaped_part("steel", circle_shape(circle(50, 50, 50)), 2, 0.001));
+                               add_stock(m, rectangle_sheet("steel", 1000, 500, 1));
+                           },
+                           false},
+        t_orientation_case{"a_disc_with_a_hole_turns",
+                           [](t_optimization_manager& m) {
+                               add_part(m, shaped_part("steel",
+                                                       circle_shape(circle(50, 50, 50), {hole(polygon({{30, 40}, {40, 40}, {40, 60}}))}),
+                                                       2, 0.001));
+                               add_stock(m, rectangle_sheet("steel", 1000, 500, 1));
+                           },
+                           true},
+        t_orientation_case{"a_row_not_in_use",
+                           [](t_optimization_manager& m) {
+                               l_part(m, "steel", 90);
+                               t_part_row unused = shaped_part("steel", polygon_shape(l_outline()), 1, 0.001);
+                               unused.use_it = 0;
+                               add_part(m, unused);
+                           },
+                           false},
+        t_orientation_case{"a_rotation_table_before_the_step",
+                           [](t_optimization_manager& m) {
+                               t_part_row row = shaped_part("steel", polygon_shape(l_outline()), 1, 0.001);
+                               row.rotation_table = {0.0, 90.0, 180.0};
+                               add_part(m, row);
+                               add_stock(m, rectangle_sheet("steel", 1000, 500, 1));
+                           },
+                           false},
+        // A rectangle that turns by other than quarter turns is nested as any outline.
+        t_orientation_case{"a_rectangle_turned_finely",
+                           [](t_optimization_manager& m) {
+                               add_part(m, rectangle_part("wood", 100, 50, 2, 0.001));
+                               add_stock(m, rectangle_sheet("wood", 1000, 500, 1));
+                           },
+                           true},
+        t_orientation_case{"many_parts_in_few_orientations_each",
+                           [](t_optimization_manager& m) {
+                               for (int i = 0; i < 3000; ++i) add_part(m, rectangle_part("wood", 100 + i, 50, 2, 45));
+                               add_stock(m, rectangle_sheet("wood", 1000, 500, 1));
+                           },
+                           false}),
+    [](const auto& info) { return info.param.name; });
+
 // ---- a run whose result could not be saved ----
 
 namespace {

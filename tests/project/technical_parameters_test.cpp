@@ -280,6 +280,31 @@ INSTANTIATE_TEST_SUITE_P(
                              EXPECT_EQ(p.linear.oz_rotation_allowed, 0);
                              EXPECT_EQ(p.rectangular.optimization_level, 1) << "flat: from the element itself";
                          }},
+        // The settings slider runs from 1 to 200; a level beyond it, which a true-shape run would
+        // search for without end, is taken at the bound, in both groups the slider sets.
+        t_parameter_case{"levels_beyond_the_slider_are_taken_at_its_bounds",
+                         "<rectangular><optimization_level>2147483648</optimization_level></rectangular>"
+                         "<true_shape><optimization_level>201</optimization_level></true_shape>"
+                         "<linear><optimization_level>0</optimization_level></linear>",
+                         [](const t_technical_parameters& p) {
+                             EXPECT_EQ(p.rectangular.optimization_level, 200);
+                             EXPECT_EQ(p.true_shape.optimization_level, 200);
+                             EXPECT_EQ(p.linear.optimization_level, 0) << "no slider; the bar feeding bounds it";
+                         }},
+        t_parameter_case{"levels_below_the_slider_are_taken_at_its_bounds",
+                         "<rectangular><optimization_level>0</optimization_level></rectangular>"
+                         "<true_shape><optimization_level>-2147483649</optimization_level></true_shape>",
+                         [](const t_technical_parameters& p) {
+                             EXPECT_EQ(p.rectangular.optimization_level, 1);
+                             EXPECT_EQ(p.true_shape.optimization_level, 1);
+                         }},
+        t_parameter_case{"levels_on_the_slider_stay",
+                         "<rectangular><optimization_level>200</optimization_level></rectangular>"
+                         "<true_shape><optimization_level>1</optimization_level></true_shape>",
+                         [](const t_technical_parameters& p) {
+                             EXPECT_EQ(p.rectangular.optimization_level, 200);
+                             EXPECT_EQ(p.true_shape.optimization_level, 1);
+                         }},
         t_parameter_case{"hostile_texts_give_clean_values",
                          "<price_per_what>abc</price_per_what><round_to_fractional_index>99999999999</round_to_fractional_index>"
                          "<rectangular><precision>x</precision><cutter_thickness>1/0</cutter_thickness>"
@@ -288,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                              EXPECT_EQ(p.price_per_what, 0);
                              EXPECT_EQ(p.round_to_fractional_index, 2147483647);
                              EXPECT_DOUBLE_EQ(p.rectangular.precision, 0);
-                             EXPECT_EQ(p.rectangular.optimization_level, -2147483647 - 1);
+                             EXPECT_EQ(p.rectangular.optimization_level, 1) << "the slider's bound";
                              EXPECT_NE(p.rectangular.cutter_thickness.denominator, 0);
                          }}),
     [](const ::testing::TestParamInfo<t_parameter_case>& info) { return std::string(info.param.name); });

@@ -390,6 +390,37 @@ TEST(ValueChecks, ValuesTheWindowTakesPass)
     }
 }
 
+// The parameters' check gives every value out of bounds, each once (a key the flat layout's
+// one element holds for both groups is one value), in the order the project load names the
+// first; levels beyond the settings slider are taken at its bounds, not refused.
+TEST(ValueChecks, ParametersAreCheckedWhole)
+{
+    const auto keys = [](const std::vector<t_refused_value>& refused) {
+        std::string text;
+        for (const t_refused_value& value : refused)
+            text += value.key + "=" + value.text + " ";
+        return text;
+    };
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(
+        "<technical_parameters><cutter_thickness>-3</cutter_thickness><minimal_useful_size_1d>nan"
+        "</minimal_useful_size_1d><optimization_level>900</optimization_level><true_shape><precision>inf</precision>"
+        "<optimization_level>-2147483649</optimization_level><cutter_diameter>2</cutter_diameter>"
+        "</true_shape></technical_parameters>"));
+    const pugi::xml_node section = document.child("technical_parameters");
+    const t_parameters_check check = check_parameters_values(section);
+    EXPECT_EQ(keys(check.refused), "cutter_thickness=-3 minimal_useful_size_1d=nan precision=inf ");
+    ASSERT_EQ(check.refused_elements.size(), check.refused.size());
+    EXPECT_EQ(check.refused_elements[2], section.child("true_shape").child("precision"));
+    ASSERT_EQ(check.clamped.size(), 2U);
+    EXPECT_EQ(check.clamped[0].group, "rectangular");
+    EXPECT_EQ(check.clamped[0].text, "900");
+    EXPECT_EQ(check.clamped[0].taken, 200);
+    EXPECT_EQ(check.clamped[1].group, "true_shape");
+    EXPECT_EQ(check.clamped[1].taken, 1);
+    EXPECT_EQ(refused_parameters_value(section).key, "cutter_thickness");
+}
+
 // A coordinate whose element holds no text is no number, and is named with its empty text.
 TEST(ValueChecks, CoordinateWithoutATextIsRefused)
 {

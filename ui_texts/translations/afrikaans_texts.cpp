@@ -34,6 +34,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_customer, "Kliënt");
     write_ui_text(txt_cut_thickness, "Saagsnitdikte");
     write_ui_text(txt_cuts, "Snitte");
+    write_ui_text(txt_default_value_used, "Die verstekwaarde word gebruik");
     write_ui_text(txt_delete, "Skrap");
     write_ui_text(txt_delete_piece, "Skrap stuk");
     write_ui_text(txt_delete_row, "Skrap ry");
@@ -82,6 +83,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_missing_value, "Ontbrekende waarde");
     write_ui_text(txt_move_piece, "Skuif stuk");
     write_ui_text(txt_multiple_stages, "Verskeie stadiums");
+    write_ui_text(txt_nearest_value_used, "Die naaste waarde word gebruik");
     write_ui_text(txt_new_version, "Nuwe weergawe");
     write_ui_text(txt_no, "Nee");
     write_ui_text(txt_not_all_pieces_optimized, "Nie al die stukke is geoptimaliseer. Moontlike oorsake: Daar is nie genoeg stukke in die voorraad; Stuk word nie gebruik in die optimalisering; Materiaal van Demand and Inventory nie ooreenstem; Ander parameters het verkeerd is ingestel.");

@@ -33,6 +33,7 @@ void load_ui_texts_albanian()
     write_ui_text(txt_customer, "Klienti");
     write_ui_text(txt_cut_thickness, "Trashësia e prerjes");
     write_ui_text(txt_cuts, "Prerjet");
+    write_ui_text(txt_default_value_used, "Përdoret vlera e paracaktuar");
     write_ui_text(txt_delete, "Fshi");
     write_ui_text(txt_delete_piece, "Fshi pjesën");
     write_ui_text(txt_delete_row, "Fshi rreshtin");
@@ -81,6 +82,7 @@ void load_ui_texts_albanian()
     write_ui_text(txt_missing_value, "Vlerë që mungon");
     write_ui_text(txt_move_piece, "Lëviz pjesën");
     write_ui_text(txt_multiple_stages, "Shumë faza");
+    write_ui_text(txt_nearest_value_used, "Përdoret vlera më e afërt");
     write_ui_text(txt_new_version, "Version i ri");
     write_ui_text(txt_no, "Jo");
     write_ui_text(txt_not_all_pieces_optimized, "Jo të gjitha pjesët janë optimizuar. Shkaqet e mundshme: Nuk ka pjesë të mjaftueshme në Stok; Pjesët nuk janë të aktivizuara; Materiali i pjesëve dhe Stoku është i ndryshëm; Parametrat e tjerë janë vendosur gabimisht.");

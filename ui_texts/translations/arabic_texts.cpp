@@ -34,6 +34,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_customer, "الزبون");
     write_ui_text(txt_cut_thickness, "سماكة القص");
     write_ui_text(txt_cuts, "القصّات");
+    write_ui_text(txt_default_value_used, "تُستخدم القيمة الافتراضية");
     write_ui_text(txt_delete, "حذف");
     write_ui_text(txt_delete_piece, "حذف قطعة");
     write_ui_text(txt_delete_row, "حذف صف");
@@ -82,6 +83,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_missing_value, "قيمة مفقودة");
     write_ui_text(txt_move_piece, "نقل قطعة");
     write_ui_text(txt_multiple_stages, "مراحل متعددة");
+    write_ui_text(txt_nearest_value_used, "تُستخدم أقرب قيمة");
     write_ui_text(txt_new_version, "إصدار جديد");
     write_ui_text(txt_no, "لا");
     write_ui_text(txt_not_all_pieces_optimized, "لم يتم احتساب جميع القطع.الأسباب المحتملة : لا يوجد قطع كافية في المخزون, القطع غير ممكّنة, طبيعة مواد القطع والمخزون مختلفة, تم تعيين العوامل الأخرى بشكل غير صحيح.");

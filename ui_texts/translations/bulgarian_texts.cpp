@@ -34,6 +34,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_customer, "Клиент");
     write_ui_text(txt_cut_thickness, "Дебелина на реза");
     write_ui_text(txt_cuts, "Pазрези");
+    write_ui_text(txt_default_value_used, "Използва се стойността по подразбиране");
     write_ui_text(txt_delete, "Изтрий");
     write_ui_text(txt_delete_piece, "Изтрий детайл");
     write_ui_text(txt_delete_row, "Изтрий ред");
@@ -82,6 +83,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_missing_value, "Липсваща стойност");
     write_ui_text(txt_move_piece, "Преместете парче.");
     write_ui_text(txt_multiple_stages, "Няколко етапа");
+    write_ui_text(txt_nearest_value_used, "Използва се най-близката стойност");
     write_ui_text(txt_new_version, "Нова версия");
     write_ui_text(txt_no, "Не");
     write_ui_text(txt_not_all_pieces_optimized, "Не всички детайли са разкроени. Възможни причини: Няма достатъчно материали)");

@@ -34,6 +34,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_cut_thickness, "锯缝宽度");
     write_ui_text(txt_cuts, "切割");
     write_ui_text(txt_cuts_may_overlap, "切割可以重叠");
+    write_ui_text(txt_default_value_used, "使用默认值");
     write_ui_text(txt_delete, "删除");
     write_ui_text(txt_delete_piece, "删除部件");
     write_ui_text(txt_delete_row, "删除行");
@@ -84,6 +85,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_more_than_one_shape_detected, "检测到多个形状。 后续行将被覆盖。 继续吗？");
     write_ui_text(txt_move_piece, "移动部件");
     write_ui_text(txt_multiple_stages, "多阶段");
+    write_ui_text(txt_nearest_value_used, "使用最接近的值");
     write_ui_text(txt_new_version, "新版本");
     write_ui_text(txt_no, "不是");
     write_ui_text(txt_not_all_pieces_optimized, "并非所有部件都已优化。 可能的原因：库存件数不足; 件未启用; 物料和库存的材料不同; 其他参数设置不正确。");

@@ -34,6 +34,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_cut_thickness, "鋸縫寬度");
     write_ui_text(txt_cuts, "切割");
     write_ui_text(txt_cuts_may_overlap, "切割可以重疊");
+    write_ui_text(txt_default_value_used, "使用預設值");
     write_ui_text(txt_delete, "刪除");
     write_ui_text(txt_delete_piece, "刪除部件");
     write_ui_text(txt_delete_row, "刪除列");
@@ -84,6 +85,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_more_than_one_shape_detected, "偵測到多個形狀。 後續列將被覆蓋。 繼續嗎？");
     write_ui_text(txt_move_piece, "移動部件");
     write_ui_text(txt_multiple_stages, "多階段");
+    write_ui_text(txt_nearest_value_used, "使用最接近的值");
     write_ui_text(txt_new_version, "新版本");
     write_ui_text(txt_no, "不是");
     write_ui_text(txt_not_all_pieces_optimized, "並非所有部件都已優化。 可能的原因：庫存件數不足; 件未啟用; 物料和庫存的材料不同; 其他參數設置不正確。");

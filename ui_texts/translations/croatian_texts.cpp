@@ -34,6 +34,7 @@ void load_ui_texts_croatian()
     write_ui_text(txt_customer, "Kupac");
     write_ui_text(txt_cut_thickness, "Debljina reza");
     write_ui_text(txt_cuts, "Rezovi");
+    write_ui_text(txt_default_value_used, "Koristi se zadana vrijednost");
     write_ui_text(txt_delete, "Izbriši");
     write_ui_text(txt_delete_piece, "Izbriši komad");
     write_ui_text(txt_delete_row, "Izbriši redak");
@@ -82,6 +83,7 @@ void load_ui_texts_croatian()
     write_ui_text(txt_missing_value, "Nedostaje vrijednost");
     write_ui_text(txt_move_piece, "Premjestiti komad.");
     write_ui_text(txt_multiple_stages, "Više faza");
+    write_ui_text(txt_nearest_value_used, "Koristi se najbliža vrijednost");
     write_ui_text(txt_new_version, "Nova verzija");
     write_ui_text(txt_no, "Ne");
     write_ui_text(txt_not_all_pieces_optimized, "Nisu svi dijelovi su optimizirane. Mogući uzroci: Nema dovoljno komada u skladištu; Piece nisu iskorišteni u optimizaciji; Materijali od potražnje i inventara ne podudaraju; Ostali parametri su pogrešno postavljen.");

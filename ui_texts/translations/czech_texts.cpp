@@ -34,6 +34,7 @@ void load_ui_texts_czech()
     write_ui_text(txt_customer, "Zákazník");
     write_ui_text(txt_cut_thickness, "Šířka řezu");
     write_ui_text(txt_cuts, "Řezy");
+    write_ui_text(txt_default_value_used, "Použije se výchozí hodnota");
     write_ui_text(txt_delete, "Smazat");
     write_ui_text(txt_delete_piece, "Smazat kus");
     write_ui_text(txt_delete_row, "Smazat řádek");
@@ -82,6 +83,7 @@ void load_ui_texts_czech()
     write_ui_text(txt_missing_value, "Chybějící hodnota");
     write_ui_text(txt_move_piece, "Přesunout kousek.");
     write_ui_text(txt_multiple_stages, "Více fází");
+    write_ui_text(txt_nearest_value_used, "Použije se nejbližší hodnota");
     write_ui_text(txt_new_version, "Nová verze");
     write_ui_text(txt_no, "Ne");
     write_ui_text(txt_not_all_pieces_optimized, "Ne všechny kusy byly optimalizovány. Možné příčiny: není dostatek kusů na skladě, dílce nejsou využity v optimalizaci");

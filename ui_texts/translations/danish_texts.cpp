@@ -35,6 +35,7 @@ void load_ui_texts_danish()
     write_ui_text(txt_customer, "Kunde");
     write_ui_text(txt_cut_thickness, "Savsnitbredde");
     write_ui_text(txt_cuts, "Snit");
+    write_ui_text(txt_default_value_used, "Standardværdien bruges");
     write_ui_text(txt_delete, "Slet");
     write_ui_text(txt_delete_piece, "Slet stykke");
     write_ui_text(txt_delete_row, "Slet række");
@@ -83,6 +84,7 @@ void load_ui_texts_danish()
     write_ui_text(txt_missing_value, "Manglende værdi");
     write_ui_text(txt_move_piece, "Flyt stykke");
     write_ui_text(txt_multiple_stages, "Flere trin");
+    write_ui_text(txt_nearest_value_used, "Den nærmeste værdi bruges");
     write_ui_text(txt_new_version, "Ny version");
     write_ui_text(txt_no, "Nej");
     write_ui_text(txt_not_all_pieces_optimized, "Ikke alle stykker er optimeret. Mulige årsager: Der er ikke nok stykker på lageret; Stykker er ikke aktiveret; Stoffets og lagerets materiale er forskellige; Andre parametre er forkert indstillet.");

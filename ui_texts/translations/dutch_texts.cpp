@@ -34,6 +34,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_cut_thickness, "Zaagsnededikte");
     write_ui_text(txt_cuts, "Zaagsneden");
     write_ui_text(txt_cuts_may_overlap, "Zaagsneden mogen overlappen");
+    write_ui_text(txt_default_value_used, "De standaardwaarde wordt gebruikt");
     write_ui_text(txt_delete, "Verwijderen");
     write_ui_text(txt_delete_piece, "Onderdeel verwijderen");
     write_ui_text(txt_delete_row, "Rij verwijderen");
@@ -83,6 +84,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_missing_value, "Ontbrekende waarde");
     write_ui_text(txt_move_piece, "Onderdeel verplaatsen");
     write_ui_text(txt_multiple_stages, "Meerdere fasen");
+    write_ui_text(txt_nearest_value_used, "De dichtstbijzijnde waarde wordt gebruikt");
     write_ui_text(txt_new_version, "Nieuwe versie");
     write_ui_text(txt_no, "Nee");
     write_ui_text(txt_not_all_pieces_optimized, "Niet alle stukken zijn geoptimaliseerd. Mogelijke oorzaken: Er is onvoldoende Voorraad.");

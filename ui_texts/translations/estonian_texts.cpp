@@ -34,6 +34,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_customer, "Klient");
     write_ui_text(txt_cut_thickness, "Saetee laius");
     write_ui_text(txt_cuts, "Lõiked");
+    write_ui_text(txt_default_value_used, "Kasutatakse vaikeväärtust");
     write_ui_text(txt_delete, "Kustuta");
     write_ui_text(txt_delete_piece, "Kustuta tükk");
     write_ui_text(txt_delete_row, "Kustuta rida");
@@ -82,6 +83,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_missing_value, "Puuduv väärtus");
     write_ui_text(txt_move_piece, "Liiguta tükk.");
     write_ui_text(txt_multiple_stages, "Mitu etappi");
+    write_ui_text(txt_nearest_value_used, "Kasutatakse lähimat väärtust");
     write_ui_text(txt_new_version, "Uus versioon");
     write_ui_text(txt_no, "Ei");
     write_ui_text(txt_not_all_pieces_optimized, "Mitte kõik tükid on optimeeritud. Võimalikud põhjused: ei ole piisavalt tükki laos; Tükk ei ole kasutatud optimeerimine; Materjalid nõudluse ja laoseisu ei ole vastavuses; Muud näitajad on valesti seatud.");

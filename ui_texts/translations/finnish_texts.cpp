@@ -31,6 +31,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_customer, "Asiakas");
     write_ui_text(txt_cut_thickness, "Leikkausleveys");
     write_ui_text(txt_cuts, "Leikkaukset");
+    write_ui_text(txt_default_value_used, "Käytetään oletusarvoa");
     write_ui_text(txt_delete, "Poista");
     write_ui_text(txt_delete_piece, "Poista kappale");
     write_ui_text(txt_delete_row, "Poista rivi");
@@ -79,6 +80,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_missing_value, "Puuttuva arvo");
     write_ui_text(txt_move_piece, "Siirrä kappaletta");
     write_ui_text(txt_multiple_stages, "Useita vaiheita");
+    write_ui_text(txt_nearest_value_used, "Käytetään lähintä arvoa");
     write_ui_text(txt_new_version, "Uusi versio");
     write_ui_text(txt_no, "Ei");
     write_ui_text(txt_not_all_pieces_optimized, "Kaikkia kappaleita ei ole optimoitu. Mahdollisia syitä: Varastossa ei ole tarpeeksi levyjä. Kappaleita ei ole otettu käyttöön. Kappaleiden ja varaston materiaalit eroavat. Muut parametrit on asetettu väärin.");

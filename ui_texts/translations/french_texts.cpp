@@ -31,6 +31,7 @@ void load_ui_texts_french()
     write_ui_text(txt_customer, "Client");
     write_ui_text(txt_cut_thickness, "Épaisseur de coupe");
     write_ui_text(txt_cuts, "Coupes");
+    write_ui_text(txt_default_value_used, "La valeur par défaut est utilisée");
     write_ui_text(txt_delete, "Supprimer");
     write_ui_text(txt_delete_piece, "Supprimer la pièce");
     write_ui_text(txt_delete_row, "Supprimer la ligne");
@@ -79,6 +80,7 @@ void load_ui_texts_french()
     write_ui_text(txt_missing_value, "Valeur manquante");
     write_ui_text(txt_move_piece, "Déplacer la pièce");
     write_ui_text(txt_multiple_stages, "Plusieurs étapes");
+    write_ui_text(txt_nearest_value_used, "La valeur la plus proche est utilisée");
     write_ui_text(txt_new_version, "Nouvelle version");
     write_ui_text(txt_no, "Non");
     write_ui_text(txt_not_all_pieces_optimized, "Les pièces n'ont pas toutes été optimisées. Causes possibles : il n'y a pas assez de pièces dans le stock. Des pièces ne sont pas activées. Le matériau des pièces et celui du stock est différent. D'autres paramètres sont mal réglés.");

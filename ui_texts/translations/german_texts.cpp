@@ -31,6 +31,7 @@ void load_ui_texts_german()
     write_ui_text(txt_customer, "Kunde");
     write_ui_text(txt_cut_thickness, "Schnittbreite");
     write_ui_text(txt_cuts, "Schnitte");
+    write_ui_text(txt_default_value_used, "Der Standardwert wird verwendet");
     write_ui_text(txt_delete, "Löschen");
     write_ui_text(txt_delete_piece, "Teil löschen");
     write_ui_text(txt_delete_row, "Zeile löschen");
@@ -79,6 +80,7 @@ void load_ui_texts_german()
     write_ui_text(txt_missing_value, "Fehlender Wert");
     write_ui_text(txt_move_piece, "Teil verschieben");
     write_ui_text(txt_multiple_stages, "Mehrere Stufen");
+    write_ui_text(txt_nearest_value_used, "Der nächstgelegene Wert wird verwendet");
     write_ui_text(txt_new_version, "Neue Version");
     write_ui_text(txt_no, "Nein");
     write_ui_text(txt_not_all_pieces_optimized, "Nicht alle Teile wurden optimiert. Mögliche Ursachen: Es sind nicht genug Platten im Lager. Teile sind nicht aktiviert. Material der Teile und des Lagers ist verschieden. Andere Parameter sind falsch gesetzt.");

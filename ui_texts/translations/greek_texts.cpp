@@ -32,6 +32,7 @@ void load_ui_texts_greek()
     write_ui_text(txt_customer, "Πελάτης");
     write_ui_text(txt_cut_thickness, "Πάχος κοπής");
     write_ui_text(txt_cuts, "Κοπές");
+    write_ui_text(txt_default_value_used, "Χρησιμοποιείται η προεπιλεγμένη τιμή");
     write_ui_text(txt_delete, "Διαγραφή");
     write_ui_text(txt_delete_piece, "Διαγραφή τεμαχίου");
     write_ui_text(txt_delete_row, "Διαγραφή γραμμής");
@@ -80,6 +81,7 @@ void load_ui_texts_greek()
     write_ui_text(txt_missing_value, "Λείπει τιμή");
     write_ui_text(txt_move_piece, "Μετακίνηση τεμαχίου");
     write_ui_text(txt_multiple_stages, "Πολλαπλά στάδια");
+    write_ui_text(txt_nearest_value_used, "Χρησιμοποιείται η πλησιέστερη τιμή");
     write_ui_text(txt_new_version, "Νέα έκδοση");
     write_ui_text(txt_no, "Όχι");
     write_ui_text(txt_not_all_pieces_optimized, "Δεν βελτιστοποιήθηκαν όλα τα τεμάχια. Πιθανές αιτίες: Δεν υπάρχουν αρκετά τεμάχια στο Απόθεμα. Κάποια τεμάχια δεν είναι ενεργοποιημένα. Το υλικό των τεμαχίων και του Αποθέματος είναι διαφορετικό. Άλλες παράμετροι έχουν ρυθμιστεί λανθασμένα.");

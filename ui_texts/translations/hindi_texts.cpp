@@ -32,6 +32,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_customer, "ग्राहक");
     write_ui_text(txt_cut_thickness, "कट की मोटाई");
     write_ui_text(txt_cuts, "कट");
+    write_ui_text(txt_default_value_used, "डिफ़ॉल्ट मान का उपयोग किया जाता है");
     write_ui_text(txt_delete, "हटाएँ");
     write_ui_text(txt_delete_piece, "टुकड़ा हटाएँ");
     write_ui_text(txt_delete_row, "पंक्ति हटाएँ");
@@ -80,6 +81,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_missing_value, "मान अनुपस्थित है");
     write_ui_text(txt_move_piece, "टुकड़ा खिसकाएँ");
     write_ui_text(txt_multiple_stages, "अनेक चरण");
+    write_ui_text(txt_nearest_value_used, "निकटतम मान का उपयोग किया जाता है");
     write_ui_text(txt_new_version, "नया संस्करण");
     write_ui_text(txt_no, "नहीं");
     write_ui_text(txt_not_all_pieces_optimized, "सभी टुकड़ों का अनुकूलन नहीं हुआ है। संभावित कारण: स्टॉक में पर्याप्त टुकड़े नहीं हैं। टुकड़े सक्षम नहीं हैं। टुकड़ों और स्टॉक की सामग्री अलग है। अन्य पैरामीटर गलत सेट किए गए हैं।");

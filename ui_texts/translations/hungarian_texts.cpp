@@ -31,6 +31,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_customer, "Vevő");
     write_ui_text(txt_cut_thickness, "Vágásvastagság");
     write_ui_text(txt_cuts, "Vágások");
+    write_ui_text(txt_default_value_used, "Az alapértelmezett érték lesz használva");
     write_ui_text(txt_delete, "Törlés");
     write_ui_text(txt_delete_piece, "Darab törlése");
     write_ui_text(txt_delete_row, "Sor törlése");
@@ -79,6 +80,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_missing_value, "Hiányzó érték");
     write_ui_text(txt_move_piece, "Darab mozgatása");
     write_ui_text(txt_multiple_stages, "Több lépcső");
+    write_ui_text(txt_nearest_value_used, "A legközelebbi érték lesz használva");
     write_ui_text(txt_new_version, "Új verzió");
     write_ui_text(txt_no, "Nem");
     write_ui_text(txt_not_all_pieces_optimized, "Nem sikerült minden darabot optimalizálni. A lehetséges okok: Nincs elegendő tábla a Készletben. A darabok nincsenek engedélyezve. A darabok és a Készlet anyaga különbözik. Egyéb paraméterek helytelenül lettek beállítva.");

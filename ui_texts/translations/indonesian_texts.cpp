@@ -31,6 +31,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_customer, "Pelanggan");
     write_ui_text(txt_cut_thickness, "Tebal potongan");
     write_ui_text(txt_cuts, "Pemotongan");
+    write_ui_text(txt_default_value_used, "Nilai bawaan digunakan");
     write_ui_text(txt_delete, "Hapus");
     write_ui_text(txt_delete_piece, "Hapus potongan");
     write_ui_text(txt_delete_row, "Hapus baris");
@@ -79,6 +80,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_missing_value, "Nilai tidak ada");
     write_ui_text(txt_move_piece, "Pindahkan potongan");
     write_ui_text(txt_multiple_stages, "Beberapa tahap");
+    write_ui_text(txt_nearest_value_used, "Nilai terdekat digunakan");
     write_ui_text(txt_new_version, "Versi baru");
     write_ui_text(txt_no, "Tidak");
     write_ui_text(txt_not_all_pieces_optimized, "Tidak semua potongan telah dioptimalkan. Kemungkinan penyebab: Potongan di Stok tidak cukup. Potongan tidak diaktifkan. Bahan potongan dan Stok berbeda. Parameter lain telah diatur dengan salah.");

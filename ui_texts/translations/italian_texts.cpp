@@ -31,6 +31,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_customer, "Cliente");
     write_ui_text(txt_cut_thickness, "Spessore di taglio");
     write_ui_text(txt_cuts, "Tagli");
+    write_ui_text(txt_default_value_used, "Viene usato il valore predefinito");
     write_ui_text(txt_delete, "Elimina");
     write_ui_text(txt_delete_piece, "Elimina pezzo");
     write_ui_text(txt_delete_row, "Elimina riga");
@@ -79,6 +80,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_missing_value, "Valore mancante");
     write_ui_text(txt_move_piece, "Sposta pezzo");
     write_ui_text(txt_multiple_stages, "Stadi multipli");
+    write_ui_text(txt_nearest_value_used, "Viene usato il valore limite");
     write_ui_text(txt_new_version, "Nuova versione");
     write_ui_text(txt_no, "No");
     write_ui_text(txt_not_all_pieces_optimized, "Non tutti i pezzi sono stati ottimizzati. Possibili cause: non ci sono abbastanza pezzi nel Magazzino. I pezzi non sono abilitati. Il materiale dei pezzi e quello del Magazzino sono diversi. Altri parametri sono stati impostati in modo errato.");

@@ -31,6 +31,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_customer, "고객");
     write_ui_text(txt_cut_thickness, "톱날 두께");
     write_ui_text(txt_cuts, "절단");
+    write_ui_text(txt_default_value_used, "기본값이 사용됩니다");
     write_ui_text(txt_delete, "삭제");
     write_ui_text(txt_delete_piece, "부품 삭제");
     write_ui_text(txt_delete_row, "행 삭제");
@@ -79,6 +80,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_missing_value, "값이 없습니다");
     write_ui_text(txt_move_piece, "부품 이동");
     write_ui_text(txt_multiple_stages, "다단계");
+    write_ui_text(txt_nearest_value_used, "가장 가까운 값이 사용됩니다");
     write_ui_text(txt_new_version, "새 버전");
     write_ui_text(txt_no, "아니요");
     write_ui_text(txt_not_all_pieces_optimized, "일부 부품이 최적화되지 않았습니다. 가능한 원인: 재고에 원판이 충분하지 않습니다. 부품이 활성화되지 않았습니다. 부품과 재고의 자재가 다릅니다. 그 밖의 매개변수가 잘못 설정되었습니다.");

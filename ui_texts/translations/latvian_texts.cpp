@@ -31,6 +31,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_customer, "Klients");
     write_ui_text(txt_cut_thickness, "Zāģējuma platums");
     write_ui_text(txt_cuts, "Griezumi");
+    write_ui_text(txt_default_value_used, "Tiek izmantota noklusējuma vērtība");
     write_ui_text(txt_delete, "Dzēst");
     write_ui_text(txt_delete_piece, "Dzēst detaļu");
     write_ui_text(txt_delete_row, "Dzēst rindu");
@@ -79,6 +80,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_missing_value, "Trūkst vērtības");
     write_ui_text(txt_move_piece, "Pārvietot detaļu");
     write_ui_text(txt_multiple_stages, "Vairākas pakāpes");
+    write_ui_text(txt_nearest_value_used, "Tiek izmantota tuvākā vērtība");
     write_ui_text(txt_new_version, "Jaunā versija");
     write_ui_text(txt_no, "Nē");
     write_ui_text(txt_not_all_pieces_optimized, "Ne visas detaļas tika optimizētas. Iespējamie cēloņi: Noliktavā nav pietiekami daudz plākšņu un atgriezumu, lai izvietotu visas detaļas. Dažas detaļas sarakstā nav ieslēgtas optimizācijai. Detaļu materiāls atšķiras no Noliktavas plākšņu materiāla. Citi optimizācijas parametri ir iestatīti nepareizi. Lūdzu, pārbaudiet detaļu sarakstu, Noliktavu un parametrus un mēģiniet vēlreiz.");

@@ -31,6 +31,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_customer, "Klientas");
     write_ui_text(txt_cut_thickness, "Pjūvio plotis");
     write_ui_text(txt_cuts, "Pjūviai");
+    write_ui_text(txt_default_value_used, "Naudojama numatytoji reikšmė");
     write_ui_text(txt_delete, "Pašalinti");
     write_ui_text(txt_delete_piece, "Pašalinti detalę");
     write_ui_text(txt_delete_row, "Pašalinti eilutę");
@@ -79,6 +80,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_missing_value, "Trūksta reikšmės");
     write_ui_text(txt_move_piece, "Perkelti detalę");
     write_ui_text(txt_multiple_stages, "Keli etapai");
+    write_ui_text(txt_nearest_value_used, "Naudojama artimiausia reikšmė");
     write_ui_text(txt_new_version, "Nauja versija");
     write_ui_text(txt_no, "Ne");
     write_ui_text(txt_not_all_pieces_optimized, "Ne visos detalės buvo suoptimizuotos. Galimos priežastys: Atsargose nepakanka plokščių. Detalės neįjungtos. Detalių ir Atsargų medžiagos skiriasi. Kiti parametrai nustatyti neteisingai.");

@@ -31,6 +31,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_customer, "Pelanggan");
     write_ui_text(txt_cut_thickness, "Tebal potongan");
     write_ui_text(txt_cuts, "Cuts");
+    write_ui_text(txt_default_value_used, "Nilai lalai digunakan");
     write_ui_text(txt_delete, "Padam");
     write_ui_text(txt_delete_piece, "Padam keping");
     write_ui_text(txt_delete_row, "Padam baris");
@@ -79,6 +80,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_missing_value, "Nilai tiada");
     write_ui_text(txt_move_piece, "Alih keping");
     write_ui_text(txt_multiple_stages, "Berbilang peringkat");
+    write_ui_text(txt_nearest_value_used, "Nilai terdekat digunakan");
     write_ui_text(txt_new_version, "Versi baharu");
     write_ui_text(txt_no, "Tidak");
     write_ui_text(txt_not_all_pieces_optimized, "Tidak semua keping telah dioptimumkan. Punca yang mungkin: Keping di dalam Stok tidak mencukupi. Sesetengah keping tidak didayakan. Bahan keping dan Stok adalah berbeza. Parameter lain telah ditetapkan dengan salah.");

@@ -31,6 +31,7 @@ void load_ui_texts_norwegian()
     write_ui_text(txt_customer, "Kunde");
     write_ui_text(txt_cut_thickness, "Snittbredde");
     write_ui_text(txt_cuts, "Cuts");
+    write_ui_text(txt_default_value_used, "Standardverdien brukes");
     write_ui_text(txt_delete, "Slett");
     write_ui_text(txt_delete_piece, "Slett del");
     write_ui_text(txt_delete_row, "Slett rad");
@@ -79,6 +80,7 @@ void load_ui_texts_norwegian()
     write_ui_text(txt_missing_value, "Manglende verdi");
     write_ui_text(txt_move_piece, "Flytt del");
     write_ui_text(txt_multiple_stages, "Flere trinn");
+    write_ui_text(txt_nearest_value_used, "Den nærmeste verdien brukes");
     write_ui_text(txt_new_version, "Ny versjon");
     write_ui_text(txt_no, "Nei");
     write_ui_text(txt_not_all_pieces_optimized, "Ikke alle delene er blitt optimalisert. Mulige årsaker: Det er ikke nok plater på Lager til å få plass til alle delene. Noen av delene er ikke aktivert for optimalisering. Materialet til delene og platene på Lager er forskjellig. Andre parametere er stilt inn feil. Merk at delene bare kan plasseres på plater av samme materiale. Kontroller dellisten, Lager og parameterne, og prøv å optimalisere på nytt.");

@@ -31,6 +31,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_customer, "Klient");
     write_ui_text(txt_cut_thickness, "Grubość cięcia");
     write_ui_text(txt_cuts, "Cięcia");
+    write_ui_text(txt_default_value_used, "Użyto wartości domyślnej");
     write_ui_text(txt_delete, "Usuń");
     write_ui_text(txt_delete_piece, "Usuń element");
     write_ui_text(txt_delete_row, "Usuń wiersz");
@@ -79,6 +80,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_missing_value, "Brakująca wartość");
     write_ui_text(txt_move_piece, "Przesuń element");
     write_ui_text(txt_multiple_stages, "Wiele etapów");
+    write_ui_text(txt_nearest_value_used, "Użyto najbliższej wartości");
     write_ui_text(txt_new_version, "Nowa wersja");
     write_ui_text(txt_no, "Nie");
     write_ui_text(txt_not_all_pieces_optimized, "Nie wszystkie elementy zostały zoptymalizowane. Możliwe przyczyny: W magazynie jest zbyt mało płyt. Elementy nie są włączone do optymalizacji. Materiał elementów i płyt w magazynie jest różny. Pozostałe parametry zostały ustawione nieprawidłowo.");

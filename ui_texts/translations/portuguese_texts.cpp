@@ -31,6 +31,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_customer, "Cliente");
     write_ui_text(txt_cut_thickness, "Espessura do corte");
     write_ui_text(txt_cuts, "Cortes");
+    write_ui_text(txt_default_value_used, "É usado o valor predefinido");
     write_ui_text(txt_delete, "Excluir");
     write_ui_text(txt_delete_piece, "Excluir pedaço");
     write_ui_text(txt_delete_row, "Excluir linha");
@@ -79,6 +80,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_missing_value, "Valor ausente");
     write_ui_text(txt_move_piece, "Mover pedaço");
     write_ui_text(txt_multiple_stages, "Vários estágios");
+    write_ui_text(txt_nearest_value_used, "É usado o valor mais próximo");
     write_ui_text(txt_new_version, "Nova versão");
     write_ui_text(txt_no, "Não");
     write_ui_text(txt_not_all_pieces_optimized, "Nem todos os pedaços foram otimizados. Causas possíveis: Não há pedaços suficientes no Armazém. Os pedaços não estão habilitados. O material dos pedaços e do Armazém é diferente. Outros parâmetros foram definidos incorretamente.");

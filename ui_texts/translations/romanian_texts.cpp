@@ -33,6 +33,7 @@ void load_ui_texts_romanian()
     write_ui_text(txt_customer, "Client");
     write_ui_text(txt_cut_thickness, "Grosimea tăieturii");
     write_ui_text(txt_cuts, "Tăieturi");
+    write_ui_text(txt_default_value_used, "Se folosește valoarea implicită");
     write_ui_text(txt_delete, "Șterge");
     write_ui_text(txt_delete_piece, "Șterge piesa");
     write_ui_text(txt_delete_row, "Șterge rândul");
@@ -82,6 +83,7 @@ void load_ui_texts_romanian()
     write_ui_text(txt_more_than_one_shape_detected, "Au fost detectate mai multe forme. De aceea, rândurile următoare vor fi suprascrise. Continuați?");
     write_ui_text(txt_move_piece, "Mută piesa");
     write_ui_text(txt_multiple_stages, "Mai multe etape");
+    write_ui_text(txt_nearest_value_used, "Se folosește cea mai apropiată valoare");
     write_ui_text(txt_new_version, "Versiune nouă");
     write_ui_text(txt_no, "Nu");
     write_ui_text(txt_not_all_pieces_optimized, "Nu toate piesele au fost optimizate. Cauze posibile: Nu sunt suficiente piese în Magazie. Piesele nu sunt activate. Materialul pieselor diferă de cel din Magazie. Alți parametri au fost setați incorect.");

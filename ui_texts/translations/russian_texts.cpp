@@ -31,6 +31,7 @@ void load_ui_texts_russian()
     write_ui_text(txt_customer, "Заказчик");
     write_ui_text(txt_cut_thickness, "Ширина реза");
     write_ui_text(txt_cuts, "Список резов");
+    write_ui_text(txt_default_value_used, "Используется значение по умолчанию");
     write_ui_text(txt_delete, "Удалить");
     write_ui_text(txt_delete_piece, "Удалить деталь");
     write_ui_text(txt_delete_row, "Удалить строку");
@@ -79,6 +80,7 @@ void load_ui_texts_russian()
     write_ui_text(txt_missing_value, "Отсутствует значение");
     write_ui_text(txt_move_piece, "Переместить деталь");
     write_ui_text(txt_multiple_stages, "Многоэтапный раскрой");
+    write_ui_text(txt_nearest_value_used, "Используется ближайшее значение");
     write_ui_text(txt_new_version, "Новая версия");
     write_ui_text(txt_no, "Нет");
     write_ui_text(txt_not_all_pieces_optimized, "Не все детали оптимизированы. Возможные причины: на Складе недостаточно листов. Детали не включены. Материал деталей Заказа и листов Склада различается. Другие параметры заданы неверно.");

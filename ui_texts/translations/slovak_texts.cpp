@@ -31,6 +31,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_customer, "Zákazník");
     write_ui_text(txt_cut_thickness, "Hrúbka rezu");
     write_ui_text(txt_cuts, "Rezy");
+    write_ui_text(txt_default_value_used, "Použije sa predvolená hodnota");
     write_ui_text(txt_delete, "Odstrániť");
     write_ui_text(txt_delete_piece, "Odstrániť diel");
     write_ui_text(txt_delete_row, "Odstrániť riadok");
@@ -79,6 +80,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_missing_value, "Chýbajúca hodnota");
     write_ui_text(txt_move_piece, "Presunúť diel");
     write_ui_text(txt_multiple_stages, "Viac stupňov");
+    write_ui_text(txt_nearest_value_used, "Použije sa najbližšia hodnota");
     write_ui_text(txt_new_version, "Nová verzia");
     write_ui_text(txt_no, "Nie");
     write_ui_text(txt_not_all_pieces_optimized, "Nie všetky diely boli optimalizované. Možné príčiny: V inventári nie je dosť listov. Diely nie sú povolené. Materiál dielov a inventára sa líši. Iné parametre boli nastavené nesprávne.");

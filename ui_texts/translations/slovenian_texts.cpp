@@ -33,6 +33,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_cut_thickness, "Širina reza");
     write_ui_text(txt_cuts, "Kosi");
     write_ui_text(txt_cuts_may_overlap, "Rezi se lahko prekrivajo");
+    write_ui_text(txt_default_value_used, "Uporabljena je privzeta vrednost");
     write_ui_text(txt_delete, "Izbriši");
     write_ui_text(txt_delete_piece, "Izbriši kos");
     write_ui_text(txt_delete_row, "Izbriši vrstico");
@@ -82,6 +83,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_missing_value, "Manjkajoča vrednost");
     write_ui_text(txt_move_piece, "Premakni kos");
     write_ui_text(txt_multiple_stages, "Več stopenj");
+    write_ui_text(txt_nearest_value_used, "Uporabljena je najbližja vrednost");
     write_ui_text(txt_new_version, "Nova različica");
     write_ui_text(txt_no, "Ne");
     write_ui_text(txt_not_all_pieces_optimized, "Niso bili optimizirani vsi deli. Možni vzroki: V zalogi ni dovolj plošč. Deli niso omogočeni. Material delov in zaloge se razlikuje. Drugi parametri so bili nastavljeni napačno.");

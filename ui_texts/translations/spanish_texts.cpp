@@ -33,6 +33,7 @@ void load_ui_texts_spanish()
     write_ui_text(txt_cut_thickness, "Espesor de corte");
     write_ui_text(txt_cuts, "Cortes");
     write_ui_text(txt_cuts_may_overlap, "Los cortes pueden solaparse");
+    write_ui_text(txt_default_value_used, "Se usa el valor predeterminado");
     write_ui_text(txt_delete, "Eliminar");
     write_ui_text(txt_delete_piece, "Eliminar pieza");
     write_ui_text(txt_delete_row, "Eliminar fila");
@@ -82,6 +83,7 @@ void load_ui_texts_spanish()
     write_ui_text(txt_missing_value, "Valor que falta");
     write_ui_text(txt_move_piece, "Mover pieza");
     write_ui_text(txt_multiple_stages, "Varias etapas");
+    write_ui_text(txt_nearest_value_used, "Se usa el valor más cercano");
     write_ui_text(txt_new_version, "Nueva versión");
     write_ui_text(txt_no, "¡No!");
     write_ui_text(txt_not_all_pieces_optimized, "No se han optimizado todas las piezas. Causas posibles: No hay suficientes hojas en el Inventario. Las piezas no están habilitadas. El material de las piezas y del Inventario es distinto. Otros parámetros se han configurado de forma incorrecta.");

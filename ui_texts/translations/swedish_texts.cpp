@@ -31,6 +31,7 @@ void load_ui_texts_swedish()
     write_ui_text(txt_customer, "Kund");
     write_ui_text(txt_cut_thickness, "Snittbredd");
     write_ui_text(txt_cuts, "Cuts");
+    write_ui_text(txt_default_value_used, "Standardvärdet används");
     write_ui_text(txt_delete, "Ta bort");
     write_ui_text(txt_delete_piece, "Ta bort del");
     write_ui_text(txt_delete_row, "Ta bort rad");
@@ -79,6 +80,7 @@ void load_ui_texts_swedish()
     write_ui_text(txt_missing_value, "Saknat värde");
     write_ui_text(txt_move_piece, "Flytta del");
     write_ui_text(txt_multiple_stages, "Flera steg");
+    write_ui_text(txt_nearest_value_used, "Närmaste värde används");
     write_ui_text(txt_new_version, "Ny version");
     write_ui_text(txt_no, "Nej");
     write_ui_text(txt_not_all_pieces_optimized, "Alla delar har inte optimerats. Möjliga orsaker: Det finns inte tillräckligt med skivor i lagret. Delarna är inte aktiverade. Delarnas och lagrets material skiljer sig åt. Andra parametrar har ställts in felaktigt.");

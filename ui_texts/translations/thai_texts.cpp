@@ -31,6 +31,7 @@ void load_ui_texts_thai()
     write_ui_text(txt_customer, "ลูกค้า");
     write_ui_text(txt_cut_thickness, "ความหนาของรอยตัด");
     write_ui_text(txt_cuts, "ตัด");
+    write_ui_text(txt_default_value_used, "ใช้ค่าเริ่มต้น");
     write_ui_text(txt_delete, "ลบ");
     write_ui_text(txt_delete_piece, "ลบชิ้น");
     write_ui_text(txt_delete_row, "ลบแถว");
@@ -79,6 +80,7 @@ void load_ui_texts_thai()
     write_ui_text(txt_missing_value, "ไม่มีค่า");
     write_ui_text(txt_move_piece, "ย้ายชิ้น");
     write_ui_text(txt_multiple_stages, "หลายขั้นตอน");
+    write_ui_text(txt_nearest_value_used, "ใช้ค่าที่ใกล้ที่สุด");
     write_ui_text(txt_new_version, "เวอร์ชันใหม่");
     write_ui_text(txt_no, "ไม่");
     write_ui_text(txt_not_all_pieces_optimized, "ไม่ได้จัดวางชิ้นงานทั้งหมด สาเหตุที่อาจเป็นไปได้: มีแผ่นอยู่ในคลังสินค้าไม่พอ ชิ้นงานไม่ได้เปิดใช้งาน วัสดุของชิ้นงานกับคลังสินค้าแตกต่างกัน พารามิเตอร์อื่นถูกตั้งค่าไว้ไม่ถูกต้อง");

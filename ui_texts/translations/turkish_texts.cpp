@@ -31,6 +31,7 @@ void load_ui_texts_turkish()
     write_ui_text(txt_customer, "Müşteri");
     write_ui_text(txt_cut_thickness, "Kesim kalınlığı");
     write_ui_text(txt_cuts, "Cuts");
+    write_ui_text(txt_default_value_used, "Varsayılan değer kullanılır");
     write_ui_text(txt_delete, "Sil");
     write_ui_text(txt_delete_piece, "Parçayı sil");
     write_ui_text(txt_delete_row, "Satırı sil");
@@ -79,6 +80,7 @@ void load_ui_texts_turkish()
     write_ui_text(txt_missing_value, "Eksik değer");
     write_ui_text(txt_move_piece, "Parçayı taşı");
     write_ui_text(txt_multiple_stages, "Çok aşamalı");
+    write_ui_text(txt_nearest_value_used, "En yakın değer kullanılır");
     write_ui_text(txt_new_version, "Yeni sürüm");
     write_ui_text(txt_no, "Hayır");
     write_ui_text(txt_not_all_pieces_optimized, "Tüm parçalar optimize edilmedi. Olası nedenler: Envanterde yeterli levha yok. Parçalar etkin değil. Parçaların ve envanterin malzemesi farklı. Diğer parametreler yanlış ayarlandı.");

@@ -31,6 +31,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_customer, "Замовник");
     write_ui_text(txt_cut_thickness, "Товщина різу");
     write_ui_text(txt_cuts, "Список різів");
+    write_ui_text(txt_default_value_used, "Використовується типове значення");
     write_ui_text(txt_delete, "Видалити");
     write_ui_text(txt_delete_piece, "Видалити деталь");
     write_ui_text(txt_delete_row, "Видалити рядок");
@@ -79,6 +80,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_missing_value, "Відсутнє значення");
     write_ui_text(txt_move_piece, "Перемістити деталь");
     write_ui_text(txt_multiple_stages, "Кілька етапів");
+    write_ui_text(txt_nearest_value_used, "Використовується найближче значення");
     write_ui_text(txt_new_version, "Нова версія");
     write_ui_text(txt_no, "Ні");
     write_ui_text(txt_not_all_pieces_optimized, "Не всі деталі оптимізовано. Можливі причини: На складі недостатньо листів. Деталі Замовлення не ввімкнено. Матеріал Замовлення і Складу різний. Інші параметри задано неправильно.");

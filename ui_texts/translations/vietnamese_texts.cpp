@@ -31,6 +31,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_customer, "Khách hàng");
     write_ui_text(txt_cut_thickness, "Độ dày mạch cắt");
     write_ui_text(txt_cuts, "Đường cắt");
+    write_ui_text(txt_default_value_used, "Giá trị mặc định được dùng");
     write_ui_text(txt_delete, "Xóa");
     write_ui_text(txt_delete_piece, "Xóa mảnh cắt");
     write_ui_text(txt_delete_row, "Xóa dòng");
@@ -79,6 +80,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_missing_value, "Thiếu giá trị");
     write_ui_text(txt_move_piece, "Dời mảnh cắt");
     write_ui_text(txt_multiple_stages, "Nhiều giai đoạn");
+    write_ui_text(txt_nearest_value_used, "Giá trị gần nhất được dùng");
     write_ui_text(txt_new_version, "Phiên bản mới");
     write_ui_text(txt_no, "Không");
     write_ui_text(txt_not_all_pieces_optimized, "Chưa tối ưu hóa hết mảnh cắt. Nguyên nhân có thể: Tồn kho không đủ tấm. Mảnh cắt chưa được bật. Vật liệu của mảnh cắt và tồn kho khác nhau. Các tham số khác bị đặt sai.");

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/value_bounds.h"
 #include "project/technical_parameters.h"
 
 // The starting-corner items, the same in every language (selection 0 to 3).
@@ -28,8 +29,9 @@ inline constexpr std::array<const char*, 5> k_fraction_items = {"1/2", "1/4", "1
 // The fixed English label of the thread count.
 inline constexpr const char* k_parallel_computations_label = "Number of parallel computations";
 
-inline constexpr int k_level_min = 1;
-inline constexpr int k_level_max = 200;
+// The slider's bounds are those the parameters readers keep a level within.
+inline constexpr int k_level_min = k_min_optimization_level;
+inline constexpr int k_level_max = k_max_optimization_level;
 inline constexpr int k_stages_min = 2;
 inline constexpr int k_stages_max = 10;
 
