@@ -201,6 +201,12 @@ void t_main_tolq_window::load_project_dialog()
     }
     show_loaded_project(*this, loaded, chosen);
     enable_results_buttons();
+    // A level beyond the slider was taken at its bound: the next save writes the bound, so say so.
+    if (chosen.parameters) {
+        const std::string clamped = project_clamped_values_message(path, detail);
+        if (!clamped.empty())
+            wxMessageBox(wxString::FromUTF8(clamped), wxString::FromUTF8(txt_info), wxOK | wxICON_INFORMATION, this);
+    }
 }
 
 void t_main_tolq_window::save_project_with_options()

@@ -78,6 +78,18 @@ std::string project_load_failure_message(std::string_view path, const t_project_
     return text;
 }
 
+std::string project_clamped_values_message(std::string_view path, const t_project_read_result& read)
+{
+    if (read.clamped.empty())
+        return {};
+    std::string text(path);
+    for (const t_clamped_value& clamped : read.clamped)
+        text += "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + std::string(ui_text_utf8(txt_technical)) +
+                "| " + clamped.key + ": " + clamped.text + "; " + std::string(ui_text_utf8(txt_nearest_value_used)) +
+                ": " + std::to_string(clamped.taken);
+    return text;
+}
+
 std::string project_save_failure_message(std::string_view path, std::uintmax_t refused_size,
                                          const t_refused_value& largest)
 {

@@ -140,3 +140,18 @@ TEST(project_load_failure, a_refused_file_names_the_value_as_a_project_does)
 }
 
 }  // namespace
+
+// A level the reader took at the slider's bound is named with what the file held and what was
+// taken, in the words the start-up uses for the technical parameters file; nothing to say when
+// every value was taken as written.
+TEST(project_clamped_values, a_value_taken_at_its_bound_is_named_with_the_value_taken)
+{
+    set_language("English");
+    t_project_read_result read;
+    EXPECT_EQ(project_clamped_values_message("/p/x.xml", read), "");
+    read.clamped = {{"true_shape", "optimization_level", "2147483648", 200},
+                    {"rectangular", "optimization_level", "-5", 1}};
+    EXPECT_EQ(project_clamped_values_message("/p/x.xml", read),
+              "/p/x.xml\nInvalid number: Technical| optimization_level: 2147483648; The nearest value is used: 200"
+              "\nInvalid number: Technical| optimization_level: -5; The nearest value is used: 1");
+}
