@@ -447,6 +447,20 @@ t_material material_of(const t_shape& outline, const std::vector<t_hole>& holes)
     return material;
 }
 
+// Whether another hole of `outer` lies inside `hole`: a part stored with an island as a hole.
+// Between the two lies the outer hole's slug, none of the part's material, and the inner hole
+// is cut there, so the outer hole stays closed to pieces as a run keeps it closed.
+bool holds_another_hole(const t_curve& hole, const t_material& outer)
+{
+    for (const t_curve& other : outer.holes) {
+        if (&other == &hole || !boxes_near(other.box, hole.box, k_tol))
+            continue;
+        if (relation(other, hole) == t_relation::a_in_b)
+            return true;
+    }
+    return false;
+}
+
 // `inner` lies in one of the holes of `outer`, at least `gap` from its rim.
 bool in_a_hole(const t_curve& inner, const t_material& outer, double gap)
 {
@@ -455,7 +469,7 @@ bool in_a_hole(const t_curve& inner, const t_material& outer, double gap)
             continue;
         const t_relation r = relation(inner, hole);
         if (r == t_relation::a_in_b || r == t_relation::same)
-            return !closer_than(inner, hole, gap - k_tol);
+            return !closer_than(inner, hole, gap - k_tol) && !holds_another_hole(hole, outer);
     }
     return false;
 }

@@ -177,6 +177,25 @@ TEST_P(NestedPlacement, FitsWhereTheValidatorFindsNothingToSay)
 INSTANTIATE_TEST_SUITE_P(Placements, NestedPlacement, testing::ValuesIn(k_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A frame stored with its window and an island of the window as two holes (as drawings were once
+// confirmed): the island is cut inside the window, in the slug, so no piece may stand in the
+// window, as a run keeps it closed; the same frame without the island takes the piece. The
+// piece and the island both clear of each other by far.
+TEST(NestedPlacementMoves, AWindowHoldingAnotherHoleOfItsPartStaysClosed)
+{
+    t_nested_sheet sheet = demo_sheet();
+    const t_nested_piece frame_with_island =
+        piece(rectangle(600, 100, 200, 200), {rectangle(620, 120, 160, 160), disc_at(700, 200, 5)});
+    const t_nested_piece frame = piece(rectangle(600, 100, 200, 200), {rectangle(620, 120, 160, 160)});
+    const t_nested_piece disc = piece(disc_at(650, 250, 20));
+    const t_true_shape_parameters p = cutter(0, 2);
+    sheet.pieces = {frame};
+    EXPECT_TRUE(nested_piece_fits(sheet, disc, -1, p)) << "the window of a frame without an island";
+    sheet.pieces = {frame_with_island};
+    EXPECT_FALSE(nested_piece_fits(sheet, disc, -1, p)) << "the window that holds the island";
+    EXPECT_TRUE(nested_piece_fits(sheet, piece(disc_at(900, 500, 20)), -1, p)) << "a free place beside it";
+}
+
 // A piece already out of place (as an older file may hold it) moves to a free place; a piece
 // moving onto it does not.
 TEST(NestedPlacementMoves, APieceOutOfPlaceMayMoveToAFreePlace)
