@@ -29,62 +29,26 @@ void widen(t_outline_edges& out, const t_point& p)
     out.max_y = std::max(out.max_y, p.y);
 }
 
-void add_segment(t_outline_edges& out, const t_point& a, const t_point& b)
-{
-    t_edge_geometry e;
-    e.a = a;
-    e.b = b;
-    out.edges.push_back(e);
-    widen(out, a);
-    widen(out, b);
-}
-
-void add_arc(t_outline_edges& out, const t_edge_geometry& e)
-{
-    out.edges.push_back(e);
-    widen(out, e.a);
-    widen(out, e.b);
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const double angle = quarter * k_pi / 2.0;
-        if (arc_holds_angle(e, angle, 1e-12))
-            widen(out, arc_point(e, angle));
-    }
-}
-
 }  // namespace
 
 namespace {
 
-void start_outline(t_outline_edges& out)
-{
-    out.edges.clear();
-    out.min_x = out.min_y = HUGE_VAL;
-    out.max_x = out.max_y = -HUGE_VAL;
-}
-
-void finish_outline(t_outline_edges& out)
-{
-    if (out.edges.empty()) {
-        out.min_x = out.min_y = 0.0;
-        out.max_x = out.max_y = -1.0;
-    }
-}
-
-void add_polygon(t_outline_edges& out, const t_polygon& polygon)
+void add_drawn_polygon(std::vector<t_edge_geometry>& edges, const t_polygon& polygon)
 {
     const size_t n = polygon.vertices.size();
-    out.edges.reserve(n);
+    edges.reserve(edges.size() + n);
     for (size_t i = 0; i < n; ++i) {
         const t_point a = polygon.vertices[i].point();
         const t_point b = polygon.vertices[(i + 1) % n].point();
         const t_arc* arc = i < polygon.edges.size() ? &polygon.edges[i] : nullptr;
         const double r = arc ? point_distance(a, arc->centre) : 0.0;
-        if (!arc || arc->is_arc == 0 || !(r > 0.0)) {
-            add_segment(out, a, b);
-            continue;
-        }
         t_edge_geometry e;
         e.a = a;
+        if (!arc || arc->is_arc == 0 || !(r > 0.0)) {
+            e.b = b;
+            edges.push_back(e);
+            continue;
+        }
         e.arc = true;
         e.centre = arc->centre;
         e.radius = r;
@@ -96,26 +60,51 @@ void add_polygon(t_outline_edges& out, const t_polygon& polygon)
             sweep = k_turn;
         e.sweep = clockwise ? -sweep : sweep;
         e.b = arc_end_on_its_circle(*arc, a, b);
-        add_arc(out, e);
-        if (point_distance(e.b, b) > 0.0)
-            add_segment(out, e.b, b);
+        edges.push_back(e);
+        if (point_distance(e.b, b) > 0.0) {
+            t_edge_geometry tail;
+            tail.a = e.b;
+            tail.b = b;
+            edges.push_back(tail);
+        }
+    }
+}
+
+// The box of the drawn edges, an arc's extremes included; empty when there is no edge.
+void box_the_edges(t_outline_edges& out)
+{
+    out.min_x = out.min_y = HUGE_VAL;
+    out.max_x = out.max_y = -HUGE_VAL;
+    for (const t_edge_geometry& e : out.edges) {
+        widen(out, e.a);
+        widen(out, e.b);
+        if (!e.arc)
+            continue;
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const double angle = quarter * k_pi / 2.0;
+            if (arc_holds_angle(e, angle, 1e-12))
+                widen(out, arc_point(e, angle));
+        }
+    }
+    if (out.edges.empty()) {
+        out.min_x = out.min_y = 0.0;
+        out.max_x = out.max_y = -1.0;
     }
 }
 
 }  // namespace
 
-void outline_edges_of(const t_polygon& polygon, t_outline_edges& out)
+void drawn_edges_of(const t_polygon& polygon, std::vector<t_edge_geometry>& edges)
 {
-    start_outline(out);
-    add_polygon(out, polygon);
-    finish_outline(out);
+    edges.clear();
+    add_drawn_polygon(edges, polygon);
 }
 
-void outline_edges_of(const t_shape& shape, t_outline_edges& out)
+void drawn_edges_of(const t_shape& shape, std::vector<t_edge_geometry>& edges)
 {
-    start_outline(out);
+    edges.clear();
     if (shape.polygon && !shape.polygon->empty()) {
-        add_polygon(out, *shape.polygon);
+        add_drawn_polygon(edges, *shape.polygon);
     } else if (shape.circle && shape.circle->radius > 0.0) {
         const t_circle& circle = *shape.circle;
         t_edge_geometry e;
@@ -125,9 +114,20 @@ void outline_edges_of(const t_shape& shape, t_outline_edges& out)
         e.start = 0.0;
         e.sweep = k_turn;
         e.a = e.b = arc_point(e, 0.0);
-        add_arc(out, e);
+        edges.push_back(e);
     }
-    finish_outline(out);
+}
+
+void outline_edges_of(const t_polygon& polygon, t_outline_edges& out)
+{
+    drawn_edges_of(polygon, out.edges);
+    box_the_edges(out);
+}
+
+void outline_edges_of(const t_shape& shape, t_outline_edges& out)
+{
+    drawn_edges_of(shape, out.edges);
+    box_the_edges(out);
 }
 
 t_outline_edges outline_edges_of(const t_shape& shape)

@@ -29,6 +29,10 @@ struct t_outline_edges {
 void outline_edges_of(const t_shape& shape, t_outline_edges& out);
 void outline_edges_of(const t_polygon& polygon, t_outline_edges& out);
 t_outline_edges outline_edges_of(const t_shape& shape);
+// The same edges alone, in the outline's order, for a caller that keeps edge records of its
+// own (the placement check of hand edits): a straight edge of no length is kept.
+void drawn_edges_of(const t_shape& shape, std::vector<t_edge_geometry>& edges);
+void drawn_edges_of(const t_polygon& polygon, std::vector<t_edge_geometry>& edges);
 
 // How often the ray from p toward +x crosses the edge: each edge cut where it turns in y, a
 // piece counted when it spans p.y with its lower end included and its upper end left out, so

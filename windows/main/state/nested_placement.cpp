@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double k_turn = 2.0 * k_pi;
 // Closer than this counts as touching; a distance short of a gap by at most this meets it.
 constexpr double k_tol = k_size_tolerance;
 
@@ -56,13 +55,6 @@ struct t_curve {
 };
 
 double dist(const t_point& p, const t_point& q) { return point_distance(p, q); }
-
-// The angle in [0, 2π).
-double positive_angle(double angle)
-{
-    angle = std::fmod(angle, k_turn);
-    return angle < 0.0 ? angle + k_turn : angle;
-}
 
 t_point arc_point(const t_edge& e, double angle)
 {
@@ -150,58 +142,23 @@ bool any_edge_near(const t_curve& curve, const t_box& box, double reach, t_visit
     return false;
 }
 
-// The outline as it is drawn: an arc edge about its centre from its start vertex to its end
-// vertex in its direction (1 clockwise), a full turn when the two vertices coincide; an arc that
-// misses its end vertex with the straight edge on to it.
+// The outline as it is drawn (drawn_edges_of: the edges the containment rule and the cut file
+// take), each edge with its box; a straight edge of no length is left out.
 t_curve curve_of(const t_shape& shape)
 {
     t_curve curve;
-    if (shape.polygon && !shape.polygon->empty()) {
-        const t_polygon& polygon = *shape.polygon;
-        const size_t n = polygon.vertices.size();
-        curve.edges.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            const t_point a = polygon.vertices[i].point();
-            const t_point b = polygon.vertices[(i + 1) % n].point();
-            const t_arc* arc = i < polygon.edges.size() ? &polygon.edges[i] : nullptr;
-            const double r = arc ? dist(a, arc->centre) : 0.0;
-            if (!arc || arc->is_arc == 0 || !(r > 0.0)) {
-                if (dist(a, b) > 0.0)
-                    curve.edges.push_back(segment(a, b));
-                continue;
-            }
-            t_edge e;
-            e.a = a;
-            e.b = b;
-            e.arc = true;
-            e.centre = arc->centre;
-            e.radius = r;
-            e.start = std::atan2(a.y - e.centre.y, a.x - e.centre.x);
-            const double end = std::atan2(b.y - e.centre.y, b.x - e.centre.x);
-            const bool clockwise = arc->direction == 1;
-            double sweep = clockwise ? positive_angle(e.start - end) : positive_angle(end - e.start);
-            if (sweep <= 0.0 || dist(a, b) == 0.0)
-                sweep = k_turn;
-            e.sweep = clockwise ? -sweep : sweep;
-            // An arc whose end vertex lies off its circle ends on the circle toward that vertex,
-            // and a straight edge goes on to it: the outline the engine places and the cut file
-            // holds (core/arc_geometry.h).
-            e.b = arc_end_on_its_circle(*arc, a, b);
-            finish_arc_box(e);
-            curve.edges.push_back(e);
-            if (dist(e.b, b) > 0.0)
-                curve.edges.push_back(segment(e.b, b));
+    std::vector<t_edge_geometry> drawn;
+    drawn_edges_of(shape, drawn);
+    curve.edges.reserve(drawn.size());
+    for (const t_edge_geometry& g : drawn) {
+        if (!g.arc) {
+            if (dist(g.a, g.b) > 0.0)
+                curve.edges.push_back(segment(g.a, g.b));
+            continue;
         }
-    } else if (shape.circle && shape.circle->radius > 0.0) {
-        const t_circle& circle = *shape.circle;
         t_edge e;
-        e.arc = true;
-        e.centre = {circle.centre_x, circle.centre_y};
-        e.radius = circle.radius;
-        e.start = 0.0;
-        e.sweep = k_turn;
-        e.a = e.b = arc_point(e, 0.0);
-        e.box = {e.centre.x - e.radius, e.centre.y - e.radius, e.centre.x + e.radius, e.centre.y + e.radius};
+        static_cast<t_edge_geometry&>(e) = g;
+        finish_arc_box(e);
         curve.edges.push_back(e);
     }
     if (!curve.edges.empty()) {
