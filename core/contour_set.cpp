@@ -214,7 +214,6 @@ void build_containment_matrix(t_contour_set& set) {
     if (n == 0) return;
     set.containment.assign(n * n, 0);
     set.containment_size = static_cast<int32_t>(n);
-    set.copies.assign(n, 0);
 
     std::vector<t_outline_edges> edges(n);
     std::vector<t_probe_box> probes(n);
@@ -224,18 +223,10 @@ void build_containment_matrix(t_contour_set& set) {
     }
     // A contour drawn again over an earlier one is the earlier one: it holds nothing and lies
     // in nothing, and no part is made of it.
-    for (size_t j = 0; j < n; ++j) {
-        for (size_t i = 0; i < j && !set.copies[j]; ++i) {
-            if (set.copies[i] || edges[i].empty()) continue;
-            const t_outline_edges& a = edges[i];
-            const t_outline_edges& b = edges[j];
-            const double t = k_size_tolerance;
-            if (std::fabs(a.min_x - b.min_x) > t || std::fabs(a.max_x - b.max_x) > t ||
-                std::fabs(a.min_y - b.min_y) > t || std::fabs(a.max_y - b.max_y) > t)
-                continue;
-            if (same_contour(set.contours[i]->shape, set.contours[j]->shape, t)) set.copies[j] = 1;
-        }
-    }
+    std::vector<const t_shape*> shapes(n);
+    for (size_t i = 0; i < n; ++i)
+        shapes[i] = &set.contours[i]->shape;
+    mark_repeated_contours(shapes, edges, set.copies);
     const double t = k_containment_tolerance;
     for (size_t i = 0; i < n; ++i) {
         const t_outline_edges& outer = edges[i];

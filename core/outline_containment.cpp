@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "core/arc_geometry.h"
+#include "core/tolerances.h"
 
 namespace {
 
@@ -28,10 +30,6 @@ void widen(t_outline_edges& out, const t_point& p)
     out.max_x = std::max(out.max_x, p.x);
     out.max_y = std::max(out.max_y, p.y);
 }
-
-}  // namespace
-
-namespace {
 
 void add_drawn_polygon(std::vector<t_edge_geometry>& edges, const t_polygon& polygon)
 {
@@ -317,4 +315,38 @@ bool same_contour(const t_shape& a, const t_shape& b, double tol)
             return true;
     }
     return false;
+}
+
+int32_t mark_repeated_contours(const std::vector<const t_shape*>& shapes, const std::vector<t_outline_edges>& edges,
+                               std::vector<uint8_t>& copies)
+{
+    const size_t n = shapes.size();
+    copies.assign(n, 0);
+    std::vector<uint32_t> by_x(n);
+    for (size_t s = 0; s < n; ++s)
+        by_x[s] = static_cast<uint32_t>(s);
+    std::sort(by_x.begin(), by_x.end(), [&edges](uint32_t a, uint32_t b) {
+        return edges[a].min_x < edges[b].min_x || (edges[a].min_x == edges[b].min_x && a < b);
+    });
+    const double d = k_size_tolerance;
+    // Whether s repeats o: an earlier shape, not itself a copy, whose box agrees.
+    const auto repeats = [&](size_t s, size_t o) {
+        const t_outline_edges& a = edges[s];
+        const t_outline_edges& b = edges[o];
+        return o < s && !copies[o] && std::fabs(a.max_x - b.max_x) <= d && std::fabs(a.min_y - b.min_y) <= d &&
+               std::fabs(a.max_y - b.max_y) <= d && same_contour(*shapes[s], *shapes[o], d);
+    };
+    int32_t count = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t s = by_x[k];
+        if (edges[s].empty())
+            continue;
+        // The shapes that may repeat s are its neighbours in x, on either side.
+        for (size_t m = k; m-- > 0 && edges[s].min_x - edges[by_x[m]].min_x <= d && !copies[s];)
+            copies[s] = repeats(s, by_x[m]) ? 1 : 0;
+        for (size_t m = k + 1; m < n && edges[by_x[m]].min_x - edges[s].min_x <= d && !copies[s]; ++m)
+            copies[s] = repeats(s, by_x[m]) ? 1 : 0;
+        count += copies[s];
+    }
+    return count;
 }

@@ -11,6 +11,7 @@
 // when the two coincide); an arc whose end vertex lies off its circle ends on the circle and a
 // straight edge goes on to the vertex (core/arc_geometry.h). A chord never stands in for an
 // arc: a hole in a rounded end lies inside the part, a disc in the bay of an inward arc does not.
+#include <cstdint>
 #include <vector>
 
 #include "core/edge_geometry.h"
@@ -70,3 +71,9 @@ t_probe_box probe_box_of(const t_shape& shape);
 // either direction and from any starting vertex, all within `tol`. A contour drawn twice
 // encloses nothing between its copies, so it counts once.
 bool same_contour(const t_shape& a, const t_shape& b, double tol);
+
+// Marks every shape that repeats an earlier one in the list (same_contour within
+// k_size_tolerance, the later of the two being the copy) and returns how many: copies[s] = 1.
+// `edges` are outline_edges_of each shape; only shapes whose boxes agree are compared.
+int32_t mark_repeated_contours(const std::vector<const t_shape*>& shapes, const std::vector<t_outline_edges>& edges,
+                               std::vector<uint8_t>& copies);

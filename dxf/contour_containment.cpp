@@ -151,49 +151,12 @@ private:
         return shape_inside(shape_[x], shape_[y], edges_[y], t);
     }
 
-    // Marks every shape that repeats an earlier one (same_contour within the size tolerance,
-    // found among the shapes whose boxes agree); returns how many.
+    // Marks every shape that repeats an earlier one (core's mark_repeated_contours); returns how
+    // many.
     int32_t find_copies() {
-        copy_.assign(n_, 0);
-        std::vector<uint32_t> by_x(n_);
-        for (size_t s = 0; s < n_; ++s) by_x[s] = static_cast<uint32_t>(s);
-        std::sort(by_x.begin(), by_x.end(), [this](uint32_t a, uint32_t b) {
-            return edges_[a].min_x < edges_[b].min_x || (edges_[a].min_x == edges_[b].min_x && a < b);
-        });
-        const double d = k_size_tolerance;
-        int32_t copies = 0;
-        for (size_t k = 0; k < n_; ++k) {
-            const size_t s = by_x[k];
-            const t_outline_edges& a = edges_[s];
-            if (a.empty()) continue;
-            // The earliest shape in the file that s repeats, looked for among its neighbours in x.
-            for (size_t m = k; m-- > 0;) {
-                const size_t o = by_x[m];
-                const t_outline_edges& b = edges_[o];
-                if (a.min_x - b.min_x > d) break;
-                if (o > s || copy_[o] || std::fabs(a.max_x - b.max_x) > d || std::fabs(a.min_y - b.min_y) > d ||
-                    std::fabs(a.max_y - b.max_y) > d)
-                    continue;
-                if (same_contour(shape_[s], shape_[o], d)) {
-                    copy_[s] = 1;
-                    ++copies;
-                    break;
-                }
-            }
-            for (size_t m = k + 1; m < n_ && !copy_[s]; ++m) {
-                const size_t o = by_x[m];
-                const t_outline_edges& b = edges_[o];
-                if (b.min_x - a.min_x > d) break;
-                if (o > s || copy_[o] || std::fabs(a.max_x - b.max_x) > d || std::fabs(a.min_y - b.min_y) > d ||
-                    std::fabs(a.max_y - b.max_y) > d)
-                    continue;
-                if (same_contour(shape_[s], shape_[o], d)) {
-                    copy_[s] = 1;
-                    ++copies;
-                }
-            }
-        }
-        return copies;
+        std::vector<const t_shape*> shapes(n_);
+        for (size_t s = 0; s < n_; ++s) shapes[s] = &shape_[s];
+        return mark_repeated_contours(shapes, edges_, copy_);
     }
 
     // Every nested pair, found through the boxes: a shape can only lie inside another when
