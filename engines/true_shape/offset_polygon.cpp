@@ -7,6 +7,7 @@
 
 #include "core/arc_geometry.h"
 #include "core/edge_geometry.h"
+#include "core/outline_containment.h"
 #include "core/outline_crossings.h"
 #include "core/polygon_operations.h"
 
@@ -837,45 +838,29 @@ bool intersect_arc_with_edge(const t_point& q1, const t_point& q2, const t_arc& 
 
 namespace {
 
-// The edges of an outline as edge geometry, each with its box; straight edges of no length
-// are left out.
+// The edges of an outline as it is drawn (core's drawn_edges_of), each with its box; straight
+// edges of no length are left out.
 struct t_measured_edge {
     t_edge_geometry edge;
     t_box box;
 };
 
 std::vector<t_measured_edge> measured_edges(const t_polygon& p) {
+    std::vector<t_edge_geometry> drawn;
+    drawn_edges_of(p, drawn);
     std::vector<t_measured_edge> out;
-    const size_t n = p.vertices.size();
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        const t_arc& e = p.edges[i];
+    out.reserve(drawn.size());
+    for (const t_edge_geometry& g : drawn) {
+        if (!g.arc && !(distance(g.a, g.b) > 0.0)) continue;
         t_measured_edge m;
-        m.edge.a = p.vertices[i].point();
-        m.edge.b = p.vertices[(i + 1) % n].point();
-        const double r = distance(m.edge.a, e.centre);
-        if (e.is_arc && r > 0.0) {
-            m.edge.arc = true;
-            m.edge.centre = e.centre;
-            m.edge.radius = r;
-            m.edge.start = std::atan2(m.edge.a.y - e.centre.y, m.edge.a.x - e.centre.x);
-            const double end = std::atan2(m.edge.b.y - e.centre.y, m.edge.b.x - e.centre.x);
-            double sweep = std::fmod(e.direction == 0 ? end - m.edge.start : m.edge.start - end, k_two_pi);
-            if (sweep < 0.0) sweep += k_two_pi;
-            if (!(sweep > 0.0) || distance(m.edge.a, m.edge.b) == 0.0) sweep = k_two_pi;
-            m.edge.sweep = e.direction == 0 ? sweep : -sweep;
-        } else if (!(distance(m.edge.a, m.edge.b) > 0.0)) {
-            continue;
-        }
-        m.box = {std::min(m.edge.a.x, m.edge.b.x), std::min(m.edge.a.y, m.edge.b.y),
-                 std::max(m.edge.a.x, m.edge.b.x), std::max(m.edge.a.y, m.edge.b.y)};
-        if (m.edge.arc) {
+        m.edge = g;
+        m.box = {std::min(g.a.x, g.b.x), std::min(g.a.y, g.b.y), std::max(g.a.x, g.b.x), std::max(g.a.y, g.b.y)};
+        if (g.arc) {
             // The extremes of the circle the arc passes.
-            const double r_box = m.edge.radius;
-            if (arc_holds_angle(m.edge, 0.0, 0.0)) m.box.max_x = std::max(m.box.max_x, e.centre.x + r_box);
-            if (arc_holds_angle(m.edge, k_half_pi, 0.0)) m.box.max_y = std::max(m.box.max_y, e.centre.y + r_box);
-            if (arc_holds_angle(m.edge, k_pi, 0.0)) m.box.min_x = std::min(m.box.min_x, e.centre.x - r_box);
-            if (arc_holds_angle(m.edge, -k_half_pi, 0.0)) m.box.min_y = std::min(m.box.min_y, e.centre.y - r_box);
+            if (arc_holds_angle(g, 0.0, 0.0)) m.box.max_x = std::max(m.box.max_x, g.centre.x + g.radius);
+            if (arc_holds_angle(g, k_half_pi, 0.0)) m.box.max_y = std::max(m.box.max_y, g.centre.y + g.radius);
+            if (arc_holds_angle(g, k_pi, 0.0)) m.box.min_x = std::min(m.box.min_x, g.centre.x - g.radius);
+            if (arc_holds_angle(g, -k_half_pi, 0.0)) m.box.min_y = std::min(m.box.min_y, g.centre.y - g.radius);
         }
         out.push_back(m);
     }
