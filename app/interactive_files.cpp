@@ -76,8 +76,7 @@ std::string technical_file_message(const t_technical_file_read& read)
         text += "\n" + place + refused.key + ": " + refused.text + "; " +
                 std::string(ui_text_utf8(txt_default_value_used));
     for (const t_clamped_value& clamped : read.check.clamped)
-        text += "\n" + place + clamped.key + ": " + clamped.text + "; " +
-                std::string(ui_text_utf8(txt_nearest_value_used)) + ": " + std::to_string(clamped.taken);
+        text += "\n" + clamped_value_line(clamped);
     return text;
 }
 

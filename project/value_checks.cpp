@@ -10,6 +10,7 @@
 #include "core/value_bounds.h"
 #include "project/nested_sheet.h"
 #include "project/xml_values.h"
+#include "ui_texts/ui_texts.h"
 
 namespace {
 
@@ -246,4 +247,11 @@ std::string refused_value_place(const t_refused_value& refused)
     if (refused.missing)
         return place + ": " + refused.key + " missing";
     return place + ": " + refused.key + " " + refused.text;
+}
+
+std::string clamped_value_line(const t_clamped_value& clamped)
+{
+    return std::string(ui_text_utf8(txt_invalid_number)) + ": " + std::string(ui_text_utf8(txt_technical)) + "| " +
+           clamped.key + ": " + clamped.text + "; " + std::string(ui_text_utf8(txt_nearest_value_used)) + ": " +
+           std::to_string(clamped.taken);
 }

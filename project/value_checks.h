@@ -77,3 +77,8 @@ t_refused_value refused_results_value(const pugi::xml_node& section);
 // outline of a result sheet named by largest_outline: "results sheet 2: num_vertices 90000"): where the
 // value stands and what it is, for messages that name the file's own element names.
 std::string refused_value_place(const t_refused_value& refused);
+
+// How a value of the technical parameters taken at its bound is named to the user, in the
+// current language: "Invalid number: Technical| optimization_level: 2147483648; The nearest
+// value is used: 200". The start-up says so of technical.xml, the window's Open of a project.
+std::string clamped_value_line(const t_clamped_value& clamped);

@@ -84,9 +84,7 @@ std::string project_clamped_values_message(std::string_view path, const t_projec
         return {};
     std::string text(path);
     for (const t_clamped_value& clamped : read.clamped)
-        text += "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + std::string(ui_text_utf8(txt_technical)) +
-                "| " + clamped.key + ": " + clamped.text + "; " + std::string(ui_text_utf8(txt_nearest_value_used)) +
-                ": " + std::to_string(clamped.taken);
+        text += "\n" + clamped_value_line(clamped);
     return text;
 }
 
