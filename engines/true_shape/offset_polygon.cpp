@@ -867,12 +867,31 @@ std::vector<t_measured_edge> measured_edges(const t_polygon& p) {
     return out;
 }
 
-// Whether `grown` keeps every edge of `outline` at least `reach` from its own edges. The walk
-// follows the outer boundary of the raw offset; of an outline that crosses itself, the raw
-// offset of a lobe that runs the other way lies inside the lobe, and the walk may close round
-// the rest while the lobe (which the raster, the area and the cut file all keep) stands out of
-// the grown outline or too near its edge.
-bool keeps_outline_at(const t_polygon& grown, const t_polygon& outline, double reach) {
+// The most the check below lets a grown edge come nearer to an edge of the outline than the
+// distance, as a share of the distance. The walk's points carry rounding (tangent points are
+// snapped by up to about 3e-7 of a radius) and the tolerances of its tests; allowed in full,
+// these would grow with the precision and the radii past the distance itself, where no lobe
+// left out could fail the check. A growth whose rounding needs more than this share is not
+// told from one that lost a lobe: the grown box stands in for it.
+constexpr double k_room_share_of_distance = 0.01;
+
+// The room the check allows between the outline's edge e and the grown edge w: the rounding
+// of the walk's points where w ends on the growth of e (both radii, the distance), the
+// tolerance of the walk's tests in length and, on each arc, in degrees; at most the share of
+// the distance above.
+double room_between(const t_edge_geometry& e, const t_edge_geometry& w, double d, double tol) {
+    const double radii = (e.arc ? std::fabs(e.radius) : 0.0) + (w.arc ? std::fabs(w.radius) : 0.0);
+    const double rounding = 2e-6 * (1.0 + d + radii) + 4.0 * tol + radii * tol * k_degrees_to_radians;
+    return std::min(rounding, k_room_share_of_distance * d);
+}
+
+// Whether `grown` keeps every edge of `outline` at the distance d from its own edges, less
+// the room of each pair (room_between). The walk follows the outer boundary of the raw
+// offset; of an outline that crosses itself, the raw offset of a lobe that runs the other way
+// lies inside the lobe, and the walk may close round the rest while the lobe (which the
+// raster, the area and the cut file all keep) stands out of the grown outline or too near its
+// edge.
+bool keeps_outline_at(const t_polygon& grown, const t_polygon& outline, double d, double tol) {
     std::vector<t_measured_edge> walls = measured_edges(grown);
     const std::vector<t_measured_edge> edges = measured_edges(outline);
     if (walls.empty() || edges.empty()) return false;
@@ -881,12 +900,12 @@ bool keeps_outline_at(const t_polygon& grown, const t_polygon& outline, double r
     double widest = 0.0;
     for (const t_measured_edge& w : walls) widest = std::max(widest, w.box.max_x - w.box.min_x);
     for (const t_measured_edge& e : edges) {
-        const t_box near{e.box.min_x - reach, e.box.min_y - reach, e.box.max_x + reach, e.box.max_y + reach};
+        const t_box near{e.box.min_x - d, e.box.min_y - d, e.box.max_x + d, e.box.max_y + d};
         auto w = std::lower_bound(walls.begin(), walls.end(), near.min_x - widest,
                                   [](const t_measured_edge& m, double x) { return m.box.min_x < x; });
         for (; w != walls.end() && w->box.min_x <= near.max_x; ++w) {
             if (!w->box.overlaps(near)) continue;
-            if (!(distance_between_edges(e.edge, w->edge) >= reach)) return false;
+            if (!(distance_between_edges(e.edge, w->edge) >= d - room_between(e.edge, w->edge, d, tol))) return false;
         }
     }
     return true;
@@ -938,12 +957,7 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
     outline_covered_area(polygon);
     const bool edges_meet = polygon.crossings_note.state >= 0 && polygon.crossings_note.state % 2 == 1;
     if (edges_meet) {
-        double largest = 0.0;
-        for (const t_arc& e : raw_outline.edges)
-            if (e.is_arc) largest = std::max(largest, std::fabs(e.radius));
-        // The rounding of the walk's points, as the live boxes allow for it.
-        const double room = 2e-6 * (1.0 + d + largest) + 4.0 * tol * (1.0 + largest);
-        if (!keeps_outline_at(result, q, d - room)) {
+        if (!keeps_outline_at(result, q, d, tol)) {
             box_stands_in = true;
             return bounding_rectangle(q, d);
         }

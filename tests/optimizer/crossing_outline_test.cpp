@@ -163,9 +163,22 @@ t_polygon arcs_crossing_at_a_corner() {
                       {-0.219004, -0.714337, -0.55473, 0.551785});
 }
 
+// The precisions the runs below take: the default, and coarser ones a user may type in the
+// settings dialog. The engine tests every length and angle within the precision, and the
+// check that keeps a lobe in the grown outline must hold at each of them.
+constexpr double k_precisions[] = {1e-6, 1e-4, 1e-3, 1e-2};
+
+// A precision in a test name: "1e_minus_4".
+std::string precision_name(double precision) {
+    return "1e_minus_" + std::to_string(static_cast<int>(std::lround(-std::log10(precision))));
+}
+
+class CrossingProject : public ::testing::TestWithParam<double> {};
+
 // crossing_arcs_corner.xml: 12 pieces at cutter 0.5, step 90. The growth lost the lobes, and
-// neighbours lay over them (common areas of 302.8, 240.4 and 2 x 101.5).
-TEST(CrossingOutline, AProjectsLobesStayClearOfTheirNeighbours) {
+// neighbours lay over them (common areas of 302.8, 240.4 and 2 x 101.5); at precisions of
+// 1e-3 and 1e-2 the same four again, once the check's room grew with the precision.
+TEST_P(CrossingProject, LobesStayClearOfTheirNeighbours) {
     const std::filesystem::path file =
         std::filesystem::path(VELMORA_SOURCE_DIR) / "tests" / "data" / "optimizer" / "crossing_arcs_corner.xml";
     t_optimization_manager m;
@@ -174,13 +187,18 @@ TEST(CrossingOutline, AProjectsLobesStayClearOfTheirNeighbours) {
                            m.rectangular_results, true, bars, m.true_shape_results, true, nullptr, false),
               1)
         << file;
+    m.technical_parameters.true_shape.precision = GetParam();
     const t_run_result result = run_optimization(m, nullptr);
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(total_pieces(m.true_shape_results), 12);
-    for (size_t i = 0; i < m.true_shape_results.size(); ++i)
-        EXPECT_TRUE(even_odd_pairs_of(m.true_shape_results[i], m.technical_parameters).valid())
-            << "sheet " << i << ": " << even_odd_pairs_of(m.true_shape_results[i], m.technical_parameters).describe();
+    for (size_t i = 0; i < m.true_shape_results.size(); ++i) {
+        const t_validation_report report = even_odd_pairs_of(m.true_shape_results[i], m.technical_parameters);
+        EXPECT_TRUE(report.valid()) << "sheet " << i << ": " << report.describe();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(AtEachPrecision, CrossingProject, ::testing::ValuesIn(k_precisions),
+                         [](const ::testing::TestParamInfo<double>& info) { return precision_name(info.param); });
 
 // The even-odd region the judgement takes agrees with the exact even-odd test of sampled
 // points, lobe included, and with the area a scan of the exact arcs at 400,000 heights gives
@@ -202,10 +220,11 @@ struct t_lobe_run {
     t_lobe_case outline;
     double cutter;
     double rotation_step;
+    double precision;
 };
 
 void PrintTo(const t_lobe_run& c, std::ostream* out) {
-    *out << c.outline.name << " cutter " << c.cutter << " step " << c.rotation_step;
+    *out << c.outline.name << " cutter " << c.cutter << " step " << c.rotation_step << " precision " << c.precision;
 }
 
 class CrossingOutlineLobes : public ::testing::TestWithParam<t_lobe_run> {};
@@ -215,6 +234,7 @@ TEST_P(CrossingOutlineLobes, KeepTheCutterGapToEveryNeighbour) {
     t_optimization_manager m;
     t_true_shape_parameters& ts = m.technical_parameters.true_shape;
     ts.cutter_diameter = c.cutter;
+    ts.precision = c.precision;
     ts.optimization_level = 2;
     ts.random_seed = 11;
     ts.num_threads = 2;
@@ -232,6 +252,14 @@ TEST_P(CrossingOutlineLobes, KeepTheCutterGapToEveryNeighbour) {
 
 const t_lobe_case k_lobe_outlines[] = {
     {"arcs_crossing_at_a_corner", arcs_crossing_at_a_corner, 12},
+    // The same with its bottom edge a nearly straight arc (radius about 97,600, as drawings
+    // hold): the largest radius of the outline no longer says how near its edges may come.
+    {"nearly_straight_bottom",
+     [] {
+         return outline_of({{0, 0}, {204.490714, 0}, {204.490714, 109.485792}, {0, 109.485792}},
+                           {-5.236e-4, -0.714337, -0.55473, 0.551785});
+     },
+     12},
     // Two lobes of 3333.3 and 1333.3 that run opposite ways.
     {"figure_of_eight", [] { return outline_of({{0, 0}, {100, 0}, {0, 100}, {60, 120}}); }, 12},
     // Two equal lobes meeting at the centre.
@@ -246,16 +274,43 @@ std::vector<t_lobe_run> lobe_runs() {
     std::vector<t_lobe_run> runs;
     for (const t_lobe_case& outline : k_lobe_outlines)
         for (const double cutter : {0.5, 2.0, 5.0})
-            for (const double step : {15.0, 90.0}) runs.push_back({outline, cutter, step});
+            for (const double step : {15.0, 90.0})
+                for (const double precision : k_precisions) runs.push_back({outline, cutter, step, precision});
     return runs;
 }
 
 INSTANTIATE_TEST_SUITE_P(Grown, CrossingOutlineLobes, ::testing::ValuesIn(lobe_runs()),
                          [](const ::testing::TestParamInfo<t_lobe_run>& info) {
                              const t_lobe_run& c = info.param;
-                             return std::string(c.outline.name) + "_cutter_" +
-                                    std::to_string(static_cast<int>(c.cutter * 10)) + "_tenths_step_" +
-                                    std::to_string(static_cast<int>(c.rotation_step));
+                             std::string name = std::string(c.outline.name) + "_cutter_" +
+                                                std::to_string(static_cast<int>(c.cutter * 10)) + "_tenths_step_" +
+                                                std::to_string(static_cast<int>(c.rotation_step));
+                             // The default precision keeps the names the runs had before.
+                             if (c.precision != 1e-6) name += "_precision_" + precision_name(c.precision);
+                             return name;
+                         });
+
+// Towards the ends of what the settings dialog takes (any precision and cutter of at least
+// 0): a precision as fine as the engine takes one (finer counts as its default) and a coarse
+// one, each with a cutter just above it (nothing grows at or below the precision), the
+// fixture's and a wide one.
+std::vector<t_lobe_run> extreme_runs() {
+    std::vector<t_lobe_run> runs;
+    for (const t_lobe_case& outline : {k_lobe_outlines[0], k_lobe_outlines[1]})
+        for (const double precision : {1.1e-8, 0.1})
+            for (const double cutter : {2.0 * precision, 0.5, 50.0}) runs.push_back({outline, cutter, 90.0, precision});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsExtremes, CrossingOutlineLobes, ::testing::ValuesIn(extreme_runs()),
+                         [](const ::testing::TestParamInfo<t_lobe_run>& info) {
+                             const t_lobe_run& c = info.param;
+                             const bool fine = c.precision < 1e-6;
+                             const std::string cutter = c.cutter < 0.5 ? "just_above_the_precision"
+                                                        : c.cutter < 1.0 ? "half"
+                                                                         : "fifty";
+                             return std::string(c.outline.name) + (fine ? "_finest" : "_coarse") +
+                                    "_precision_cutter_" + cutter;
                          });
 
 }  // namespace
