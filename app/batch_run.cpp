@@ -6,14 +6,17 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "app/batch_app.h"
 #include "core/file_io.h"
 #include "core/number_text.h"
 #include "core/platform/steady_clock.h"
 #include "optimizer/run_driver.h"
+#include "project/outline_predicates.h"
 #include "project/written_size.h"
 #include "settings/app_state.h"
+#include "ui_texts/ui_texts.h"
 
 namespace {
 
@@ -75,7 +78,45 @@ std::string read_failure_reason(const t_project_read_result& read)
     return "unreadable";
 }
 
+// The window's words for the row at Start ("Invalid number: PIECES| Length: 0"), the row named
+// by its place and label, and what it holds.
+std::string row_without_outline_text(const t_row_without_outline& refused)
+{
+    char length[64];
+    std::snprintf(length, sizeof length, "%g", refused.length.to_double());
+    std::string text = std::string(ui_text_utf8(txt_invalid_number)) + ": " +
+                       std::string(ui_text_utf8(refused.stock ? txt_stock_caps : txt_pieces_caps)) + "| " +
+                       std::string(ui_text_utf8(txt_length)) + ": " + length + " (" +
+                       (refused.stock ? "stock" : "parts") + " row " + std::to_string(refused.row);
+    if (!refused.label.empty())
+        text += " \"" + refused.label + "\"";
+    text += " has no outline";
+    if (refused.holes > 0)
+        text += ", only " + std::to_string(refused.holes) + (refused.holes == 1 ? " hole" : " holes");
+    return text + ")";
+}
+
+template <class t_row>
+t_row_without_outline first_in(const std::vector<t_row>& rows, bool stock)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const t_row& row = rows[i];
+        if (!is_outline_of_nothing(row.shape))
+            continue;
+        return {stock, static_cast<int32_t>(i + 1), row.label.to_utf8(), row.length, row.shape->hole_count()};
+    }
+    return {};
+}
+
 }  // namespace
+
+t_row_without_outline first_row_without_outline(const t_parts_list& parts, const t_stock_list& stock)
+{
+    // The window checks the parts grid at Start before the stock grid.
+    if (t_row_without_outline part = first_in(parts.items, false))
+        return part;
+    return first_in(stock.items, true);
+}
 
 bool names_output_project(std::string_view argument)
 {
@@ -168,8 +209,16 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
     if (arguments.size() < 2 || !g_optimization_manager) return outcome;
     t_optimization_manager& manager = *g_optimization_manager;
 
-    g_batch_input_path = arguments[0];
     outcome.input_path = arguments[0];
+    // A run whose layouts go nowhere is refused before anything is read, so that a stop file
+    // named by mistake for the output is neither taken as an error file nor waited on.
+    outcome.arguments = sort_batch_arguments(arguments.subspan(1));
+    if (outcome.arguments.output_path.empty()) {
+        outcome.status = t_batch_status::no_output_named;
+        return outcome;
+    }
+
+    g_batch_input_path = arguments[0];
     t_interface_settings* interface_settings = g_app_state ? &g_app_state->interface_settings : nullptr;
     const int32_t read =
         load_project(arguments[0], manager.parts, true, manager.stock, true, manager.technical_parameters, true,
@@ -191,8 +240,15 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
         return outcome;
     }
 
+    // Such a row would be cut as its holes alone, across the pieces placed where its outline
+    // should be; the window refuses it at Start, and so does the batch, writing nothing.
+    outcome.refused_row = first_row_without_outline(manager.parts, manager.stock);
+    if (outcome.refused_row) {
+        outcome.status = t_batch_status::row_without_outline;
+        return outcome;
+    }
+
     cap_thread_counts(manager.technical_parameters, processor_count());
-    outcome.arguments = sort_batch_arguments(arguments.subspan(1));
     g_stop_file_path = outcome.arguments.stop_file_path;
     g_stop_file = path_from_utf8(g_stop_file_path);
     g_stop_file_seen.store(false);
@@ -210,15 +266,13 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
         return outcome;
     }
     outcome.status = t_batch_status::ok;
-    if (!outcome.arguments.output_path.empty()) {
-        const bool written = save_project(outcome.arguments.output_path, manager.parts, true, manager.stock, true,
-                                          manager.technical_parameters, true, &manager.rectangular_results,
-                                          &manager.linear_results, &manager.true_shape_results, true, nullptr,
-                                          nullptr, &outcome.output_size);
-        if (!written) outcome.status = t_batch_status::output_unwritable;
-        if (outcome.output_size > 0)
-            outcome.output_largest = largest_outline(manager.parts, manager.stock, manager.true_shape_results);
-    }
+    const bool written = save_project(outcome.arguments.output_path, manager.parts, true, manager.stock, true,
+                                      manager.technical_parameters, true, &manager.rectangular_results,
+                                      &manager.linear_results, &manager.true_shape_results, true, nullptr,
+                                      nullptr, &outcome.output_size);
+    if (!written) outcome.status = t_batch_status::output_unwritable;
+    if (outcome.output_size > 0)
+        outcome.output_largest = largest_outline(manager.parts, manager.stock, manager.true_shape_results);
     return outcome;
 }
 
@@ -228,12 +282,14 @@ int batch_exit_code(const t_batch_outcome& outcome)
     case t_batch_status::ok:
         return 0;
     case t_batch_status::input_unreadable:
+    case t_batch_status::row_without_outline:
         return 2;
     case t_batch_status::output_unwritable:
         return 3;
     case t_batch_status::run_too_large:
         return 4;
     case t_batch_status::not_run:
+    case t_batch_status::no_output_named:
         break;
     }
     return 1;
@@ -279,7 +335,15 @@ std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
                  " taken as " + std::to_string(clamped.taken) + "\n";
     switch (outcome.status) {
     case t_batch_status::not_run:
-        return "velmora: a batch run needs an input project and an output project or stop file\n";
+        return "velmora: a batch run needs an input project and an output project\n";
+    case t_batch_status::no_output_named:
+        return "velmora: no output project (an argument ending in .xml) was named; \"" +
+               outcome.arguments.stop_file_path +
+               "\" was taken as the stop file; nothing is run or written. Usage: velmora input.xml output.xml "
+               "[stopfile]\n";
+    case t_batch_status::row_without_outline:
+        return lines + "velmora: " + row_without_outline_text(outcome.refused_row) +
+               "; nothing is run or written: " + outcome.input_path + "\n";
     case t_batch_status::input_unreadable:
         lines = "velmora: cannot read the input project (" + read_failure_reason(outcome.input_read) +
                 "): " + outcome.input_path;

@@ -6,23 +6,30 @@
 //
 // The first argument is the input project. Every further argument whose file-name extension
 // is "xml" in any letter case names the output project, any other argument the stop file;
-// the last of each kind counts. The run takes the input's parts, stock, technical parameters
-// and interface settings (the interface settings go into g_app_state and are never written
+// the last of each kind counts. Arguments that name no output project are refused before
+// anything is read, run or written: a run whose layouts go nowhere comes of a mistyped output
+// name ("result.out" is taken as the stop file). The run takes the input's parts, stock,
+// technical parameters and interface settings (the interface settings go into g_app_state and are never written
 // back), lowers the thread counts to the processor count, optimises on the calling thread and
 // writes the parts, stock, parameters and the rectangular, linear and true-shape results (as
 // the window's project save writes them; no header, no interface settings) to the output
 // project, so a bar user gets the cutting plan too. It ends early, keeping what it found,
 // as soon as the stop file exists as a regular file.
 //
-// When the input cannot be read, the file named by the second argument (whatever its
-// extension) receives two lines, the version text and "ERROR: Cannot open input file!", and
+// When the input cannot be read (an output project being named), the file named by the second
+// argument (whatever its extension) receives two lines, the version text and "ERROR: Cannot open input file!", and
 // nothing is optimised. The error lines never replace the input file itself (a damaged
 // project may still be repaired by hand): when the second argument names the input, nothing
 // is written.
 //
-// Failures reach the caller (batch_exit_code): 2 when the input cannot be read (also when it
+// Failures reach the caller (batch_exit_code): 1 when no argument names an output project
+// (the line names the argument taken as the stop file; no error file is written, as the stop
+// file may be the user's), 2 when the input cannot be read (also when it
 // could not be written again: its parts and stock, as the output would hold them, would exceed
-// the largest file the program reads; refused before the run), 3 when the
+// the largest file the program reads; refused before the run), 2 without an error file when
+// the input holds a part or stock row without an outline (is_outline_of_nothing: a polygon of
+// no vertex, which the window's grids refuse at Start as "Length: 0"; the line gives the
+// window's words and names the row; nothing is run or written), 3 when the
 // output cannot be written (for a result larger than a project file may hold, the line tells
 // at least how many bytes it would take, the bound and the largest outline, as a refused
 // input's line does), 4 when the run is larger than memory allows or its parts and stock alone
@@ -43,8 +50,10 @@
 #include "optimizer/optimization_manager.h"
 #include "optimizer/run_result.h"
 #include "optimizer/thread_caps.h"
+#include "project/part_row.h"
 #include "project/program_paths.h"
 #include "project/project_file.h"
+#include "project/stock_row.h"
 #include "project/technical_parameters.h"
 
 // The line the error file ends with.
@@ -59,6 +68,20 @@ struct t_batch_arguments {
     std::string stop_file_path;  // "" when no argument named one
 };
 t_batch_arguments sort_batch_arguments(std::span<const std::string> further_arguments);
+
+// The first part row, else the first stock row, whose outline draws nothing
+// (is_outline_of_nothing, project/outline_predicates.h), in use or not, as the window's grids
+// refuse every such row at Start. A default (row 0) when there is none.
+struct t_row_without_outline {
+    bool stock = false;   // a stock row, else a part row
+    int32_t row = 0;      // 1 for the list's first row
+    std::string label;
+    t_mixed_number length;
+    size_t holes = 0;
+
+    explicit operator bool() const { return row > 0; }
+};
+t_row_without_outline first_row_without_outline(const t_parts_list& parts, const t_stock_list& stock);
 
 // processor_count and cap_thread_counts: optimizer/thread_caps.h; file_name_extension:
 // project/program_paths.h.
@@ -91,10 +114,12 @@ t_batch_summary summarize_batch_results(const t_optimization_manager& manager);
 // How a batch run ended. A default-constructed outcome is a failure (not_run).
 enum class t_batch_status : uint8_t {
     not_run = 0,        // fewer than two arguments: nothing was done
-    ok,                 // the run took place; the output (when one was named) was written
+    ok,                 // the run took place and the output was written
     input_unreadable,   // the input project could not be read; no run
     output_unwritable,  // the run took place but the output project could not be written
     run_too_large,      // the run was refused before it allocated (result code 11); no output
+    no_output_named,    // no further argument names an output project; nothing read, run or written
+    row_without_outline,  // the input holds a row without an outline; no run, nothing written
 };
 
 struct t_batch_outcome {
@@ -103,6 +128,7 @@ struct t_batch_outcome {
     std::string error_file_path;  // the second argument, for an unreadable input
     t_batch_arguments arguments;
     t_project_read_result input_read;  // why the input was refused
+    t_row_without_outline refused_row;  // status row_without_outline
     bool error_file_written = false;
     bool error_file_is_input = false;  // the second argument names the unreadable input: left alone
     bool stopped_by_stop_file = false;
@@ -120,8 +146,8 @@ struct t_batch_outcome {
 // to the standard streams (see report_batch_outcome).
 t_batch_outcome run_batch_mode(std::span<const std::string> arguments);
 
-// The process exit status of an outcome: 0 ok, 2 input unreadable, 3 output unwritable,
-// 4 run too large, 1 not run.
+// The process exit status of an outcome: 0 ok, 2 input unreadable or holding a row without an
+// outline, 3 output unwritable, 4 run too large, 1 not run or no output project named.
 int batch_exit_code(const t_batch_outcome& outcome);
 
 // The meaning of a run result code, as the standard-error line gives it ("" for 0).

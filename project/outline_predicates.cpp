@@ -49,3 +49,11 @@ bool has_positive_sizes(const t_mixed_number& length, const t_mixed_number& widt
 {
     return is_positive_size(length) && is_positive_size(width);
 }
+
+bool is_outline_of_nothing(const std::optional<t_part_shape>& shape)
+{
+    if (!shape || !shape->main_shape)
+        return false;
+    const t_shape& main = *shape->main_shape;
+    return !main.circle && (!main.polygon || main.polygon->empty());
+}

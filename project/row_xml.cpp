@@ -10,6 +10,7 @@
 #include "core/platform/c_locale.h"
 #include "core/shape_xml.h"
 #include "core/tolerances.h"
+#include "project/outline_predicates.h"
 #include "project/xml_values.h"
 
 namespace {
@@ -67,14 +68,18 @@ void read_outline_and_sizes(const pugi::xml_node& row, std::optional<t_part_shap
         width = mixed_number_value(text);
 }
 
-// A main shape of nothing (neither a circle nor a polygon with a vertex) is left out with its
-// holes: the row reads back as the rectangle of its sizes, as such a row always has, and the
-// file holds no polygon without a vertex, which a load refuses as an outline of nothing.
+// See row_writes_shape. write_shape_xml leaves a polygon of no vertex out; the row's outline of
+// nothing is written as the one polygon element earlier releases wrote for it, which the readers
+// take as the empty outline it is.
 void write_outline_and_sizes(pugi::xml_node row, const std::optional<t_part_shape>& shape,
                              const t_mixed_number& length, const t_mixed_number& width)
 {
-    if (shape && shape->main_shape && !shape_without_outline(*shape->main_shape))
-        write_part_shape_xml(*shape, row.append_child("shape"));
+    if (row_writes_shape(shape, length, width)) {
+        const pugi::xml_node element = row.append_child("shape");
+        write_part_shape_xml(*shape, element);
+        if (is_outline_of_nothing(shape))
+            write_polygon_xml(t_polygon{}, element.child("main_shape").append_child("polygon"));
+    }
     append_text_element(row, "length", mixed_number_to_text(length));
     append_text_element(row, "width", mixed_number_to_text(width));
 }
@@ -123,6 +128,16 @@ uint8_t rotation_from_step(double rotation_step)
 }
 
 }  // namespace
+
+bool row_writes_shape(const std::optional<t_part_shape>& shape, const t_mixed_number& length,
+                      const t_mixed_number& width)
+{
+    if (!shape || !shape->main_shape)
+        return false;
+    if (!is_outline_of_nothing(shape))
+        return true;
+    return length.to_double() == 0.0 && width.to_double() == 0.0;
+}
 
 bool read_grinding_xml(t_mixed_number& top, t_mixed_number& left, t_mixed_number& bottom,
                        t_mixed_number& right, const pugi::xml_node& element)

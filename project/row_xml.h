@@ -9,7 +9,7 @@
 // related products ("height", "useit", flat trims), and give every missing or unreadable key
 // a fixed value: they never fail.
 //
-// Part row keys written, in order: "shape" (when the row has a main shape), "length",
+// Part row keys written, in order: "shape" (when row_writes_shape), "length",
 // "width", "quantity", "label", "material" (when not empty), "grain" (when it reads back with
 // the row's rotation) or else "allow_rotation" (when the step alone would not give it),
 // "allow_mirror", "rotation_step", "rotation_table" (when the row has one), "customer" (when
@@ -17,7 +17,7 @@
 // "top_name" … "right_name" and "top_thick" … "right_thick", when a name or a thickness is
 // set), "grinding" (with "top_thick" … "right_thick", when one is not 0), "angle_1" and
 // "angle_2" (when one is not 90).
-// Stock row keys written, in order: "shape" (when present), "length", "width", "quantity",
+// Stock row keys written, in order: "shape" (when row_writes_shape), "length", "width", "quantity",
 // "label", "material" (when not empty), "price", "priority", "id", "use_it", "grain",
 // "trim" (with "top_thick", "left_thick", "bottom_thick", "right_thick").
 //
@@ -28,6 +28,15 @@
 
 #include "project/part_row.h"
 #include "project/stock_row.h"
+
+// Whether the row writers write a row's "shape": a main shape with an outline, with its holes;
+// and an outline of nothing (is_outline_of_nothing, project/outline_predicates.h) on a row of
+// 0 x 0, the sizes the readers give it, as earlier releases wrote it (a polygon of no vertex,
+// "<num_vertices>0</num_vertices>") with its holes, so that a row read so is saved as it was
+// read and a run refuses it again. An outline of nothing on a row of sizes of its own is left
+// out, holes and all: it reads back as the rectangle of its sizes.
+bool row_writes_shape(const std::optional<t_part_shape>& shape, const t_mixed_number& length,
+                      const t_mixed_number& width);
 
 // Appends one "row" per part row, in list order, to `section`. A null section writes
 // nothing. Returns true.

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "core/shape_xml.h"
+#include "project/outline_predicates.h"
+#include "project/row_xml.h"
 
 namespace {
 
@@ -144,10 +146,13 @@ void add_row_head(t_written_size_bounds& bounds, const t_row& row, bool count_le
 {
     constexpr int child = k_row_depth + 1;
     bounds.most += open_close(k_row_depth, "row");
-    // The row writer leaves out a shape without an outline, holes and all.
-    if (row.shape && row.shape->main_shape && !shape_without_outline(*row.shape->main_shape)) {
+    if (row_writes_shape(row.shape, row.length, row.width)) {
         bounds.most += open_close(child, "shape") + open_close(child + 1, "main_shape");
-        add_shape(bounds, *row.shape->main_shape, child + 2, count_least);
+        // An outline of nothing is written as a polygon of no vertex, whatever the main shape holds.
+        if (is_outline_of_nothing(row.shape))
+            bounds.most += most_polygon_bytes(t_polygon{}, child + 2);
+        else
+            add_shape(bounds, *row.shape->main_shape, child + 2, count_least);
         if (row.shape->holes && !row.shape->holes->empty()) {
             bounds.most += open_close(child + 1, "holes");
             for (const t_shape& hole : *row.shape->holes) {
@@ -249,11 +254,12 @@ void add_sheet(t_written_size_bounds& bounds, const t_nested_sheet& sheet, bool 
 
 // A row's outlines counted at the depth of a row's main outline, the shallowest any outline of
 // a project has (data, parts, row, shape, main_shape, polygon).
-std::uintmax_t least_row_outline_bytes(const std::optional<t_part_shape>& shape)
+template <class t_row>
+std::uintmax_t least_row_outline_bytes(const t_row& row)
 {
     constexpr int depth = k_row_depth + 3;
-    // The row writer leaves out a shape without an outline, holes and all.
-    if (!shape || !shape->main_shape || shape_without_outline(*shape->main_shape))
+    const std::optional<t_part_shape>& shape = row.shape;
+    if (!row_writes_shape(shape, row.length, row.width))
         return 0;
     std::uintmax_t bytes = 0;
     if (shape->main_shape->polygon && !shape->main_shape->polygon->empty())
@@ -294,9 +300,9 @@ std::uintmax_t least_run_result_size(const t_parts_list& parts, const t_stock_li
 {
     std::uintmax_t bytes = 0;
     for (const t_part_row& row : parts.items)
-        bytes += least_row_outline_bytes(row.shape);
+        bytes += least_row_outline_bytes(row);
     for (const t_stock_row& row : stock.items)
-        bytes += least_row_outline_bytes(row.shape);
+        bytes += least_row_outline_bytes(row);
     return bytes;
 }
 
@@ -317,9 +323,9 @@ t_refused_value largest_outline(const t_parts_list& parts, const t_stock_list& s
                        std::to_string(shape.polygon->vertices.size())};
         }
     };
-    const auto weigh_row = [&](const char* section, std::size_t index, const std::optional<t_part_shape>& shape) {
-        // The row writer leaves out a shape without an outline, holes and all.
-        if (!shape || !shape->main_shape || shape_without_outline(*shape->main_shape))
+    const auto weigh_row = [&](const char* section, std::size_t index, const auto& row) {
+        const std::optional<t_part_shape>& shape = row.shape;
+        if (!row_writes_shape(shape, row.length, row.width))
             return;
         weigh(section, index, *shape->main_shape, k_row_depth + 3);
         if (shape->holes)
@@ -327,9 +333,9 @@ t_refused_value largest_outline(const t_parts_list& parts, const t_stock_list& s
                 weigh(section, index, hole, k_row_depth + 4);
     };
     for (std::size_t i = 0; i < parts.items.size(); ++i)
-        weigh_row("parts", i, parts.items[i].shape);
+        weigh_row("parts", i, parts.items[i]);
     for (std::size_t i = 0; i < stock.items.size(); ++i)
-        weigh_row("stock", i, stock.items[i].shape);
+        weigh_row("stock", i, stock.items[i]);
     constexpr int sheet_child = k_sheet_depth + 1;
     constexpr int piece_child = sheet_child + 2;
     for (std::size_t i = 0; i < sheets.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -174,6 +175,8 @@ TEST_P(BatchReport, ExitStatusAndStreams) {
     outcome.input_read.status = t_project_read_status::malformed;
     outcome.input_read.offset = 1234;
     outcome.arguments.output_path = "/jobs/out.xml";
+    if (c.status == t_batch_status::no_output_named) outcome.arguments = {"", "/jobs/result.out"};
+    outcome.refused_row = {false, 2, "Bracket", t_mixed_number{}, 2};
     outcome.run.code = c.run_code;
     outcome.output_size = c.output_size;
     if (c.output_size > 0) outcome.output_largest = {"results", 3, "num_vertices", "20000"};
@@ -249,7 +252,26 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       {"/jobs/out.xml", "result code 9"},
                       2},
-        t_report_case{"not_run", t_batch_status::not_run, 0, false, 1, false, {"needs an input project"}, 1}),
+        t_report_case{"not_run", t_batch_status::not_run, 0, false, 1, false, {"needs an input project"}, 1},
+        // Refused before the input is read: nothing ran, and a usage error exits as one.
+        t_report_case{"no_output_named",
+                      t_batch_status::no_output_named,
+                      0,
+                      false,
+                      1,
+                      false,
+                      {"no output project (an argument ending in .xml) was named",
+                       "\"/jobs/result.out\" was taken as the stop file", "velmora input.xml output.xml [stopfile]"},
+                      1},
+        // Refused as bad input, after it was read and before anything ran.
+        t_report_case{"row_without_outline",
+                      t_batch_status::row_without_outline,
+                      0,
+                      false,
+                      2,
+                      false,
+                      {"(parts row 2 \"Bracket\" has no outline, only 2 holes); nothing is run or written: /jobs/in.xml"},
+                      1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchReport, DefaultOutcomeIsAFailure) {
@@ -291,6 +313,92 @@ INSTANTIATE_TEST_SUITE_P(
                        "velmora: 1 sheet, 5 of 9 pieces placed, utilisation 50.0%, 2.00 s (stopped by the stop file)"},
         t_summary_case{"more_than_int32_demanded", {0, 0, 0, 4294967294LL, 0.0, 0.0}, false,
                        "velmora: 0 sheets, 0 of 4294967294 pieces placed, utilisation 0.0%, 0.00 s"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- rows without an outline ----
+
+t_part_shape polygon_outline(int vertices) {
+    t_part_shape shape;
+    shape.main_shape->polygon.emplace();
+    for (int i = 0; i < vertices; ++i) shape.main_shape->polygon->vertices.push_back({double(i % 2), double(i / 2)});
+    return shape;
+}
+
+t_part_shape circle_outline() {
+    t_part_shape shape;
+    shape.main_shape->circle.emplace();
+    shape.main_shape->circle->radius = 5.0;
+    return shape;
+}
+
+t_part_shape with_holes(t_part_shape shape, int holes) {
+    for (int i = 0; i < holes; ++i) shape.holes->push_back(circle_outline().main_shape.value());
+    return shape;
+}
+
+t_part_shape without_main_shape() {
+    t_part_shape shape = with_holes(t_part_shape{}, 1);
+    shape.main_shape.reset();
+    return shape;
+}
+
+t_part_shape polygon_of_nothing_beside_a_circle() {
+    t_part_shape shape = circle_outline();
+    shape.main_shape->polygon.emplace();
+    return shape;
+}
+
+struct t_outline_row_case {
+    const char* name;
+    std::optional<t_part_shape> shape;
+    bool without_outline;
+};
+
+void PrintTo(const t_outline_row_case& c, std::ostream* out) { *out << c.name; }
+
+class FirstRowWithoutOutline : public ::testing::TestWithParam<t_outline_row_case> {};
+
+// A row is refused only where its main shape draws nothing; a row without a shape, or whose shape
+// states no main shape, is the rectangle of its sizes.
+TEST_P(FirstRowWithoutOutline, OnlyAMainShapeThatDrawsNothing) {
+    const t_outline_row_case& c = GetParam();
+    for (const bool stock : {false, true}) {
+        SCOPED_TRACE(stock ? "stock" : "parts");
+        t_parts_list parts;
+        t_stock_list stock_list;
+        parts.items.resize(2);
+        stock_list.items.resize(2);
+        parts.items[0].shape = polygon_outline(3);
+        stock_list.items[0].shape = circle_outline();
+        if (stock) {
+            stock_list.items[1].shape = c.shape;
+            stock_list.items[1].label = t_wide_string::from_utf8("Offcut");
+        } else {
+            parts.items[1].shape = c.shape;
+            parts.items[1].label = t_wide_string::from_utf8("Bracket");
+        }
+        const t_row_without_outline found = first_row_without_outline(parts, stock_list);
+        EXPECT_EQ(static_cast<bool>(found), c.without_outline);
+        if (!c.without_outline) continue;
+        EXPECT_EQ(found.stock, stock);
+        EXPECT_EQ(found.row, 2);
+        EXPECT_EQ(found.label, stock ? "Offcut" : "Bracket");
+        EXPECT_EQ(found.holes, c.shape->hole_count());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FirstRowWithoutOutline,
+    ::testing::Values(t_outline_row_case{"no_shape", std::nullopt, false},
+                      t_outline_row_case{"polygon", polygon_outline(4), false},
+                      t_outline_row_case{"one_vertex", polygon_outline(1), false},
+                      t_outline_row_case{"circle", circle_outline(), false},
+                      t_outline_row_case{"circle_beside_a_polygon_of_no_vertex", polygon_of_nothing_beside_a_circle(),
+                                         false},
+                      t_outline_row_case{"holes_without_a_main_shape", without_main_shape(), false},
+                      t_outline_row_case{"polygon_of_no_vertex", polygon_outline(0), true},
+                      t_outline_row_case{"polygon_of_no_vertex_with_holes", with_holes(polygon_outline(0), 2), true},
+                      t_outline_row_case{"main_shape_of_nothing_with_a_hole", with_holes(t_part_shape{}, 1), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- what the summary counts ----

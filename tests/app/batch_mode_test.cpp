@@ -97,7 +97,7 @@ TEST_F(BatchModeTest, CapsThreadCountsAtTheProcessorCount) {
     project = replace_once(project, "<num_threads>2</num_threads>\n\t\t</rectangular>",
                            "<num_threads>100000</num_threads>\n\t\t</rectangular>");
     write_file(dir_ / "in.xml", project);
-    ASSERT_EQ(run({(dir_ / "in.xml").string(), (dir_ / "stop")}).status, t_batch_status::ok);
+    ASSERT_EQ(run({(dir_ / "in.xml").string(), (dir_ / "stop"), (dir_ / "out.xml")}).status, t_batch_status::ok);
     EXPECT_EQ(manager().technical_parameters.true_shape.num_threads, processor_count());
     EXPECT_EQ(manager().technical_parameters.rectangular.num_threads, processor_count());
 }

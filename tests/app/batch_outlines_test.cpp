@@ -3,13 +3,17 @@
 // gives the arc) is taken from the rest: the run sees, and the output keeps, the outline of the
 // intact file. One it cannot do without (a coordinate, an arc with neither record nor bulge)
 // refuses the file before anything runs, naming its place; so does a project whose parts and
-// stock, written again, would make a file larger than any the program reads.
+// stock, written again, would make a file larger than any the program reads, and one that holds
+// a row without an outline (its holes alone), which the window refuses at Start.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <vector>
+
+#include <pugixml.hpp>
 
 #include "core/file_io.h"
 #include "core/value_bounds.h"
@@ -201,8 +205,8 @@ TEST(BatchOutlineFields, AMainShapeOfNothingRunsAsTheRowsRectangle) {
 }
 
 // A row whose outline is a polygon of no vertex, as earlier releases wrote an outline an edit
-// had emptied, opens as they read it (the outline of no vertex, the sizes of its empty box) and
-// runs; the output holds the row as the rectangle of those sizes and opens again.
+// had emptied, opens as they read it (the outline of no vertex, the sizes of its empty box); the
+// run refuses it, as the window refuses the row at Start, and writes nothing.
 TEST(BatchOutlineFields, APolygonOfNoVertexOpensAsEarlierReleasesReadIt) {
     const std::string project = bracket_without_vertices(read_file(examples_dir() / "true_shape_demo.xml"));
     t_scratch_dir dir;
@@ -210,7 +214,8 @@ TEST(BatchOutlineFields, APolygonOfNoVertexOpensAsEarlierReleasesReadIt) {
     const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
     ASSERT_TRUE(result.exited) << result.describe();
     EXPECT_FALSE(result.sanitizer_report()) << result.describe();
-    ASSERT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_EQ(result.exit_code, 2) << result.describe();
+    EXPECT_NE(result.err.find("parts row 2 \"Bracket\" has no outline"), std::string::npos) << result.err;
     const t_loaded_project input = load_project_file(dir / "in.xml");
     ASSERT_TRUE(input.ok);
     const t_polygon* outline = bracket(input);
@@ -218,66 +223,128 @@ TEST(BatchOutlineFields, APolygonOfNoVertexOpensAsEarlierReleasesReadIt) {
     EXPECT_EQ(outline->count(), 0);
     EXPECT_EQ(input.manager->parts.items[1].length.to_double(), 0.0);
     EXPECT_EQ(input.manager->parts.items[1].width.to_double(), 0.0);
-    const t_loaded_project output = load_project_file(dir / "out.xml");
-    ASSERT_TRUE(output.ok);
-    ASSERT_GE(output.manager->parts.count(), 2);
-    EXPECT_FALSE(output.manager->parts.items[1].has_main_shape());
-    EXPECT_EQ(output.manager->parts.items[1].length.to_double(), 0.0);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.xml"}) << "nothing is written";
 }
 
-// What the program writes it reads back as it meant it, rows without an outline of their own
-// and the results of rectangular and shaped sheets alike: each example's output, run again,
-// gives the same summary and the same file, byte for byte.
-class BatchOwnOutput : public ::testing::TestWithParam<const char*> {};
+// ---- rows without an outline ----
 
-TEST_P(BatchOwnOutput, RunsAgainToTheSameFile) {
-    t_scratch_dir dir;
-    write_file(dir / "in.xml", read_file(examples_dir() / GetParam()));
-    const t_process_result first = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
-    ASSERT_TRUE(first.exited) << first.describe();
-    ASSERT_EQ(first.exit_code, 0) << first.describe();
-    const t_process_result again = run_velmora({"out.xml", "again.xml"}, dir.path(), 300.0);
-    ASSERT_TRUE(again.exited) << again.describe();
-    ASSERT_EQ(again.exit_code, 0) << again.describe();
-    // The summary without its time ("velmora: 1 sheet, 46 of 46 pieces placed, utilisation 52.2%").
-    const auto summary = [](const std::string& out) {
-        return std::regex_replace(out, std::regex(", [0-9.]+ s"), "");
-    };
-    EXPECT_EQ(summary(again.out), summary(first.out));
-    EXPECT_EQ(again.err, first.err);
-    EXPECT_EQ(read_file(dir / "again.xml"), read_file(dir / "out.xml"));
+// The true-shape demo with the bracket's outline an empty polygon, its two holes kept (a circle
+// and a slot), as earlier releases wrote an outline an edit had emptied.
+std::string bracket_of_holes_alone() { return read_file(data_dir() / "empty_outline_with_holes.xml"); }
+std::string bracket_of_nothing() {
+    return replaced_after(bracket_of_holes_alone(), "<label>Flange</label>", "holes", "");
+}
+std::string unused_bracket_of_holes_alone() {
+    return replaced_after(bracket_of_holes_alone(), "<label>Bracket</label>", "use_it", "<use_it>0</use_it>");
+}
+std::string sheet_of_its_hole_alone() {
+    return replaced_after(read_file(examples_dir() / "true_shape_demo.xml"), "<stock>", "polygon",
+                          "<polygon><num_vertices>0</num_vertices></polygon>");
+}
+std::string bracket_and_sheet_of_holes_alone() {
+    return replaced_after(bracket_of_holes_alone(), "<stock>", "polygon",
+                          "<polygon><num_vertices>0</num_vertices></polygon>");
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, BatchOwnOutput,
-                         ::testing::Values("bar_project.xml", "rectangular_demo.xml", "sample_project.xml",
-                                           "true_shape_demo.xml"),
-                         [](const auto& info) {
-                             const std::string file = info.param;
-                             return file.substr(0, file.find('.'));
-                         });
+struct t_row_case {
+    const char* name;
+    std::string (*project)();
+    const char* refused;  // the window's words at Start, and the row
+};
 
-// A project whose parts and stock the program would write back larger than the largest file it
-// reads (an outline of 600,000 arcs as far out as an outline may lie, given by bulges alone in
-// a 60 MB file) is refused before the run, which could never be kept: exit status 2, the error
-// file, the outline's row on standard error, and no time spent.
-TEST(BatchOutputBound, PartsAndStockThatCannotBeWrittenAreRefusedBeforeTheRun) {
-    const int n = 600000;
+void PrintTo(const t_row_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchRowsWithoutOutline : public ::testing::TestWithParam<t_row_case> {};
+
+// Such a row would be cut as its holes alone, across the piece placed where its outline should
+// be. The run refuses it before it starts, in the window's words, naming the row; no error file
+// is written (the input was read), no output, and the input is left as it was.
+TEST_P(BatchRowsWithoutOutline, AreRefusedNamingTheRowAndNothingIsWritten) {
+    const t_row_case& c = GetParam();
+    const std::string project = c.project();
     t_scratch_dir dir;
-    const std::string project = project_test::arc_circle_project(n, k_max_coordinate);
-    ASSERT_LT(project.size(), k_largest_read_file);
     write_file(dir / "in.xml", project);
     const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
     ASSERT_TRUE(result.exited) << result.describe();
     EXPECT_FALSE(result.sanitizer_report()) << result.describe();
     EXPECT_EQ(result.exit_code, 2) << result.describe();
+    EXPECT_EQ(result.err, std::string("velmora: ") + c.refused + "; nothing is run or written: in.xml\n");
     EXPECT_EQ(result.out, "") << "nothing ran";
-    EXPECT_NE(result.err.find("more than the " + std::to_string(k_largest_read_file) + " a project file may hold"),
-              std::string::npos)
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.xml"});
+    EXPECT_EQ(read_file(dir / "in.xml"), project);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchRowsWithoutOutline,
+    ::testing::Values(
+        t_row_case{"bracket_of_holes_alone", bracket_of_holes_alone,
+                   "Invalid number: PIECES| Length: 0 (parts row 2 \"Bracket\" has no outline, only 2 holes)"},
+        t_row_case{"bracket_of_nothing", bracket_of_nothing,
+                   "Invalid number: PIECES| Length: 0 (parts row 2 \"Bracket\" has no outline)"},
+        // The window refuses the row whether or not it is in use.
+        t_row_case{"unused_bracket_of_holes_alone", unused_bracket_of_holes_alone,
+                   "Invalid number: PIECES| Length: 0 (parts row 2 \"Bracket\" has no outline, only 2 holes)"},
+        t_row_case{"sheet_of_its_hole_alone", sheet_of_its_hole_alone,
+                   "Invalid number: STOCK| Length: 0 (stock row 1 \"Sheet 1000 x 600\" has no outline, only 1 hole)"},
+        // The parts grid is checked first.
+        t_row_case{"bracket_and_sheet_of_holes_alone", bracket_and_sheet_of_holes_alone,
+                   "Invalid number: PIECES| Length: 0 (parts row 2 \"Bracket\" has no outline, only 2 holes)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The element names and values below `node` in document order, numbers to four decimals: what
+// a file says there, read without the program's reader.
+std::vector<std::string> flattened(const pugi::xml_node& node, const std::string& path = "") {
+    std::vector<std::string> values;
+    for (const pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata) {
+            char number[64];
+            std::snprintf(number, sizeof number, "%.4f", std::strtod(child.value(), nullptr));
+            values.push_back(path + "=" + number);
+        } else if (child.type() == pugi::node_element) {
+            const std::vector<std::string> below = flattened(child, path + "/" + child.name());
+            values.insert(values.end(), below.begin(), below.end());
+            if (below.empty()) values.push_back(path + "/" + child.name());
+        }
+    }
+    return values;
+}
+
+pugi::xml_node bracket_row(const pugi::xml_document& document) {
+    return document.child("data").child("parts").child("row").next_sibling("row");
+}
+
+// The window opens such a project and saves it: the save writes the row as it was read, the
+// outline of no vertex with both holes, so the saved project is refused again as the first was,
+// and never runs as a project without the bracket.
+TEST(BatchRowsWithoutOutline, ASavedProjectKeepsTheRowAsReadAndIsRefusedAgain) {
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", bracket_of_holes_alone());
+    const t_loaded_project read = load_project_file(dir / "in.xml");
+    ASSERT_TRUE(read.ok);
+    const t_optimization_manager& m = *read.manager;
+    ASSERT_TRUE(save_project((dir / "saved.xml").string(), m.parts, true, m.stock, true, m.technical_parameters, true,
+                             &m.rectangular_results, nullptr, &m.true_shape_results, true, nullptr, nullptr));
+
+    pugi::xml_document original;
+    pugi::xml_document saved;
+    ASSERT_TRUE(original.load_file((dir / "in.xml").c_str()));
+    ASSERT_TRUE(saved.load_file((dir / "saved.xml").c_str()));
+    const pugi::xml_node row = bracket_row(saved);
+    ASSERT_STREQ(row.child_value("label"), "Bracket");
+    const pugi::xml_node outline = row.child("shape").child("main_shape").child("polygon");
+    ASSERT_TRUE(outline) << "the outline is written";
+    EXPECT_STREQ(outline.child_value("num_vertices"), "0");
+    EXPECT_FALSE(outline.child("vertex"));
+    const std::vector<std::string> holes = flattened(bracket_row(original).child("shape").child("holes"));
+    ASSERT_FALSE(holes.empty());
+    EXPECT_EQ(flattened(row.child("shape").child("holes")), holes);
+
+    const t_process_result result = run_velmora({"saved.xml", "out.xml"}, dir.path(), 300.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_EQ(result.exit_code, 2) << result.describe();
+    EXPECT_NE(result.err.find("(parts row 2 \"Bracket\" has no outline, only 2 holes)"), std::string::npos)
         << result.err;
-    EXPECT_NE(result.err.find("the largest outline: parts row 1: num_vertices " + std::to_string(n)),
-              std::string::npos)
-        << result.err;
-    EXPECT_EQ(read_file(dir / "out.xml"), k_error_file_text);
+    EXPECT_FALSE(fs::exists(dir / "out.xml"));
 }
 
 // A run is refused before it starts only where no result of it could be written. 400 pieces of

@@ -52,6 +52,10 @@ struct t_output_case {
     const char* name;
     std::vector<std::string> further;
     const char* written;  // "" when nothing may be written
+    // The argument taken as the stop file of a run refused for naming no output project; null
+    // when the run takes place. Every other argument is then a file of the user's, left as it is.
+    const char* refused_stop = nullptr;
+    const char* input = nullptr;  // the input's text; null: small_project.xml
 };
 
 void PrintTo(const t_output_case& c, std::ostream* out) { *out << c.name; }
@@ -60,12 +64,35 @@ class BatchOutputChoice : public BatchProcessTest, public ::testing::WithParamIn
 
 TEST_P(BatchOutputChoice, OnlyTheLastXmlArgumentIsWritten) {
     const t_output_case& c = GetParam();
-    use_input(data_dir() / "small_project.xml");
+    if (c.input != nullptr)
+        use_input_text(c.input);
+    else
+        use_input(data_dir() / "small_project.xml");
+    const std::string users_text = "the user's own notes\n";
+    if (c.refused_stop != nullptr)
+        for (const std::string& argument : c.further) write_file(dir_ / argument, users_text);
     const t_process_result result = run(c.further, 120.0);
     ASSERT_TRUE(result.exited) << result.describe();
+
+    if (c.refused_stop != nullptr) {
+        // Refused before anything is read: no run, no error file, no output.
+        EXPECT_EQ(result.exit_code, 1) << result.describe();
+        EXPECT_EQ(result.err, std::string("velmora: no output project (an argument ending in .xml) was named; \"") +
+                                  c.refused_stop +
+                                  "\" was taken as the stop file; nothing is run or written. Usage: velmora "
+                                  "input.xml output.xml [stopfile]\n");
+        EXPECT_EQ(result.out, "") << "no run, no summary";
+        std::vector<std::string> expected = c.further;
+        expected.push_back("in.xml");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(dir_.entries(), expected);
+        for (const std::string& argument : c.further) EXPECT_EQ(read_file(dir_ / argument), users_text) << argument;
+        expect_input_unchanged();
+        return;
+    }
+
     EXPECT_EQ(result.exit_code, 0) << result.describe();
     EXPECT_TRUE(result.err.empty()) << result.err;
-    // The run took place whether or not an output was named.
     EXPECT_EQ(count_of(result.out, "\n"), 1u) << result.out;
     EXPECT_NE(result.out.find("9 of 9 pieces placed"), std::string::npos) << result.out;
 
@@ -87,15 +114,23 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BatchOutputChoice,
     ::testing::Values(t_output_case{"lower_case", {"result.xml"}, "result.xml"},
                       t_output_case{"upper_case", {"result.XML"}, "result.XML"},
+                      t_output_case{"upper_case_name", {"RESULT.XML"}, "RESULT.XML"},
                       t_output_case{"mixed_case", {"Result.xMl"}, "Result.xMl"},
                       t_output_case{"last_of_two_outputs", {"a.xml", "b.xml"}, "b.xml"},
                       t_output_case{"stop_file_first", {"stop.flag", "result.xml"}, "result.xml"},
                       t_output_case{"stop_file_without_extension_last", {"result.xml", "stop"}, "result.xml"},
                       t_output_case{"hidden_xml_name_is_a_stop_file", {".xml", "out.xml"}, "out.xml"},
                       t_output_case{"backup_name_is_a_stop_file", {"result.xml.bak", "result.xml"}, "result.xml"},
-                      t_output_case{"stop_file_only", {"stop.flag"}, ""},
-                      t_output_case{"stop_file_only_upper_case", {"STOP"}, ""},
-                      t_output_case{"longer_extension_is_a_stop_file", {"result.xmlx"}, ""}),
+                      // No output project: the run's layouts would go nowhere.
+                      t_output_case{"other_extension", {"result.out"}, "", "result.out"},
+                      t_output_case{"stop_file_only", {"stop.flag"}, "", "stop.flag"},
+                      t_output_case{"stop_file_only_upper_case", {"STOP"}, "", "STOP"},
+                      t_output_case{"longer_extension_is_a_stop_file", {"result.xmlx"}, "", "result.xmlx"},
+                      t_output_case{"backup_name_alone", {"result.xml.bak"}, "", "result.xml.bak"},
+                      t_output_case{"hidden_xml_name_alone", {".xml"}, "", ".xml"},
+                      t_output_case{"two_others", {"a.out", "b.out"}, "", "b.out"},
+                      // An input that cannot be read gets no error file over the user's file.
+                      t_output_case{"unreadable_input", {"result.txt"}, "", "result.txt", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- what the output holds ----
@@ -480,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {"in.xml", "result.XML"}},
         t_unreadable_input_case{"no_data_root", "<?xml version=\"1.0\"?>\n<project/>\n", {"out.xml", "stop"}, "out.xml",
                           {"in.xml", "out.xml"}},
-        t_unreadable_input_case{"empty_input", "", {"result.txt"}, "result.txt", {"in.xml", "result.txt"}},
+        t_unreadable_input_case{"empty_input", "", {"result.txt", "out.xml"}, "result.txt", {"in.xml", "result.txt"}},
         t_unreadable_input_case{"error_file_in_a_missing_folder", nullptr, {"missing/result.xml"}, "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

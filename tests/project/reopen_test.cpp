@@ -472,6 +472,65 @@ const t_no_vertex_case k_no_vertex_cases[] = {
 INSTANTIATE_TEST_SUITE_P(places, polygons_of_no_vertex, ::testing::ValuesIn(k_no_vertex_cases),
                          [](const ::testing::TestParamInfo<t_no_vertex_case>& info) { return std::string(info.param.name); });
 
+// A row whose outline is a polygon of no vertex is saved as it was read, its outline of nothing
+// and its holes kept, by each pair of writer and reader a row passes through: the project, the
+// parts file and the stock file. (Saved as the rectangle of its sizes, 0 x 0, the row would lose
+// its holes, and a run would take the project without it instead of refusing it.)
+TEST(rows_of_no_vertex_saved, read_back_as_they_were_read)
+{
+    struct t_case {
+        const char* name;
+        const char* parts;
+        const char* stock;
+        bool stock_row;
+        const char* read;
+    };
+    const t_case cases[] = {
+        {"part_outline", PART_ROW("<main_shape>" NO_VERTEX "</main_shape>"), k_plain_stock, false,
+         "0.0000 x 0.0000, outline polygon of 0 (0.0000 x 0.0000), no hole list"},
+        {"part_outline_with_holes",
+         PART_ROW("<main_shape>" NO_VERTEX "</main_shape><holes><hole>" RECTANGLE(10, 10, 20, 20)
+                      "</hole><hole><circle><center_x>40</center_x><center_y>30</center_y><radius>5</radius>"
+                      "</circle></hole></holes>"),
+         k_plain_stock, false,
+         "0.0000 x 0.0000, outline polygon of 0 (0.0000 x 0.0000), holes [polygon of 4 (10.0000 x 10.0000);circle;]"},
+        {"stock_outline_with_a_hole", k_plain_part,
+         STOCK_ROW("<main_shape>" NO_VERTEX "</main_shape><holes><hole>" RECTANGLE(100, 100, 300, 200) "</hole></holes>"),
+         true, "0.0000 x 0.0000, outline polygon of 0 (0.0000 x 0.0000), holes [polygon of 4 (200.0000 x 100.0000);]"},
+    };
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t_temp_dir folder;
+        const std::string path = folder.file("earlier.xml");
+        write_file(path, std::string("<?xml version=\"1.0\"?>\n<data><parts>") + c.parts + "</parts><stock>" +
+                             c.stock + "</stock></data>\n");
+        const t_reopened_project project = open_project(path);
+        ASSERT_TRUE(project.opened) << why(project);
+        const auto row_of = [&](const t_parts_list& parts, const t_stock_list& stock) {
+            return c.stock_row ? row_text(stock.items.at(0)) : row_text(parts.items.at(0));
+        };
+        ASSERT_EQ(row_of(project.parts, project.stock), c.read);
+
+        const std::string saved = folder.file("saved.xml");
+        ASSERT_TRUE(save(saved, project));
+        const t_reopened_project reopened = open_project(saved);
+        ASSERT_TRUE(reopened.opened) << why(reopened);
+        EXPECT_EQ(row_of(reopened.parts, reopened.stock), c.read) << "as a project";
+
+        t_parts_list parts = project.parts;
+        t_stock_list stock = project.stock;
+        const std::string file = folder.file("rows.xml");
+        ASSERT_TRUE(c.stock_row ? save_stock_file(stock, file) : export_parts_file(parts, file));
+        t_parts_list parts_again;
+        t_stock_list stock_again;
+        t_refused_value refused;
+        ASSERT_TRUE(c.stock_row ? load_stock_file(stock_again, file, &refused)
+                                : import_parts_file(parts_again, file, &refused))
+            << refused_value_place(refused);
+        EXPECT_EQ(row_of(parts_again, stock_again), c.read) << "as a parts or stock file";
+    }
+}
+
 // Polygons without a vertex that no release wrote, and that the release that wrote the empty
 // ones could not read (a count that more vertices should follow) or that say no count of 0, stay
 // refused, naming the element.

@@ -232,6 +232,51 @@ TEST(rows_and_sheets_written_size, holds_what_the_writer_writes_between_its_boun
     }
 }
 
+// Rows whose outline draws nothing, as earlier releases wrote them (0 x 0, the sizes they read
+// as) and with sizes of their own: the first are saved with their outline of no vertex and holes,
+// the others as the rectangles of their sizes; the bounds hold either way.
+TEST(rows_and_sheets_written_size, holds_rows_whose_outline_draws_nothing)
+{
+    t_shape slot;
+    slot.polygon.emplace();
+    for (const auto [x, y] : {std::pair{10.0, 10.0}, std::pair{90.0, 10.0}, std::pair{90.0, 20.0}, std::pair{10.0, 20.0}})
+        slot.polygon->vertices.push_back({x, y});
+    slot.polygon->edges.resize(4);
+    slot.polygon->update_bounding_box();
+    t_shape round;
+    round.circle.emplace();
+    round.circle->centre_x = 30.0;
+    round.circle->centre_y = 40.0;
+    round.circle->radius = 8.0;
+    t_lists lists;
+    for (const double size : {0.0, 160.0})
+        for (const bool polygon_of_no_vertex : {true, false}) {
+            t_part_shape shape;
+            if (polygon_of_no_vertex)
+                shape.main_shape->polygon.emplace();
+            shape.holes->push_back(round);
+            shape.holes->push_back(slot);
+            t_part_row part;
+            part.shape = shape;
+            part.length = t_mixed_number::from_double(size);
+            part.width = t_mixed_number::from_double(size / 2);
+            lists.parts.items.push_back(part);
+            t_stock_row sheet;
+            sheet.shape = shape;
+            sheet.length = part.length;
+            sheet.width = part.width;
+            lists.stock.items.push_back(sheet);
+        }
+    for (const bool parts : {true, false})
+        for (const bool stock : {true, false}) {
+            const std::uintmax_t written = written_by_lists(lists, parts, stock);
+            const t_written_size_bounds bounds =
+                rows_and_sheets_written_size(lists.parts, parts, lists.stock, stock, lists.sheets, true);
+            EXPECT_LE(bounds.least, written) << "parts " << parts << " stock " << stock;
+            EXPECT_GE(bounds.most, written) << "parts " << parts << " stock " << stock;
+        }
+}
+
 // Rows as a user types them, with short numbers and texts, are bounded closely enough that a
 // project of far more rows than any real one is decided without building its document.
 TEST(rows_and_sheets_written_size, bounds_plain_rows_within_a_small_factor)
