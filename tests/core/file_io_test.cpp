@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/folder_sync/scripted_folder_sync.h"
+#include "tests/support/other_user.h"
 #include "tests/support/save_siblings.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/sibling_tags/scripted_sibling_tags.h"
@@ -397,8 +398,7 @@ TEST_F(file_io_folder, a_file_another_user_owns_is_refused_untouched)
 // A folder one may write but not read (a drop folder, mode 0333; with the sticky bit, 1733, each
 // user's files stay that user's) cannot be opened to be synced after the rename: the save goes on
 // without that sync, the file itself synced, and reports done, making the file new and replacing
-// it. When the tests run as root, whom every folder lets open it, the writer runs in a child
-// process as "nobody".
+// it. The writer runs as a user who is not root, whom every folder lets open it.
 TEST_F(file_io_folder, a_save_into_a_folder_one_may_write_but_not_read_is_done)
 {
     struct t_case {
@@ -413,11 +413,7 @@ TEST_F(file_io_folder, a_save_into_a_folder_one_may_write_but_not_read_is_done)
         {"drop_folder_with_a_file_open_to_all", write_only, true},
         {"sticky_drop_folder", write_only | fs::perms::sticky_bit, false},
     };
-    // The other user may pass through the run's folder (mkdtemp made it the owner's alone).
-    if (::geteuid() == 0) {
-        fs::permissions(folder_.parent_path(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
-        fs::permissions(folder_, fs::perms::all);
-    }
+    other_user::open_the_way(folder_, scratch_dir().parent_path());
     for (const t_case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path drop = folder_ / c.name;
@@ -429,20 +425,12 @@ TEST_F(file_io_folder, a_save_into_a_folder_one_may_write_but_not_read_is_done)
                                         fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
         }
         fs::permissions(drop, c.mode);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            constexpr uid_t k_nobody = 65534;
-            if (::geteuid() == 0 && (::setgid(k_nobody) != 0 || ::setuid(k_nobody) != 0))
-                ::_exit(2);
+        const int saves = other_user::exit_code_of([&target] {
             if (!replace_with_text(target, "the first save"))
-                ::_exit(3);
-            ::_exit(replace_with_text(target, "the second save") ? 0 : 4);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no such user; 3: the first save failed; 4: the second save failed";
+                return 1;
+            return replace_with_text(target, "the second save") ? 0 : 2;
+        });
+        EXPECT_EQ(saves, 0) << "1: the first save failed; 2: the second save failed";
         fs::permissions(drop, fs::perms::owner_all, fs::perm_options::add);
         EXPECT_EQ(bytes_of(target), "the second save");
         std::vector<std::string> found;
