@@ -453,8 +453,11 @@ TEST_F(file_io_folder, a_folder_sync_the_file_system_does_not_offer_counts_as_do
         bool done;
     };
     const t_case cases[] = {
-        {"synced", 0, true},          {"not_offered_einval", EINVAL, true}, {"not_offered_enotsup", ENOTSUP, true},
-        {"not_offered_eopnotsupp", EOPNOTSUPP, true}, {"io_error", EIO, false}, {"full_disk", ENOSPC, false},
+        {"synced", 0, true},
+        {"not_offered_einval", EINVAL, true},
+        {"not_offered_enotsup", ENOTSUP, true},  // EOPNOTSUPP on Linux
+        {"io_error", EIO, false},
+        {"full_disk", ENOSPC, false},
         {"quota", EDQUOT, false},
     };
     for (const t_case& c : cases) {
