@@ -127,6 +127,19 @@ bool write_and_close(int fd, bool to_disk, const std::function<bool(std::FILE*)>
     return std::fclose(file) == 0 && written;
 }
 
+// Syncs the folder a rename changed. A sync the folder's file system does not offer (some
+// network and FUSE mounts answer EINVAL or ENOTSUP) counts as done: the rename then reaches the
+// disk as that file system keeps it, and nothing a writer could do would change that; the new
+// file is in place, so reporting a failure would only tell the user that a done save failed.
+// Any other answer (an I/O error, a full disk) is a failure.
+bool folder_synced(int folder)
+{
+    if (::fsync(folder) == 0)
+        return true;
+    const int error = errno;
+    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
 // Every XML file of the program has this layout; xml_document_size counts what it writes.
 void write_document(const pugi::xml_document& document, pugi::xml_writer& writer)
 {
@@ -217,11 +230,11 @@ bool replace_file_by_sibling(std::string_view path, const std::function<bool(std
         return false;
     // The rename is an entry of the folder, which reaches the disk when the folder is synced:
     // without that a power loss may bring back the old file after the save said it was done.
-    // The folder is opened first, so that one that cannot be synced leaves the target untouched.
+    // A sync takes the folder open for reading, which a folder one may write but not read (a
+    // drop folder, mode 0333 or 1733) refuses: there the save goes on without it, the file
+    // itself synced, as every save did before folders were synced.
     const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const t_descriptor folder{::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (folder.fd < 0)
-        return false;
     std::string sibling;
     const int fd = create_sibling(target, sibling);
     if (fd < 0)
@@ -232,7 +245,7 @@ bool replace_file_by_sibling(std::string_view path, const std::function<bool(std
         ::unlink(sibling.c_str());
         return false;
     }
-    return ::fsync(folder.fd) == 0;
+    return folder.fd < 0 || folder_synced(folder.fd);
 }
 
 bool replace_with_text(std::string_view path, std::string_view bytes)

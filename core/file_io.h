@@ -66,9 +66,11 @@ bool replace_with_xml_document(const pugi::xml_document& document, std::string_v
 // the sibling flushed to the disk, closed and renamed over the target, and the target's folder
 // synced, so that the rename too survives a power loss. A failed write, flush, close or rename
 // removes this write's sibling and leaves the target as it was (a full disk costs the new
-// file, never the old one); so does a folder that cannot be opened to be synced. A failed sync
-// of the folder after the rename is a failure too: the target then holds the new file, but a
-// power loss may still bring back the old one, so the save is not reported done.
+// file, never the old one). A failed sync of the folder after the rename is a failure too: the
+// target then holds the new file, but a power loss may still bring back the old one, so the save
+// is not reported done. Two folders are saved into without that sync: one the caller may write
+// but not open for reading (a drop folder, mode 0333), where the file itself is still synced, and
+// one whose file system does not offer a folder's sync (EINVAL, ENOTSUP), which counts as done.
 // The sibling is always made new (O_EXCL | O_NOFOLLOW): an entry that goes by its name already
 // (another write's sibling, a file a crash left, a link someone planted) is never written
 // through nor removed, and another tag is taken. So two writes of one file at once, from two

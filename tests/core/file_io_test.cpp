@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/folder_sync/scripted_folder_sync.h"
+#include "tests/support/other_user.h"
+#include "tests/support/save_siblings.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/sibling_tags/scripted_sibling_tags.h"
 #include "tests/support/small_disk.h"
@@ -120,14 +124,7 @@ protected:
     }
 
     // The names in the folder that a sibling has: none may be left after a write has ended.
-    std::vector<std::string> siblings_left() const
-    {
-        std::vector<std::string> left;
-        for (const std::string& name : names())
-            if (name.ends_with(".partial"))
-                left.push_back(name);
-        return left;
-    }
+    std::vector<std::string> siblings_left() const { return save_siblings::left_in(folder_); }
 
     fs::path folder_;
 };
@@ -398,44 +395,83 @@ TEST_F(file_io_folder, a_file_another_user_owns_is_refused_untouched)
     EXPECT_EQ(names(), (std::vector<std::string>{"nobody.xml", "out.xml"}));
 }
 
-// A save is done only when its rename is on the disk too, which takes a sync of the folder: a
-// folder the writer may write but not open (mode 0333, as a drop box) cannot be synced, so the
-// save is refused before anything is written, and the file there keeps its bytes.
-TEST_F(file_io_folder, a_folder_that_cannot_be_synced_refuses_the_save_untouched)
+// A folder one may write but not read (a drop folder, mode 0333; with the sticky bit, 1733, each
+// user's files stay that user's) cannot be opened to be synced after the rename: the save goes on
+// without that sync, the file itself synced, and reports done, making the file new and replacing
+// it. The writer runs as a user who is not root, whom every folder lets open it.
+TEST_F(file_io_folder, a_save_into_a_folder_one_may_write_but_not_read_is_done)
 {
-    const fs::path drop = folder_ / "drop";
-    fs::create_directory(drop);
-    const std::string target = (drop / "out.xml").string();
-    write(target, "the old file");
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    struct t_case {
+        const char* name;
+        fs::perms mode;
+        bool old_file;  // a file the test made, open to all, is there before the saves
+    };
     const fs::perms write_only = fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
                                  fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec;
-    fs::permissions(drop, write_only);
-    // Root opens any folder: the save then runs as another user, who may pass through the run's
-    // folder (mkdtemp made it the owner's alone).
-    if (::geteuid() == 0) {
-        fs::permissions(folder_.parent_path(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
-        fs::permissions(folder_, fs::perms::all);
+    const t_case cases[] = {
+        {"drop_folder", write_only, false},
+        {"drop_folder_with_a_file_open_to_all", write_only, true},
+        {"sticky_drop_folder", write_only | fs::perms::sticky_bit, false},
+    };
+    other_user::open_the_way(folder_, scratch_dir().parent_path());
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path drop = folder_ / c.name;
+        fs::create_directory(drop);
+        const std::string target = (drop / "out.xml").string();
+        if (c.old_file) {
+            write(target, "the old file");
+            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                        fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+        }
+        fs::permissions(drop, c.mode);
+        const int saves = other_user::exit_code_of([&target] {
+            if (!replace_with_text(target, "the first save"))
+                return 1;
+            return replace_with_text(target, "the second save") ? 0 : 2;
+        });
+        EXPECT_EQ(saves, 0) << "1: the first save failed; 2: the second save failed";
+        fs::permissions(drop, fs::perms::owner_all, fs::perm_options::add);
+        EXPECT_EQ(bytes_of(target), "the second save");
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(drop))
+            found.push_back(entry.path().filename().string());
+        EXPECT_EQ(found, std::vector<std::string>{"out.xml"});
     }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        constexpr uid_t k_nobody = 65534;
-        if (::geteuid() == 0 && (::setgid(k_nobody) != 0 || ::setuid(k_nobody) != 0))
-            ::_exit(2);
-        ::_exit(replace_with_text(target, "the new file") ? 1 : 0);
+}
+
+// The folder's sync after the rename, answered as file systems answer it. One that does not offer
+// it (EINVAL or ENOTSUP, as some network and FUSE mounts answer) counts as done; one that fails
+// (an I/O error, a full disk) is reported, since a power loss may still bring back the old file.
+// Either way the new file has replaced the old and no sibling is left. The test program answers
+// the folder's sync itself (tests/support/folder_sync); the file's own sync reaches the kernel.
+TEST_F(file_io_folder, a_folder_sync_the_file_system_does_not_offer_counts_as_done)
+{
+    struct t_case {
+        const char* name;
+        int error;  // 0: the kernel syncs the folder
+        bool done;
+    };
+    const t_case cases[] = {
+        {"synced", 0, true},
+        {"not_offered_einval", EINVAL, true},
+        {"not_offered_enotsup", ENOTSUP, true},  // EOPNOTSUPP on Linux
+        {"io_error", EIO, false},
+        {"full_disk", ENOSPC, false},
+        {"quota", EDQUOT, false},
+    };
+    for (const t_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = path(std::string(c.name) + ".xml");
+        write(target, "the old file");
+        {
+            const t_scripted_folder_sync sync(c.error);
+            EXPECT_EQ(replace_with_text(target, "the new file"), c.done);
+            EXPECT_EQ(sync.asked(), 1) << "the folder is synced once after the rename";
+        }
+        EXPECT_EQ(bytes_of(target), "the new file");
+        EXPECT_EQ(siblings_left(), std::vector<std::string>{});
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save reported done; 2: no such user";
-    fs::permissions(drop, fs::perms::owner_all, fs::perm_options::add);
-    EXPECT_EQ(bytes_of(target), "the old file");
-    std::vector<std::string> left;
-    for (const fs::directory_entry& entry : fs::directory_iterator(drop))
-        left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"out.xml"});
 }
 
 // A device cannot be replaced: it is written as it is, and /dev/full reports the full disk.
@@ -445,7 +481,7 @@ TEST_F(file_io_folder, a_device_is_written_as_it_is_and_stays)
         GTEST_SKIP() << "no /dev/full";
     EXPECT_FALSE(replace_with_text("/dev/full", std::string(100000, 'x')));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
-    EXPECT_FALSE(fs::exists("/dev/full.partial"));
+    EXPECT_EQ(save_siblings::left_beside("/dev/full"), std::vector<std::string>{});
 }
 
 // A link stays a link (also through a chain and relative to its own folder); the file at its

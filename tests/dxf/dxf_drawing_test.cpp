@@ -14,6 +14,7 @@
 #include "dxf/dxf_drawing.h"
 #include "dxf/dxf_template.h"
 #include "dxf_written_files.h"
+#include "tests/support/save_siblings.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -234,9 +235,7 @@ TEST(Writer, FailedWriteKeepsThePreviousFile) {
     std::ifstream in(path);
     const std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept, "previous");
-    for (const auto& entry : std::filesystem::directory_iterator(scratch::run_folder())) {
-        EXPECT_FALSE(entry.path().filename().string().ends_with(".partial")) << "sibling left: " << entry.path();
-    }
+    EXPECT_EQ(save_siblings::left_in(scratch::run_folder()), std::vector<std::string>{});
 }
 
 // Files for the independent reader (tests/dxf/check_written_dxf.py).

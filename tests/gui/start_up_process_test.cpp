@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/gui/process_support.h"
+#include "tests/support/save_siblings.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ TEST_F(velmora_process, first_start_makes_the_folders_and_exit_writes_both_setti
     EXPECT_NE(interface_file.find("<first_start>0</first_start>"), std::string::npos);
     EXPECT_NE(interface_file.find("<language>English</language>"), std::string::npos);
     EXPECT_NE(bytes_of(settings_ / "technical.xml").find("<technical_parameters>"), std::string::npos);
-    for (const fs::directory_entry& entry : fs::directory_iterator(settings_))
-        EXPECT_FALSE(entry.path().filename().string().ends_with(".partial")) << "sibling left: " << entry.path();
+    EXPECT_EQ(save_siblings::left_in(settings_), std::vector<std::string>{});
 
     // The second start asks no more.
     start();
@@ -280,8 +280,7 @@ TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)
     EXPECT_EQ(wait_for_exit(60), 0);
     EXPECT_EQ(bytes_of(settings_ / "interface.xml"), old_interface);
     EXPECT_EQ(bytes_of(settings_ / "technical.xml"), old_technical);
-    for (const fs::directory_entry& entry : fs::directory_iterator(settings_))
-        EXPECT_FALSE(entry.path().filename().string().ends_with(".partial")) << "sibling left: " << entry.path();
+    EXPECT_EQ(save_siblings::left_in(settings_), std::vector<std::string>{});
 }
 
 // One argument opens that project: the window shows its rows (looked at in the screenshot).

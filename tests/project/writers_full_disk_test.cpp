@@ -1,6 +1,7 @@
 // Every writer of the project files where the file cannot or must not be replaced: on a full
 // disk, on a file nobody may write, and beside a link planted under the sibling's name. The
-// failure is reported, the file that was there stays byte for byte, and no sibling is left.
+// failure is reported, the file that was there stays byte for byte, and no sibling is left. And
+// where it may, though the folder cannot be read: the file is written and no sibling is left.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,21 +13,12 @@
 #include "project/project_file.h"
 #include "project/record_files.h"
 #include "project_test_support.h"
+#include "tests/support/other_user.h"
+#include "tests/support/save_siblings.h"
 #include "tests/support/sibling_tags/scripted_sibling_tags.h"
 #include "tests/support/small_disk.h"
 
 namespace {
-
-// The entries beside `target` that a sibling of a write has: none may be left after a write.
-std::vector<std::string> siblings_beside(const std::string& target)
-{
-    std::vector<std::string> left;
-    for (const std::filesystem::directory_entry& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(target).parent_path()))
-        if (entry.path().filename().string().ends_with(".partial"))
-            left.push_back(entry.path().filename().string());
-    return left;
-}
 
 namespace fs = std::filesystem;
 using namespace project_test;
@@ -69,7 +61,7 @@ TEST_P(writers_replace_safely, on_a_full_disk_report_it_and_keep_the_old_file)
 
     EXPECT_FALSE(GetParam().write(target));
     EXPECT_EQ(read_file(target), old_bytes);
-    EXPECT_EQ(siblings_beside(target), std::vector<std::string>{}) << "a sibling is left";
+    EXPECT_EQ(save_siblings::left_beside(target), std::vector<std::string>{}) << "a sibling is left";
 
     // With room (the written file outgrows the small disk) the same writer replaces the file.
     const std::string roomy = dir.file("roomy");
@@ -91,7 +83,28 @@ TEST_P(writers_replace_safely, refuse_a_file_nobody_may_write)
     EXPECT_FALSE(GetParam().write(target));
     EXPECT_EQ(read_file(target), old_bytes);
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, read_only);
-    EXPECT_EQ(siblings_beside(target), std::vector<std::string>{}) << "a sibling is left";
+    EXPECT_EQ(save_siblings::left_beside(target), std::vector<std::string>{}) << "a sibling is left";
+}
+
+// A folder one may write but not read (a drop folder, mode 0333) cannot be opened to be synced
+// after the rename: each writer makes its file there all the same and reports it done. The writer
+// runs as a user who is not root, whom every folder lets open it.
+TEST_P(writers_replace_safely, write_into_a_folder_one_may_write_but_not_read)
+{
+    t_temp_dir dir;
+    const fs::path drop = dir.file("drop");
+    fs::create_directory(drop);
+    fs::permissions(drop, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                              fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
+    other_user::open_the_way(drop.parent_path(), fs::temp_directory_path());
+    const std::string target = (drop / "file").string();
+
+    const auto& write = GetParam().write;
+    EXPECT_EQ(other_user::exit_code_of([&write, &target] { return write(target) ? 0 : 1; }), 0)
+        << "1: the write failed";
+    fs::permissions(drop, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_NE(read_file(target), "");
+    EXPECT_EQ(save_siblings::left_beside(target), std::vector<std::string>{}) << "a sibling is left";
 }
 
 // A link planted under the name the save gives its sibling (its tag scripted, so the test knows
@@ -116,7 +129,7 @@ TEST_P(writers_replace_safely, never_write_through_a_planted_sibling_link)
     EXPECT_NE(read_file(target), "old");
     EXPECT_EQ(fs::read_symlink(planted), fs::path(victim)) << "the planted link stays";
     fs::remove(planted);
-    EXPECT_EQ(siblings_beside(target), std::vector<std::string>{}) << "a sibling is left";
+    EXPECT_EQ(save_siblings::left_beside(target), std::vector<std::string>{}) << "a sibling is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(

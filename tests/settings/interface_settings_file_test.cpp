@@ -13,6 +13,7 @@
 
 #include "settings/app_state.h"
 #include "settings/interface_settings_file.h"
+#include "tests/support/save_siblings.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(interface_settings_file, start_up_defaults_match_the_golden_file)
     const t_app_state state = start_up_state();
     ASSERT_TRUE(save_interface_settings(state, path("interface.xml").string()));
     EXPECT_EQ(read_bytes(path("interface.xml")), read_bytes(k_golden));
-    EXPECT_FALSE(fs::exists(path("interface.xml.partial")));
+    EXPECT_EQ(save_siblings::left_beside(path("interface.xml")), std::vector<std::string>{});
 }
 
 TEST_F(interface_settings_file, layout_of_the_root_and_of_the_settings_element)

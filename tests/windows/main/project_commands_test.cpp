@@ -31,6 +31,7 @@
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/x_window_watch.h"
 #include "tests/support/project_records.h"
+#include "tests/support/save_siblings.h"
 #include "tests/support/small_disk.h"
 #include "tests/project/project_test_support.h"
 #include "ui_texts/language.h"
@@ -374,7 +375,7 @@ TEST_F(project_commands, a_save_on_a_full_disk_keeps_the_old_file)
                   expect_message(seen, wxID_OK));
     EXPECT_EQ(seen.text, "Cannot save the file: " + path.string());
     EXPECT_EQ(read_text(path), old_bytes);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(disk_folder / "p.xml.partial")));
+    EXPECT_EQ(save_siblings::left_in(disk_folder), std::vector<std::string>{});
 }
 
 // A file nobody may write (mode 0444) is not replaced, though its folder would allow it: the
@@ -388,7 +389,7 @@ TEST_F(project_commands, a_save_over_a_read_only_file_keeps_it)
     wxTEST_DIALOG(window_->save_project_as(), choose_file(path), expect_message(seen, wxID_OK));
     EXPECT_EQ(seen.text, "Cannot save the file: " + path.string());
     EXPECT_EQ(read_text(path), "precious");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ / "p.xml.partial")));
+    EXPECT_EQ(save_siblings::left_in(folder_), std::vector<std::string>{});
 }
 
 // A result too large to be kept in a project file stays in the window to be viewed, printed and

@@ -32,6 +32,7 @@
 #include "project/project_file.h"
 #include "project/record_files.h"
 #include "project/row_xml.h"
+#include "tests/support/save_siblings.h"
 #include "tests/support/small_disk.h"
 #include "tests/windows/main/main_window_fixture.h"
 #include "tests/windows/main/main_window_test_support.h"
@@ -674,7 +675,7 @@ TEST_P(failed_images, are_reported_and_leave_no_file)
                   GetParam().folder_removed ? choose_file_in_vanishing_folder(target) : choose_file(target),
                   expect_box(wxID_OK, message, "Error", true));
     EXPECT_FALSE(fs::exists(target));
-    EXPECT_FALSE(fs::exists(target.string() + ".partial"));
+    EXPECT_EQ(save_siblings::left_beside(target), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(

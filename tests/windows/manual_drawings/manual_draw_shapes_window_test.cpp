@@ -22,6 +22,7 @@
 
 #include "drawing/canvas_math.h"
 #include "tests/dxf/dxf_test_support.h"
+#include "tests/support/save_siblings.h"
 #include "tests/support/small_disk.h"
 #include "tests/windows/main/main_window_fixture.h"
 #include "ui_texts/ui_texts.h"
@@ -535,7 +536,7 @@ TEST_F(manual_draw_window, save_writes_the_format_of_the_name_or_says_it_cannot)
         if (c.type == wxBITMAP_TYPE_INVALID) {
             wxTEST_DIALOG(EXPECT_FALSE(window_->save_picture(path.string(), 720)), cannot_save(path));
             EXPECT_FALSE(fs::exists(path));
-            EXPECT_FALSE(fs::exists(path.string() + ".partial"));
+            EXPECT_EQ(save_siblings::left_beside(path), std::vector<std::string>{});
             continue;
         }
         ASSERT_TRUE(window_->save_picture(path.string(), 720));
@@ -567,7 +568,7 @@ TEST_F(manual_draw_window, save_keeps_a_picture_it_cannot_replace)
     ASSERT_TRUE(disk.fill());
     wxTEST_DIALOG(EXPECT_FALSE(window_->save_picture(on_disk.string(), 720)), cannot_save(on_disk));
     EXPECT_EQ(bytes_of(on_disk), on_disk_bytes);
-    EXPECT_FALSE(fs::exists(on_disk.string() + ".partial"));
+    EXPECT_EQ(save_siblings::left_beside(on_disk), std::vector<std::string>{});
 }
 
 // The Save button: the height first, then a picture that cannot be made is refused before a

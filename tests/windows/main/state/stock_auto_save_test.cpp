@@ -10,6 +10,7 @@
 
 #include "project/record_files.h"
 #include "settings/column_settings.h"
+#include "tests/support/save_siblings.h"
 #include "tests/windows/grids/rows/memory_table.h"
 #include "windows/main/state/stock_auto_save.h"
 
@@ -117,7 +118,7 @@ TEST_F(stock_auto_save, a_changed_list_replaces_the_stock_file_and_counts_as_sav
     t_stock_list back;
     ASSERT_TRUE(load_stock_file(back, stock_path()));
     EXPECT_EQ(back.items[0].label.to_utf8(), "S2");
-    EXPECT_FALSE(fs::exists(stock_path() + ".partial"));
+    EXPECT_EQ(save_siblings::left_beside(stock_path()), std::vector<std::string>{});
     EXPECT_EQ(bytes_of(stock_path()), bytes_of(folder_ / "backup" / "stock_2026_7_4_9_5_3.xml"));
 }
 
@@ -144,7 +145,7 @@ TEST_F(stock_auto_save, a_failed_replacement_leaves_the_former_file)
     EXPECT_FALSE(replace_stock_file(list, stock_path()));
     EXPECT_EQ(list.unchanged, 0);
     EXPECT_TRUE(fs::is_directory(folder_ / "stock.xml" / "inside"));
-    EXPECT_FALSE(fs::exists(stock_path() + ".partial")) << "no half file left beside it";
+    EXPECT_EQ(save_siblings::left_beside(stock_path()), std::vector<std::string>{}) << "no half file left beside it";
 
     const std::vector<std::string> failed = write_stock_files(list, stock_path(), (folder_ / "nowhere/").string(), now_);
     ASSERT_EQ(failed.size(), 2u);
