@@ -151,6 +151,7 @@ struct t_hole_picture_case {
     const char* name;
     bool colour;
     bool mirror;
+    wxSize window = k_window_size;
 };
 
 void PrintTo(const t_hole_picture_case& c, std::ostream* out)
@@ -166,7 +167,7 @@ protected:
         state_.interface_settings.mirror = GetParam().mirror;
         state_.interface_settings.show_info_2d.show_color_pieces_2d = GetParam().colour;
         g_optimization_manager->true_shape_results.push_back(island_sheet());
-        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), k_window_size);
+        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), GetParam().window);
         window_->Show();
         gui_test::settle();
     }
@@ -260,5 +261,6 @@ INSTANTIATE_TEST_SUITE_P(views, sheet_hole_pictures,
                          testing::Values(t_hole_picture_case{"colour_y_down", true, false},
                                          t_hole_picture_case{"colour_y_up", true, true},
                                          t_hole_picture_case{"outlines_y_down", false, false},
-                                         t_hole_picture_case{"outlines_y_up", false, true}),
+                                         t_hole_picture_case{"outlines_y_up", false, true},
+                                         t_hole_picture_case{"colour_1024x768", true, false, wxSize(1024, 768)}),
                          [](const testing::TestParamInfo<t_hole_picture_case>& info) { return info.param.name; });
