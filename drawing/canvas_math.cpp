@@ -107,17 +107,18 @@ int32_t pick_nested_piece(const t_nested_sheet& sheet, int32_t x, int32_t y, con
     return picked;
 }
 
-int32_t first_nested_piece_hit(const t_nested_sheet& sheet, int32_t x, int32_t y,
-                               const t_screen_transform& transform)
-{
-    return first_hit(sheet.num_pieces(), [&](int32_t i) {
-        return hit_test_shape(x, y, sheet.pieces[static_cast<size_t>(i)].main_shape, transform);
-    });
-}
-
 bool stock_sheet_hit(const t_nested_sheet& sheet, int32_t x, int32_t y, const t_screen_transform& transform)
 {
     return hit_test_shape(x, y, sheet.main_shape, transform);
+}
+
+t_nested_context nested_context_target(const t_nested_sheet& sheet, int32_t x, int32_t y,
+                                       const t_screen_transform& transform)
+{
+    t_nested_context target;
+    target.piece = pick_nested_piece(sheet, x, y, transform);
+    target.free_area = target.piece < 0 && stock_sheet_hit(sheet, x, y, transform);
+    return target;
 }
 
 int32_t first_placed_part_hit(const t_rectangular_sheet_result& sheet, int32_t x, int32_t y,

@@ -77,15 +77,25 @@ t_nested_drop nested_drop(int32_t press_x, int32_t press_y, int32_t last_x, int3
 // `angle` in degrees brought into [0, 360), never -0: the stored angle of a piece after a turn.
 double angle_within_full_turn(double angle);
 
-// The piece a left press picks on a true-shape sheet: of the pieces whose outline holds the
-// point, the first, replaced by a later one only when that one lies in strictly more holes
-// (the innermost wins, the first on equal depth). -1 when none.
+// The piece a click picks on a true-shape sheet, with either button (the left press drags it,
+// the right click's menu deletes it or shows its properties): of the pieces whose outline
+// holds the point, the first, replaced by a later one only when that one lies in strictly more
+// holes (the innermost wins, the first on equal depth). A point in a hole hits the piece whose
+// outline holds it, so a disc lying in a frame's window is picked on the disc, and the frame
+// on its material and in the window around the disc. -1 when none.
 int32_t pick_nested_piece(const t_nested_sheet& sheet, int32_t x, int32_t y, const t_screen_transform& transform);
-// The first piece whose outline holds the point (the right-click rule); -1 when none.
-int32_t first_nested_piece_hit(const t_nested_sheet& sheet, int32_t x, int32_t y,
-                               const t_screen_transform& transform);
 // Whether the point lies in the stock sheet's outline.
 bool stock_sheet_hit(const t_nested_sheet& sheet, int32_t x, int32_t y, const t_screen_transform& transform);
+
+// What a right click on a true-shape sheet points at: the piece a press there picks
+// (pick_nested_piece), whose menu deletes it or shows its properties; else, inside the stock
+// sheet's outline, the free area, whose menu inserts a piece; else nothing.
+struct t_nested_context {
+    int32_t piece = -1;
+    bool free_area = false;
+};
+t_nested_context nested_context_target(const t_nested_sheet& sheet, int32_t x, int32_t y,
+                                       const t_screen_transform& transform);
 // The first placed part, waste or cut of a rectangular sheet under the point; -1 when none.
 int32_t first_placed_part_hit(const t_rectangular_sheet_result& sheet, int32_t x, int32_t y,
                               const t_screen_transform& transform);

@@ -83,33 +83,54 @@ void draw_axes(wxDC& dc, bool y_up, int32_t h)
     dc.DrawLine(20, t, 15, h - 10);
 }
 
-// Paints one layer's items kind by kind: rectangles, circles, lines, polygons, texts. `at`
-// maps a world point to the device, `outline` expands a polygon into device points and
-// `text` draws one text; the two renderers differ only in these.
+// Paints one layer: first every filled shape (rectangles, circles, polygons, each with its
+// outline), then the outline of every shape, then the lines and the texts. Shapes of one layer
+// may lie inside each other: a hole of a piece inside another of its holes, or a piece under a
+// sheet hole's white. A fill painted later must not cover an outline the machine cuts, so
+// every outline goes over every fill of its layer. `at` maps a world point to the device,
+// `outline` expands a polygon into device points and `text` draws one text; the two renderers
+// differ only in these.
 template <class t_at, class t_outline, class t_text>
 void draw_layer(wxDC& dc, const t_drawing_layer& layer, double zoom, t_at at, t_outline outline, t_text text)
 {
-    for (const t_drawing_rectangle& r : layer.rectangles) {
-        set_pen_and_brush(dc, r.pen_colour, r.fill_colour, r.fill_style);
-        draw_box(dc, at(r.x, r.y), at(r.x + r.width, r.y + r.height));
-    }
-    for (const t_drawing_circle& c : layer.circles) {
-        set_pen_and_brush(dc, c.pen_colour, c.fill_colour, c.fill_style);
+    std::vector<t_screen_polygon> polygons(layer.polygons.size());
+    for (std::size_t i = 0; i < polygons.size(); ++i)
+        outline(polygons[i], layer.polygons[i].polygon);
+    const auto circle = [&](const t_drawing_circle& c) {
         const t_device_point centre = at(c.centre_x, c.centre_y);
         const int32_t radius = scale_to_device(c.radius, zoom);
         dc.DrawEllipse(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
+    };
+    const auto rectangle = [&](const t_drawing_rectangle& r) {
+        draw_box(dc, at(r.x, r.y), at(r.x + r.width, r.y + r.height));
+    };
+    for (const bool filling : {true, false}) {
+        // The fill sweep draws each filled shape as it always looks, outline and all; the
+        // outline sweep strokes every shape again over whatever the fills covered.
+        const auto style = [filling](int32_t fill_style) { return filling ? fill_style : k_fill_none; };
+        for (const t_drawing_rectangle& r : layer.rectangles)
+            if (!filling || r.fill_style != k_fill_none) {
+                set_pen_and_brush(dc, r.pen_colour, r.fill_colour, style(r.fill_style));
+                rectangle(r);
+            }
+        for (const t_drawing_circle& c : layer.circles)
+            if (!filling || c.fill_style != k_fill_none) {
+                set_pen_and_brush(dc, c.pen_colour, c.fill_colour, style(c.fill_style));
+                circle(c);
+            }
+        for (std::size_t i = 0; i < polygons.size(); ++i) {
+            const t_drawing_polygon& p = layer.polygons[i];
+            if (!filling || p.fill_style != k_fill_none) {
+                set_pen_and_brush(dc, p.pen_colour, p.fill_colour, style(p.fill_style));
+                draw_polygon_points(dc, polygons[i].points);
+            }
+        }
     }
     for (const t_drawing_line& l : layer.lines) {
         dc.SetPen(wxPen(colour_of(l.colour), 1, wxPENSTYLE_SOLID));
         const t_device_point a = at(l.x1, l.y1);
         const t_device_point b = at(l.x2, l.y2);
         dc.DrawLine(a.x, a.y, b.x, b.y);
-    }
-    t_screen_polygon screen;
-    for (const t_drawing_polygon& p : layer.polygons) {
-        outline(screen, p.polygon);
-        set_pen_and_brush(dc, p.pen_colour, p.fill_colour, p.fill_style);
-        draw_polygon_points(dc, screen.points);
     }
     for (const t_drawing_text& t : layer.texts)
         text(t);

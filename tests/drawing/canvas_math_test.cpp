@@ -175,8 +175,6 @@ TEST(canvas_math, a_press_picks_the_innermost_piece_and_the_first_of_equal_depth
     EXPECT_EQ(pick_nested_piece(sheet, 95, 50, k_unit), 0);
     EXPECT_EQ(pick_nested_piece(sheet, 120, 50, k_unit), 1);
     EXPECT_EQ(pick_nested_piece(sheet, 200, 150, k_unit), -1);
-    // The right button takes the first piece hit, whatever its depth.
-    EXPECT_EQ(first_nested_piece_hit(sheet, 50, 50, k_unit), 0);
     EXPECT_TRUE(stock_sheet_hit(sheet, 200, 150, k_unit));
     EXPECT_FALSE(stock_sheet_hit(sheet, 350, 150, k_unit));
 }
@@ -187,6 +185,55 @@ TEST(canvas_math, a_deeper_piece_listed_first_stays_picked)
     std::swap(sheet.pieces[0], sheet.pieces[2]);  // the plate first, then the frame
     sheet.count_parts_in_holes(1e-6);
     EXPECT_EQ(pick_nested_piece(sheet, 50, 50, k_unit), 0);
+}
+
+namespace {
+
+// Two frames with a disc lying in each one's round window: frame A listed before its disc,
+// frame B after it. Sheet 300 × 200.
+t_nested_sheet discs_in_windows_sheet()
+{
+    t_nested_sheet sheet;
+    sheet.main_shape = rectangle_shape(0, 0, 300, 200);
+    t_nested_piece frame_a = piece(rectangle_shape(0, 0, 100, 100), "frame A");
+    frame_a.holes.push_back(hole_of(circle_shape(50, 50, 40)));
+    t_nested_piece frame_b = piece(rectangle_shape(150, 0, 250, 100), "frame B");
+    frame_b.holes.push_back(hole_of(circle_shape(200, 50, 40)));
+    sheet.pieces = {frame_a, piece(circle_shape(50, 50, 30), "disc A"), piece(circle_shape(200, 50, 30), "disc B"),
+                    frame_b};
+    sheet.count_parts_in_holes(1e-6);
+    return sheet;
+}
+
+}  // namespace
+
+TEST(canvas_math, a_right_click_points_at_the_piece_a_press_there_picks)
+{
+    const t_nested_sheet sheet = discs_in_windows_sheet();
+    ASSERT_EQ(sheet.pieces[1].inside_other_part, 1);
+    ASSERT_EQ(sheet.pieces[2].inside_other_part, 1);
+    const struct {
+        const char* where;
+        int x, y;
+        int piece;  // -1: none
+        bool free_area;
+    } cases[] = {
+        {"on the disc in frame A's window", 50, 50, 1, false},
+        {"on the disc's rim", 79, 50, 1, false},
+        {"in frame A's window beside the disc", 50, 85, 0, false},
+        {"on frame A's material", 5, 5, 0, false},
+        {"on the disc listed before its frame", 200, 50, 2, false},
+        {"in frame B's window beside the disc", 200, 15, 3, false},
+        {"on frame B's material", 245, 95, 3, false},
+        {"on the sheet beside the frames", 120, 150, -1, true},
+        {"off the sheet", 350, 50, -1, false},
+    };
+    for (const auto& c : cases) {
+        const t_nested_context target = nested_context_target(sheet, c.x, c.y, k_unit);
+        EXPECT_EQ(target.piece, c.piece) << c.where;
+        EXPECT_EQ(target.free_area, c.free_area) << c.where;
+        EXPECT_EQ(target.piece, pick_nested_piece(sheet, c.x, c.y, k_unit)) << c.where << ": as the press picks";
+    }
 }
 
 TEST(canvas_math, rectangular_hits_take_the_first_part_waste_or_cut)

@@ -829,7 +829,7 @@ TEST_F(dialog_placement, properties_opens_centred_from_the_menu_of_a_right_click
     wxPoint on_piece(-1, -1);
     for (int y = 5; y < canvas->GetClientSize().GetHeight() && on_piece.x < 0; y += 5)
         for (int x = 5; x < canvas->GetClientSize().GetWidth() && on_piece.x < 0; x += 5)
-            if (first_nested_piece_hit(*g_sheet_view.shown_nested_sheet, x, y, transform) >= 0)
+            if (nested_context_target(*g_sheet_view.shown_nested_sheet, x, y, transform).piece >= 0)
                 on_piece = wxPoint(x, y);
     ASSERT_GE(on_piece.x, 0) << "no piece drawn on the canvas";
     // The menu's second command, by the keys, once the menu is up (a timer: the menu runs a

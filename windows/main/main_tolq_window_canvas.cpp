@@ -286,6 +286,7 @@ void t_main_tolq_window::on_sheet_view_right_up(wxMouseEvent& event)
     view.context_piece = -1;
     view.context_item = -1;
     const bool rectangular_editable = rectangular_parts_editable(*this);
+    bool nested_free_area = false;
     if (rectangular_editable) {
         t_rectangular_sheet_result& sheet = *view.shown_rectangular_sheet;
         context_cut = first_cut_hit(sheet, x, y, transform);
@@ -305,14 +306,16 @@ void t_main_tolq_window::on_sheet_view_right_up(wxMouseEvent& event)
         }
         view.context_piece = first_placed_part_hit(sheet, x, y, transform);
     } else if (view.shown_nested_sheet) {
-        view.context_piece = first_nested_piece_hit(*view.shown_nested_sheet, x, y, transform);
+        const t_nested_context target = nested_context_target(*view.shown_nested_sheet, x, y, transform);
+        view.context_piece = target.piece;
+        nested_free_area = target.free_area;
     }
     wxMenu* menu = nullptr;
     if (view.context_piece >= 0) {
         piece_properties_item->Enable(view.shown_nested_sheet != nullptr);
         menu = piece_menu;
     } else if (view.shown_nested_sheet) {
-        if (stock_sheet_hit(*view.shown_nested_sheet, x, y, transform)) {
+        if (nested_free_area) {
             view.context_item = 0;
             menu = free_area_menu;
         }

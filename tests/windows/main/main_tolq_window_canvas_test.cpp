@@ -438,7 +438,7 @@ TEST_F(canvas, a_right_click_on_a_piece_opens_the_piece_menu)
         mouse(wxEVT_RIGHT_UP, 650, 650);
     }
     EXPECT_EQ(window_->last_canvas_menu, window_->piece_menu);
-    EXPECT_EQ(g_sheet_view.context_piece, 1) << "the first piece hit, not the innermost";
+    EXPECT_EQ(g_sheet_view.context_piece, 2) << "the plate in the frame's hole, as a press there picks";
     EXPECT_TRUE(window_->piece_properties_item->IsEnabled());
 }
 

@@ -37,6 +37,7 @@
 #include "ui_texts/language.h"
 #include "core/message_sink.h"
 #include "windows/dialogs/insert_piece_rectangular_window.h"
+#include "windows/dialogs/piece_properties_window.h"
 #include "windows/dialogs/project_save_load_options_window.h"
 #include "windows/main/main_tolq_window.h"
 #include "windows/statistics/tables/statistics_tables.h"
@@ -1058,7 +1059,7 @@ TEST_F(edited_statistics, true_shape_tables_follow_a_deleted_disc_and_come_back_
         << "the sheets carry their price";
     EXPECT_FALSE(parts_row_red(*window_->parts_grid, "Disc")) << "the run placed every disc";
 
-    // A disc the right click reaches (not one lying in a ring's hole, where the ring is hit).
+    // A disc that a click at its centre picks.
     int disc_sheet = -1, disc = -1;
     t_device_point at{};
     for (size_t s = 0; s < m.true_shape_results.size() && disc < 0; ++s) {
@@ -1072,7 +1073,7 @@ TEST_F(edited_statistics, true_shape_tables_follow_a_deleted_disc_and_come_back_
                 continue;
             const t_device_point centre =
                 device_point(transform, piece.main_shape.circle->centre_x, piece.main_shape.circle->centre_y);
-            if (first_nested_piece_hit(sheet, centre.x, centre.y, transform) == p) {
+            if (pick_nested_piece(sheet, centre.x, centre.y, transform) == p) {
                 disc_sheet = static_cast<int>(s);
                 disc = p;
                 at = centre;
@@ -1125,4 +1126,126 @@ TEST_F(edited_statistics, true_shape_tables_follow_a_deleted_disc_and_come_back_
                        "after save and open");
     expect_tables_of_the_sheets("after save and open");
     EXPECT_TRUE(parts_row_red(*window_->parts_grid, "Disc")) << "the reopened project marks the disc's row";
+}
+
+// The same project started, then a disc lying in the hole of a piece listed before it (a small
+// ring or a ring) deleted through the real right-click menu: the disc the user pointed at goes,
+// every ring stays, and the sheet's utilisation falls by the disc's share of the sheet.
+TEST_F(edited_statistics, delete_piece_on_a_disc_in_a_hole_deletes_that_disc)
+{
+    namespace fs = std::filesystem;
+    open_project(fs::path(VELMORA_TEST_DATA_DIR) / "project" / "rings_and_discs.xml");
+    t_optimization_manager& m = *g_optimization_manager;
+    ASSERT_TRUE(main_window_test::start_and_wait(*window_));
+    ASSERT_FALSE(m.true_shape_results.empty());
+
+    // A disc in a hole whose holder comes first in the sheet's list.
+    int disc_sheet = -1, disc = -1;
+    t_device_point at{};
+    for (size_t s = 0; s < m.true_shape_results.size() && disc < 0; ++s) {
+        window_->draw_current_sheet(static_cast<int>(s));
+        const t_nested_sheet& sheet = m.true_shape_results[s];
+        const t_screen_transform transform{g_sheet_view.zoom, g_sheet_view.pan_x, g_sheet_view.pan_y, false,
+                                           window_->sheet_view_canvas->GetClientSize().GetHeight()};
+        for (int p = 0; p < sheet.num_pieces() && disc < 0; ++p) {
+            const t_nested_piece& piece = sheet.pieces[static_cast<size_t>(p)];
+            if (piece.label.to_utf8() != "Disc" || !piece.main_shape.circle || piece.inside_other_part < 1)
+                continue;
+            const t_device_point centre =
+                device_point(transform, piece.main_shape.circle->centre_x, piece.main_shape.circle->centre_y);
+            for (int q = 0; q < p && disc < 0; ++q)
+                if (hit_test_shape(centre.x, centre.y, sheet.pieces[static_cast<size_t>(q)].main_shape, transform)) {
+                    disc_sheet = static_cast<int>(s);
+                    disc = p;
+                    at = centre;
+                }
+        }
+    }
+    ASSERT_GE(disc, 0) << "the run put a disc into the hole of a piece listed before it";
+    window_->draw_current_sheet(disc_sheet);
+    ASSERT_TRUE(gui_test::wait_until_painted(window_->sheet_view_canvas, std::chrono::seconds(30)));
+    t_nested_sheet& shown = m.true_shape_results[static_cast<size_t>(disc_sheet)];
+    ASSERT_EQ(g_sheet_view.shown_nested_sheet, &shown);
+    main_window_test::screenshot("delete_disc_in_hole_before.png");
+
+    const auto count_of = [&](const std::string& label) {
+        return std::count_if(shown.pieces.begin(), shown.pieces.end(),
+                             [&](const t_nested_piece& p) { return p.label.to_utf8() == label; });
+    };
+    const auto rings = count_of("Ring");
+    const auto small_rings = count_of("Small ring");
+    const auto discs = count_of("Disc");
+    const t_shape disc_shape = shown.pieces[static_cast<size_t>(disc)].main_shape;
+    const double covered_before = shown.area_covered;
+    double net_sheet = exact_shape_area(shown.main_shape);
+    for (const t_hole& hole : shown.holes)
+        net_sheet -= exact_shape_area(hole.shape);
+    const int pieces_before = shown.num_pieces();
+    const auto right_click_the_disc = [&] {
+        wxUIActionSimulator mouse_input;
+        mouse_input.MouseMove(window_->sheet_view_canvas->ClientToScreen(wxPoint(at.x, at.y)));
+        mouse_input.MouseClick(wxMOUSE_BTN_RIGHT);
+    };
+
+    // Piece properties, the menu's second command, shows the disc's sizes, not its holder's.
+    {
+        const gui_test::t_escape_presser chooser(window_, [] {
+            wxUIActionSimulator keys;
+            keys.Char(WXK_DOWN);
+            keys.Char(WXK_DOWN);
+            keys.Char(WXK_RETURN);
+        });
+        window_->last_canvas_menu = nullptr;
+        wxString x, y, length;
+        bool answered = false;
+        const auto right_click_and_wait = [&] {
+            right_click_the_disc();
+            EXPECT_TRUE(gui_test::wait_until([&] { return answered; }, std::chrono::seconds(60)))
+                << "the menu opened and Piece properties ran";
+        };
+        wxTEST_DIALOG(right_click_and_wait(),
+                      main_window_test::t_expect_dialog<t_piece_properties_window>([&](t_piece_properties_window* d) {
+                          x = d->grid->GetCellValue(k_piece_property_row_x, 0);
+                          y = d->grid->GetCellValue(k_piece_property_row_y, 0);
+                          length = d->grid->GetCellValue(3, 0);  // the row after Y
+                          answered = true;
+                          return wxID_CANCEL;
+                      }));
+        EXPECT_EQ(window_->last_canvas_menu, window_->piece_menu);
+        const t_circle& c = *shown.pieces[static_cast<size_t>(disc)].main_shape.circle;
+        EXPECT_EQ(x, wxString::Format("%g", c.centre_x - c.radius)) << "the disc's box corner";
+        EXPECT_EQ(y, wxString::Format("%g", c.centre_y - c.radius)) << "the disc's box corner";
+        EXPECT_EQ(length, "28") << "the disc's size";
+    }
+    ASSERT_EQ(shown.num_pieces(), pieces_before) << "Properties cancelled changes nothing";
+
+    {
+        // Delete piece is the menu's first command: Down and Return once the menu is open.
+        const gui_test::t_escape_presser chooser(window_, [] {
+            wxUIActionSimulator keys;
+            keys.Char(WXK_DOWN);
+            keys.Char(WXK_RETURN);
+        });
+        window_->last_canvas_menu = nullptr;
+        right_click_the_disc();
+        EXPECT_TRUE(gui_test::wait_until(
+            [&] { return chooser.menus_opened() > 0 && shown.num_pieces() == pieces_before - 1; },
+            std::chrono::seconds(60)))
+            << "the menu opened and Delete piece ran";
+    }
+    ASSERT_EQ(window_->last_canvas_menu, window_->piece_menu);
+    ASSERT_EQ(shown.num_pieces(), pieces_before - 1);
+    ASSERT_TRUE(gui_test::wait_until_painted(window_->sheet_view_canvas, std::chrono::seconds(30)));
+    main_window_test::screenshot("delete_disc_in_hole_after.png");
+    EXPECT_EQ(count_of("Disc"), discs - 1) << "the disc pointed at went";
+    EXPECT_EQ(count_of("Ring"), rings) << "no ring went";
+    EXPECT_EQ(count_of("Small ring"), small_rings) << "no small ring went";
+    EXPECT_FALSE(std::any_of(shown.pieces.begin(), shown.pieces.end(), [&](const t_nested_piece& p) {
+        return p.main_shape.circle && disc_shape.circle &&
+               p.main_shape.circle->centre_x == disc_shape.circle->centre_x &&
+               p.main_shape.circle->centre_y == disc_shape.circle->centre_y &&
+               p.main_shape.circle->radius == disc_shape.circle->radius;
+    })) << "that very disc is no longer on the sheet";
+    EXPECT_NEAR(covered_before - shown.area_covered, exact_shape_area(disc_shape) / net_sheet, 1e-9)
+        << "the utilisation fell by the disc's share of the sheet";
 }

@@ -143,8 +143,7 @@ protected:
         const wxSize size = window_->sheet_view_canvas->GetClientSize();
         for (int y = size.y / 10; y < size.y; y += 7)
             for (int x = size.x / 10; x < size.x; x += 7)
-                if (stock_sheet_hit(sheet, x, y, transform()) && first_nested_piece_hit(sheet, x, y, transform()) < 0 &&
-                    pick_nested_piece(sheet, x, y, transform()) < 0)
+                if (nested_context_target(sheet, x, y, transform()).free_area)
                     return {x, y};
         ADD_FAILURE() << "no free spot on the sheet";
         return {0, 0};
