@@ -286,11 +286,11 @@ double distance_to_outline(const t_outline_edges& outline, const t_point& p)
     return nearest;
 }
 
-// Every point of a's edges lies within tol of b's edges. Each edge of a is looked at where b
-// may turn away from it or it from b: at its ends, at its extremes (so a's box lies within
-// tol of b's), where a vertex of b lies beside it within tol (b goes on there with another
-// edge), and between those points midway, an arc every k_arc_look_step. A straight piece of a
-// whose ends lie within tol of one straight edge of b lies within tol of it all along.
+// Every point of a's edges lies within tol of b's edges. Each edge of a is looked at at its
+// ends, at its extremes (so that a's box lies within tol of b's) and between them, a straight
+// edge midway, an arc every k_arc_look_step. Called both ways round, this finds every way two
+// outlines part: where b leaves a, one of b's vertices or b's edge between them lies off a, and
+// the other way round.
 bool lies_along(const t_outline_edges& a, const t_outline_edges& b, double tol)
 {
     if (a.empty() || b.empty())
@@ -313,9 +313,6 @@ bool lies_along(const t_outline_edges& a, const t_outline_edges& b, double tol)
             if (!extremes_near)
                 return false;
         }
-        for (const t_edge_geometry& f : b.edges)
-            if (distance_to_edge(e, f.a) <= tol)
-                breaks.push_back(edge_nearest_share(e, f.a));
         std::sort(breaks.begin(), breaks.end());
         for (size_t k = 0; k + 1 < breaks.size(); ++k) {
             const double from = breaks[k];

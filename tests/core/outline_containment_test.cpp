@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,11 @@ TEST(outline_containment, one_contour_drawn_again_in_another_form) {
          polygon_shape(reversed(rounded_end_of_two_arcs())), true},
         {"a circle and again as three arcs, a tenth of the tolerance off",
          circle_shape(50, 50, 40), polygon_shape(circle_of_arcs(50 + 1e-7, 50, 40, 3, 0.3)), true},
+        {"a circle and again as three arcs, a hundred times the size", circle_shape(5000, 5000, 4000),
+         polygon_shape(circle_of_arcs(5000, 5000, 4000, 3, 0.3)), true},
+        {"a square and again with a middle vertex, ten thousand times the size",
+         rectangle_shape(2e5, 2e5, 2e5, 2e5),
+         polygon_shape(make_polygon({{2e5, 2e5}, {3e5, 2e5}, {4e5, 2e5}, {4e5, 4e5}, {2e5, 4e5}})), true},
         // Not the same contour.
         {"a circle and arcs of a radius 1e-5 larger", circle_shape(50, 50, 40),
          polygon_shape(circle_of_arcs(50, 50, 40 + 1e-5, 3, 0.3)), false},
@@ -217,6 +223,10 @@ TEST(outline_containment, one_contour_drawn_again_in_another_form) {
              return p;
          }()),
          false},
+        // Its vertices at 90, 210 and 330 degrees, 30 degrees from its extremes in x.
+        {"a circle as three arcs and again moved by 1.005 tolerances, off at its extremes alone",
+         polygon_shape(circle_of_arcs(50, 50, 40, 3, k_pi / 2)),
+         polygon_shape(circle_of_arcs(50 + 1.005 * k_size_tolerance, 50, 40, 3, k_pi / 2)), false},
         {"a square and one whose middle vertex stands 1e-5 off its side", polygon_shape(square),
          polygon_shape(square_with_middle_vertex(1e-5)), false},
         {"a square and one whose middle vertex stands 1e-5 inside", polygon_shape(square),
@@ -258,8 +268,16 @@ TEST(outline_containment, the_copy_search_answers_as_same_contour_at_the_bound) 
     std::vector<t_pair_case> cases;
     for (const double origin : {0.0, 1e5}) {
         const std::string far = origin == 0.0 ? "" : " far out";
-        for (const double off : {0.5 * d, std::nextafter(d, 0.0), d, std::nextafter(d, 1.0), 1.5 * d, 3.0 * d}) {
-            const std::string by = " by " + std::to_string(off / d) + " tol" + far;
+        // The tolerance, and a rounding of the coordinates (or of the tolerance) either side.
+        const double ulp = std::nextafter(origin + 90.0, HUGE_VAL) - (origin + 90.0);
+        std::vector<double> offs{0.5 * d, std::nextafter(d, 0.0), d, std::nextafter(d, 1.0), 0.995 * d, 1.005 * d,
+                                 1.5 * d, 3.0 * d};
+        for (int k = -6; k <= 6; ++k) offs.push_back(d + k * ulp);
+        for (const double off : offs) {
+            std::ostringstream text;
+            text.precision(17);
+            text << " by " << off << far;
+            const std::string by = text.str();
             t_polygon moved_square = square_with_middle_vertex(0);
             moved_square.translate(origin + off, origin);
             t_polygon square = make_polygon({{20, 20}, {40, 20}, {40, 40}, {20, 40}});
@@ -269,6 +287,11 @@ TEST(outline_containment, the_copy_search_answers_as_same_contour_at_the_bound) 
                              polygon_shape(circle_of_arcs(origin + 50, origin + 50, 40 + off, 3, 0.3))});
             cases.push_back({"circle, moved and grown" + by, circle_shape(origin + 50, origin + 50, 40),
                              circle_shape(origin + 50 + off, origin + 50, 40 + off)});
+            cases.push_back({"circle, moved" + by, circle_shape(origin + 50, origin + 50, 40),
+                             circle_shape(origin + 50 + off, origin + 50, 40)});
+            cases.push_back({"circle as three arcs, moved" + by,
+                             polygon_shape(circle_of_arcs(origin + 50, origin + 50, 40, 3, k_pi / 2)),
+                             polygon_shape(circle_of_arcs(origin + 50 + off, origin + 50, 40, 3, k_pi / 2))});
             // The same vertices and arc, the other way round, its end vertex `off` x 5 off the
             // circle (a rounded file): the two draw the arc about radii that differ by that.
             t_polygon bracket = rounded_end();
@@ -277,6 +300,26 @@ TEST(outline_containment, the_copy_search_answers_as_same_contour_at_the_bound) 
             cases.push_back({"bracket with a rounded arc end, reversed" + by, polygon_shape(bracket),
                              polygon_shape(reversed(bracket))});
         }
+    }
+    // Pairs a search of near-bound pairs found where the boxes part by more than the tolerance
+    // while every point lies within it (a rounding of the coordinates either way): a circle and
+    // three arcs, or three arcs and three others, moved by the tolerance and k roundings.
+    struct t_found {
+        double origin, r;
+        int k;
+        int kind;  // 0 a circle and arcs, 1 arcs and arcs, 2 arcs and a circle
+        double first;
+    };
+    for (const t_found& f : {t_found{1575000, 101.67, -1, 1, 5.6834000000000007},
+                             t_found{19220, 835.94000000000005, -1, 0, 3.89988},
+                             t_found{1869000, 141.06999999999999, -1, 0, 4.1887600000000003},
+                             t_found{1833000, 357.29000000000002, 0, 2, 5.7587600000000005}}) {
+        const double off = d + f.k * (std::nextafter(f.origin + f.r, HUGE_VAL) - (f.origin + f.r));
+        const t_shape first = f.kind == 0 ? circle_shape(f.origin, f.origin, f.r)
+                                          : polygon_shape(circle_of_arcs(f.origin, f.origin, f.r, 3, f.first));
+        const t_shape again = f.kind == 2 ? circle_shape(f.origin + off, f.origin, f.r)
+                                          : polygon_shape(circle_of_arcs(f.origin + off, f.origin, f.r, 3, f.first + 0.5));
+        cases.push_back({"found at " + std::to_string(f.origin), first, again});
     }
     int same = 0;
     for (const t_pair_case& c : cases) {
