@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/contour_set.h"
+#include "core/outline_containment.h"
 #include "dxf/contour_linking.h"
 #include "dxf/dxf_import.h"
 #include "dxf/dxf_parser.h"
@@ -152,6 +153,56 @@ void BM_ConfirmPlatesWithIslands(benchmark::State& state) {
     run_confirm(state, plates_with_islands(count), static_cast<size_t>(count / 3 * 2));
 }
 BENCHMARK(BM_ConfirmPlatesWithIslands)->Arg(2001)->Unit(benchmark::kMillisecond);
+
+// The search for contours drawn twice (core's mark_repeated_contours, as OK and the import run
+// it) over the contours of plates with islands: `again` 0 draws nothing twice, 1 draws each
+// plate's window of two half arcs again as a circle (a copy in another form), 2 draws it again
+// as it was.
+void BM_FindContoursDrawnTwice(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int again = static_cast<int>(state.range(1));
+    // The contours the import hands to OK, and the windows drawn again after them.
+    t_contour_set loaded;
+    t_dxf_importer importer;
+    importer.linking_distance = 0.001;
+    importer.on_done = [&loaded](t_dxf_importer& done) { add_dxf_contours(done.layers, loaded); };
+    import_dxf_shapes_from_memory(importer, plates_with_islands(count));
+    const int plates = count / 3;
+    for (int k = 0; k < plates && again > 0; ++k) {
+        const t_contour& window = *loaded.contours[static_cast<size_t>(3 * k + 1)];
+        if (again == 2) {
+            loaded.append(window.shape);
+            continue;
+        }
+        t_shape circle;
+        circle.circle.emplace();
+        circle.circle->radius = 40;
+        circle.circle->centre_x = (k % 30) * 120.0 + 50;
+        circle.circle->centre_y = (k / 30) * 120.0 + 50;
+        loaded.append(circle);
+    }
+    loaded.update_bounding_box();
+    std::vector<const t_shape*> shapes;
+    std::vector<t_outline_edges> edges(loaded.contours.size());
+    for (size_t i = 0; i < loaded.contours.size(); ++i) {
+        shapes.push_back(&loaded.contours[i]->shape);
+        outline_edges_of(loaded.contours[i]->shape, edges[i]);
+    }
+    std::vector<uint8_t> copies;
+    int32_t found = 0;
+    for (auto _ : state) {
+        found = mark_repeated_contours(shapes, edges, copies);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["contours"] = static_cast<double>(shapes.size());
+    state.counters["copies"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FindContoursDrawnTwice)
+    ->ArgNames({"contours", "again"})
+    ->Args({2001, 0})
+    ->Args({2001, 1})
+    ->Args({2001, 2})
+    ->Unit(benchmark::kMillisecond);
 
 // The linking alone, with the index and with the plain scan of every segment (which must
 // agree).

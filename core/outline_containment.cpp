@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/arc_geometry.h"
 #include "core/tolerances.h"
@@ -68,6 +69,18 @@ void add_drawn_polygon(std::vector<t_edge_geometry>& edges, const t_polygon& pol
     }
 }
 
+// Calls f(angle, point) for each direction toward +x, +y, -x, -y that the arc passes: its
+// extremes, which bound its box.
+template <class F>
+void for_each_extreme(const t_edge_geometry& e, F f)
+{
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const double angle = quarter * k_pi / 2.0;
+        if (arc_holds_angle(e, angle, 1e-12))
+            f(angle, arc_point(e, angle));
+    }
+}
+
 // The box of the drawn edges, an arc's extremes included; empty when there is no edge.
 void box_the_edges(t_outline_edges& out)
 {
@@ -76,13 +89,8 @@ void box_the_edges(t_outline_edges& out)
     for (const t_edge_geometry& e : out.edges) {
         widen(out, e.a);
         widen(out, e.b);
-        if (!e.arc)
-            continue;
-        for (int quarter = 0; quarter < 4; ++quarter) {
-            const double angle = quarter * k_pi / 2.0;
-            if (arc_holds_angle(e, angle, 1e-12))
-                widen(out, arc_point(e, angle));
-        }
+        if (e.arc)
+            for_each_extreme(e, [&out](double, const t_point& p) { widen(out, p); });
     }
     if (out.edges.empty()) {
         out.min_x = out.min_y = 0.0;
@@ -265,6 +273,61 @@ t_probe_box probe_box_of(const t_shape& shape)
 
 namespace {
 
+// The step in which an arc's points between its breaks are looked at: a circle within tol
+// of another everywhere but between two points this far apart strays from it by at most
+// 1 - cos(7.5°), under 1 %, of the distance between their centres.
+constexpr double k_arc_look_step = k_pi / 12.0;
+
+double distance_to_outline(const t_outline_edges& outline, const t_point& p)
+{
+    double nearest = HUGE_VAL;
+    for (const t_edge_geometry& f : outline.edges)
+        nearest = std::min(nearest, distance_to_edge(f, p));
+    return nearest;
+}
+
+// Every point of a's edges lies within tol of b's edges. Each edge of a is looked at at its
+// ends, at its extremes (so that a's box lies within tol of b's) and between them, a straight
+// edge midway, an arc every k_arc_look_step. Called both ways round, this finds every way two
+// outlines part: where b leaves a, one of b's vertices or b's edge between them lies off a, and
+// the other way round.
+bool lies_along(const t_outline_edges& a, const t_outline_edges& b, double tol)
+{
+    if (a.empty() || b.empty())
+        return false;
+    const auto near = [&b, tol](const t_point& p) { return distance_to_outline(b, p) <= tol; };
+    // The vertices first: most pairs that differ do so at a vertex.
+    for (const t_edge_geometry& e : a.edges)
+        if (!near(e.a) || !near(e.b))
+            return false;
+    std::vector<double> breaks;
+    for (const t_edge_geometry& e : a.edges) {
+        breaks.assign({0.0, 1.0});
+        const double sweep = std::fabs(e.sweep);
+        if (e.arc) {
+            bool extremes_near = true;
+            for_each_extreme(e, [&](double angle, const t_point& p) {
+                extremes_near = extremes_near && near(p);
+                breaks.push_back(std::min(1.0, arc_turn_to(e, angle) / sweep));
+            });
+            if (!extremes_near)
+                return false;
+        }
+        std::sort(breaks.begin(), breaks.end());
+        for (size_t k = 0; k + 1 < breaks.size(); ++k) {
+            const double from = breaks[k];
+            const double to = breaks[k + 1];
+            if (!(to > from))
+                continue;
+            const int steps = e.arc ? std::max(2, static_cast<int>(std::ceil((to - from) * sweep / k_arc_look_step))) : 2;
+            for (int step = 1; step < steps; ++step)
+                if (!near(edge_point_at(e, from + (to - from) * step / steps)))
+                    return false;
+        }
+    }
+    return true;
+}
+
 bool near_point(const t_point& a, const t_point& b, double tol)
 {
     return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
@@ -295,9 +358,8 @@ bool same_walk(const t_polygon& a, const t_polygon& b, size_t first, bool backwa
     return true;
 }
 
-}  // namespace
-
-bool same_contour(const t_shape& a, const t_shape& b, double tol)
+// The same vertices and edges, or circles of the same centre and radius: each within tol.
+bool drawn_alike(const t_shape& a, const t_shape& b, double tol)
 {
     if (a.circle && !a.polygon && b.circle && !b.polygon)
         return std::fabs(a.circle->radius - b.circle->radius) <= tol && centre_distance(*a.circle, *b.circle) <= tol;
@@ -317,35 +379,91 @@ bool same_contour(const t_shape& a, const t_shape& b, double tol)
     return false;
 }
 
+bool same_contour(const t_shape& a, const t_outline_edges& a_edges, const t_shape& b, const t_outline_edges& b_edges,
+                  double tol)
+{
+    return drawn_alike(a, b, tol) || (lies_along(a_edges, b_edges, tol) && lies_along(b_edges, a_edges, tol));
+}
+
+// The boxes of two shapes the same contour may have in common, on each side within `bound`.
+struct t_side_box {
+    double min_x, min_y, max_x, max_y;
+};
+
+bool boxes_agree(const t_side_box& a, const t_side_box& b, double bound)
+{
+    return std::fabs(a.min_x - b.min_x) <= bound && std::fabs(a.min_y - b.min_y) <= bound &&
+           std::fabs(a.max_x - b.max_x) <= bound && std::fabs(a.max_y - b.max_y) <= bound;
+}
+
+}  // namespace
+
+bool same_contour(const t_shape& a, const t_shape& b, double tol)
+{
+    return same_contour(a, outline_edges_of(a), b, outline_edges_of(b), tol);
+}
+
 int32_t mark_repeated_contours(const std::vector<const t_shape*>& shapes, const std::vector<t_outline_edges>& edges,
                                std::vector<uint8_t>& copies)
 {
     const size_t n = shapes.size();
     copies.assign(n, 0);
-    std::vector<uint32_t> by_x(n);
-    for (size_t s = 0; s < n; ++s)
-        by_x[s] = static_cast<uint32_t>(s);
-    std::sort(by_x.begin(), by_x.end(), [&edges](uint32_t a, uint32_t b) {
-        return edges[a].min_x < edges[b].min_x || (edges[a].min_x == edges[b].min_x && a < b);
-    });
     const double d = k_size_tolerance;
-    // Whether s repeats o: an earlier shape, not itself a copy, whose box agrees.
-    const auto repeats = [&](size_t s, size_t o) {
-        const t_outline_edges& a = edges[s];
-        const t_outline_edges& b = edges[o];
-        return o < s && !copies[o] && std::fabs(a.max_x - b.max_x) <= d && std::fabs(a.min_y - b.min_y) <= d &&
-               std::fabs(a.max_y - b.max_y) <= d && same_contour(*shapes[s], *shapes[o], d);
+    // Two boxes per shape, each bounding the pairs one branch of same_contour can accept: a
+    // shape drawn alike has its vertices (a circle its centre) within d of the other's; one
+    // lying along the other has its drawn box within d of the other's, its extremes being
+    // looked at. Beyond d, the bound leaves room for the rounding of the boxes and distances,
+    // so that the boxes never turn away a pair the full rule takes.
+    std::vector<t_side_box> vertex_box(n), drawn_box(n);
+    double scale = 1.0;
+    for (size_t s = 0; s < n; ++s) {
+        const t_probe_box p = probe_box_of(*shapes[s]);
+        vertex_box[s] = {p.min_x, p.min_y, p.max_x, p.max_y};
+        const t_outline_edges& e = edges[s];
+        drawn_box[s] = {e.min_x, e.min_y, e.max_x, e.max_y};
+        if (!e.empty())
+            scale = std::max({scale, std::fabs(e.min_x), std::fabs(e.min_y), std::fabs(e.max_x), std::fabs(e.max_y),
+                              std::fabs(p.min_x), std::fabs(p.min_y), std::fabs(p.max_x), std::fabs(p.max_y)});
+    }
+    const double bound = d + 64.0 * std::numeric_limits<double>::epsilon() * scale;
+    // Each box kind sorted by its smallest x: the shapes a shape may repeat are its neighbours
+    // there within the bound.
+    struct t_sweep {
+        const std::vector<t_side_box>& boxes;
+        std::vector<uint32_t> order;
+        std::vector<uint32_t> rank;
     };
+    std::array<t_sweep, 2> sweeps{t_sweep{vertex_box, {}, {}}, t_sweep{drawn_box, {}, {}}};
+    for (t_sweep& sweep : sweeps) {
+        sweep.order.resize(n);
+        for (size_t s = 0; s < n; ++s)
+            sweep.order[s] = static_cast<uint32_t>(s);
+        const std::vector<t_side_box>& boxes = sweep.boxes;
+        std::sort(sweep.order.begin(), sweep.order.end(), [&boxes](uint32_t a, uint32_t b) {
+            return boxes[a].min_x < boxes[b].min_x || (boxes[a].min_x == boxes[b].min_x && a < b);
+        });
+        sweep.rank.resize(n);
+        for (size_t k = 0; k < n; ++k)
+            sweep.rank[sweep.order[k]] = static_cast<uint32_t>(k);
+    }
+    // In drawing order, so that of the shapes drawn alike the first is kept whatever their
+    // places: s repeats an earlier shape, not itself a copy.
     int32_t count = 0;
-    for (size_t k = 0; k < n; ++k) {
-        const size_t s = by_x[k];
+    for (size_t s = 0; s < n; ++s) {
         if (edges[s].empty())
             continue;
-        // The shapes that may repeat s are its neighbours in x, on either side.
-        for (size_t m = k; m-- > 0 && edges[s].min_x - edges[by_x[m]].min_x <= d && !copies[s];)
-            copies[s] = repeats(s, by_x[m]) ? 1 : 0;
-        for (size_t m = k + 1; m < n && edges[by_x[m]].min_x - edges[s].min_x <= d && !copies[s]; ++m)
-            copies[s] = repeats(s, by_x[m]) ? 1 : 0;
+        const auto repeats = [&](const t_sweep& sweep, size_t o) {
+            return o < s && !copies[o] && !edges[o].empty() && boxes_agree(sweep.boxes[s], sweep.boxes[o], bound) &&
+                   same_contour(*shapes[s], edges[s], *shapes[o], edges[o], d);
+        };
+        for (const t_sweep& sweep : sweeps) {
+            const size_t k = sweep.rank[s];
+            const double x = sweep.boxes[s].min_x;
+            for (size_t m = k; m-- > 0 && x - sweep.boxes[sweep.order[m]].min_x <= bound && !copies[s];)
+                copies[s] = repeats(sweep, sweep.order[m]) ? 1 : 0;
+            for (size_t m = k + 1; m < n && sweep.boxes[sweep.order[m]].min_x - x <= bound && !copies[s]; ++m)
+                copies[s] = repeats(sweep, sweep.order[m]) ? 1 : 0;
+        }
         count += copies[s];
     }
     return count;

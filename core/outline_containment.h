@@ -66,14 +66,22 @@ struct t_probe_box {
 };
 t_probe_box probe_box_of(const t_shape& shape);
 
-// The same contour drawn twice: two circles of the same centre and radius, or two polygons
-// with the same vertices and edges (an arc with the same centre and turning the same way), in
-// either direction and from any starting vertex, all within `tol`. A contour drawn twice
-// encloses nothing between its copies, so it counts once.
+// The same contour drawn twice, whatever vertices or form it was drawn with: every point of
+// each outline, as drawn, lies within `tol` of the other, so each lies inside the other within
+// `tol` (a circle and the same circle drawn as two or three arcs, a square and the same square
+// with a vertex in the middle of a side, either drawn the other way round or from another
+// vertex). Two shapes with the same vertices and edges (an arc with the same centre and
+// turning the same way, walked in either direction from any vertex), or two circles of the
+// same centre and radius, each within `tol`, are the same contour too, also where an arc's
+// rounded end vertex leaves its two drawn forms further apart. A contour drawn twice encloses
+// nothing between its copies, so it counts once.
 bool same_contour(const t_shape& a, const t_shape& b, double tol);
 
-// Marks every shape that repeats an earlier one in the list (same_contour within
-// k_size_tolerance, the later of the two being the copy) and returns how many: copies[s] = 1.
-// `edges` are outline_edges_of each shape; only shapes whose boxes agree are compared.
+// Marks every shape that repeats an earlier one in the list, not itself a copy (same_contour
+// within k_size_tolerance; of the shapes that are one contour the first is kept, the later
+// ones are its copies), and returns how many: copies[s] = 1. `edges` are outline_edges_of each
+// shape. Only shapes whose boxes agree are compared (their vertices' boxes, or the boxes of
+// their drawn edges, within the tolerance and a rounding), which turns away no pair that
+// same_contour takes.
 int32_t mark_repeated_contours(const std::vector<const t_shape*>& shapes, const std::vector<t_outline_edges>& edges,
                                std::vector<uint8_t>& copies);

@@ -117,6 +117,7 @@ struct t_piece {
 struct t_judgement {
     size_t pieces = 0;
     size_t holes = 0;
+    double material = 0.0;  // mm² of every piece's outline less its holes
     std::vector<std::string> problems;
 };
 
@@ -214,6 +215,7 @@ t_judgement judge_file(const fs::path& file, const t_nested_sheet& sheet) {
             p.material = rest;
         }
     }
+    for (const t_piece& p : pieces) result.material += bg::area(p.material);
     std::vector<t_bmulti> inner(pieces.size());
     std::vector<t_bbox> boxes(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -332,9 +334,11 @@ int64_t write_project(const t_confirmed& confirmed, double cutter, double length
     return quantity_demanded(m.parts);
 }
 
-// Runs the batch from `in` to `out`, exports every sheet of `out` and judges each file.
+// Runs the batch from `in` to `out`, exports every sheet of `out` and judges each file;
+// `material` (when given) gets the area the pieces cover, each file counted as often as its
+// sheet is cut.
 std::vector<std::string> run_export_and_judge(const t_scratch_dir& dir, const std::string& in, const std::string& out,
-                                              int64_t pieces) {
+                                              int64_t pieces, double* material = nullptr) {
     std::vector<std::string> problems;
     const t_process_result run = run_velmora({in, out}, dir.path(), 300.0);
     EXPECT_TRUE(run.exited && run.exit_code == 0) << run.describe();
@@ -357,12 +361,21 @@ std::vector<std::string> run_export_and_judge(const t_scratch_dir& dir, const st
     for (size_t i = 0; i < sheets.size(); ++i) {
         const t_judgement judged = judge_file(folder / ("sheet_" + std::to_string(i + 1) + ".dxf"), sheets[i]);
         EXPECT_EQ(judged.pieces, sheets[i].pieces.size()) << "sheet " << i + 1;
+        if (material) *material += judged.material * sheets[i].quantity;
         problems.insert(problems.end(), judged.problems.begin(), judged.problems.end());
     }
     return problems;
 }
 
 // ---- the cases ----
+
+// A plate 60 x 60 whose square hole 20 x 20 is drawn twice: as four LINEs and as a polyline
+// with a vertex in the middle of its bottom side.
+std::string square_hole_drawn_again() {
+    using namespace dxf_test;
+    return drawing(square_lines(0, 0, 60) + square_lines(20, 20, 20) +
+                   lwpolyline({{20, 20}, {30, 20}, {40, 20}, {40, 40}, {20, 40}}, 1));
+}
 
 // A frame 300 x 140 with two windows: in the first an island (a disc), in the second a square
 // island with a round hole that holds a small disc. Each island is a part of its own.
@@ -377,11 +390,12 @@ std::string two_windows_with_islands() {
 
 struct t_island_case {
     std::string name;
-    std::string fixture;  // in tests/data/dxf; else the two windows
+    std::string fixture;  // in tests/data/dxf; else a drawing written here (drawing_named)
     std::vector<int> holes;  // of the rows OK writes, and of the parts the import makes
     double cutter;
     double sheet_length, sheet_width;
     bool drawn_twice = false;  // Load names contours left out as copies
+    double part_area = 0.0;    // mm² of one of each part, when checked
 };
 
 void PrintTo(const t_island_case& c, std::ostream* out) { *out << c.name; }
@@ -393,9 +407,9 @@ TEST_P(BatchDrawnIslands, NoCutPathRunsThroughAPieceNestedInAWindow) {
     const t_island_case& c = GetParam();
     t_scratch_dir dir;
     fs::path drawing;
-    if (c.fixture.empty()) {
+    if (c.fixture.empty() || c.fixture == "square_hole_drawn_again") {
         drawing = dir / "islands.dxf";
-        write_file(drawing, two_windows_with_islands());
+        write_file(drawing, c.fixture.empty() ? two_windows_with_islands() : square_hole_drawn_again());
     } else {
         drawing = data_dir().parent_path() / "dxf" / c.fixture;
     }
@@ -406,8 +420,11 @@ TEST_P(BatchDrawnIslands, NoCutPathRunsThroughAPieceNestedInAWindow) {
     EXPECT_EQ(confirmed.imported_holes, c.holes);
     const int64_t pieces = write_project(confirmed, c.cutter, c.sheet_length, c.sheet_width, dir);
     ASSERT_GT(pieces, 0);
-    const std::vector<std::string> first = run_export_and_judge(dir, "in.xml", "out.xml", pieces);
+    double material = 0.0;
+    const std::vector<std::string> first = run_export_and_judge(dir, "in.xml", "out.xml", pieces, &material);
     EXPECT_TRUE(first.empty()) << listed(first);
+    // Three of each part: a hole drawn twice is taken off once.
+    if (c.part_area > 0.0) EXPECT_NEAR(material, 3.0 * c.part_area, 0.1) << "mm² of material";
     const std::vector<std::string> again = run_export_and_judge(dir, "out.xml", "again.xml", pieces);
     EXPECT_TRUE(again.empty()) << listed(again);
 }
@@ -432,8 +449,18 @@ INSTANTIATE_TEST_SUITE_P(
         t_island_case{"bay_disc_cutter_0", "bay_disc.dxf", {0, 0}, 0.0, 110, 110},
         t_island_case{"bay_disc_cutter_2", "bay_disc.dxf", {0, 0}, 2.0, 110, 110},
         // The plate with its hole, drawn twice, once.
-        t_island_case{"circle_drawn_twice_cutter_0", "circle_drawn_twice.dxf", {1}, 0.0, 110, 110, true},
-        t_island_case{"circle_drawn_twice_cutter_2", "circle_drawn_twice.dxf", {1}, 2.0, 110, 110, true}),
+        t_island_case{"circle_drawn_twice_cutter_0", "circle_drawn_twice.dxf", {1}, 0.0, 110, 110, true,
+                      3600.0 - 400.0 * k_pi},
+        t_island_case{"circle_drawn_twice_cutter_2", "circle_drawn_twice.dxf", {1}, 2.0, 110, 110, true,
+                      3600.0 - 400.0 * k_pi},
+        // The plate with its hole, drawn as a circle and as two arcs, once; a square hole drawn
+        // again with an extra vertex, once.
+        t_island_case{"circle_and_arcs_twice_cutter_0", "circle_and_arcs_twice.dxf", {1}, 0.0, 110, 110, true,
+                      3600.0 - 400.0 * k_pi},
+        t_island_case{"circle_and_arcs_twice_cutter_2", "circle_and_arcs_twice.dxf", {1}, 2.0, 110, 110, true,
+                      3600.0 - 400.0 * k_pi},
+        t_island_case{"square_hole_drawn_again_cutter_0", "square_hole_drawn_again", {1}, 0.0, 110, 110, true, 3200.0},
+        t_island_case{"square_hole_drawn_again_cutter_2", "square_hole_drawn_again", {1}, 2.0, 110, 110, true, 3200.0}),
     [](const auto& info) { return info.param.name; });
 
 // A project stored with a part that holds a hole inside another of its holes (an island kept as

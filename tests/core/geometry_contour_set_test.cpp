@@ -64,6 +64,17 @@ TEST(geometry_contour_set, contours_become_part_shapes) {
     const t_shape bay_plate = polygon_shape(plate);
     const t_shape plate_60 = rectangle_shape(0, 0, 60, 60);
     const t_shape hole_60 = circle_shape(30, 30, 20);
+    t_polygon two_arcs = make_polygon({{50, 30}, {10, 30}});
+    make_arc(two_arcs, 0, 30, 30, 0);
+    make_arc(two_arcs, 1, 30, 30, 0);
+    const t_shape hole_of_arcs = polygon_shape(two_arcs);
+    const double third = 2.0 * 3.141592653589793 / 3.0;
+    t_polygon three_arcs = make_polygon({{30, 10}, {30 + 20 * std::sin(third), 30 - 20 * std::cos(third)},
+                                         {30 - 20 * std::sin(third), 30 - 20 * std::cos(third)}});
+    for (size_t k = 0; k < 3; ++k) make_arc(three_arcs, k, 30, 30, 0);
+    const t_shape hole_of_three_arcs = polygon_shape(three_arcs);
+    const t_shape square_hole = rectangle_shape(20, 20, 20, 20);
+    const t_shape square_hole_five = polygon_shape(make_polygon({{40, 40}, {20, 40}, {20, 20}, {30, 20}, {40, 20}}));
     const std::vector<t_parts_case> cases = {
         {"rectangle with two holes", {big, hole_a, hole_b}, 1, {{0, 1, 2}}},
         {"holes listed before the outline", {hole_a, hole_b, big}, 1, {{2, 0, 1}}},
@@ -95,6 +106,14 @@ TEST(geometry_contour_set, contours_become_part_shapes) {
           circle_shape(30, 0, 5), circle_shape(30, 0, 10)},
          2, {{0, 2}, {3, 4}}},
         {"a circle drawn three times", {hole_b, hole_b, hole_b}, 1, {{0}}},
+        // Drawn again in another form: still one contour, the first drawn kept.
+        {"hole drawn as a circle and as two arcs", {plate_60, hole_60, hole_of_arcs}, 1, {{0, 1}}},
+        {"hole drawn as two arcs and as a circle", {plate_60, hole_of_arcs, hole_60}, 1, {{0, 1}}},
+        {"hole drawn as two arcs and as three", {plate_60, hole_of_arcs, hole_of_three_arcs}, 1, {{0, 1}}},
+        {"square hole drawn again with a vertex in the middle of a side",
+         {plate_60, square_hole, square_hole_five}, 1, {{0, 1}}},
+        {"window of arcs drawn again as a circle, its island kept",
+         {frame_100, window_of_arcs, circle_shape(50, 50, 30), circle_shape(50, 50, 40)}, 1, {{0, 1}, {2}}},
         {"no contours", {}, 0, {}},
     };
     for (const t_parts_case& c : cases) {

@@ -2,9 +2,13 @@
 // (outward arcs), bays (inward arcs) and windows drawn as arcs, and contours drawn twice.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/arc_geometry.h"
 #include "core/outline_containment.h"
 #include "core/tolerances.h"
 #include "tests/core/geometry_test_shapes.h"
@@ -141,13 +145,195 @@ TEST(outline_containment, the_same_contour_drawn_twice) {
         {"the same circle", circle_shape(30, 30, 20), circle_shape(30, 30, 20 + 1e-7), true},
         {"a circle of another radius", circle_shape(30, 30, 20), circle_shape(30, 30, 21), false},
         {"a circle about another centre", circle_shape(30, 30, 20), circle_shape(30, 31, 20), false},
-        {"a circle and the window of arcs on it", circle_shape(50, 50, 40), polygon_shape(window_of_arcs()), false},
+        {"a circle and the window of arcs on it", circle_shape(50, 50, 40), polygon_shape(window_of_arcs()), true},
         {"empty shapes", t_shape{}, t_shape{}, false},
     };
     for (const t_shape_case& c : cases) {
         EXPECT_EQ(same_contour(c.inner, c.outer, k_size_tolerance), c.inside) << c.name;
         EXPECT_EQ(same_contour(c.outer, c.inner, k_size_tolerance), c.inside) << c.name << " (swapped)";
     }
+}
+
+// A circle about (cx, cy) of radius r drawn as `count` arcs between vertices on it, the first
+// at `first` radians, turning counter-clockwise (or clockwise).
+t_polygon circle_of_arcs(double cx, double cy, double r, int count, double first, bool clockwise = false) {
+    t_polygon p(count);
+    for (int k = 0; k < count; ++k) {
+        const double angle = first + (clockwise ? -1.0 : 1.0) * 2.0 * k_pi * k / count;
+        p.vertices[static_cast<size_t>(k)].x = cx + r * std::cos(angle);
+        p.vertices[static_cast<size_t>(k)].y = cy + r * std::sin(angle);
+    }
+    p.update_edges();
+    for (int k = 0; k < count; ++k) make_arc(p, static_cast<size_t>(k), cx, cy, clockwise ? 1 : 0);
+    return p;
+}
+
+// A square 20 x 20 at (20, 20) with a vertex in the middle of its bottom side, `off` above it.
+t_polygon square_with_middle_vertex(double off) {
+    return make_polygon({{20, 20}, {30, 20 + off}, {40, 20}, {40, 40}, {20, 40}});
+}
+
+// The bracket whose rounded end is drawn as two quarter arcs, meeting at its far point.
+t_polygon rounded_end_of_two_arcs() {
+    t_polygon p = make_polygon({{0, 0}, {60, 0}, {80, 20}, {60, 40}, {0, 40}});
+    make_arc(p, 1, 60, 20, 0);
+    make_arc(p, 2, 60, 20, 0);
+    return p;
+}
+
+// The same contour in another form: other vertices, arcs for a circle, a circle for arcs.
+// Each is the same drawn outline, or strays from it far beyond any tolerance.
+TEST(outline_containment, one_contour_drawn_again_in_another_form) {
+    const t_polygon square = make_polygon({{20, 20}, {40, 20}, {40, 40}, {20, 40}});
+    t_polygon half_disc = make_polygon({{90, 50}, {10, 50}});  // the window's upper arc, its diameter
+    make_arc(half_disc, 0, 50, 50, 0);
+    const std::vector<t_shape_case> cases = {
+        {"a circle and the same circle as three arcs", circle_shape(50, 50, 40),
+         polygon_shape(circle_of_arcs(50, 50, 40, 3, 0.3)), true},
+        {"a circle as two arcs and again as three", polygon_shape(window_of_arcs()),
+         polygon_shape(circle_of_arcs(50, 50, 40, 3, 1.0)), true},
+        {"a circle as two arcs and again as four, clockwise", polygon_shape(window_of_arcs()),
+         polygon_shape(circle_of_arcs(50, 50, 40, 4, 0.7, true)), true},
+        {"a circle as one closed arc and as seven", polygon_shape(circle_of_arcs(50, 50, 40, 1, 2.0)),
+         polygon_shape(circle_of_arcs(50, 50, 40, 7, -1.0)), true},
+        {"a square and again with a vertex in the middle of a side", polygon_shape(square),
+         polygon_shape(square_with_middle_vertex(0)), true},
+        {"the same, the other way round and from another vertex", polygon_shape(square),
+         polygon_shape(started_at(reversed(square_with_middle_vertex(0)), 3)), true},
+        {"a rounded end and again as two quarter arcs", polygon_shape(rounded_end()),
+         polygon_shape(reversed(rounded_end_of_two_arcs())), true},
+        {"a circle and again as three arcs, a tenth of the tolerance off",
+         circle_shape(50, 50, 40), polygon_shape(circle_of_arcs(50 + 1e-7, 50, 40, 3, 0.3)), true},
+        {"a circle and again as three arcs, a hundred times the size", circle_shape(5000, 5000, 4000),
+         polygon_shape(circle_of_arcs(5000, 5000, 4000, 3, 0.3)), true},
+        {"a square and again with a middle vertex, ten thousand times the size",
+         rectangle_shape(2e5, 2e5, 2e5, 2e5),
+         polygon_shape(make_polygon({{2e5, 2e5}, {3e5, 2e5}, {4e5, 2e5}, {4e5, 4e5}, {2e5, 4e5}})), true},
+        // Not the same contour.
+        {"a circle and arcs of a radius 1e-5 larger", circle_shape(50, 50, 40),
+         polygon_shape(circle_of_arcs(50, 50, 40 + 1e-5, 3, 0.3)), false},
+        {"a circle and a half disc, its vertices on the circle", circle_shape(50, 50, 40), polygon_shape(half_disc),
+         false},
+        {"a circle and the twelve-gon through its points", circle_shape(50, 50, 40),
+         polygon_shape([] {
+             const t_polygon arcs = circle_of_arcs(50, 50, 40, 12, 0.0);
+             t_polygon p(12);
+             p.vertices = arcs.vertices;
+             p.update_edges();
+             return p;
+         }()),
+         false},
+        // Its vertices at 90, 210 and 330 degrees, 30 degrees from its extremes in x.
+        {"a circle as three arcs and again moved by 1.005 tolerances, off at its extremes alone",
+         polygon_shape(circle_of_arcs(50, 50, 40, 3, k_pi / 2)),
+         polygon_shape(circle_of_arcs(50 + 1.005 * k_size_tolerance, 50, 40, 3, k_pi / 2)), false},
+        {"a square and one whose middle vertex stands 1e-5 off its side", polygon_shape(square),
+         polygon_shape(square_with_middle_vertex(1e-5)), false},
+        {"a square and one whose middle vertex stands 1e-5 inside", polygon_shape(square),
+         polygon_shape(square_with_middle_vertex(-1e-5)), false},
+        {"a rounded end and its bracket without it", polygon_shape(rounded_end_of_two_arcs()),
+         rectangle_shape(0, 0, 60, 40), false},
+        {"a rounded end and its end arcing inward", polygon_shape(rounded_end_of_two_arcs()),
+         polygon_shape([] {
+             t_polygon p = rounded_end();
+             make_arc(p, 1, 60, 20, 1);
+             return p;
+         }()),
+         false},
+    };
+    for (const t_shape_case& c : cases) {
+        EXPECT_EQ(same_contour(c.inner, c.outer, k_size_tolerance), c.inside) << c.name;
+        EXPECT_EQ(same_contour(c.outer, c.inner, k_size_tolerance), c.inside) << c.name << " (swapped)";
+        // The copy search finds the later of the two, whichever form comes first.
+        for (const bool swapped : {false, true}) {
+            const std::vector<const t_shape*> shapes = swapped ? std::vector<const t_shape*>{&c.outer, &c.inner}
+                                                               : std::vector<const t_shape*>{&c.inner, &c.outer};
+            const std::vector<t_outline_edges> edges{outline_edges_of(*shapes[0]), outline_edges_of(*shapes[1])};
+            std::vector<uint8_t> copies;
+            EXPECT_EQ(mark_repeated_contours(shapes, edges, copies), c.inside ? 1 : 0) << c.name;
+            EXPECT_EQ(copies, (std::vector<uint8_t>{0, static_cast<uint8_t>(c.inside)})) << c.name;
+        }
+    }
+}
+
+// The copy search looks only at shapes whose boxes agree; it must answer as same_contour does
+// for every pair, one rounding either side of the tolerance included, far from the origin too.
+TEST(outline_containment, the_copy_search_answers_as_same_contour_at_the_bound) {
+    const double d = k_size_tolerance;
+    struct t_pair_case {
+        std::string name;
+        t_shape first;
+        t_shape again;  // the same contour moved by `off` (or grown by it)
+    };
+    std::vector<t_pair_case> cases;
+    for (const double origin : {0.0, 1e5}) {
+        const std::string far = origin == 0.0 ? "" : " far out";
+        // The tolerance, and a rounding of the coordinates (or of the tolerance) either side.
+        const double ulp = std::nextafter(origin + 90.0, HUGE_VAL) - (origin + 90.0);
+        std::vector<double> offs{0.5 * d, std::nextafter(d, 0.0), d, std::nextafter(d, 1.0), 0.995 * d, 1.005 * d,
+                                 1.5 * d, 3.0 * d};
+        for (int k = -6; k <= 6; ++k) offs.push_back(d + k * ulp);
+        for (const double off : offs) {
+            std::ostringstream text;
+            text.precision(17);
+            text << " by " << off << far;
+            const std::string by = text.str();
+            t_polygon moved_square = square_with_middle_vertex(0);
+            moved_square.translate(origin + off, origin);
+            t_polygon square = make_polygon({{20, 20}, {40, 20}, {40, 40}, {20, 40}});
+            square.translate(origin, origin);
+            cases.push_back({"square, moved" + by, polygon_shape(square), polygon_shape(moved_square)});
+            cases.push_back({"circle as arcs, grown" + by, circle_shape(origin + 50, origin + 50, 40),
+                             polygon_shape(circle_of_arcs(origin + 50, origin + 50, 40 + off, 3, 0.3))});
+            cases.push_back({"circle, moved and grown" + by, circle_shape(origin + 50, origin + 50, 40),
+                             circle_shape(origin + 50 + off, origin + 50, 40 + off)});
+            cases.push_back({"circle, moved" + by, circle_shape(origin + 50, origin + 50, 40),
+                             circle_shape(origin + 50 + off, origin + 50, 40)});
+            cases.push_back({"circle as three arcs, moved" + by,
+                             polygon_shape(circle_of_arcs(origin + 50, origin + 50, 40, 3, k_pi / 2)),
+                             polygon_shape(circle_of_arcs(origin + 50 + off, origin + 50, 40, 3, k_pi / 2))});
+            // The same vertices and arc, the other way round, its end vertex `off` x 5 off the
+            // circle (a rounded file): the two draw the arc about radii that differ by that.
+            t_polygon bracket = rounded_end();
+            bracket.vertices[2].y += 5.0 * off;
+            bracket.translate(origin, origin);
+            cases.push_back({"bracket with a rounded arc end, reversed" + by, polygon_shape(bracket),
+                             polygon_shape(reversed(bracket))});
+        }
+    }
+    // Pairs a search of near-bound pairs found where the boxes part by more than the tolerance
+    // while every point lies within it (a rounding of the coordinates either way): a circle and
+    // three arcs, or three arcs and three others, moved by the tolerance and k roundings.
+    struct t_found {
+        double origin, r;
+        int k;
+        int kind;  // 0 a circle and arcs, 1 arcs and arcs, 2 arcs and a circle
+        double first;
+    };
+    for (const t_found& f : {t_found{1575000, 101.67, -1, 1, 5.6834000000000007},
+                             t_found{19220, 835.94000000000005, -1, 0, 3.89988},
+                             t_found{1869000, 141.06999999999999, -1, 0, 4.1887600000000003},
+                             t_found{1833000, 357.29000000000002, 0, 2, 5.7587600000000005}}) {
+        const double off = d + f.k * (std::nextafter(f.origin + f.r, HUGE_VAL) - (f.origin + f.r));
+        const t_shape first = f.kind == 0 ? circle_shape(f.origin, f.origin, f.r)
+                                          : polygon_shape(circle_of_arcs(f.origin, f.origin, f.r, 3, f.first));
+        const t_shape again = f.kind == 2 ? circle_shape(f.origin + off, f.origin, f.r)
+                                          : polygon_shape(circle_of_arcs(f.origin + off, f.origin, f.r, 3, f.first + 0.5));
+        cases.push_back({"found at " + std::to_string(f.origin), first, again});
+    }
+    int same = 0;
+    for (const t_pair_case& c : cases) {
+        const std::vector<const t_shape*> shapes{&c.first, &c.again};
+        const std::vector<t_outline_edges> edges{outline_edges_of(c.first), outline_edges_of(c.again)};
+        std::vector<uint8_t> copies;
+        mark_repeated_contours(shapes, edges, copies);
+        const bool rule = same_contour(c.again, c.first, d);
+        EXPECT_EQ(copies[1] == 1, rule) << c.name;
+        same += rule ? 1 : 0;
+    }
+    // Both answers came up: the cases straddle the bound.
+    EXPECT_GT(same, 0);
+    EXPECT_LT(same, static_cast<int>(cases.size()));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // and an independent even-odd classification of the contours, their arcs finely flattened, by
 // Boost.Geometry. The drawings hold outlines whose edges arc outward (bulges) and inward (bays),
 // contours in the bulges and bays, windows (some drawn as two half arcs) with islands, islands
-// with holes, and contours drawn twice, some the other way round: a copy counts once.
+// with holes, and contours drawn twice, some the other way round, some in another form (a circle
+// as two to four arcs, arcs as a circle, a side split by an extra vertex): a copy counts once.
 #include <gtest/gtest.h>
 
 #include <boost/geometry.hpp>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -56,6 +58,65 @@ t_contour_spec reversed(const t_contour_spec& c) {
         r.points[i].bulge = -c.points[(2 * n - 2 - i) % n].bulge;
     }
     return r;
+}
+
+// The contour drawn again in another form. A circle as 2 to 4 arcs from any angle, either way
+// round; arcs on one circle (the window of two half arcs) as a circle; a polyline with one edge
+// split at its middle, an arc into two arcs of the same circle.
+t_contour_spec in_another_form(const t_contour_spec& c, std::mt19937& rng) {
+    if (c.circle) {
+        std::uniform_int_distribution<int> arcs(2, 4), way(0, 1);
+        std::uniform_real_distribution<double> first(0.0, 2.0 * k_pi);
+        const int n = arcs(rng);
+        const double from = first(rng), turn = way(rng) ? 1.0 : -1.0;
+        t_contour_spec out;
+        for (int k = 0; k < n; ++k) {
+            const double a = from + turn * 2.0 * k_pi * k / n;
+            out.points.push_back({c.cx + c.r * std::cos(a), c.cy + c.r * std::sin(a), turn * std::tan(k_pi / (2.0 * n))});
+        }
+        return out;
+    }
+    if (c.points.size() == 2 && c.points[0].bulge == 1.0 && c.points[1].bulge == 1.0)
+        return circle_spec((c.points[0].x + c.points[1].x) / 2.0, (c.points[0].y + c.points[1].y) / 2.0,
+                           std::fabs(c.points[1].x - c.points[0].x) / 2.0);
+    t_contour_spec out = c;
+    std::uniform_int_distribution<size_t> which(0, c.points.size() - 1);
+    const size_t i = which(rng);
+    const dxf_test::t_pv p = c.points[i], q = c.points[(i + 1) % c.points.size()];
+    dxf_test::t_pv middle{(p.x + q.x) / 2.0, (p.y + q.y) / 2.0};
+    if (p.bulge != 0.0) {
+        // The arc's middle lies the sagitta off the chord's middle, to the right of p -> q for a
+        // counter-clockwise arc; each half turns through half the angle.
+        const double chord = std::hypot(q.x - p.x, q.y - p.y);
+        const double sagitta = p.bulge * chord / 2.0;
+        middle.x += (q.y - p.y) / chord * sagitta;
+        middle.y -= (q.x - p.x) / chord * sagitta;
+        middle.bulge = std::tan(std::atan(p.bulge) / 2.0);
+        out.points[i].bulge = middle.bulge;
+    }
+    out.points.insert(out.points.begin() + static_cast<std::ptrdiff_t>(i) + 1, middle);
+    return out;
+}
+
+// The contour the import made, as a spec to flatten: a circle, or its vertices with the bulge
+// of each edge from the edge's centre and direction.
+t_contour_spec spec_of(const t_shape& shape) {
+    if (shape.circle) return circle_spec(shape.circle->centre_x, shape.circle->centre_y, shape.circle->radius);
+    t_contour_spec c;
+    const std::vector<t_vertex>& v = shape.polygon->vertices;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const t_arc& e = shape.polygon->edges[i];
+        const t_vertex& q = v[(i + 1) % v.size()];
+        double bulge = 0.0;
+        if (e.is_arc) {
+            double turn = std::atan2(q.y - e.centre.y, q.x - e.centre.x) - std::atan2(v[i].y - e.centre.y, v[i].x - e.centre.x);
+            while (turn <= 0.0) turn += 2.0 * k_pi;  // counter-clockwise, in (0, 2 pi]
+            if (e.direction == 1) turn -= 2.0 * k_pi;  // clockwise, in (-2 pi, 0]
+            bulge = std::tan(turn / 4.0);
+        }
+        c.points.push_back({v[i].x, v[i].y, bulge});
+    }
+    return c;
 }
 
 std::string dxf_of(const t_contour_spec& c) {
@@ -110,14 +171,28 @@ std::string part_name(const std::string& outline, std::vector<std::string> holes
 
 // ---- the judge: the contours flattened, classified even-odd by Boost.Geometry ----
 
-// The region a contour bounds, its arcs split into steps of at most 0.5 degrees. A bulge b from
-// p to q is the arc of included angle 4 atan(b), counter-clockwise for b > 0 (the DXF definition).
+// The region a contour bounds, its arcs flattened through the directions from their centre
+// that are whole multiples of 0.5 degrees: a contour drawn twice, in one form or another, is
+// flattened through the same points. A bulge b from p to q is the arc of included angle
+// 4 atan(b), counter-clockwise for b > 0 (the DXF definition).
+constexpr double k_flat_step = k_pi / 360;
+
+void append_arc_points(std::vector<t_bpoint>& ring, double cx, double cy, double r, double from, double sweep) {
+    const double to = from + sweep;
+    if (sweep > 0)
+        for (double k = std::floor(from / k_flat_step) + 1; k * k_flat_step < to; ++k)
+            ring.push_back({cx + r * std::cos(k * k_flat_step), cy + r * std::sin(k * k_flat_step)});
+    else
+        for (double k = std::ceil(from / k_flat_step) - 1; k * k_flat_step > to; --k)
+            ring.push_back({cx + r * std::cos(k * k_flat_step), cy + r * std::sin(k * k_flat_step)});
+}
+
 t_bpolygon region_of(const t_contour_spec& c) {
     t_bpolygon region;
     auto& ring = region.outer();
     if (c.circle) {
         for (int k = 0; k < 720; ++k)
-            ring.push_back({c.cx + c.r * std::cos(k * k_pi / 360), c.cy + c.r * std::sin(k * k_pi / 360)});
+            ring.push_back({c.cx + c.r * std::cos(k * k_flat_step), c.cy + c.r * std::sin(k * k_flat_step)});
     } else {
         const size_t n = c.points.size();
         for (size_t i = 0; i < n; ++i) {
@@ -129,12 +204,8 @@ t_bpolygon region_of(const t_contour_spec& c) {
             const double offset = chord * (1.0 - p.bulge * p.bulge) / (4.0 * p.bulge);
             const double cx = (p.x + q.x) / 2.0 - (q.y - p.y) / chord * offset;
             const double cy = (p.y + q.y) / 2.0 + (q.x - p.x) / chord * offset;
-            const double r = std::hypot(p.x - cx, p.y - cy);
-            const double from = std::atan2(p.y - cy, p.x - cx);
-            const double sweep = 4.0 * std::atan(p.bulge);
-            const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (k_pi / 360))));
-            for (int k = 1; k < steps; ++k)
-                ring.push_back({cx + r * std::cos(from + sweep * k / steps), cy + r * std::sin(from + sweep * k / steps)});
+            append_arc_points(ring, cx, cy, std::hypot(p.x - cx, p.y - cy), std::atan2(p.y - cy, p.x - cx),
+                              4.0 * std::atan(p.bulge));
         }
     }
     ring.push_back(ring.front());
@@ -142,54 +213,91 @@ t_bpolygon region_of(const t_contour_spec& c) {
     return region;
 }
 
-// `copies`: how many contours repeat one before them.
-t_parts even_odd_parts(const std::vector<t_contour_spec>& contours, int& copies) {
-    copies = 0;
-    using t_bbox = bg::model::box<t_bpoint>;
-    std::vector<t_bpolygon> regions;
+// Regions that are one contour drawn twice: flattened from other vertices or forms, they differ
+// by the flattening of the arcs between a vertex and the next step alone (under 1e-5 of their
+// area), distinct contours of the drawings by far more.
+constexpr double k_same_region_share = 1e-4;
+
+using t_bbox = bg::model::box<t_bpoint>;
+
+// Whether two regions have the same box and area, within what the flattening leaves.
+bool alike(const t_bpolygon& a, const t_bbox& a_box, const t_bpolygon& b, const t_bbox& b_box) {
+    return bg::distance(a_box.min_corner(), b_box.min_corner()) <= 1e-2 &&
+           bg::distance(a_box.max_corner(), b_box.max_corner()) <= 1e-2 &&
+           std::fabs(bg::area(a) - bg::area(b)) <= k_same_region_share * bg::area(b);
+}
+
+// Whether they are one region: alike, and their symmetric difference no more than the
+// flattening leaves.
+bool same_region(const t_bpolygon& a, const t_bbox& a_box, const t_bpolygon& b, const t_bbox& b_box) {
+    if (!alike(a, a_box, b, b_box)) return false;
+    std::vector<t_bpolygon> apart;
+    bg::sym_difference(a, b, apart);
+    double area = 0.0;
+    for (const t_bpolygon& piece : apart) area += bg::area(piece);
+    return area < k_same_region_share * bg::area(b);
+}
+
+// The drawing as the even-odd rule splits it. Each contour drawn again over one already taken
+// adds nothing; the first drawn names them all.
+struct t_even_odd {
+    std::vector<t_bpolygon> regions;  // of the contours taken
     std::vector<t_bbox> boxes;
     std::vector<std::string> keys;
+    int copies = 0;  // contours that repeat one before them
+    t_parts parts;
+
+    // The name of the contour taken that the shape draws (whatever its form), or "?" and its
+    // own: the one alike (contours taken differ by far more than the flattening); remembered by
+    // its own name, which the import and OK give alike.
+    std::string name_of(const t_shape& shape) {
+        const std::string own = key_of(shape);
+        const auto known = named.find(own);
+        if (known != named.end()) return known->second;
+        const t_bpolygon region = region_of(spec_of(shape));
+        const t_bbox box = bg::return_envelope<t_bbox>(region);
+        std::string name = "?" + own;
+        for (size_t k = 0; k < regions.size(); ++k)
+            if (alike(region, box, regions[k], boxes[k])) {
+                name = keys[k];
+                break;
+            }
+        return named[own] = name;
+    }
+    std::map<std::string, std::string> named;
+};
+
+t_even_odd even_odd_parts(const std::vector<t_contour_spec>& contours) {
+    t_even_odd out;
     for (const t_contour_spec& c : contours) {
         t_bpolygon region = region_of(c);
         const t_bbox box = bg::return_envelope<t_bbox>(region);
-        // A contour drawn again over one already taken adds nothing (flattened the other way
-        // round its points differ by rounding: the regions differ by nothing to speak of).
         bool copy = false;
-        for (size_t k = 0; k < regions.size() && !copy; ++k) {
-            if (!bg::equals(box.min_corner(), boxes[k].min_corner()) &&
-                bg::distance(box.min_corner(), boxes[k].min_corner()) > 1e-6)
-                continue;
-            std::vector<t_bpolygon> apart;
-            bg::sym_difference(region, regions[k], apart);
-            double area = 0.0;
-            for (const t_bpolygon& piece : apart) area += bg::area(piece);
-            copy = area < 1e-6 * bg::area(regions[k]);
-        }
+        for (size_t k = 0; k < out.regions.size() && !copy; ++k) copy = same_region(region, box, out.regions[k], out.boxes[k]);
         if (copy) {
-            ++copies;
+            ++out.copies;
             continue;
         }
-        regions.push_back(region);
-        boxes.push_back(box);
-        keys.push_back(key_of(c));
+        out.regions.push_back(region);
+        out.boxes.push_back(box);
+        out.keys.push_back(key_of(c));
     }
-    const size_t n = regions.size();
+    const size_t n = out.regions.size();
     std::vector<std::vector<bool>> within(n, std::vector<bool>(n, false));
     std::vector<int> depth(n, 0);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j)
-            if (i != j && bg::covered_by(boxes[j], boxes[i]) && bg::within(regions[j], regions[i]))
+            if (i != j && bg::covered_by(out.boxes[j], out.boxes[i]) && bg::within(out.regions[j], out.regions[i]))
                 within[i][j] = true, ++depth[j];
-    t_parts parts;
     for (size_t i = 0; i < n; ++i) {
         if (depth[i] % 2 != 0) continue;
         std::vector<std::string> holes;
         for (size_t j = 0; j < n; ++j)
-            if (within[i][j] && depth[j] == depth[i] + 1) holes.push_back(keys[j]);
-        parts.push_back(part_name(keys[i], holes));
+            if (within[i][j] && depth[j] == depth[i] + 1) holes.push_back(out.keys[j]);
+        out.parts.push_back(part_name(out.keys[i], holes));
     }
-    std::sort(parts.begin(), parts.end());
-    return parts;
+    std::sort(out.parts.begin(), out.parts.end());
+    return out;
 }
 
 // ---- the drawings ----
@@ -261,17 +369,19 @@ void add_outline(std::mt19937& rng, double x, double y, std::vector<t_contour_sp
     }
 }
 
-std::vector<t_contour_spec> generated_drawing(std::mt19937& rng) {
+// `other_forms` counts the copies drawn in another form.
+std::vector<t_contour_spec> generated_drawing(std::mt19937& rng, int& other_forms) {
     std::vector<t_contour_spec> contours;
     std::uniform_int_distribution<int> outlines(1, 4), copies(0, 3);
     const int count = outlines(rng);
     for (int k = 0; k < count; ++k) add_outline(rng, 400.0 * k, 0.0, contours);
-    // Some contours drawn again, a polyline now and then the other way round, anywhere in the
-    // file.
+    // Some contours drawn again, a polyline now and then the other way round, now and then in
+    // another form, anywhere in the file.
     const int again = copies(rng);
     for (int k = 0; k < again; ++k) {
         std::uniform_int_distribution<size_t> which(0, contours.size() - 1), where(0, contours.size());
         t_contour_spec copy = contours[which(rng)];
+        if (rng() % 2) copy = in_another_form(copy, rng), ++other_forms;
         if (!copy.circle && rng() % 2) copy = reversed(copy);
         contours.insert(contours.begin() + static_cast<std::ptrdiff_t>(where(rng)), copy);
     }
@@ -286,7 +396,8 @@ struct t_roads {
     int32_t copies_left_out = -1;
 };
 
-t_roads parts_of(const std::string& text) {
+t_roads parts_of(const std::string& text, t_even_odd& judge) {
+    const auto key_of = [&judge](const t_shape& shape) { return judge.name_of(shape); };
     t_roads roads;
     t_contour_set contours;
     t_dxf_importer importer;
@@ -329,27 +440,27 @@ std::string listed(const t_parts& parts) {
 TEST(DrawnPartsProperty, OkAndTheImportSplitADrawingAsTheEvenOddRuleDoes) {
     const unsigned seed = 42;
     std::mt19937 rng(seed);
-    int copies_seen = 0, windows_of_arcs = 0;
+    int copies_seen = 0, windows_of_arcs = 0, other_forms = 0;
     for (int drawing = 0; drawing < 60; ++drawing) {
-        const std::vector<t_contour_spec> contours = generated_drawing(rng);
+        const std::vector<t_contour_spec> contours = generated_drawing(rng, other_forms);
         std::string entities;
         for (const t_contour_spec& c : contours) {
             entities += dxf_of(c);
             windows_of_arcs += !c.circle && c.points.size() == 2;
         }
-        int copies = 0;
-        const t_parts expected = even_odd_parts(contours, copies);
-        const t_roads roads = parts_of(dxf_test::drawing(entities));
-        copies_seen += copies;
-        EXPECT_EQ(roads.copies_left_out, copies) << "seed " << seed << ", drawing " << drawing;
-        EXPECT_EQ(roads.imported, expected) << "seed " << seed << ", drawing " << drawing << "\nimport:"
-                                            << listed(roads.imported) << "\nexpected:" << listed(expected);
-        EXPECT_EQ(roads.confirmed, expected) << "seed " << seed << ", drawing " << drawing << "\nOK:"
-                                             << listed(roads.confirmed) << "\nexpected:" << listed(expected);
+        t_even_odd expected = even_odd_parts(contours);
+        const t_roads roads = parts_of(dxf_test::drawing(entities), expected);
+        copies_seen += expected.copies;
+        EXPECT_EQ(roads.copies_left_out, expected.copies) << "seed " << seed << ", drawing " << drawing;
+        EXPECT_EQ(roads.imported, expected.parts) << "seed " << seed << ", drawing " << drawing << "\nimport:"
+                                                  << listed(roads.imported) << "\nexpected:" << listed(expected.parts);
+        EXPECT_EQ(roads.confirmed, expected.parts) << "seed " << seed << ", drawing " << drawing << "\nOK:"
+                                                   << listed(roads.confirmed) << "\nexpected:" << listed(expected.parts);
     }
     // The generator made what the property is about.
     EXPECT_GT(copies_seen, 10);
     EXPECT_GT(windows_of_arcs, 10);
+    EXPECT_GT(other_forms, 10);
 }
 
 }  // namespace

@@ -324,6 +324,18 @@ TEST_F(load_files, contours_drawn_twice_are_named_as_left_out)
     const t_load_result clean =
         load_contours(contours_, importer_, write("clean.dxf", drawing(square_lines(0, 0, 10))), 0.001, 0);
     EXPECT_EQ(clean.repeated_contours, "");
+
+    // Drawn again in another form: a circle as two arcs, a square with an extra vertex.
+    const t_load_result forms =
+        load_contours(contours_, importer_, std::string(VELMORA_TEST_DATA_DIR) + "/dxf/circle_and_arcs_twice.dxf",
+                      0.001, 0);
+    EXPECT_EQ(contours_.count(), 2);
+    EXPECT_EQ(forms.repeated_contours,
+              std::string(ui_text_utf8(txt_polygon_drawn_twice)) + "\n1 duplicate contour(s) left out.");
+    const std::string square_again = square_lines(0, 0, 10) + lwpolyline({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, 1);
+    EXPECT_EQ(load_contours(contours_, importer_, write("square.dxf", drawing(square_again)), 0.001, 0).repeated_contours,
+              std::string(ui_text_utf8(txt_polygon_drawn_twice)) + "\n1 duplicate contour(s) left out.");
+    EXPECT_EQ(contours_.count(), 1);
 }
 
 TEST_F(load_files, closed_contours_without_area_are_named_as_left_out)
@@ -436,6 +448,22 @@ std::string frame_with_two_windows(bool islands_first)
     return islands_first ? islands + frame : frame + islands;
 }
 
+// A plate 60 x 60 whose hole is drawn twice in two forms: 0 the hole of radius 20 as two ARCs
+// and as a CIRCLE; 1 as two arcs of a closed polyline and as three ARCs; 2 a square 20 x 20 as
+// four LINEs and as a polyline with a vertex in the middle of its bottom side, the other way
+// round.
+std::string plate_with_hole_drawn_twice(int form)
+{
+    using namespace dxf_test;
+    const std::string plate = square_lines(0, 0, 60);
+    if (form == 0)
+        return plate + arc(30, 30, 20, 0, 180) + arc(30, 30, 20, 180, 360) + circle(30, 30, 20);
+    if (form == 1)
+        return plate + lwpolyline({{10, 30, 1}, {50, 30, 1}}, 1) + arc(30, 30, 20, 90, 210) +
+               arc(30, 30, 20, 210, 330) + arc(30, 30, 20, 330, 90);
+    return plate + square_lines(20, 20, 20) + lwpolyline({{40, 20}, {30, 20}, {20, 20}, {20, 40}, {40, 40}}, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     manual_draw, islands,
     testing::Values(
@@ -463,6 +491,16 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string(VELMORA_TEST_DATA_DIR) + "/dxf/circle_drawn_twice.dxf",
                       "",
                       {{{0, 0, 60, 60}, {{10, 10, 50, 50}}}}},
+        // A hole drawn once as a CIRCLE and once as two ARCs: one hole, no part of no material.
+        t_island_case{"circle_and_arcs_twice_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/circle_and_arcs_twice.dxf",
+                      "",
+                      {{{0, 0, 60, 60}, {{10, 10, 50, 50}}}}},
+        t_island_case{"arcs_before_the_circle", "", plate_with_hole_drawn_twice(0), {{{0, 0, 60, 60}, {{10, 10, 50, 50}}}}},
+        t_island_case{"hole_as_two_arcs_and_as_three", "", plate_with_hole_drawn_twice(1),
+                      {{{0, 0, 60, 60}, {{10, 10, 50, 50}}}}},
+        t_island_case{"square_hole_again_with_a_middle_vertex", "", plate_with_hole_drawn_twice(2),
+                      {{{0, 0, 60, 60}, {{20, 20, 40, 40}}}}},
         t_island_case{"two_windows_islands_at_every_depth",
                       "",
                       frame_with_two_windows(false),
