@@ -169,6 +169,8 @@ void TOLQApp::start_interactive()
     frame->Maximize();
     if (project.unreadable)
         show_error(project_load_failure_message(argv[1].utf8_string(), project.read));
+    if (project)
+        show_values_taken(frame, argv[1].utf8_string(), project.read);
     if (stock_refused) {
         g_stock_file_refused = true;
         show_error(refused_file_message(g_stock_file_path, stock_refused));

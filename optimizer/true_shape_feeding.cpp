@@ -8,6 +8,7 @@
 #include "core/outline_containment.h"
 #include "core/outline_crossings.h"
 #include "core/polygon_operations.h"
+#include "project/technical_parameters.h"
 
 namespace {
 
@@ -292,7 +293,9 @@ void set_true_shape_engine_parameters(t_optimization_manager& manager) {
     // A negative or non-finite cutter would shrink the parts and let them overlap or leave
     // the sheet; nothing can cut with it, so it is taken as no cutter.
     engine.set_cutter_diameter(std::isfinite(p.cutter_diameter) && p.cutter_diameter > 0.0 ? p.cutter_diameter : 0.0);
-    engine.set_cutter_type(static_cast<uint8_t>(p.cutter_type));
+    // Through run_cutter_type, as the hand edits' gaps take it: the engine's setter would keep
+    // the last run's type for a value out of range.
+    engine.set_cutter_type(run_cutter_type(p.cutter_type));
     engine.set_optimization_level(p.optimization_level);
     engine.set_starting_corner(static_cast<uint8_t>(p.starting_corner));
     engine.set_starting_direction(static_cast<uint8_t>(p.starting_direction));

@@ -15,14 +15,26 @@ uint8_t read_positive_flag(const pugi::xml_node& parent, const char* key, uint8_
     return text ? static_cast<uint8_t>(integer_prefix(text) > 0 ? 1 : 0) : missing;
 }
 
-// A choice stored as one digit; an empty text keeps the field as it was.
-void read_digit(const pugi::xml_node& parent, const char* key, int8_t& field, int8_t missing)
+constexpr const t_choice_setting& choice_setting(std::string_view key)
 {
-    const char* text = xml_key_text(parent, key);
-    if (text == nullptr)
-        field = missing;
-    else if (text[0] != '\0')
-        field = static_cast<int8_t>(first_character_digit(text));
+    for (const t_choice_setting& setting : k_choice_settings) {
+        if (setting.key == key)
+            return setting;
+    }
+    throw "not a choice setting";  // a compile-time error where the reader names it
+}
+
+// A choice stored as one digit: a text that names none of its choices gives the missing-key
+// value; an empty text keeps the field as it was.
+void read_choice(const pugi::xml_node& parent, const t_choice_setting& setting, int8_t& field)
+{
+    const char* text = xml_key_text(parent, setting.key.data());
+    if (text == nullptr) {
+        field = setting.missing;
+    } else if (text[0] != '\0') {
+        const int32_t value = choice_text_value(text, setting.count);
+        field = value >= 0 ? static_cast<int8_t>(value) : setting.missing;
+    }
 }
 
 // A length under `key`, else under `second_key` (when given); 0 when both are missing.
@@ -59,7 +71,42 @@ pugi::xml_node group_or_self(const pugi::xml_node& element, const char* name)
     return child ? child : element;
 }
 
+constexpr const t_choice_setting& k_first_direction = choice_setting("first_direction_multi_stages");
+constexpr const t_choice_setting& k_waste_type = choice_setting("waste_type");
+constexpr const t_choice_setting& k_rotation_center = choice_setting("rotation_center");
+constexpr const t_choice_setting& k_starting_corner = choice_setting("starting_corner");
+constexpr const t_choice_setting& k_starting_direction = choice_setting("starting_direction");
+constexpr const t_choice_setting& k_cutter_type = choice_setting("cutter_type");
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 }  // namespace
+
+int32_t choice_text_value(const char* text, int8_t count)
+{
+    const char* p = text;
+    while (is_blank(*p))
+        ++p;
+    if (*p < '0' || *p > '9')
+        return -1;
+    int32_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value >= count)
+            return -1;
+    }
+    while (is_blank(*p))
+        ++p;
+    return *p == '\0' ? value : -1;
+}
+
+uint8_t run_cutter_type(int32_t stored)
+{
+    return stored == 1 ? 1 : 0;
+}
 
 void init_technical_parameters(t_technical_parameters& parameters)
 {
@@ -106,7 +153,7 @@ bool read_rectangular_parameters_xml(t_rectangular_parameters& p, const pugi::xm
     p.minimal_break_length_2d = read_size(e, "minimal_break_length_2d");
     p.optimization_level = optimization_level_from_file(read_int(e, "optimization_level", 1));
     p.cut_all_strips_first = read_positive_flag(e, "cut_all_strips_first", 0);
-    read_digit(e, "first_direction_multi_stages", p.first_direction_multi_stages, 0);
+    read_choice(e, k_first_direction, p.first_direction_multi_stages);
     p.size_tolerance = read_size(e, "size_tolerance");
     p.maximal_cut_length = read_size(e, "maximal_cut_length");
     p.minimal_useful_size = read_size(e, "minimal_useful_size", "minimal_useful_size_2d");
@@ -115,7 +162,7 @@ bool read_rectangular_parameters_xml(t_rectangular_parameters& p, const pugi::xm
         p.number_of_stages = 1;
     p.only_pieces_of_the_same_size_in_a_strip = read_positive_flag(e, "only_pieces_of_the_same_size_in_a_strip", 0);
     p.single_piece_strips = read_positive_flag(e, "single_piece_strips", 0);
-    read_digit(e, "waste_type", p.waste_type, 0);
+    read_choice(e, k_waste_type, p.waste_type);
     p.precision = read_double(e, "precision", 1e-6);
     p.num_threads = read_int(e, "num_threads", 2);
     p.which_optimization_engine = read_int(e, "which_optimization_engine", 0);
@@ -201,11 +248,11 @@ bool read_true_shape_parameters_xml(t_true_shape_parameters& p, const pugi::xml_
     p.optimization_level = optimization_level_from_file(read_int(e, "optimization_level", 1));
     p.precision = read_double(e, "precision", 1e-6);
     p.cutter_diameter = read_double(e, "cutter_diameter", 0.0);
-    read_digit(e, "rotation_center", p.rotation_center, 1);
+    read_choice(e, k_rotation_center, p.rotation_center);
     p.resolution = resolution_from_file(read_double(e, "resolution", 1.0));
-    read_digit(e, "starting_corner", p.starting_corner, 0);
-    read_digit(e, "starting_direction", p.starting_direction, 0);
-    read_digit(e, "cutter_type", p.cutter_type, 0);
+    read_choice(e, k_starting_corner, p.starting_corner);
+    read_choice(e, k_starting_direction, p.starting_direction);
+    read_choice(e, k_cutter_type, p.cutter_type);
     p.random_seed = read_int(e, "random_seed", 0);
     p.allow_part_in_part = read_positive_flag(e, "allow_part_in_part", 1);
     p.num_threads = read_int(e, "num_threads", 2);

@@ -13,7 +13,11 @@
 // A file without "true_shape" or "dxf" leaves that group as it was. The rectangular and true-shape
 // optimization_level are taken within the settings slider's 1 to 200 (optimization_level_from_file,
 // core/value_bounds.h): a level far beyond it would make a true-shape run search without end.
+// A setting stored as one digit is read as one of its choices (k_choice_settings): a text that
+// names none of them ("nan", "7", "-1", "12") gives the missing-key value, the default.
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -100,6 +104,39 @@ struct t_technical_parameters {
     int32_t round_to_fractional_index = 3;
     t_dxf_parameters dxf;
 };
+
+// ---- the settings stored as one digit ----
+
+// A setting that picks one of `count` choices, 0 .. count - 1: a radio box or list of the
+// technical settings dialog. Earlier releases read the first character's code less that of
+// '0', so a file may hold any text ("nan" was read as 62 and saved so).
+struct t_choice_setting {
+    std::string_view group;  // "rectangular" or "true_shape"
+    std::string_view key;    // a literal: key.data() is the element name as a C string
+    int8_t count;
+    int8_t missing;  // the value of a missing key, also taken for a text that names no choice
+};
+
+// first_direction_multi_stages keeps a third choice, 2 (both directions), which the dialog does
+// not offer but the rectangular engine runs and parameters files hold; waste_type has the
+// dialog's two, which the engine takes.
+inline constexpr std::array<t_choice_setting, 6> k_choice_settings = {{
+    {"rectangular", "first_direction_multi_stages", 3, 0},
+    {"rectangular", "waste_type", 2, 0},
+    {"true_shape", "rotation_center", 2, 1},
+    {"true_shape", "starting_corner", 4, 0},
+    {"true_shape", "starting_direction", 2, 0},
+    {"true_shape", "cutter_type", 2, 0},
+}};
+
+// The choice a non-empty text names: the text is a whole decimal number below `count`, blanks
+// around it allowed ("1", " 3 ", "01"); -1 when it names none ("nan", "12", "-1", "1.5", "").
+int32_t choice_text_value(const char* text, int8_t count);
+
+// The cutter type a true-shape run nests with: 1 (neighbouring cuts may overlap) for a stored 1,
+// else the default 0 (cuts may not overlap). The engine feeding and the gaps of hand edits
+// (nested_cutter_gaps) both take it from here, so an edit keeps the gap the run kept.
+uint8_t run_cutter_type(int32_t stored);
 
 // Sets every field to its constructor default.
 void init_technical_parameters(t_technical_parameters& parameters);

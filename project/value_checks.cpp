@@ -9,6 +9,7 @@
 #include "core/shape_xml.h"
 #include "core/value_bounds.h"
 #include "project/nested_sheet.h"
+#include "project/technical_parameters.h"
 #include "project/xml_values.h"
 #include "ui_texts/ui_texts.h"
 
@@ -230,6 +231,15 @@ t_parameters_check check_parameters_values(const pugi::xml_node& section)
             check.clamped.push_back({group == true_shape ? "true_shape" : "rectangular", "optimization_level", text,
                                      optimization_level_from_file(level)});
     }
+    // The choices a reader takes at their default (read_technical_parameters_xml); an empty
+    // text keeps the field and is no value.
+    for (const t_choice_setting& setting : k_choice_settings) {
+        const pugi::xml_node group = setting.group == "true_shape" ? true_shape : rectangular;
+        const char* text = group ? xml_key_text(group, setting.key.data()) : nullptr;
+        if (text != nullptr && text[0] != '\0' && choice_text_value(text, setting.count) < 0)
+            check.clamped.push_back(
+                {std::string(setting.group), std::string(setting.key), text, setting.missing, true});
+    }
     return check;
 }
 
@@ -251,7 +261,9 @@ std::string refused_value_place(const t_refused_value& refused)
 
 std::string clamped_value_line(const t_clamped_value& clamped)
 {
-    return std::string(ui_text_utf8(txt_invalid_number)) + ": " + std::string(ui_text_utf8(txt_technical)) + "| " +
-           clamped.key + ": " + clamped.text + "; " + std::string(ui_text_utf8(txt_nearest_value_used)) + ": " +
-           std::to_string(clamped.taken);
+    const std::string line = std::string(ui_text_utf8(txt_invalid_number)) + ": " +
+                             std::string(ui_text_utf8(txt_technical)) + "| " + clamped.key + ": " + clamped.text + "; ";
+    if (clamped.default_taken)
+        return line + std::string(ui_text_utf8(txt_default_value_used));
+    return line + std::string(ui_text_utf8(txt_nearest_value_used)) + ": " + std::to_string(clamped.taken);
 }

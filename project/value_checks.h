@@ -49,20 +49,23 @@ t_refused_value refused_parts_value(const pugi::xml_node& section);
 t_refused_value refused_stock_value(const pugi::xml_node& section);
 t_refused_value refused_parameters_value(const pugi::xml_node& section);
 
-// A value the reader takes at its bound instead of as the file gives it.
+// A value the reader takes otherwise than the file gives it: a level at its bound, or a setting
+// stored as one digit whose text names none of its choices at its default.
 struct t_clamped_value {
     std::string group;  // "rectangular" or "true_shape"
-    std::string key;    // "optimization_level"
+    std::string key;    // "optimization_level", "cutter_type" ...
     std::string text;   // its text as the file has it
     int32_t taken = 0;  // the value read
+    bool default_taken = false;  // the default was taken (a choice), not the nearest bound (a level)
 };
 
 // Every check of a "technical_parameters" section, for the project load and for the technical
 // parameters file alike: `refused` holds every value a project load refuses, in the order
 // refused_parameters_value checks them (it gives the first); `clamped` every value the reader
-// takes at its bound: an optimisation level outside the settings slider's 1 to 200
-// (optimization_level_from_file, core/value_bounds.h), which earlier releases read as written
-// and may have saved so.
+// takes otherwise than written, which earlier releases read as written and may have saved so:
+// an optimisation level outside the settings slider's 1 to 200 (optimization_level_from_file,
+// core/value_bounds.h), at its bound; then a setting stored as one digit whose non-empty text
+// names none of its choices (k_choice_settings, project/technical_parameters.h), at its default.
 struct t_parameters_check {
     std::vector<t_refused_value> refused;
     std::vector<pugi::xml_node> refused_elements;  // the element of each refused value, in the section's document
@@ -80,5 +83,7 @@ std::string refused_value_place(const t_refused_value& refused);
 
 // How a value of the technical parameters taken at its bound is named to the user, in the
 // current language: "Invalid number: Technical| optimization_level: 2147483648; The nearest
-// value is used: 200". The start-up says so of technical.xml, the window's Open of a project.
+// value is used: 200"; one taken at its default as the refused values of technical.xml are:
+// "Invalid number: Technical| cutter_type: nan; The default value is used". The start-up says
+// so of technical.xml and of the project it opens, the window's Open of a project.
 std::string clamped_value_line(const t_clamped_value& clamped);

@@ -431,7 +431,7 @@ TEST_F(BatchProcessTest, StopFileBeforeTheRunEndsItAtTheFirstReport) {
     EXPECT_EQ(result.exit_code, 0) << result.describe();
     EXPECT_LT(result.seconds, 30.0);
     EXPECT_NE(result.out.find("(stopped by the stop file)"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("0 of 155 pieces placed"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("0 of 310 pieces placed"), std::string::npos) << result.out;
     const t_loaded_project out = load_project_file(dir_ / "result.xml");
     ASSERT_TRUE(out.ok) << "the output is still written";
     EXPECT_EQ(out.manager->parts.count(), 6);

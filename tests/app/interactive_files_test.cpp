@@ -224,15 +224,10 @@ TEST_P(technical_file_values, give_projects_that_open_again)
                                true_shape, true, nullptr, false, &detail),
                   1)
             << parameter_path(element) << " " << bad << ": " << refused_value_place(detail.refused);
-        // A choice stored as one digit is read as its text's first character, as earlier releases
-        // read it: a letter's ("nan") is a number of two digits, read back as the first of them.
-        const std::string name = element.name();
-        const bool digit_choice = name == "first_direction_multi_stages" || name == "waste_type" ||
-                                  name == "rotation_center" || name == "starting_corner" ||
-                                  name == "starting_direction" || name == "cutter_type";
-        if (!digit_choice)
-            EXPECT_EQ(written_parameters(reopened), written_parameters(parameters))
-                << parameter_path(element) << " " << bad;
+        // Every value reads back as saved, the settings stored as one digit too (earlier
+        // releases read "nan" as 62, saved it so and read it back as 6).
+        EXPECT_EQ(written_parameters(reopened), written_parameters(parameters)) << parameter_path(element) << " " << bad;
+        EXPECT_TRUE(detail.clamped.empty()) << parameter_path(element) << " " << bad << ": opens without a word";
     }
     // Each value refused is named once, for the message.
     RecordProperty("refused", refused);
@@ -256,10 +251,13 @@ TEST_F(interactive_files, values_out_of_bounds_are_named_and_replaced)
                "</rectangular><linear><cutter_thickness>4</cutter_thickness></linear><true_shape>"
                "<cutter_diameter>-3</cutter_diameter><cutter_diameter>nan</cutter_diameter>"
                "<precision>0.01</precision><resolution>inf</resolution>"
-               "<optimization_level>2147483648</optimization_level></true_shape></technical_parameters></data>\n");
+               "<optimization_level>2147483648</optimization_level><cutter_type>nan</cutter_type>"
+               "<starting_corner>4</starting_corner></true_shape></technical_parameters></data>\n");
     t_app_state state;
     t_technical_parameters parameters;
     parameters.true_shape.cutter_diameter = 7.0;
+    parameters.true_shape.cutter_type = 1;
+    parameters.true_shape.starting_corner = 2;
     const t_technical_file_read read = read_settings_files(state, parameters, folders_);
     ASSERT_TRUE(read);
     EXPECT_EQ(parameters.rectangular.cutter_thickness.to_double(), 0.0);
@@ -269,6 +267,8 @@ TEST_F(interactive_files, values_out_of_bounds_are_named_and_replaced)
     EXPECT_EQ(parameters.true_shape.resolution, 1.0);
     EXPECT_EQ(parameters.true_shape.optimization_level, 200);
     EXPECT_EQ(parameters.rectangular.optimization_level, 1);
+    EXPECT_EQ(parameters.true_shape.cutter_type, 0) << "nan names no cutter type: the default";
+    EXPECT_EQ(parameters.true_shape.starting_corner, 0) << "there are four corners, 0 to 3";
 
     set_language("English");
     EXPECT_EQ(technical_file_message(read),
@@ -278,7 +278,9 @@ TEST_F(interactive_files, values_out_of_bounds_are_named_and_replaced)
                   "\nInvalid number: Technical| resolution: inf; The default value is used"
                   "\nInvalid number: Technical| cutter_diameter: nan; The default value is used"
                   "\nInvalid number: Technical| optimization_level: 0; The nearest value is used: 1"
-                  "\nInvalid number: Technical| optimization_level: 2147483648; The nearest value is used: 200");
+                  "\nInvalid number: Technical| optimization_level: 2147483648; The nearest value is used: 200"
+                  "\nInvalid number: Technical| starting_corner: 4; The default value is used"
+                  "\nInvalid number: Technical| cutter_type: nan; The default value is used");
     set_language("Polish");
     EXPECT_NE(technical_file_message(read).find("Użyto wartości domyślnej"), std::string::npos);
     set_language("English");

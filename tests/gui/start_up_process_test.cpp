@@ -293,6 +293,34 @@ TEST_F(velmora_process, a_project_argument_opens_the_project)
     EXPECT_EQ(close_with_alt_f4(window), 0);
 }
 
+// A project argument whose parameters hold a level beyond the settings slider and a cutter type
+// that names none ("nan"): the window opens and a box captioned "Info" names both with what was
+// taken ("Invalid number: Technical| optimization_level: 2147483648; The nearest value is used:
+// 200", "... cutter_type: nan; The default value is used", looked at in the screenshot), as
+// Project, Open does; the parameters the program then holds, and writes at exit, are those.
+TEST_F(velmora_process, a_project_argument_names_the_values_taken_otherwise)
+{
+    write_later_start_settings(settings_);
+    const fs::path project = home_.path() / "beyond_the_slider.xml";
+    std::ofstream(project, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<data><technical_parameters><true_shape>"
+           "<optimization_level>2147483648</optimization_level><cutter_type>nan</cutter_type>"
+           "<random_seed>4242</random_seed></true_shape></technical_parameters></data>\n";
+    start({project.string()});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    const std::string box = wait_for_title(program_.pid(), "Info", 30);
+    ASSERT_FALSE(box.empty()) << "no message about the values taken";
+    screenshot_when_painted(box, "project_argument_values_taken.png");
+    send_keys(box, "Return");
+    EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Info", 30, box));
+    EXPECT_EQ(close_with_alt_f4(window), 0);
+    const std::string written = bytes_of(settings_ / "technical.xml");
+    EXPECT_NE(written.find("<random_seed>4242</random_seed>"), std::string::npos) << "the project's parameters";
+    EXPECT_NE(written.find("<optimization_level>200</optimization_level>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<cutter_type>0</cutter_type>"), std::string::npos) << written;
+}
+
 // No configuration folder: the box "Documents path does not exist." (caption "Error"), then a
 // normal start whose product folder lies in the working folder.
 TEST_F(velmora_process, a_missing_configuration_folder_is_reported_and_the_working_folder_serves)

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
         t_parameter_case{"out-of-range values meet the setters' clamps",
                          [](t_true_shape_parameters& p) {
-                             p.cutter_type = 5;  // leaves the engine's value
+                             p.cutter_type = 5;  // runs as the default
                              p.optimization_level = 0;
                              p.starting_corner = -1;
                              p.starting_direction = 3;

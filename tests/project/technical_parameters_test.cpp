@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "project/project_file.h"
 #include "project/record_files.h"
+#include "project/value_checks.h"
 #include "project_test_support.h"
 
 namespace {
@@ -230,11 +232,11 @@ INSTANTIATE_TEST_SUITE_P(
                              EXPECT_EQ(p.rectangular.first_direction_multi_stages, 1);
                              EXPECT_EQ(p.true_shape.starting_corner, 3);
                          }},
-        t_parameter_case{"digit_choice_first_character",
+        t_parameter_case{"digit_choice_whole_text",
                          "<rectangular><waste_type>12</waste_type></rectangular>"
                          "<true_shape><starting_corner>2</starting_corner><cutter_type>1</cutter_type></true_shape>",
                          [](const t_technical_parameters& p) {
-                             EXPECT_EQ(p.rectangular.waste_type, 1);
+                             EXPECT_EQ(p.rectangular.waste_type, 0) << "12 names no choice: the default";
                              EXPECT_EQ(p.true_shape.starting_corner, 2);
                              EXPECT_EQ(p.true_shape.cutter_type, 1);
                          }},
@@ -328,7 +330,7 @@ TEST(technical_parameters_file, flat_layout_of_a_related_product)
     EXPECT_TRUE(same_fields(p.rectangular.minimal_useful_size, d(150)));
     EXPECT_EQ(p.rectangular.optimization_level, 7);
     EXPECT_EQ(p.rectangular.number_of_stages, 2);
-    EXPECT_EQ(p.rectangular.waste_type, 2);
+    EXPECT_EQ(p.rectangular.waste_type, 1);
     EXPECT_DOUBLE_EQ(p.rectangular.precision, 0.01);
     EXPECT_TRUE(same_fields(p.rectangular.edge_band_tollerance, d(0.5)));
     EXPECT_EQ(p.rectangular.max_digits_after_comma, 1);
@@ -429,6 +431,152 @@ INSTANTIATE_TEST_SUITE_P(
                       t_decimal_round_trip_case{"linking_distance_half_a_millionth", linking_distance_field,
                                                 5e-7}),
     [](const ::testing::TestParamInfo<t_decimal_round_trip_case>& info) { return std::string(info.param.name); });
+
+// The settings stored as one digit, each with the choices the settings dialog and the engines
+// know and its default: a text that names one of them is read as it, any other is taken as the
+// default and named (a project's Open and the start-up tell the user), and what is then saved
+// reads back the same, without a word. Earlier releases read the first character less '0':
+// "nan" became 62, was saved so and read back as 6.
+struct t_choice_field {
+    const char* group;
+    const char* key;
+    int8_t count;     // the choices are 0 .. count - 1
+    int8_t fallback;  // the default
+    std::function<int8_t&(t_technical_parameters&)> field;
+};
+
+const std::vector<t_choice_field>& choice_fields()
+{
+    static const std::vector<t_choice_field> fields = {
+        {"rectangular", "first_direction_multi_stages", 3, 0,
+         [](t_technical_parameters& p) -> int8_t& { return p.rectangular.first_direction_multi_stages; }},
+        {"rectangular", "waste_type", 2, 0,
+         [](t_technical_parameters& p) -> int8_t& { return p.rectangular.waste_type; }},
+        {"true_shape", "rotation_center", 2, 1,
+         [](t_technical_parameters& p) -> int8_t& { return p.true_shape.rotation_center; }},
+        {"true_shape", "starting_corner", 4, 0,
+         [](t_technical_parameters& p) -> int8_t& { return p.true_shape.starting_corner; }},
+        {"true_shape", "starting_direction", 2, 0,
+         [](t_technical_parameters& p) -> int8_t& { return p.true_shape.starting_direction; }},
+        {"true_shape", "cutter_type", 2, 0,
+         [](t_technical_parameters& p) -> int8_t& { return p.true_shape.cutter_type; }},
+    };
+    return fields;
+}
+
+struct t_choice_text_case {
+    const char* name;
+    // The text for a field of `count` choices, and the choice it names (-1: none).
+    std::function<std::string(int8_t count)> text;
+    std::function<int32_t(int8_t count)> names;
+};
+void PrintTo(const t_choice_text_case& c, std::ostream* out) { *out << c.name; }
+
+int32_t names_none(int8_t) { return -1; }
+
+std::string parameters_document(const t_choice_field& field, const std::string& text)
+{
+    return std::string("<?xml version=\"1.0\"?>\n<data><technical_parameters><") + field.group + "><" + field.key +
+           ">" + text + "</" + field.key + "></" + field.group + "></technical_parameters></data>\n";
+}
+
+// A record whose every choice is neither its default nor read from the file's other choices.
+t_technical_parameters away_from_the_defaults()
+{
+    t_technical_parameters p;
+    for (const t_choice_field& field : choice_fields())
+        field.field(p) = static_cast<int8_t>(field.count - 1 == field.fallback ? 0 : field.count - 1);
+    return p;
+}
+
+class choice_setting_text : public ::testing::TestWithParam<t_choice_text_case> {};
+
+TEST_P(choice_setting_text, is_read_as_its_choice_or_as_the_default_with_a_word_and_saved_so)
+{
+    const t_choice_text_case& c = GetParam();
+    for (const t_choice_field& field : choice_fields()) {
+        const std::string text = c.text(field.count);
+        SCOPED_TRACE(std::string(field.key) + " \"" + text + "\"");
+        const int32_t named = c.names(field.count);
+        const int8_t expected = named >= 0 ? static_cast<int8_t>(named) : field.fallback;
+        const auto expect_named = [&](const std::vector<t_clamped_value>& clamped) {
+            if (named >= 0) {
+                EXPECT_TRUE(clamped.empty()) << "a choice is taken without a word";
+                return;
+            }
+            ASSERT_EQ(clamped.size(), 1U);
+            EXPECT_EQ(clamped[0].group, field.group);
+            EXPECT_EQ(clamped[0].key, field.key);
+            EXPECT_EQ(clamped[0].text, text);
+            EXPECT_EQ(clamped[0].taken, field.fallback);
+            EXPECT_TRUE(clamped[0].default_taken);
+        };
+        const t_temp_dir dir;
+        write_file(dir.file("in.xml"), parameters_document(field, text));
+
+        // A project.
+        t_parts_list parts;
+        t_stock_list stock;
+        t_rectangular_sheet_list rectangular;
+        t_bar_result_list linear;
+        t_nested_sheet_list true_shape;
+        t_technical_parameters from_project = away_from_the_defaults();
+        t_project_read_result detail;
+        ASSERT_EQ(load_project(dir.file("in.xml"), parts, true, stock, true, from_project, true, rectangular, false,
+                               linear, true_shape, false, nullptr, false, &detail),
+                  1)
+            << refused_value_place(detail.refused);
+        EXPECT_EQ(field.field(from_project), expected);
+        expect_named(detail.clamped);
+        ASSERT_TRUE(save_project(dir.file("saved.xml"), parts, true, stock, true, from_project, true, nullptr, nullptr,
+                                 nullptr, false, nullptr, nullptr));
+        t_technical_parameters reopened = away_from_the_defaults();
+        ASSERT_EQ(load_project(dir.file("saved.xml"), parts, true, stock, true, reopened, true, rectangular, false,
+                               linear, true_shape, false, nullptr, false, &detail),
+                  1);
+        EXPECT_EQ(field.field(reopened), expected) << read_file(dir.file("saved.xml"));
+        EXPECT_TRUE(detail.clamped.empty()) << "the saved project opens without a word";
+
+        // The technical parameters file.
+        t_technical_parameters from_file = away_from_the_defaults();
+        t_parameters_check check;
+        ASSERT_TRUE(load_technical_parameters(from_file, dir.file("in.xml"), &check));
+        EXPECT_EQ(field.field(from_file), expected);
+        EXPECT_TRUE(check.refused.empty());
+        expect_named(check.clamped);
+        ASSERT_TRUE(save_technical_parameters(from_file, dir.file("technical.xml")));
+        t_technical_parameters read_back = away_from_the_defaults();
+        ASSERT_TRUE(load_technical_parameters(read_back, dir.file("technical.xml"), &check));
+        EXPECT_EQ(field.field(read_back), expected) << read_file(dir.file("technical.xml"));
+        EXPECT_TRUE(check.clamped.empty()) << "the saved file reads without a word";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, choice_setting_text,
+    ::testing::Values(
+        t_choice_text_case{"the_first_choice", [](int8_t) { return std::string("0"); }, [](int8_t) { return 0; }},
+        t_choice_text_case{"the_last_choice", [](int8_t count) { return std::to_string(count - 1); },
+                           [](int8_t count) { return count - 1; }},
+        t_choice_text_case{"blanks_around_a_choice", [](int8_t) { return std::string(" 1\n"); },
+                           [](int8_t) { return 1; }},
+        t_choice_text_case{"leading_zero", [](int8_t) { return std::string("01"); }, [](int8_t) { return 1; }},
+        t_choice_text_case{"not_a_number", [](int8_t) { return std::string("nan"); }, names_none},
+        t_choice_text_case{"a_letter", [](int8_t) { return std::string("b"); }, names_none},
+        t_choice_text_case{"a_capital_letter", [](int8_t) { return std::string("Z"); }, names_none},
+        t_choice_text_case{"one_past_the_last_choice", [](int8_t count) { return std::to_string(count); },
+                           names_none},
+        t_choice_text_case{"digit_nine", [](int8_t) { return std::string("9"); }, names_none},
+        t_choice_text_case{"negative_one", [](int8_t) { return std::string("-1"); }, names_none},
+        t_choice_text_case{"negative_zero", [](int8_t) { return std::string("-0"); }, names_none},
+        t_choice_text_case{"two_digits", [](int8_t) { return std::string("10"); }, names_none},
+        t_choice_text_case{"a_choice_then_digits", [](int8_t) { return std::string("12"); }, names_none},
+        t_choice_text_case{"what_62_was_saved_as", [](int8_t) { return std::string("62"); }, names_none},
+        t_choice_text_case{"a_decimal", [](int8_t) { return std::string("1.0"); }, names_none},
+        t_choice_text_case{"a_choice_then_a_word", [](int8_t) { return std::string("1 x"); }, names_none},
+        t_choice_text_case{"far_beyond_int", [](int8_t) { return std::string("99999999999999999999"); },
+                           names_none}),
+    [](const ::testing::TestParamInfo<t_choice_text_case>& info) { return std::string(info.param.name); });
 
 TEST(technical_parameters_xml, values_of_six_decimals_keep_their_written_form)
 {

@@ -650,4 +650,32 @@ TEST(ValueChecks, TheProgramsOwnResultLoads)
         EXPECT_FALSE(piece.main_shape.empty());
 }
 
+// The projects and parameters files the tests, the benchmarks and the examples stand on hold
+// every technical parameter as the reader takes it: a test of a long run, of a cutter type or of
+// a waste type means the value its file gives, not one the reader puts in its place.
+TEST(ValueChecks, EveryFixturesParametersAreReadAsWritten)
+{
+    int32_t checked = 0;
+    for (const char* folder : {VELMORA_TEST_DATA_DIR, VELMORA_BENCH_DATA_DIR, VELMORA_EXAMPLES_DIR}) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".xml")
+                continue;
+            pugi::xml_document document;
+            if (!document.load_file(entry.path().c_str()))
+                continue;
+            const pugi::xml_node section = document.child("data").child("technical_parameters");
+            if (!section)
+                continue;
+            ++checked;
+            const t_parameters_check check = check_parameters_values(section);
+            for (const t_refused_value& refused : check.refused)
+                ADD_FAILURE() << entry.path() << ": " << refused.key << " " << refused.text << " is refused";
+            for (const t_clamped_value& clamped : check.clamped)
+                ADD_FAILURE() << entry.path() << ": " << clamped.group << " " << clamped.key << " " << clamped.text
+                              << " is taken as " << clamped.taken;
+        }
+    }
+    EXPECT_GT(checked, 0) << "no fixture was found";
+}
+
 }  // namespace

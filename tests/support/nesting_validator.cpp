@@ -903,8 +903,10 @@ t_validation_options cutter_gap_options(int cutter_type, double cutter_diameter)
     t_validation_options options;
     // No cutter where the diameter is none.
     const double d = std::isfinite(cutter_diameter) && cutter_diameter > 0.0 ? cutter_diameter : 0.0;
+    // A type the rule does not name is run as the default, type 0.
+    const int run_type = cutter_type == 1 ? 1 : 0;
     for (const t_cutter_rule& rule : k_cutter_rules) {
-        if (rule.cutter_type != cutter_type)
+        if (rule.cutter_type != run_type)
             continue;
         // Two outlines whose grown forms do not overlap stand both growths apart, whichever was
         // tried first. A tried piece stands its own growth inside the sheet. A piece in

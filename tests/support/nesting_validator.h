@@ -135,7 +135,7 @@ struct t_validation_options {
 // by the diameter d and keeps the grown outlines apart and inside the sheet: 2d between pieces,
 // d to the sheet border and holes, d to the rim of a piece hole. Type 1 (neighbouring cuts may
 // overlap) keeps one cut between pieces: d between pieces, nothing to the sheet or to a piece
-// hole's rim. Any other type requires no gap.
+// hole's rim. Any other stored type is run as the default, type 0, and keeps its gaps.
 t_validation_options cutter_gap_options(int cutter_type, double cutter_diameter);
 
 enum class t_violation_kind : uint8_t {

@@ -738,7 +738,8 @@ TEST(validation_options, cutter_gaps_follow_the_cutter_type)
         double sheet;
         double hole;
     };
-    const t_case cases[] = {{0, 3.0, 1.5, 1.5}, {1, 1.5, 0.0, 0.0}, {2, 0.0, 0.0, 0.0}};
+    // A type the engine does not know runs as the default, type 0.
+    const t_case cases[] = {{0, 3.0, 1.5, 1.5}, {1, 1.5, 0.0, 0.0}, {2, 3.0, 1.5, 1.5}, {-1, 3.0, 1.5, 1.5}};
     for (const t_case& c : cases) {
         const t_validation_options o = cutter_gap_options(c.type, 1.5);
         EXPECT_EQ(o.gap_between_pieces, c.between) << c.type;

@@ -201,12 +201,15 @@ void t_main_tolq_window::load_project_dialog()
     }
     show_loaded_project(*this, loaded, chosen);
     enable_results_buttons();
-    // A level beyond the slider was taken at its bound: the next save writes the bound, so say so.
-    if (chosen.parameters) {
-        const std::string clamped = project_clamped_values_message(path, detail);
-        if (!clamped.empty())
-            wxMessageBox(wxString::FromUTF8(clamped), wxString::FromUTF8(txt_info), wxOK | wxICON_INFORMATION, this);
-    }
+    if (chosen.parameters)
+        show_values_taken(this, path, detail);
+}
+
+void show_values_taken(wxWindow* parent, const std::string& path, const t_project_read_result& read)
+{
+    const std::string taken = project_clamped_values_message(path, read);
+    if (!taken.empty())
+        wxMessageBox(wxString::FromUTF8(taken), wxString::FromUTF8(txt_info), wxOK | wxICON_INFORMATION, parent);
 }
 
 void t_main_tolq_window::save_project_with_options()

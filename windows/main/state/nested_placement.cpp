@@ -479,12 +479,12 @@ t_nested_gaps nested_cutter_gaps(int32_t cutter_type, double cutter_diameter)
 {
     const double d = std::isfinite(cutter_diameter) && cutter_diameter > 0.0 ? cutter_diameter : 0.0;
     t_nested_gaps gaps;
-    if (cutter_type == 0) {
+    if (run_cutter_type(cutter_type) == 1) {
+        gaps.between_pieces = d;
+    } else {
         gaps.between_pieces = 2.0 * d;
         gaps.to_sheet = d;
         gaps.to_piece_hole = d;
-    } else if (cutter_type == 1) {
-        gaps.between_pieces = d;
     }
     return gaps;
 }

@@ -23,8 +23,9 @@
 // The room the cutter leaves, as the true-shape engine keeps it. Cutter type 0 grows every
 // piece by the cutter diameter d: 2d between pieces, d to the sheet's border and holes, d to
 // the rim of a piece hole another piece lies in. Type 1 (neighbouring cuts may overlap) keeps
-// d between pieces and nothing else. A negative or non-finite diameter is no cutter, as the run
-// takes it.
+// d between pieces and nothing else. Any other stored type runs as type 0 (run_cutter_type,
+// project/technical_parameters.h, which the engine feeding takes too). A negative or
+// non-finite diameter is no cutter, as the run takes it.
 struct t_nested_gaps {
     double between_pieces = 0.0;
     double to_sheet = 0.0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "optimizer/run_driver.h"
+#include "optimizer/true_shape_feeding.h"
 #include "project/project_file.h"
 #include "tests/core/geometry_test_shapes.h"
 #include "tests/support/nesting_validator.h"
@@ -360,8 +361,9 @@ namespace {
 // that stand grown by d, inside a sheet that is not grown; with type 1 the piece is tested as
 // drawn against pieces grown by d; a piece's holes are never shrunk. So type 0 keeps 2d between
 // pieces and d to the sheet's border and holes and to the rim of a piece hole; type 1 keeps d
-// between pieces and nothing else; any other type, or no cutter, keeps nothing. The placement
-// check and the test validator must both say so.
+// between pieces and nothing else; no cutter keeps nothing. A stored type the rule does not name
+// (a parameters file's "nan" was read as 62 and written so) runs as the default, type 0. The
+// placement check and the test validator must both say so.
 struct t_gap_case {
     const char* name;
     int32_t cutter_type;
@@ -394,9 +396,37 @@ INSTANTIATE_TEST_SUITE_P(
                     t_gap_case{"grown_cutter_half", 0, 0.5, 1.0, 0.5, 0.5},
                     t_gap_case{"overlapping_cuts_3", 1, 3.0, 3.0, 0.0, 0.0},
                     t_gap_case{"overlapping_cuts_half", 1, 0.5, 0.5, 0.0, 0.0},
-                    t_gap_case{"other_type", 2, 3.0, 0.0, 0.0, 0.0},
+                    t_gap_case{"type_2_runs_as_0", 2, 3.0, 6.0, 3.0, 3.0},
+                    t_gap_case{"type_6_runs_as_0", 6, 2.0, 4.0, 2.0, 2.0},
+                    t_gap_case{"type_62_runs_as_0", 62, 2.0, 4.0, 2.0, 2.0},
+                    t_gap_case{"type_minus_1_runs_as_0", -1, 2.0, 4.0, 2.0, 2.0},
+                    t_gap_case{"type_127_runs_as_0", 127, 0.5, 1.0, 0.5, 0.5},
                     t_gap_case{"no_cutter", 0, 0.0, 0.0, 0.0, 0.0},
                     t_gap_case{"negative_diameter", 0, -2.0, 0.0, 0.0, 0.0},
                     t_gap_case{"diameter_not_a_number", 1, std::nan(""), 0.0, 0.0, 0.0}));
+
+// The hand edits keep the gaps of the type the engine is given for the stored value, whatever
+// type the engine ran with before (its setter keeps the last type for a value it does not take).
+TEST(CutterGaps, HandEditsKeepTheGapsOfTheTypeTheEngineRunsWith)
+{
+    for (const int8_t stored : {int8_t{0}, int8_t{1}, int8_t{2}, int8_t{6}, int8_t{62}, int8_t{-1}, int8_t{127}}) {
+        for (const int8_t before : {int8_t{0}, int8_t{1}}) {
+            SCOPED_TRACE("stored " + std::to_string(stored) + " after a run at " + std::to_string(before));
+            t_optimization_manager m;
+            m.technical_parameters.true_shape.cutter_diameter = 2.0;
+            m.technical_parameters.true_shape.cutter_type = before;
+            set_true_shape_engine_parameters(m);
+            m.technical_parameters.true_shape.cutter_type = stored;
+            set_true_shape_engine_parameters(m);
+            const uint8_t engine_type = m.true_shape_engine->solver.parameters.cutter_type;
+            EXPECT_EQ(engine_type, stored == 1 ? 1 : 0) << "the run's type: 1 as stored, any other the default";
+            const t_nested_gaps edit = nested_cutter_gaps(stored, 2.0);
+            const t_nested_gaps run = nested_cutter_gaps(engine_type, 2.0);
+            EXPECT_EQ(edit.between_pieces, run.between_pieces);
+            EXPECT_EQ(edit.to_sheet, run.to_sheet);
+            EXPECT_EQ(edit.to_piece_hole, run.to_piece_hole);
+        }
+    }
+}
 
 }  // namespace

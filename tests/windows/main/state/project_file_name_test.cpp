@@ -150,8 +150,10 @@ TEST(project_clamped_values, a_value_taken_at_its_bound_is_named_with_the_value_
     t_project_read_result read;
     EXPECT_EQ(project_clamped_values_message("/p/x.xml", read), "");
     read.clamped = {{"true_shape", "optimization_level", "2147483648", 200},
-                    {"rectangular", "optimization_level", "-5", 1}};
+                    {"rectangular", "optimization_level", "-5", 1},
+                    {"true_shape", "cutter_type", "nan", 0, true}};
     EXPECT_EQ(project_clamped_values_message("/p/x.xml", read),
               "/p/x.xml\nInvalid number: Technical| optimization_level: 2147483648; The nearest value is used: 200"
-              "\nInvalid number: Technical| optimization_level: -5; The nearest value is used: 1");
+              "\nInvalid number: Technical| optimization_level: -5; The nearest value is used: 1"
+              "\nInvalid number: Technical| cutter_type: nan; The default value is used");
 }
