@@ -239,7 +239,7 @@ TEST(rows_and_sheets_written_size, holds_rows_whose_outline_draws_nothing)
 {
     t_shape slot;
     slot.polygon.emplace();
-    for (const auto [x, y] : {std::pair{10.0, 10.0}, std::pair{90.0, 10.0}, std::pair{90.0, 20.0}, std::pair{10.0, 20.0}})
+    for (const auto& [x, y] : {std::pair{10.0, 10.0}, std::pair{90.0, 10.0}, std::pair{90.0, 20.0}, std::pair{10.0, 20.0}})
         slot.polygon->vertices.push_back({x, y});
     slot.polygon->edges.resize(4);
     slot.polygon->update_bounding_box();
