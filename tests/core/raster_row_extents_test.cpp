@@ -220,22 +220,32 @@ TEST_P(RasterRowExtents, EachRowHoldsTheShapeClippedToItsStrip) {
             holes.push_back(hole);
         }
         const strip_extents::t_bmulti region = strip_extents::region_of(outline, holes);
-        const double margin = k_tol * step + strip_extents::k_strip_arc_deviation;
-        const double slack = 1.0 / scale + margin;
-        t_raster_shape part, sheet;
-        ASSERT_TRUE(rasterize_shape(part, &outline, nullptr, 0, holes, step, k_tol, k_raster_part_form, scale));
-        ASSERT_TRUE(rasterize_shape(sheet, &outline, nullptr, 0, holes, step, k_tol, k_raster_sheet_form, scale));
-        ASSERT_EQ(part.row_count(), sheet.row_count());
-        ASSERT_EQ(part.row_count(), static_cast<int32_t>(std::ceil(outline.height / step - k_tol)));
+        const int32_t rows = static_cast<int32_t>(std::ceil(outline.height / step - k_tol));
+        std::vector<std::vector<t_extent>> material, outside;
+        for (int32_t r = 0; r < rows; ++r) {
+            material.push_back(strip_extents::extents_in_strip(region, r * step, (r + 1) * step));
+            outside.push_back(
+                strip_extents::outside_extents_in_strip(region, outline.min_x, outline.max_x, r * step, (r + 1) * step));
+        }
         const std::vector<int32_t> box_edges{raster_column(outline.min_x, scale), raster_column(outline.max_x, scale)};
-        for (int32_t r = 0; r < part.row_count(); ++r) {
-            const double y0 = r * step, y1 = (r + 1) * step;
-            const std::string where = c.name + " at resolution " + std::to_string(step) + ", row " + std::to_string(r);
-            expect_row_matches(part.rows[static_cast<size_t>(r)], strip_extents::extents_in_strip(region, y0, y1), scale,
-                               margin, slack, {}, where + " (part form)");
-            expect_row_matches(sheet.rows[static_cast<size_t>(r)],
-                               strip_extents::outside_extents_in_strip(region, outline.min_x, outline.max_x, y0, y1),
-                               scale, margin, slack, box_edges, where + " (sheet form)");
+        // The engine's precision: the finest it keeps (it takes 1e-6 for anything at or below
+        // 1e-8), its default, and a coarse one. A tolerance may move a vertex onto a scan line
+        // and shorten a chain's extent by itself.
+        for (const double tol : {1.1e-8, k_tol, 1e-3}) {
+            const double margin = tol + strip_extents::k_strip_arc_deviation;
+            const double slack = 1.0 / scale + margin;
+            t_raster_shape part, sheet;
+            ASSERT_TRUE(rasterize_shape(part, &outline, nullptr, 0, holes, step, tol, k_raster_part_form, scale));
+            ASSERT_TRUE(rasterize_shape(sheet, &outline, nullptr, 0, holes, step, tol, k_raster_sheet_form, scale));
+            ASSERT_EQ(part.row_count(), rows);
+            ASSERT_EQ(sheet.row_count(), rows);
+            for (int32_t r = 0; r < rows; ++r) {
+                const size_t i = static_cast<size_t>(r);
+                const std::string where = c.name + " at resolution " + std::to_string(step) + ", tolerance " +
+                                          std::to_string(tol) + ", row " + std::to_string(r);
+                expect_row_matches(part.rows[i], material[i], scale, margin, slack, {}, where + " (part form)");
+                expect_row_matches(sheet.rows[i], outside[i], scale, margin, slack, box_edges, where + " (sheet form)");
+            }
         }
     }
 }
