@@ -94,6 +94,7 @@ bool deep_in_material(const t_nested_piece& piece, const t_point& q) {
 struct t_box {
     double min_x, min_y, max_x, max_y;
     bool holds(const t_point& q) const { return q.x >= min_x && q.x <= max_x && q.y >= min_y && q.y <= max_y; }
+    bool meets(const t_box& o) const { return o.min_x <= max_x && min_x <= o.max_x && o.min_y <= max_y && min_y <= o.max_y; }
 };
 
 t_box box_of(const t_shape& shape) {
@@ -123,6 +124,7 @@ std::vector<std::string> paths_inside_others(const t_nested_sheet_list& sheets, 
         }
         for (size_t i = 0; i < pieces.size(); ++i) {
             for (size_t j = i + 1; j < pieces.size(); ++j) {
+                if (!boxes[i].meets(boxes[j])) continue;
                 double length = 0.0;
                 for (const auto& [from, into] : {std::pair{i, j}, std::pair{j, i}})
                     for (const t_point& q : paths[from])
