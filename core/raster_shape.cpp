@@ -662,8 +662,32 @@ struct t_band_view {
     double hi(const t_scan_crossing& c) const { return upper ? c.up_max_x : c.down_max_x; }
 };
 
+// The two crossings of a pair bound one piece of the half band (material in the part form,
+// what lies outside the sheet in the sheet form), and both chains run along its rim; so the
+// piece reaches as far as either chain does. Either chain may be the wider one on either side:
+// where the outline meets the line twice at one low point, one chain is the outline between
+// two such points and the other runs all round it, and the sort by x and the left end puts the
+// wider one first.
+double pair_lo(t_band_view band, const t_scan_crossing& a, const t_scan_crossing& b) {
+    return std::min(band.lo(a), band.lo(b));
+}
+double pair_hi(t_band_view band, const t_scan_crossing& a, const t_scan_crossing& b) {
+    return std::max(band.hi(a), band.hi(b));
+}
+
+// A row as built from the pairs in the order of their crossings is out of order where a chain
+// reaches back past the crossings before its pair (an overhang over a cap of the outline below
+// it); coalesce merges forward only, so the row is put in order of start first.
+void order_and_coalesce(t_raster_row& row) {
+    std::vector<t_raster_interval>& v = row.intervals;
+    const auto by_start = [](const t_raster_interval& a, const t_raster_interval& b) { return a.start < b.start; };
+    if (!std::is_sorted(v.begin(), v.end(), by_start)) std::sort(v.begin(), v.end(), by_start);
+    row.coalesce();
+}
+
 // Part form: the active crossings of a half band in pairs, first with second, third with
-// fourth …; an unpaired last crossing gives nothing.
+// fourth …, each pair giving the extent of both its chains; an unpaired last crossing gives
+// nothing.
 void build_raster_row_simple(const std::vector<t_scan_crossing>& table, t_band_view band,
                              double scale, t_raster_row& row) {
     const t_scan_crossing* first = nullptr;
@@ -673,14 +697,16 @@ void build_raster_row_simple(const std::vector<t_scan_crossing>& table, t_band_v
             first = &c;
             continue;
         }
-        row.append(raster_column(band.lo(*first), scale), raster_column(band.hi(c), scale));
+        row.append(raster_column(pair_lo(band, *first, c), scale),
+                   raster_column(pair_hi(band, *first, c), scale));
         first = nullptr;
     }
-    row.coalesce();
+    order_and_coalesce(row);
 }
 
 // Sheet form: the blocked columns of a half band. The first active crossing closes the run
-// that starts at the box's left edge, the following ones pair up, and the last opens the run
+// that starts at the box's left edge, the following ones pair up (each pair blocking the extent
+// of both its chains), and the last opens the run
 // that ends at the box's right edge. With an odd count (degenerate outlines) the last pair is
 // left open and the run to the right edge starts at its first crossing.
 void build_raster_row(const std::vector<t_scan_crossing>& table, t_band_view band, double scale,
@@ -695,13 +721,13 @@ void build_raster_row(const std::vector<t_scan_crossing>& table, t_band_view ban
     row.append(left_column, raster_column(band.hi(*active[0]), scale));
     size_t k = 1;  // 0-based index of the second active crossing
     while (k + 3 <= m) {  // both of the pair come before the last active crossing
-        row.append(raster_column(band.lo(*active[k]), scale),
-                   raster_column(band.hi(*active[k + 1]), scale));
+        row.append(raster_column(pair_lo(band, *active[k], *active[k + 1]), scale),
+                   raster_column(pair_hi(band, *active[k], *active[k + 1]), scale));
         k += 2;
     }
     const size_t last = std::min(k, m - 1);
     row.append(raster_column(band.lo(*active[last]), scale), right_column);
-    row.coalesce();
+    order_and_coalesce(row);
 }
 
 // Part form: where the outline turns back on itself (a spike out and back, a tail an arc leaves

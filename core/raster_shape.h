@@ -17,6 +17,11 @@
 //     the shape's box: outside the outline and inside every hole. Every row of a sheet raster
 //     therefore ends with a blocked interval at the right edge of the box.
 //
+// A row reaches as far as the shape does within its strip: each interval spans the whole x
+// extent of one piece of the shape (or, in the sheet form, of what lies outside it) clipped to
+// the strip, wherever in the strip that extent is reached (between the scan lines, on an arc's
+// side, on a chain that reaches back over the crossings before it).
+//
 // The part form is conservative: every point of the material lies in an interval of its row,
 // and so does every point of a stretch the outline runs out and back over (a spike), which the
 // cutter runs along though it covers no area;
@@ -53,9 +58,7 @@ struct t_raster_interval {
     friend bool operator==(const t_raster_interval&, const t_raster_interval&) = default;
 };
 
-// The intervals of one row strip, in the order built: ascending start with no neighbours that
-// overlap or touch, except after degenerate outlines whose chains reach back past a
-// neighbouring crossing within one strip.
+// The intervals of one row strip: ascending start with no neighbours that overlap or touch.
 struct t_raster_row {
     std::vector<t_raster_interval> intervals;
 
