@@ -35,10 +35,27 @@ t_outline_edges outline_edges_of(const t_shape& shape);
 void drawn_edges_of(const t_shape& shape, std::vector<t_edge_geometry>& edges);
 void drawn_edges_of(const t_polygon& polygon, std::vector<t_edge_geometry>& edges);
 
-// How often the ray from p toward +x crosses the edge: each edge cut where it turns in y, a
-// piece counted when it spans p.y with its lower end included and its upper end left out, so
-// a vertex on the ray counts once. The sum over an outline's edges is odd inside it.
+// How often the ray from p toward +x crosses the edge: an arc cut at the quarter directions
+// it passes (so no piece turns in x or in y), a piece counted when it spans p.y with its lower
+// end included and its upper end left out, so a vertex on the ray counts once. The sum over an
+// outline's edges is odd inside it.
 int edge_ray_crossings(const t_edge_geometry& edge, const t_point& p);
+
+// False only where edge_ray_crossings(edge, p) is 0: the edge lies wholly above, below or left
+// of p in the very numbers the count takes, so a caller skips it without changing any answer.
+bool edge_may_cross_ray(const t_edge_geometry& edge, const t_point& p);
+
+// The box of every point edge_ray_crossings takes of the edge: its ends and the points of an
+// arc at the quarter directions it passes. The x it counts a crossing at never leaves it, so
+// at a point outside the box of all of an outline's edges the count is even; a caller's box of
+// the edges must hold this one to skip points by it.
+struct t_ray_box {
+    double min_x = 0.0;
+    double min_y = 0.0;
+    double max_x = -1.0;
+    double max_y = -1.0;
+};
+t_ray_box ray_box_of(const t_edge_geometry& edge);
 
 // p lies in the region the outline bounds (even-odd). A point on the outline may fall either
 // way.
@@ -65,6 +82,11 @@ struct t_probe_box {
     double max_y = -1.0;
 };
 t_probe_box probe_box_of(const t_shape& shape);
+
+// False only where shape_inside(inner, outer, outer_edges, tol) is false: `probe` is
+// probe_box_of(inner) and lies beyond outer_edges' box by more than tol and the rounding of a
+// distance measured at the box's coordinates. The pair-skipping every caller of the rule does.
+bool probe_may_lie_inside(const t_probe_box& probe, const t_outline_edges& outer_edges, double tol);
 
 // The same contour drawn twice: two circles of the same centre and radius, or two polygons
 // with the same vertices and edges (an arc with the same centre and turning the same way), in
