@@ -329,4 +329,29 @@ TEST(outline_containment, points_level_with_an_arcs_extreme_count_as_the_full_co
                 }
 }
 
+// Triangles of six-decimal vertices whose lowest vertex is also their rightmost, the ray from it
+// running along nothing but through the vertex: the slanted edge's crossing worked out at the
+// vertex's height may come out an ulp right of the vertex. On the outline either answer is
+// right, but the outline's box and the skipped edges must give the full count's.
+TEST(outline_containment, points_at_a_slanted_edges_end_count_as_the_full_count) {
+    const unsigned seed = 7;
+    std::mt19937 rng(seed);
+    const auto six_decimals = [&rng](double lo, double hi) {
+        return std::round(std::uniform_real_distribution<double>(lo, hi)(rng) * 1e6) / 1e6;
+    };
+    for (int k = 0; k < 400; ++k) {
+        const t_point a{six_decimals(0, 10), six_decimals(5, 10)};
+        const t_point b{six_decimals(10, 20), six_decimals(0, 5)};
+        const t_point c{six_decimals(0, 10), six_decimals(10, 15)};
+        const t_shape triangle = polygon_shape(make_polygon({a, b, c}));
+        const t_outline_edges edges = outline_edges_of(triangle);
+        for (const t_point& p : {a, b, c, t_point{std::nextafter(b.x, -HUGE_VAL), b.y}}) {
+            std::ostringstream name;
+            name.precision(17);
+            name << "seed " << seed << ", triangle " << k << " " << a << " " << b << " " << c << ", point " << p;
+            EXPECT_EQ(point_in_outline(edges, p), full_count(edges, p) % 2 == 1) << name.str();
+        }
+    }
+}
+
 }  // namespace
