@@ -69,9 +69,10 @@ void add_drawn_polygon(std::vector<t_edge_geometry>& edges, const t_polygon& pol
 }
 
 // Where the count of ray crossings cuts an arc: its two ends and, between them, the points of
-// its circle at the four quarter directions that it passes, in order along the arc (shares of
-// its sweep, and the points there). Each piece between lies in one quarter of the circle,
-// monotone in x and in y, so where it meets a height lies between its ends.
+// its circle in the four quarter directions that it passes (the centre plus or minus the
+// radius, no trigonometry), in order along the arc (shares of its sweep, and the points there).
+// Each piece between lies in one quarter of the circle, monotone in x and in y, so where it
+// meets a height lies between its ends.
 struct t_arc_pieces {
     std::array<double, 6> shares{};
     std::array<t_point, 6> points{};
@@ -81,17 +82,28 @@ struct t_arc_pieces {
 t_arc_pieces arc_pieces_of(const t_edge_geometry& e)
 {
     t_arc_pieces pieces;
-    pieces.shares[pieces.count++] = 0.0;
+    const auto add = [&pieces](double share, const t_point& p) {
+        // In order of share (at most four between the ends).
+        size_t k = pieces.count++;
+        for (; k > 0 && pieces.shares[k - 1] > share; --k) {
+            pieces.shares[k] = pieces.shares[k - 1];
+            pieces.points[k] = pieces.points[k - 1];
+        }
+        pieces.shares[k] = share;
+        pieces.points[k] = p;
+    };
+    add(0.0, e.a);
     const double sweep = std::fabs(e.sweep);
-    for (const double angle : {0.0, k_pi / 2.0, k_pi, 3.0 * k_pi / 2.0}) {
-        const double share = arc_turn_to(e, angle) / sweep;
+    const t_point& c = e.centre;
+    const double r = e.radius;
+    const std::array<t_point, 4> quarter{t_point{c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}, {c.x, c.y - r}};
+    for (size_t q = 0; q < 4; ++q) {
+        const double share = arc_turn_to(e, static_cast<double>(q) * k_pi / 2.0) / sweep;
         if (share > 0.0 && share < 1.0)
-            pieces.shares[pieces.count++] = share;
+            add(share, quarter[q]);
     }
-    pieces.shares[pieces.count++] = 1.0;
-    std::sort(pieces.shares.begin(), pieces.shares.begin() + static_cast<std::ptrdiff_t>(pieces.count));
-    for (size_t k = 0; k < pieces.count; ++k)
-        pieces.points[k] = edge_point_at(e, pieces.shares[k]);
+    pieces.shares[pieces.count] = 1.0;
+    pieces.points[pieces.count++] = e.b;
     return pieces;
 }
 
@@ -219,10 +231,9 @@ bool edge_may_cross_ray(const t_edge_geometry& e, const t_point& p)
 {
     if (!e.arc)
         return (e.a.y > p.y) != (e.b.y > p.y) && std::max(e.a.x, e.b.x) > p.x;
-    // Every point the count takes of an arc is an end, or a point of its circle: radius times a
-    // sine or cosine of at most 1 from the centre, which rounding keeps within the centre plus
-    // or minus the radius as rounded. The ends may lie beyond by rounding (the radius is the
-    // start vertex's distance; the end vertex is only near the circle).
+    // Every point the count takes of an arc is an end, or the centre plus or minus the radius
+    // across or up. The ends may lie beyond by rounding (the radius is the start vertex's
+    // distance; the end vertex is only near the circle).
     const double low = std::min({e.a.y, e.b.y, e.centre.y - e.radius});
     const double high = std::max({e.a.y, e.b.y, e.centre.y + e.radius});
     return low <= p.y && p.y < high && std::max({e.a.x, e.b.x, e.centre.x + e.radius}) > p.x;
@@ -313,17 +324,16 @@ t_probe_box probe_box_of(const t_shape& shape)
     return box;
 }
 
-bool probe_may_lie_inside(const t_probe_box& probe, const t_outline_edges& outer, double tol)
+t_probe_box container_box_of(const t_outline_edges& outer, double tol)
 {
     if (outer.empty())
-        return false;
+        return {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     // A vertex within radius + tol of a circle's centre, measured in rounded numbers, may lie
     // a few ulps of the coordinates beyond the circle's box widened by tol.
     const double scale = std::max({std::fabs(outer.min_x), std::fabs(outer.max_x), std::fabs(outer.min_y),
                                    std::fabs(outer.max_y)});
     const double margin = tol + 1e-12 * scale;
-    return probe.min_x >= outer.min_x - margin && probe.max_x <= outer.max_x + margin &&
-           probe.min_y >= outer.min_y - margin && probe.max_y <= outer.max_y + margin;
+    return {outer.min_x - margin, outer.min_y - margin, outer.max_x + margin, outer.max_y + margin};
 }
 
 namespace {

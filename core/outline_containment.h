@@ -83,10 +83,16 @@ struct t_probe_box {
 };
 t_probe_box probe_box_of(const t_shape& shape);
 
-// False only where shape_inside(inner, outer, outer_edges, tol) is false: `probe` is
-// probe_box_of(inner) and lies beyond outer_edges' box by more than tol and the rounding of a
-// distance measured at the box's coordinates. The pair-skipping every caller of the rule does.
-bool probe_may_lie_inside(const t_probe_box& probe, const t_outline_edges& outer_edges, double tol);
+// The box probe_box_of(inner) lies in whenever shape_inside(inner, outer, outer_edges, tol) is
+// true: outer_edges' box widened by tol and the rounding of a distance measured at its
+// coordinates; an empty outline's holds nothing. Every caller of the rule skips by it the pairs
+// it need not test, which changes no answer.
+t_probe_box container_box_of(const t_outline_edges& outer_edges, double tol);
+inline bool box_holds(const t_probe_box& container, const t_probe_box& probe)
+{
+    return probe.min_x >= container.min_x && probe.max_x <= container.max_x && probe.min_y >= container.min_y &&
+           probe.max_y <= container.max_y;
+}
 
 // The same contour drawn twice: two circles of the same centre and radius, or two polygons
 // with the same vertices and edges (an arc with the same centre and turning the same way), in

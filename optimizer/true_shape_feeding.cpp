@@ -59,8 +59,9 @@ void find_holes_holding_holes(const std::vector<t_fed_hole>& holes, std::vector<
     const double t = k_containment_tolerance;
     for (size_t outer = 0; outer < holes.size(); ++outer) {
         const t_outline_edges& box = edges[outer];
+        const t_probe_box container = container_box_of(box, t);
         for (size_t inner = 0; inner < holes.size() && !closed[outer]; ++inner) {
-            if (inner == outer || !probe_may_lie_inside(probes[inner], box, t))
+            if (inner == outer || !box_holds(container, probes[inner]))
                 continue;
             if (shape_inside(*holes[inner].shape, *holes[outer].shape, box, t)) closed[outer] = 1;
         }
