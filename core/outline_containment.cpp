@@ -227,18 +227,6 @@ int edge_ray_crossings(const t_edge_geometry& e, const t_point& p)
     return crossings;
 }
 
-bool edge_may_cross_ray(const t_edge_geometry& e, const t_point& p)
-{
-    if (!e.arc)
-        return (e.a.y > p.y) != (e.b.y > p.y) && std::max(e.a.x, e.b.x) > p.x;
-    // Every point the count takes of an arc is an end, or the centre plus or minus the radius
-    // across or up. The ends may lie beyond by rounding (the radius is the start vertex's
-    // distance; the end vertex is only near the circle).
-    const double low = std::min({e.a.y, e.b.y, e.centre.y - e.radius});
-    const double high = std::max({e.a.y, e.b.y, e.centre.y + e.radius});
-    return low <= p.y && p.y < high && std::max({e.a.x, e.b.x, e.centre.x + e.radius}) > p.x;
-}
-
 bool point_in_outline(const t_outline_edges& outline, const t_point& p)
 {
     // The box holds every point the count takes (ray_box_of): beyond it the count is even.

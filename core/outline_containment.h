@@ -11,6 +11,7 @@
 // when the two coincide); an arc whose end vertex lies off its circle ends on the circle and a
 // straight edge goes on to the vertex (core/arc_geometry.h). A chord never stands in for an
 // arc: a hole in a rounded end lies inside the part, a disc in the bay of an inward arc does not.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -43,7 +44,18 @@ int edge_ray_crossings(const t_edge_geometry& edge, const t_point& p);
 
 // False only where edge_ray_crossings(edge, p) is 0: the edge lies wholly above, below or left
 // of p in the very numbers the count takes, so a caller skips it without changing any answer.
-bool edge_may_cross_ray(const t_edge_geometry& edge, const t_point& p);
+// Inline: every point test asks it for every edge.
+inline bool edge_may_cross_ray(const t_edge_geometry& e, const t_point& p)
+{
+    if (!e.arc)
+        return (e.a.y > p.y) != (e.b.y > p.y) && std::max(e.a.x, e.b.x) > p.x;
+    // Every point the count takes of an arc is an end, or the centre plus or minus the radius
+    // across or up. The ends may lie beyond by rounding (the radius is the start vertex's
+    // distance; the end vertex is only near the circle).
+    const double low = std::min({e.a.y, e.b.y, e.centre.y - e.radius});
+    const double high = std::max({e.a.y, e.b.y, e.centre.y + e.radius});
+    return low <= p.y && p.y < high && std::max({e.a.x, e.b.x, e.centre.x + e.radius}) > p.x;
+}
 
 // The box of every point edge_ray_crossings takes of the edge: its ends and the points of an
 // arc at the quarter directions it passes. The x it counts a crossing at never leaves it, so
