@@ -231,11 +231,10 @@ void build_containment_matrix(t_contour_set& set) {
     for (size_t i = 0; i < n; ++i) {
         const t_outline_edges& outer = edges[i];
         if (set.copies[i] || outer.empty()) continue;
+        // What lies inside has its vertices (a circle its centre) inside the outer box.
+        const t_probe_box container = container_box_of(outer, t);
         for (size_t j = 0; j < n; ++j) {
-            const t_probe_box& p = probes[j];
-            // What lies inside has its vertices (a circle its centre) inside the outer box.
-            if (i == j || set.copies[j] || p.min_x < outer.min_x - t || p.max_x > outer.max_x + t ||
-                p.min_y < outer.min_y - t || p.max_y > outer.max_y + t)
+            if (i == j || set.copies[j] || !box_holds(container, probes[j]))
                 continue;
             const bool inside = shape_inside(set.contours[j]->shape, set.contours[i]->shape, outer, t);
             set.containment[i * n + j] = inside ? 1 : 0;

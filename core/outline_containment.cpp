@@ -81,16 +81,69 @@ void for_each_extreme(const t_edge_geometry& e, F f)
     }
 }
 
+// Where the count of ray crossings cuts an arc: its two ends and, between them, the points of
+// its circle in the four quarter directions that it passes (the centre plus or minus the
+// radius, no trigonometry), in order along the arc (shares of its sweep, and the points there).
+// Each piece between lies in one quarter of the circle, monotone in x and in y, so where it
+// meets a height lies between its ends.
+struct t_arc_pieces {
+    std::array<double, 6> shares{};
+    std::array<t_point, 6> points{};
+    size_t count = 0;
+};
+
+t_arc_pieces arc_pieces_of(const t_edge_geometry& e)
+{
+    t_arc_pieces pieces;
+    const auto add = [&pieces](double share, const t_point& p) {
+        // In order of share (at most four between the ends).
+        size_t k = pieces.count++;
+        for (; k > 0 && pieces.shares[k - 1] > share; --k) {
+            pieces.shares[k] = pieces.shares[k - 1];
+            pieces.points[k] = pieces.points[k - 1];
+        }
+        pieces.shares[k] = share;
+        pieces.points[k] = p;
+    };
+    add(0.0, e.a);
+    const double sweep = std::fabs(e.sweep);
+    const t_point& c = e.centre;
+    const double r = e.radius;
+    const std::array<t_point, 4> quarter{t_point{c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}, {c.x, c.y - r}};
+    for (size_t q = 0; q < 4; ++q) {
+        const double share = arc_turn_to(e, static_cast<double>(q) * k_pi / 2.0) / sweep;
+        if (share > 0.0 && share < 1.0)
+            add(share, quarter[q]);
+    }
+    pieces.shares[pieces.count] = 1.0;
+    pieces.points[pieces.count++] = e.b;
+    return pieces;
+}
+
+void widen(t_ray_box& box, const t_point& p)
+{
+    box.min_x = std::min(box.min_x, p.x);
+    box.min_y = std::min(box.min_y, p.y);
+    box.max_x = std::max(box.max_x, p.x);
+    box.max_y = std::max(box.max_y, p.y);
+}
+
 // The box of the drawn edges, an arc's extremes included; empty when there is no edge.
 void box_the_edges(t_outline_edges& out)
 {
     out.min_x = out.min_y = HUGE_VAL;
     out.max_x = out.max_y = -HUGE_VAL;
     for (const t_edge_geometry& e : out.edges) {
-        widen(out, e.a);
-        widen(out, e.b);
-        if (e.arc)
-            for_each_extreme(e, [&out](double, const t_point& p) { widen(out, p); });
+        const t_ray_box ray = ray_box_of(e);
+        widen(out, {ray.min_x, ray.min_y});
+        widen(out, {ray.max_x, ray.max_y});
+        if (!e.arc)
+            continue;
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const double angle = quarter * k_pi / 2.0;
+            if (arc_holds_angle(e, angle, 1e-12))
+                widen(out, arc_point(e, angle));
+        }
     }
     if (out.edges.empty()) {
         out.min_x = out.min_y = 0.0;
@@ -143,59 +196,60 @@ t_outline_edges outline_edges_of(const t_shape& shape)
     return out;
 }
 
+t_ray_box ray_box_of(const t_edge_geometry& e)
+{
+    t_ray_box box{e.a.x, e.a.y, e.a.x, e.a.y};
+    widen(box, e.b);
+    if (e.arc) {
+        const t_arc_pieces pieces = arc_pieces_of(e);
+        for (size_t k = 0; k < pieces.count; ++k)
+            widen(box, pieces.points[k]);
+    }
+    return box;
+}
+
 int edge_ray_crossings(const t_edge_geometry& e, const t_point& p)
 {
     const auto spans = [&](const t_point& s, const t_point& t) { return (s.y > p.y) != (t.y > p.y); };
+    // Where a piece from s to t meets p's height lies between s and t in x; rounding may carry
+    // the worked-out x an ulp beyond, where the boxes that let callers skip edges would miss it.
+    const auto within = [](double x, const t_point& s, const t_point& t) {
+        return std::clamp(x, std::min(s.x, t.x), std::max(s.x, t.x));
+    };
     if (!e.arc) {
         if (!spans(e.a, e.b))
             return 0;
         const double x = e.a.x + (p.y - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
-        return x > p.x ? 1 : 0;
+        return within(x, e.a, e.b) > p.x ? 1 : 0;
     }
-    // The arc's turning points in y (top and bottom of its circle) that it passes, in order.
-    std::array<double, 4> shares{0.0, 1.0, 1.0, 1.0};
-    size_t count = 1;
-    const double sweep = std::fabs(e.sweep);
-    for (const double angle : {k_pi / 2.0, 3.0 * k_pi / 2.0}) {
-        const double share = arc_turn_to(e, angle) / sweep;
-        if (share > 0.0 && share < 1.0)
-            shares[count++] = share;
-    }
-    shares[count++] = 1.0;
-    std::sort(shares.begin(), shares.begin() + static_cast<std::ptrdiff_t>(count));
+    const t_arc_pieces pieces = arc_pieces_of(e);
     int crossings = 0;
-    for (size_t k = 0; k + 1 < count; ++k) {
-        const t_point s = edge_point_at(e, shares[k]);
-        const t_point t = edge_point_at(e, shares[k + 1]);
+    for (size_t k = 0; k + 1 < pieces.count; ++k) {
+        const t_point& s = pieces.points[k];
+        const t_point& t = pieces.points[k + 1];
         if (!spans(s, t))
             continue;
-        // The piece is monotone in y: its point at p.y lies on the side of the centre its
-        // middle lies on.
-        const t_point middle = arc_point(e, e.start + 0.5 * (shares[k] + shares[k + 1]) * e.sweep);
+        // The piece lies in one quarter of the circle: its point at p.y on the side of the
+        // centre its middle lies on.
+        const t_point middle = arc_point(e, e.start + 0.5 * (pieces.shares[k] + pieces.shares[k + 1]) * e.sweep);
         const double dy = p.y - e.centre.y;
         const double half = std::sqrt(std::max(0.0, e.radius * e.radius - dy * dy));
         const double x = middle.x >= e.centre.x ? e.centre.x + half : e.centre.x - half;
-        crossings += x > p.x ? 1 : 0;
+        crossings += within(x, s, t) > p.x ? 1 : 0;
     }
     return crossings;
 }
 
 bool point_in_outline(const t_outline_edges& outline, const t_point& p)
 {
+    // The box holds every point the count takes (ray_box_of): beyond it the count is even.
     if (outline.empty() || p.x < outline.min_x || p.x > outline.max_x || p.y < outline.min_y ||
         p.y > outline.max_y)
         return false;
     int crossings = 0;
-    for (const t_edge_geometry& e : outline.edges) {
-        // Edges that do not span p's height, or lie wholly left of p, cannot cross the ray.
-        if (!e.arc) {
-            if ((e.a.y > p.y) == (e.b.y > p.y) || std::max(e.a.x, e.b.x) <= p.x)
-                continue;
-        } else if (e.centre.x + e.radius <= p.x || e.centre.y + e.radius < p.y || e.centre.y - e.radius > p.y) {
-            continue;
-        }
-        crossings += edge_ray_crossings(e, p);
-    }
+    for (const t_edge_geometry& e : outline.edges)
+        if (edge_may_cross_ray(e, p))
+            crossings += edge_ray_crossings(e, p);
     return crossings % 2 == 1;
 }
 
@@ -269,6 +323,18 @@ t_probe_box probe_box_of(const t_shape& shape)
         box = {shape.circle->centre_x, shape.circle->centre_y, shape.circle->centre_x, shape.circle->centre_y};
     }
     return box;
+}
+
+t_probe_box container_box_of(const t_outline_edges& outer, double tol)
+{
+    if (outer.empty())
+        return {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    // A vertex within radius + tol of a circle's centre, measured in rounded numbers, may lie
+    // a few ulps of the coordinates beyond the circle's box widened by tol.
+    const double scale = std::max({std::fabs(outer.min_x), std::fabs(outer.max_x), std::fabs(outer.min_y),
+                                   std::fabs(outer.max_y)});
+    const double margin = tol + 1e-12 * scale;
+    return {outer.min_x - margin, outer.min_y - margin, outer.max_x + margin, outer.max_y + margin};
 }
 
 namespace {

@@ -11,6 +11,7 @@
 // when the two coincide); an arc whose end vertex lies off its circle ends on the circle and a
 // straight edge goes on to the vertex (core/arc_geometry.h). A chord never stands in for an
 // arc: a hole in a rounded end lies inside the part, a disc in the bay of an inward arc does not.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,10 +36,38 @@ t_outline_edges outline_edges_of(const t_shape& shape);
 void drawn_edges_of(const t_shape& shape, std::vector<t_edge_geometry>& edges);
 void drawn_edges_of(const t_polygon& polygon, std::vector<t_edge_geometry>& edges);
 
-// How often the ray from p toward +x crosses the edge: each edge cut where it turns in y, a
-// piece counted when it spans p.y with its lower end included and its upper end left out, so
-// a vertex on the ray counts once. The sum over an outline's edges is odd inside it.
+// How often the ray from p toward +x crosses the edge: an arc cut at the quarter directions
+// it passes (so no piece turns in x or in y), a piece counted when it spans p.y with its lower
+// end included and its upper end left out, so a vertex on the ray counts once. The sum over an
+// outline's edges is odd inside it.
 int edge_ray_crossings(const t_edge_geometry& edge, const t_point& p);
+
+// False only where edge_ray_crossings(edge, p) is 0: the edge lies wholly above, below or left
+// of p in the very numbers the count takes, so a caller skips it without changing any answer.
+// Inline: every point test asks it for every edge.
+inline bool edge_may_cross_ray(const t_edge_geometry& e, const t_point& p)
+{
+    if (!e.arc)
+        return (e.a.y > p.y) != (e.b.y > p.y) && std::max(e.a.x, e.b.x) > p.x;
+    // Every point the count takes of an arc is an end, or the centre plus or minus the radius
+    // across or up. The ends may lie beyond by rounding (the radius is the start vertex's
+    // distance; the end vertex is only near the circle).
+    const double low = std::min({e.a.y, e.b.y, e.centre.y - e.radius});
+    const double high = std::max({e.a.y, e.b.y, e.centre.y + e.radius});
+    return low <= p.y && p.y < high && std::max({e.a.x, e.b.x, e.centre.x + e.radius}) > p.x;
+}
+
+// The box of every point edge_ray_crossings takes of the edge: its ends and the points of an
+// arc at the quarter directions it passes. The x it counts a crossing at never leaves it, so
+// at a point outside the box of all of an outline's edges the count is even; a caller's box of
+// the edges must hold this one to skip points by it.
+struct t_ray_box {
+    double min_x = 0.0;
+    double min_y = 0.0;
+    double max_x = -1.0;
+    double max_y = -1.0;
+};
+t_ray_box ray_box_of(const t_edge_geometry& edge);
 
 // p lies in the region the outline bounds (even-odd). A point on the outline may fall either
 // way.
@@ -65,6 +94,17 @@ struct t_probe_box {
     double max_y = -1.0;
 };
 t_probe_box probe_box_of(const t_shape& shape);
+
+// The box probe_box_of(inner) lies in whenever shape_inside(inner, outer, outer_edges, tol) is
+// true: outer_edges' box widened by tol and the rounding of a distance measured at its
+// coordinates; an empty outline's holds nothing. Every caller of the rule skips by it the pairs
+// it need not test, which changes no answer.
+t_probe_box container_box_of(const t_outline_edges& outer_edges, double tol);
+inline bool box_holds(const t_probe_box& container, const t_probe_box& probe)
+{
+    return probe.min_x >= container.min_x && probe.max_x <= container.max_x && probe.min_y >= container.min_y &&
+           probe.max_y <= container.max_y;
+}
 
 // The same contour drawn twice, whatever vertices or form it was drawn with: every point of
 // each outline, as drawn, lies within `tol` of the other, so each lies inside the other within

@@ -22,9 +22,11 @@ inline constexpr double k_arc_rounding_tolerance = 1e-5;
 // so 2.9999999 prints as 3 and not as 2.999999 plus noise.
 inline constexpr double k_text_integral_tolerance = 1e-7;
 
-// Containment of drawn or imported contours in one another: tighter than the size
-// tolerance, because contours that merely touch are not nested.
-inline constexpr double k_containment_tolerance = 1e-7;
+// What lies inside a circle, or a circle inside an outline, may touch it within this: the size
+// tolerance, because a file written with six decimals keeps a vertex on a circle, or a circle's
+// gap to an edge, only to about 1e-6, and an island inscribed in its window or a hole tangent
+// to an edge must keep its meaning whichever way the last digit rounded.
+inline constexpr double k_containment_tolerance = k_size_tolerance;
 
 // An empty bounding box. Deliberately not the largest double: the value is written to and
 // read back from files and must survive arithmetic such as max - min without overflowing.

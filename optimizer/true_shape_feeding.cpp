@@ -60,10 +60,9 @@ void find_holes_holding_holes(const std::vector<t_fed_hole>& holes, std::vector<
     const double t = k_containment_tolerance;
     for (size_t outer = 0; outer < holes.size(); ++outer) {
         const t_outline_edges& box = edges[outer];
+        const t_probe_box container = container_box_of(box, t);
         for (size_t inner = 0; inner < holes.size() && !closed[outer]; ++inner) {
-            const t_probe_box& p = probes[inner];
-            if (inner == outer || box.empty() || p.min_x < box.min_x - t || p.max_x > box.max_x + t ||
-                p.min_y < box.min_y - t || p.max_y > box.max_y + t)
+            if (inner == outer || !box_holds(container, probes[inner]))
                 continue;
             if (shape_inside(*holes[inner].shape, *holes[outer].shape, box, t)) closed[outer] = 1;
         }

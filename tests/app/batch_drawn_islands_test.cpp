@@ -460,7 +460,16 @@ INSTANTIATE_TEST_SUITE_P(
         t_island_case{"circle_and_arcs_twice_cutter_2", "circle_and_arcs_twice.dxf", {1}, 2.0, 110, 110, true,
                       3600.0 - 400.0 * k_pi},
         t_island_case{"square_hole_drawn_again_cutter_0", "square_hole_drawn_again", {1}, 0.0, 110, 110, true, 3200.0},
-        t_island_case{"square_hole_drawn_again_cutter_2", "square_hole_drawn_again", {1}, 2.0, 110, 110, true, 3200.0}),
+        t_island_case{"square_hole_drawn_again_cutter_2", "square_hole_drawn_again", {1}, 2.0, 110, 110, true, 3200.0},
+        // The plate with the square hole standing level with its slot's lowest point.
+        t_island_case{"ray_at_arc_bottom_cutter_0", "ray_at_arc_bottom.dxf", {1}, 0.0, 110, 110},
+        t_island_case{"ray_at_arc_bottom_cutter_2", "ray_at_arc_bottom.dxf", {1}, 2.0, 110, 110},
+        // The plate (its round window a hole), the hexagon inscribed in the window, the disc;
+        // the hexagon's vertices a rounding beyond the circle, or within it.
+        t_island_case{"inscribed_island_cutter_0", "inscribed_island.dxf", {1, 0, 0}, 0.0, 110, 110},
+        t_island_case{"inscribed_island_cutter_2", "inscribed_island.dxf", {1, 0, 0}, 2.0, 110, 110},
+        t_island_case{"inscribed_island_inward_cutter_0", "inscribed_island_inward.dxf", {1, 0, 0}, 0.0, 110, 110},
+        t_island_case{"inscribed_island_inward_cutter_2", "inscribed_island_inward.dxf", {1, 0, 0}, 2.0, 110, 110}),
     [](const auto& info) { return info.param.name; });
 
 // A project stored with a part that holds a hole inside another of its holes (an island kept as

@@ -90,7 +90,8 @@ TEST(geometry_contour_set, contours_become_part_shapes) {
         {"corner square sharing two sides", {big, touching}, 1, {{0, 1}}},
         {"circle touching the outline from inside", {big, circle_shape(5, 25, 5)}, 1, {{0, 1}}},
         {"circles touching within tolerance", {ring, circle_shape(1 + 5e-8, 0, 1)}, 1, {{0, 1}}},
-        {"circles touching beyond tolerance", {ring, circle_shape(1 + 5e-7, 0, 1)}, 2, {{0}, {1}}},
+        {"circles touching within six decimals' rounding", {ring, circle_shape(1 + 5e-7, 0, 1)}, 1, {{0, 1}}},
+        {"circles touching beyond tolerance", {ring, circle_shape(1 + 2e-6, 0, 1)}, 2, {{0}, {1}}},
         {"circle alone", {hole_b}, 1, {{0}}},
         // Arcs as drawn, not their chords.
         {"island in a window of two half arcs", {frame_100, window_of_arcs, circle_shape(50, 50, 30)}, 1, {{0, 1}, {2}}},

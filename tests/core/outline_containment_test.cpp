@@ -2,8 +2,13 @@
 // (outward arcs), bays (inward arcs) and windows drawn as arcs, and contours drawn twice.
 #include <gtest/gtest.h>
 
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
 #include <cmath>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +95,40 @@ TEST(outline_containment, shapes_follow_the_arcs) {
         {"the frame in the window", rectangle_shape(0, 0, 100, 100), polygon_shape(window), false},
         {"the window of arcs in a circle of its size", polygon_shape(window), circle_shape(50, 50, 40), true},
         {"a circle of its size in the window of arcs", circle_shape(50, 50, 40), polygon_shape(window), true},
+    };
+    for (const t_shape_case& c : cases) {
+        EXPECT_EQ(shape_inside(c.inner, c.outer, k_containment_tolerance), c.inside) << c.name;
+        EXPECT_EQ(c.inner.is_inside(c.outer, k_containment_tolerance), c.inside) << c.name << " (is_inside)";
+    }
+}
+
+// A regular hexagon on the circle of radius r about (cx, cy), its first vertex `beyond` outside
+// the circle, as a file's last digit may leave it.
+t_shape hexagon_on(double cx, double cy, double r, double beyond) {
+    t_polygon p(6);
+    for (size_t k = 0; k < 6; ++k) {
+        const double a = 0.25 + static_cast<double>(k) * k_pi / 3.0;
+        const double at = k == 0 ? r + beyond : r;
+        p.vertices[k].x = cx + at * std::cos(a);
+        p.vertices[k].y = cy + at * std::sin(a);
+    }
+    p.update_edges();
+    return polygon_shape(p);
+}
+
+// What touches its container from inside keeps its meaning within the size tolerance, the
+// rounding of six decimals: an island inscribed in a round window, a circle tangent inside an
+// edge or inside another circle. A hair more is across.
+TEST(outline_containment, touching_from_inside_within_six_decimals_is_inside) {
+    const std::vector<t_shape_case> cases = {
+        {"hexagon on the circle", hexagon_on(25, 30, 10, 0.0), circle_shape(25, 30, 10), true},
+        {"hexagon 8.5e-7 beyond the circle", hexagon_on(25, 30, 10, 8.5e-7), circle_shape(25, 30, 10), true},
+        {"hexagon 2e-6 beyond the circle", hexagon_on(25, 30, 10, 2e-6), circle_shape(25, 30, 10), false},
+        {"circle 8e-7 over the bottom edge", circle_shape(50, 10 - 8e-7, 10), rectangle_shape(0, 0, 100, 60), true},
+        {"circle 2e-6 over the bottom edge", circle_shape(50, 10 - 2e-6, 10), rectangle_shape(0, 0, 100, 60), false},
+        {"circle 8e-7 over the rounded end's arc", circle_shape(70 + 8e-7, 20, 10), polygon_shape(rounded_end()), true},
+        {"circle 8e-7 over a circle", circle_shape(30 + 8e-7, 30, 10), circle_shape(20, 30, 20), true},
+        {"circle 2e-6 over a circle", circle_shape(30 + 2e-6, 30, 10), circle_shape(20, 30, 20), false},
     };
     for (const t_shape_case& c : cases) {
         EXPECT_EQ(shape_inside(c.inner, c.outer, k_containment_tolerance), c.inside) << c.name;
@@ -334,6 +373,168 @@ TEST(outline_containment, the_copy_search_answers_as_same_contour_at_the_bound) 
     // Both answers came up: the cases straddle the bound.
     EXPECT_GT(same, 0);
     EXPECT_LT(same, static_cast<int>(cases.size()));
+}
+
+// ---- points level with the lowest or highest point of an arc ----
+
+namespace bg = boost::geometry;
+using t_bpoint = bg::model::d2::point_xy<double>;
+using t_bpolygon = bg::model::polygon<t_bpoint>;
+
+// A plate w x h with a slot of half width r cut from its top edge down to y = bottom, its end
+// round about (sx, bottom + r): two quarter arcs meeting at a vertex at the lowest point, or one
+// half arc passing it. Mirrored, the slot is cut from the bottom edge and its round end's
+// highest point lies at y = h - bottom. `end_shift` moves the vertex at the extreme by so many
+// ulps in y (a written number rounded the other way).
+struct t_slotted_plate {
+    double w, h, sx, r, bottom;
+    bool half_arc = false;
+    bool mirrored = false;
+    int end_shift = 0;
+
+    double y(double v) const { return mirrored ? h - v : v; }
+    double extreme() const { return y(bottom); }
+
+    t_polygon outline() const {
+        double end_y = bottom;
+        for (int k = 0; k < std::abs(end_shift); ++k)
+            end_y = std::nextafter(end_y, end_shift > 0 ? HUGE_VAL : -HUGE_VAL);
+        const double top = bottom + r;
+        t_polygon p = half_arc ? make_polygon({{0, y(0)}, {w, y(0)}, {w, y(h)}, {sx + r, y(h)}, {sx + r, y(top)},
+                                               {sx - r, y(top)}, {sx - r, y(h)}, {0, y(h)}})
+                               : make_polygon({{0, y(0)}, {w, y(0)}, {w, y(h)}, {sx + r, y(h)}, {sx + r, y(top)},
+                                               {sx, y(end_y)}, {sx - r, y(top)}, {sx - r, y(h)}, {0, y(h)}});
+        // Clockwise round the slot's end as the plate runs counter-clockwise; mirrored, the
+        // other way.
+        const uint8_t direction = mirrored ? 0 : 1;
+        make_arc(p, 4, sx, y(top), direction);
+        if (!half_arc)
+            make_arc(p, 5, sx, y(top), direction);
+        return p;
+    }
+
+    // The same plate for Boost.Geometry, the round end in steps of a degree.
+    t_bpolygon region() const {
+        t_bpolygon region;
+        auto& ring = region.outer();
+        for (const t_point& q : {t_point{0, 0}, {w, 0}, {w, h}, {sx + r, h}})
+            ring.push_back({q.x, y(q.y)});
+        for (int k = 0; k <= 180; ++k) {
+            const double a = -k_pi * k / 180.0;
+            ring.push_back({sx + r * std::cos(a), y(bottom + r + r * std::sin(a))});
+        }
+        for (const t_point& q : {t_point{sx - r, h}, {0, h}, {0, 0}})
+            ring.push_back({q.x, y(q.y)});
+        bg::correct(region);
+        return region;
+    }
+};
+
+int full_count(const t_outline_edges& outline, const t_point& p) {
+    int crossings = 0;
+    for (const t_edge_geometry& e : outline.edges)
+        crossings += edge_ray_crossings(e, p);
+    return crossings;
+}
+
+// Plates of six-decimal sizes, their slots' round ends ending or turning at a vertex level with
+// points at the height of that extreme, each height also one ulp above and below, and the
+// extreme vertex itself rounded an ulp either way. Every answer the skipping of edges and the
+// outline's box give is the full count's, and both agree with Boost.Geometry's even-odd region
+// (the points lie well away from the outline).
+TEST(outline_containment, points_level_with_an_arcs_extreme_count_as_the_full_count) {
+    const unsigned seed = 42;
+    std::mt19937 rng(seed);
+    const auto six_decimals = [&rng](double lo, double hi) {
+        return std::round(std::uniform_real_distribution<double>(lo, hi)(rng) * 1e6) / 1e6;
+    };
+    std::vector<t_slotted_plate> plates = {{100, 60, 70, 5.1, 25.3}};  // the mounting plate's slot
+    for (int k = 0; k < 80; ++k) {
+        const double r = six_decimals(0.5, 20);
+        const double sx = six_decimals(r + 8, r + 300);
+        const double bottom = six_decimals(6, 500);
+        plates.push_back({sx + r + six_decimals(6, 50), bottom + r + six_decimals(6, 50), sx, r, bottom});
+    }
+    for (size_t n = 0; n < plates.size(); ++n)
+        for (const bool half_arc : {false, true})
+            for (const bool mirrored : {false, true})
+                for (const int end_shift : {-1, 0, 1}) {
+                    t_slotted_plate plate = plates[n];
+                    plate.half_arc = half_arc, plate.mirrored = mirrored, plate.end_shift = end_shift;
+                    std::ostringstream name;
+                    name.precision(17);
+                    name << "seed " << seed << ", plate " << n << " (" << plate.w << " x " << plate.h << ", slot at "
+                         << plate.sx << " r " << plate.r << " to " << plate.bottom << ")" << (half_arc ? ", half arc" : "")
+                         << (mirrored ? ", mirrored" : "") << ", end shifted " << end_shift;
+                    const t_shape outline = polygon_shape(plate.outline());
+                    const t_outline_edges edges = outline_edges_of(outline);
+                    const t_bpolygon region = plate.region();
+                    const double level = plate.extreme();
+                    for (const double y : {std::nextafter(level, -HUGE_VAL), level, std::nextafter(level, HUGE_VAL)}) {
+                        // Left and right of the slot in the plate, and beyond the plate.
+                        for (const double x : {(plate.sx - plate.r) / 2, (plate.sx + plate.r + plate.w) / 2, -1.0,
+                                               plate.w + 1}) {
+                            const t_point p{x, y};
+                            const bool counted = full_count(edges, p) % 2 == 1;
+                            const bool judged = bg::within(t_bpoint(x, y), region);
+                            EXPECT_EQ(point_in_outline(edges, p), counted) << name.str() << ", point " << p;
+                            EXPECT_EQ(counted, judged) << name.str() << ", point " << p;
+                        }
+                        // A square hole standing on that height (or hanging from it) left of the slot.
+                        const double s = std::min(4.0, (plate.sx - plate.r) / 3);
+                        const double x0 = (plate.sx - plate.r) / 3;
+                        const double y1 = mirrored ? y - s : y + s;
+                        const t_shape square = polygon_shape(make_polygon({{x0, y}, {x0 + s, y}, {x0 + s, y1}, {x0, y1}}));
+                        bool all_counted = true;
+                        for (const t_vertex& v : square.polygon->vertices)
+                            all_counted = all_counted && full_count(edges, v.point()) % 2 == 1;
+                        EXPECT_TRUE(all_counted) << name.str() << ", square at " << y;
+                        EXPECT_EQ(shape_inside(square, outline, edges, k_containment_tolerance), all_counted)
+                            << name.str() << ", square at " << y;
+                    }
+                    // On the outline itself (either answer is right there, but the same one): the
+                    // vertices and the arc's extreme.
+                    for (const t_vertex& v : outline.polygon->vertices) {
+                        const t_point on = v.point();
+                        for (const t_point& p : {on, t_point{std::nextafter(on.x, -HUGE_VAL), on.y},
+                                                 t_point{on.x, std::nextafter(on.y, -HUGE_VAL)},
+                                                 t_point{on.x, std::nextafter(on.y, HUGE_VAL)}})
+                            EXPECT_EQ(point_in_outline(edges, p), full_count(edges, p) % 2 == 1)
+                                << name.str() << ", on the outline at " << p;
+                    }
+                    for (const t_edge_geometry& e : edges.edges)
+                        for (const double y : {std::nextafter(level, -HUGE_VAL), level, std::nextafter(level, HUGE_VAL)})
+                            for (const double x : {e.centre.x, e.a.x, e.b.x, e.centre.x + e.radius, e.centre.x - e.radius}) {
+                                const t_point p{x, y};
+                                if (!edge_may_cross_ray(e, p))
+                                    EXPECT_EQ(edge_ray_crossings(e, p), 0) << name.str() << ", skipped edge at " << p;
+                            }
+                }
+}
+
+// Triangles of six-decimal vertices whose lowest vertex is also their rightmost, the ray from it
+// running along nothing but through the vertex: the slanted edge's crossing worked out at the
+// vertex's height may come out an ulp right of the vertex. On the outline either answer is
+// right, but the outline's box and the skipped edges must give the full count's.
+TEST(outline_containment, points_at_a_slanted_edges_end_count_as_the_full_count) {
+    const unsigned seed = 7;
+    std::mt19937 rng(seed);
+    const auto six_decimals = [&rng](double lo, double hi) {
+        return std::round(std::uniform_real_distribution<double>(lo, hi)(rng) * 1e6) / 1e6;
+    };
+    for (int k = 0; k < 400; ++k) {
+        const t_point a{six_decimals(0, 10), six_decimals(5, 10)};
+        const t_point b{six_decimals(10, 20), six_decimals(0, 5)};
+        const t_point c{six_decimals(0, 10), six_decimals(10, 15)};
+        const t_shape triangle = polygon_shape(make_polygon({a, b, c}));
+        const t_outline_edges edges = outline_edges_of(triangle);
+        for (const t_point& p : {a, b, c, t_point{std::nextafter(b.x, -HUGE_VAL), b.y}}) {
+            std::ostringstream name;
+            name.precision(17);
+            name << "seed " << seed << ", triangle " << k << " " << a << " " << b << " " << c << ", point " << p;
+            EXPECT_EQ(point_in_outline(edges, p), full_count(edges, p) % 2 == 1) << name.str();
+        }
+    }
 }
 
 }  // namespace

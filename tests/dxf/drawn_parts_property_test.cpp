@@ -5,6 +5,9 @@
 // contours in the bulges and bays, windows (some drawn as two half arcs) with islands, islands
 // with holes, and contours drawn twice, some the other way round, some in another form (a circle
 // as two to four arcs, arcs as a circle, a side split by an extra vertex): a copy counts once.
+// Widened, they also hold bays and slot windows whose round ends are cut in two arcs at their extreme,
+// with squares level with it, and islands inscribed in round windows, their vertices written
+// with six decimals (on the circle to 1e-6).
 #include <gtest/gtest.h>
 
 #include <boost/geometry.hpp>
@@ -175,6 +178,8 @@ std::string part_name(const std::string& outline, std::vector<std::string> holes
 // that are whole multiples of 0.5 degrees: a contour drawn twice, in one form or another, is
 // flattened through the same points. A bulge b from p to q is the arc of included angle
 // 4 atan(b), counter-clockwise for b > 0 (the DXF definition).
+// A circle's polygon is drawn round it, 1e-5 clear of it, so that a vertex on the circle as six
+// decimals keep it (up to 7.1e-7 beyond) lies clearly within.
 constexpr double k_flat_step = k_pi / 360;
 
 void append_arc_points(std::vector<t_bpoint>& ring, double cx, double cy, double r, double from, double sweep) {
@@ -191,8 +196,9 @@ t_bpolygon region_of(const t_contour_spec& c) {
     t_bpolygon region;
     auto& ring = region.outer();
     if (c.circle) {
+        const double reach = (c.r + 1e-5) / std::cos(k_pi / 720);
         for (int k = 0; k < 720; ++k)
-            ring.push_back({c.cx + c.r * std::cos(k * k_flat_step), c.cy + c.r * std::sin(k * k_flat_step)});
+            ring.push_back({c.cx + reach * std::cos(k * k_flat_step), c.cy + reach * std::sin(k * k_flat_step)});
     } else {
         const size_t n = c.points.size();
         for (size_t i = 0; i < n; ++i) {
@@ -302,9 +308,22 @@ t_even_odd even_odd_parts(const std::vector<t_contour_spec>& contours) {
 
 // ---- the drawings ----
 
+double six_decimals(double v) { return std::round(v * 1e6) / 1e6 + 0.0; }
+
+// What the widened drawings add: a bay of the bottom or top side cut at its extreme into two
+// arcs (the vertex there written with six decimals) and a square beside it level with that
+// vertex; a slot for the bulged square window, its round ends cut at their extremes, with a
+// square level with its lowest point beside it; a round window's island a hexagon inscribed in
+// it, written with six decimals.
+struct t_features {
+    bool extremes = false;
+    bool inscribed = false;
+};
+
 // An outline of `width` x `height` at (x, y), counter-clockwise, each side straight, bulging out
 // or arcing in, with contours in its bulges and bays and a window, maybe with an island.
-void add_outline(std::mt19937& rng, double x, double y, std::vector<t_contour_spec>& out) {
+void add_outline(std::mt19937& rng, double x, double y, std::vector<t_contour_spec>& out,
+                 const t_features& features = {}) {
     std::uniform_int_distribution<int> size(12, 20), kind(0, 2), coin(0, 1), window_kind(0, 3);
     std::uniform_int_distribution<int> out_bulge(2, 8), in_bulge(1, 4);
     const double w = size(rng) * 10.0, h = size(rng) * 10.0;
@@ -313,6 +332,8 @@ void add_outline(std::mt19937& rng, double x, double y, std::vector<t_contour_sp
     // How far each side reaches into the outline (a bay), for keeping the window clear.
     double inward[4] = {0, 0, 0, 0};
     std::vector<t_contour_spec> inside;
+    dxf_test::t_pv extreme[4] = {};  // where a bay is cut at its extreme
+    bool cut[4] = {false, false, false, false};
     for (size_t side = 0; side < 4; ++side) {
         const int k = kind(rng);
         if (k == 0) continue;
@@ -327,11 +348,38 @@ void add_outline(std::mt19937& rng, double x, double y, std::vector<t_contour_sp
         const double nx = (q.y - p.y) / chord, ny = -(q.x - p.x) / chord;
         const double towards = b > 0 ? 1.0 : -1.0;
         if (b < 0) inward[side] = sagitta;
+        if (features.extremes && b < 0 && side % 2 == 0 && coin(rng)) {
+            cut[side] = true;
+            extreme[side] = {six_decimals(mx - nx * sagitta), six_decimals(my - ny * sagitta)};
+        }
         // A disc between the chord and the arc: a hole in a bulge, a part of its own in a bay.
         if (coin(rng) || sagitta >= 12.0) {
             const double r = std::min(sagitta / 4.0, 8.0);
             inside.push_back(circle_spec(mx + towards * nx * sagitta / 2.0, my + towards * ny * sagitta / 2.0, r));
         }
+    }
+    if (features.extremes) {
+        t_contour_spec drawn;
+        for (size_t side = 0; side < 4; ++side) {
+            dxf_test::t_pv p = outline.points[side];
+            if (!cut[side]) {
+                drawn.points.push_back(p);
+                continue;
+            }
+            // Each half turns through half the angle: its bulge is tan(atan(b) / 2).
+            const double half = std::tan(std::atan(p.bulge) / 2.0);
+            p.bulge = half;
+            drawn.points.push_back(p);
+            drawn.points.push_back({extreme[side].x, extreme[side].y, half});
+            // A square level with the bay's extreme, between the left side's bay and the window.
+            const double left = x + inward[3] + 2.0;
+            const double level = extreme[side].y;
+            const double other = side == 0 ? level + 4.0 : level - 4.0;
+            t_contour_spec square;
+            square.points = {{left, level}, {left + 4.0, level}, {left + 4.0, other}, {left, other}};
+            inside.push_back(square);
+        }
+        outline = drawn;
     }
     out.push_back(outline);
     for (const t_contour_spec& c : inside) out.push_back(c);
@@ -349,11 +397,45 @@ void add_outline(std::mt19937& rng, double x, double y, std::vector<t_contour_sp
         t_contour_spec arcs;  // a circle drawn as two half arcs
         arcs.points = {{cx - radius, cy, 1.0}, {cx + radius, cy, 1.0}};
         out.push_back(arcs);
-    } else {
+    } else if (!features.extremes) {
         t_contour_spec square;  // a square whose top bulges out
         const double a = radius * 0.7;
         square.points = {{cx - a, cy - a}, {cx + a, cy - a}, {cx + a, cy + a, 0.3}, {cx - a, cy + a}};
         out.push_back(square);
+    } else {
+        // A slot whose round ends are two quarter arcs each, meeting at a vertex at the end's
+        // extreme, and a square beside it whose bottom edge is level with the slot's lowest
+        // point: a hole of the outline, not an island of the slot.
+        // Sizes of one decimal, each coordinate written as its decimal text reads back.
+        const double a = std::round(radius * 7.0) / 10.0, l = std::round(radius * 2.0) / 10.0;
+        const double quarter = std::tan(k_pi / 8);
+        const auto at = [](double x, double y, double bulge = 0.0) {
+            return dxf_test::t_pv{six_decimals(x), six_decimals(y), bulge};
+        };
+        t_contour_spec slot;
+        slot.points = {at(cx + a, cy - l), at(cx + a, cy + l, quarter), at(cx, cy + l + a, quarter),
+                       at(cx - a, cy + l), at(cx - a, cy - l, quarter), at(cx, cy - l - a, quarter)};
+        // The lowest vertex as another writer's rounding may leave it: an ulp up or down.
+        const int ulps = std::uniform_int_distribution<int>(-1, 1)(rng);
+        if (ulps != 0) slot.points[5].y = std::nextafter(slot.points[5].y, ulps * HUGE_VAL);
+        out.push_back(slot);
+        const double s = std::min(4.0, radius * 0.2);
+        const double level = slot.points[5].y, right = six_decimals(cx - a - 2.0);
+        t_contour_spec square;
+        square.points = {{right - s, level}, {right, level}, {right, level + s}, {right - s, level + s}};
+        out.push_back(square);
+    }
+    if (features.inscribed && shape == 1) {
+        out.back().r = six_decimals(radius);
+        // A hexagon on the window's circle, its vertices rounded as a file keeps them.
+        t_contour_spec hexagon;
+        const double turn = std::uniform_real_distribution<double>(0.0, k_pi / 3)(rng);
+        for (int k = 0; k < 6; ++k)
+            hexagon.points.push_back({six_decimals(cx + out.back().r * std::cos(turn + k * k_pi / 3)),
+                                      six_decimals(cy + out.back().r * std::sin(turn + k * k_pi / 3))});
+        out.push_back(hexagon);
+        if (coin(rng)) out.push_back(circle_spec(cx, cy, six_decimals(radius * 0.3)));  // the island's hole
+        return;
     }
     if (coin(rng)) {
         const double island = radius * 0.6;
@@ -370,11 +452,11 @@ void add_outline(std::mt19937& rng, double x, double y, std::vector<t_contour_sp
 }
 
 // `other_forms` counts the copies drawn in another form.
-std::vector<t_contour_spec> generated_drawing(std::mt19937& rng, int& other_forms) {
+std::vector<t_contour_spec> generated_drawing(std::mt19937& rng, int& other_forms, const t_features& features = {}) {
     std::vector<t_contour_spec> contours;
     std::uniform_int_distribution<int> outlines(1, 4), copies(0, 3);
     const int count = outlines(rng);
-    for (int k = 0; k < count; ++k) add_outline(rng, 400.0 * k, 0.0, contours);
+    for (int k = 0; k < count; ++k) add_outline(rng, 400.0 * k, 0.0, contours, features);
     // Some contours drawn again, a polyline now and then the other way round, now and then in
     // another form, anywhere in the file.
     const int again = copies(rng);
@@ -461,6 +543,36 @@ TEST(DrawnPartsProperty, OkAndTheImportSplitADrawingAsTheEvenOddRuleDoes) {
     EXPECT_GT(copies_seen, 10);
     EXPECT_GT(windows_of_arcs, 10);
     EXPECT_GT(other_forms, 10);
+}
+
+// The same drawings with vertices level with the extremes of bays and islands inscribed in
+// their round windows: a vertex a rounding beside a bay's extreme, or a hexagon's vertex a
+// rounding beyond its window's circle, changes no part.
+TEST(DrawnPartsProperty, VerticesLevelWithArcExtremesAndInscribedIslandsSplitAsTheEvenOddRuleDoes) {
+    const unsigned seed = 42;
+    std::mt19937 rng(seed);
+    int levelled = 0, inscribed = 0, other_forms = 0;
+    for (int drawing = 0; drawing < 60; ++drawing) {
+        const std::vector<t_contour_spec> contours = generated_drawing(rng, other_forms, {true, true});
+        std::string entities;
+        for (const t_contour_spec& c : contours) {
+            entities += dxf_of(c);
+            const bool arcs = std::any_of(c.points.begin(), c.points.end(),
+                                          [](const dxf_test::t_pv& p) { return p.bulge != 0.0; });
+            levelled += !c.circle && c.points.size() > 4 && arcs;
+            inscribed += !c.circle && c.points.size() == 6 && !arcs;
+        }
+        t_even_odd expected = even_odd_parts(contours);
+        const t_roads roads = parts_of(dxf_test::drawing(entities), expected);
+        EXPECT_EQ(roads.copies_left_out, expected.copies) << "seed " << seed << ", drawing " << drawing;
+        EXPECT_EQ(roads.imported, expected.parts) << "seed " << seed << ", drawing " << drawing << "\nimport:"
+                                            << listed(roads.imported) << "\nexpected:" << listed(expected.parts);
+        EXPECT_EQ(roads.confirmed, expected.parts) << "seed " << seed << ", drawing " << drawing << "\nOK:"
+                                             << listed(roads.confirmed) << "\nexpected:" << listed(expected.parts);
+    }
+    // The generator made what the property is about.
+    EXPECT_GT(levelled, 10);
+    EXPECT_GT(inscribed, 10);
 }
 
 }  // namespace

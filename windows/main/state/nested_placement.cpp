@@ -64,9 +64,12 @@ t_point arc_point(const t_edge& e, double angle)
 // Within a hair of either end.
 bool on_arc(const t_edge& e, double angle) { return arc_holds_angle(e, angle, 1e-12); }
 
+// The box holds the arc's extremes and every point the ray's count takes of it (ray_box_of),
+// so that inside() skips by it only edges and points the count gives nothing for.
 void finish_arc_box(t_edge& e)
 {
-    t_box box{std::min(e.a.x, e.b.x), std::min(e.a.y, e.b.y), std::max(e.a.x, e.b.x), std::max(e.a.y, e.b.y)};
+    const t_ray_box ray = ray_box_of(e);
+    t_box box{ray.min_x, ray.min_y, ray.max_x, ray.max_y};
     for (int quarter = 0; quarter < 4; ++quarter) {
         const double angle = quarter * k_pi / 2.0;
         if (!on_arc(e, angle))

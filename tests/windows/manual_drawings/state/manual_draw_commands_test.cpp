@@ -501,6 +501,27 @@ INSTANTIATE_TEST_SUITE_P(
                       {{{0, 0, 60, 60}, {{10, 10, 50, 50}}}}},
         t_island_case{"square_hole_again_with_a_middle_vertex", "", plate_with_hole_drawn_twice(2),
                       {{{0, 0, 60, 60}, {{20, 20, 40, 40}}}}},
+        // A square whose bottom edge is level with the lowest point of the plate's slot, where
+        // the slot's two quarter arcs meet: the plate's hole.
+        t_island_case{"ray_at_arc_bottom_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/ray_at_arc_bottom.dxf",
+                      "",
+                      {{{0, 0, 100, 60}, {{20, 25.3, 30, 33.3}}}}},
+        // A hexagon inscribed in the plate's round window, as six decimals keep its vertices
+        // (the farthest 8.5e-7 beyond the circle, or rounded towards the centre): an island, a
+        // part of its own, beside the disc.
+        t_island_case{"inscribed_island_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/inscribed_island.dxf",
+                      "",
+                      {{{0, 0, 80, 60}, {{15, 20, 35, 40}}},
+                       {{15.340741, 20.340741, 34.659259, 39.659259}, {}},
+                       {{98, 18, 122, 42}, {}}}},
+        t_island_case{"inscribed_island_rounded_inward_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/inscribed_island_inward.dxf",
+                      "",
+                      {{{0, 0, 80, 60}, {{15, 20, 35, 40}}},
+                       {{15.340742, 20.340742, 34.659258, 39.659258}, {}},
+                       {{98, 18, 122, 42}, {}}}},
         t_island_case{"two_windows_islands_at_every_depth",
                       "",
                       frame_with_two_windows(false),
