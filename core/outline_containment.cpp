@@ -255,6 +255,14 @@ bool point_in_outline(const t_outline_edges& outline, const t_point& p)
 
 namespace {
 
+double nearest_edge_distance(const t_outline_edges& outline, const t_point& p)
+{
+    double nearest = HUGE_VAL;
+    for (const t_edge_geometry& e : outline.edges)
+        nearest = std::min(nearest, distance_to_edge(e, p));
+    return nearest;
+}
+
 double centre_distance(const t_circle& a, const t_circle& b)
 {
     return point_distance({a.centre_x, a.centre_y}, {b.centre_x, b.centre_y});
@@ -269,8 +277,28 @@ bool shape_inside(const t_shape& inner, const t_shape& outer, const t_outline_ed
         if (vertices.empty())
             return false;
         if (outer.polygon) {
-            for (const t_vertex& v : vertices)
-                if (!point_in_outline(outer_edges, v.point()))
+            // A vertex that lies on the outline as a file's last digit keeps it (an island
+            // inscribed in a window drawn as arcs) may fall a rounding outside: within tol of
+            // the outline it counts as in.
+            const auto held = [&outer_edges, tol](const t_point& p) {
+                return point_in_outline(outer_edges, p) || nearest_edge_distance(outer_edges, p) <= tol;
+            };
+            bool on_rim = false;
+            for (const t_vertex& v : vertices) {
+                if (point_in_outline(outer_edges, v.point()))
+                    continue;
+                if (!held(v.point()))
+                    return false;
+                on_rim = true;
+            }
+            if (!on_rim)
+                return true;
+            // Vertices on the outline say nothing of the edges between them: a triangle set in
+            // a notch of the outline has each vertex on it and lies outside. The middles of its
+            // edges, as drawn, tell.
+            const t_outline_edges inner_edges = outline_edges_of(inner);
+            for (const t_edge_geometry& e : inner_edges.edges)
+                if (!held(edge_point_at(e, 0.5)))
                     return false;
             return true;
         }
@@ -344,14 +372,6 @@ namespace {
 // 1 - cos(7.5°), under 1 %, of the distance between their centres.
 constexpr double k_arc_look_step = k_pi / 12.0;
 
-double distance_to_outline(const t_outline_edges& outline, const t_point& p)
-{
-    double nearest = HUGE_VAL;
-    for (const t_edge_geometry& f : outline.edges)
-        nearest = std::min(nearest, distance_to_edge(f, p));
-    return nearest;
-}
-
 // Every point of a's edges lies within tol of b's edges. Each edge of a is looked at at its
 // ends, at its extremes (so that a's box lies within tol of b's) and between them, a straight
 // edge midway, an arc every k_arc_look_step. Called both ways round, this finds every way two
@@ -361,7 +381,7 @@ bool lies_along(const t_outline_edges& a, const t_outline_edges& b, double tol)
 {
     if (a.empty() || b.empty())
         return false;
-    const auto near = [&b, tol](const t_point& p) { return distance_to_outline(b, p) <= tol; };
+    const auto near = [&b, tol](const t_point& p) { return nearest_edge_distance(b, p) <= tol; };
     // The vertices first: most pairs that differ do so at a vertex.
     for (const t_edge_geometry& e : a.edges)
         if (!near(e.a) || !near(e.b))

@@ -74,7 +74,9 @@ t_ray_box ray_box_of(const t_edge_geometry& edge);
 bool point_in_outline(const t_outline_edges& outline, const t_point& p);
 
 // Whether `inner` lies inside `outer`:
-// - a contour inside a contour when every vertex of it does (its edges are not looked at);
+// - a contour inside a contour when every vertex of it does, or lies within `tol` of the
+//   outline; where one only does the latter, the middles of its edges must as well (its edges
+//   are not looked at otherwise);
 // - a circle inside a contour when its centre does and no edge comes nearer to the centre
 //   than its radius less `tol`;
 // - a contour inside a circle when every vertex lies nearer to the centre than radius + tol;

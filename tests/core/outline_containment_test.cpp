@@ -129,6 +129,21 @@ TEST(outline_containment, touching_from_inside_within_six_decimals_is_inside) {
         {"circle 8e-7 over the rounded end's arc", circle_shape(70 + 8e-7, 20, 10), polygon_shape(rounded_end()), true},
         {"circle 8e-7 over a circle", circle_shape(30 + 8e-7, 30, 10), circle_shape(20, 30, 20), true},
         {"circle 2e-6 over a circle", circle_shape(30 + 2e-6, 30, 10), circle_shape(20, 30, 20), false},
+        // The window drawn as two half arcs holds its inscribed island as the circle does.
+        {"hexagon on the window of arcs", hexagon_on(50, 50, 40, 0.0), polygon_shape(window_of_arcs()), true},
+        {"hexagon 8.5e-7 beyond the window of arcs", hexagon_on(50, 50, 40, 8.5e-7), polygon_shape(window_of_arcs()),
+         true},
+        {"hexagon 2e-6 beyond the window of arcs", hexagon_on(50, 50, 40, 2e-6), polygon_shape(window_of_arcs()), false},
+        {"diamond with a corner 8e-7 over a square window's side",
+         polygon_shape(make_polygon({{50, 0 - 8e-7}, {100, 30}, {50, 60}, {0, 30}})), rectangle_shape(0, 0, 100, 60),
+         true},
+        {"diamond with a corner 2e-6 over a square window's side",
+         polygon_shape(make_polygon({{50, 0 - 2e-6}, {100, 30}, {50, 60}, {0, 30}})), rectangle_shape(0, 0, 100, 60),
+         false},
+        // Each vertex on the outline, the triangle outside it: set in the notch of an L.
+        {"triangle in the notch of an L",
+         polygon_shape(make_polygon({{40, 20}, {40 + 4e-7, 60}, {100, 20 - 4e-7}})),
+         polygon_shape(make_polygon({{0, 0}, {100, 0}, {100, 20}, {40, 20}, {40, 60}, {0, 60}})), false},
     };
     for (const t_shape_case& c : cases) {
         EXPECT_EQ(shape_inside(c.inner, c.outer, k_containment_tolerance), c.inside) << c.name;

@@ -178,12 +178,15 @@ std::string part_name(const std::string& outline, std::vector<std::string> holes
 // that are whole multiples of 0.5 degrees: a contour drawn twice, in one form or another, is
 // flattened through the same points. A bulge b from p to q is the arc of included angle
 // 4 atan(b), counter-clockwise for b > 0 (the DXF definition).
-// A circle's polygon is drawn round it, 1e-5 clear of it, so that a vertex on the circle as six
-// decimals keep it (up to 7.1e-7 beyond) lies clearly within.
+// A circle's polygon, and an arc's between its end vertices, is drawn round it, 1e-5 clear of
+// it, so that a vertex on the circle as six decimals keep it (up to 7.1e-7 beyond) lies clearly
+// within, whether the window is drawn as a circle or as arcs.
 constexpr double k_flat_step = k_pi / 360;
+constexpr double k_flat_clearance = 1e-5;
 
-void append_arc_points(std::vector<t_bpoint>& ring, double cx, double cy, double r, double from, double sweep) {
+void append_arc_points(std::vector<t_bpoint>& ring, double cx, double cy, double radius, double from, double sweep) {
     const double to = from + sweep;
+    const double r = (radius + k_flat_clearance) / std::cos(k_flat_step / 2);
     if (sweep > 0)
         for (double k = std::floor(from / k_flat_step) + 1; k * k_flat_step < to; ++k)
             ring.push_back({cx + r * std::cos(k * k_flat_step), cy + r * std::sin(k * k_flat_step)});
@@ -196,7 +199,7 @@ t_bpolygon region_of(const t_contour_spec& c) {
     t_bpolygon region;
     auto& ring = region.outer();
     if (c.circle) {
-        const double reach = (c.r + 1e-5) / std::cos(k_pi / 720);
+        const double reach = (c.r + k_flat_clearance) / std::cos(k_flat_step / 2);
         for (int k = 0; k < 720; ++k)
             ring.push_back({c.cx + reach * std::cos(k * k_flat_step), c.cy + reach * std::sin(k * k_flat_step)});
     } else {
