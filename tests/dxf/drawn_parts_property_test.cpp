@@ -101,7 +101,7 @@ t_contour_spec in_another_form(const t_contour_spec& c, std::mt19937& rng) {
     return out;
 }
 
-// The contour the import made, as a spec to flatten: a circle, or its vertices with the bulge
+// The contour the import made, as a contour record to flatten: a circle, or its vertices with the bulge
 // of each edge from the edge's centre and direction.
 t_contour_spec spec_of(const t_shape& shape) {
     if (shape.circle) return circle_spec(shape.circle->centre_x, shape.circle->centre_y, shape.circle->radius);
