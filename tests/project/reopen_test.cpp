@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -133,7 +134,64 @@ std::string rows_and_results(const std::string& path)
     std::ostringstream text;
     for (const char* section : {"parts", "stock", "results"})
         document.child("data").child(section).print(text);
-    return decimals_to_four(text.str());
+    return text.str();
+}
+
+// The length of the decimal number ("-12.5") that starts at text[i], or 0.
+size_t decimal_at(const std::string& text, size_t i)
+{
+    size_t j = i + (i < text.size() && text[i] == '-' ? 1 : 0);
+    const size_t digits = j;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+        ++j;
+    if (j == digits || j + 1 >= text.size() || text[j] != '.' || !std::isdigit(static_cast<unsigned char>(text[j + 1])))
+        return 0;
+    ++j;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+        ++j;
+    return j - i;
+}
+
+// Whether the number at text[i] is an angle: the value of an element whose name ends in "_angle".
+bool angle_at(const std::string& text, size_t i)
+{
+    const size_t open = text.rfind('<', i);
+    if (open == std::string::npos)
+        return false;
+    const size_t close = text.find('>', open);
+    const std::string name = text.substr(open + 1, close == std::string::npos ? 0 : close - open - 1);
+    return name.size() >= 6 && name.compare(name.size() - 6, 6, "_angle") == 0;
+}
+
+// Where two texts part, or "" when they read alike: every decimal number within 1e-4 of the
+// other's, everything else the same. An arc's centre, put back onto the bisector of its chord as
+// it is read, may move in the sixth decimal (rounding both to four would part them where such a
+// move crosses a rounding), and its angles with it, by that move over the radius: on an arc of
+// radius 0.01 a move of 1e-6 turns an angle by 0.006 degrees, so angles are held to 1e-2.
+std::string where_they_part(const std::string& a, const std::string& b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const size_t na = decimal_at(a, i);
+        const size_t nb = decimal_at(b, j);
+        if (na > 0 && nb > 0) {
+            const double x = std::strtod(a.substr(i, na).c_str(), nullptr);
+            const double y = std::strtod(b.substr(j, nb).c_str(), nullptr);
+            if (std::fabs(x - y) > (angle_at(a, i) ? 1e-2 : 1e-4))
+                return a.substr(i, na) + " against " + b.substr(j, nb) + " after \"" +
+                       a.substr(i >= 200 ? i - 200 : 0, std::min<size_t>(i, 200)) + "\"";
+            i += na;
+            j += nb;
+            continue;
+        }
+        if (a[i] != b[j])
+            return "\"" + a.substr(i, 40) + "\" against \"" + b.substr(j, 40) + "\"";
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return "one text ends before the other";
+    return "";
 }
 
 // The project saved, opened again and saved again: it opens, and the second save keeps the rows
@@ -146,7 +204,8 @@ void expect_saved_project_reopens(const t_reopened_project& project, const t_tem
     ASSERT_TRUE(reopened.opened) << "the saved project is refused: " << why(reopened);
     const std::string second = folder.file("second.xml");
     ASSERT_TRUE(save(second, reopened));
-    EXPECT_EQ(rows_and_results(second), rows_and_results(first)) << "a save and a reopen change the project";
+    EXPECT_EQ(where_they_part(rows_and_results(second), rows_and_results(first)), "")
+        << "a save and a reopen change the project";
 }
 
 class reopen : public ::testing::TestWithParam<t_fixture> {
