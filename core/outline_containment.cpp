@@ -137,13 +137,8 @@ void box_the_edges(t_outline_edges& out)
         const t_ray_box ray = ray_box_of(e);
         widen(out, {ray.min_x, ray.min_y});
         widen(out, {ray.max_x, ray.max_y});
-        if (!e.arc)
-            continue;
-        for (int quarter = 0; quarter < 4; ++quarter) {
-            const double angle = quarter * k_pi / 2.0;
-            if (arc_holds_angle(e, angle, 1e-12))
-                widen(out, arc_point(e, angle));
-        }
+        if (e.arc)
+            for_each_extreme(e, [&out](double, const t_point& p) { widen(out, p); });
     }
     if (out.edges.empty()) {
         out.min_x = out.min_y = 0.0;
@@ -280,14 +275,11 @@ bool shape_inside(const t_shape& inner, const t_shape& outer, const t_outline_ed
             // A vertex that lies on the outline as a file's last digit keeps it (an island
             // inscribed in a window drawn as arcs) may fall a rounding outside: within tol of
             // the outline it counts as in.
-            const auto held = [&outer_edges, tol](const t_point& p) {
-                return point_in_outline(outer_edges, p) || nearest_edge_distance(outer_edges, p) <= tol;
-            };
             bool on_rim = false;
             for (const t_vertex& v : vertices) {
                 if (point_in_outline(outer_edges, v.point()))
                     continue;
-                if (!held(v.point()))
+                if (!(nearest_edge_distance(outer_edges, v.point()) <= tol))
                     return false;
                 on_rim = true;
             }
@@ -297,9 +289,11 @@ bool shape_inside(const t_shape& inner, const t_shape& outer, const t_outline_ed
             // a notch of the outline has each vertex on it and lies outside. The middles of its
             // edges, as drawn, tell.
             const t_outline_edges inner_edges = outline_edges_of(inner);
-            for (const t_edge_geometry& e : inner_edges.edges)
-                if (!held(edge_point_at(e, 0.5)))
+            for (const t_edge_geometry& e : inner_edges.edges) {
+                const t_point middle = edge_point_at(e, 0.5);
+                if (!point_in_outline(outer_edges, middle) && !(nearest_edge_distance(outer_edges, middle) <= tol))
                     return false;
+            }
             return true;
         }
         if (outer.circle) {
@@ -471,12 +465,8 @@ bool same_contour(const t_shape& a, const t_outline_edges& a_edges, const t_shap
     return drawn_alike(a, b, tol) || (lies_along(a_edges, b_edges, tol) && lies_along(b_edges, a_edges, tol));
 }
 
-// The boxes of two shapes the same contour may have in common, on each side within `bound`.
-struct t_side_box {
-    double min_x, min_y, max_x, max_y;
-};
-
-bool boxes_agree(const t_side_box& a, const t_side_box& b, double bound)
+// Whether two boxes agree, on each side within `bound`.
+bool boxes_agree(const t_probe_box& a, const t_probe_box& b, double bound)
 {
     return std::fabs(a.min_x - b.min_x) <= bound && std::fabs(a.min_y - b.min_y) <= bound &&
            std::fabs(a.max_x - b.max_x) <= bound && std::fabs(a.max_y - b.max_y) <= bound;
@@ -500,11 +490,10 @@ int32_t mark_repeated_contours(const std::vector<const t_shape*>& shapes, const 
     // lying along the other has its drawn box within d of the other's, its extremes being
     // looked at. Beyond d, the bound leaves room for the rounding of the boxes and distances,
     // so that the boxes never turn away a pair the full rule takes.
-    std::vector<t_side_box> vertex_box(n), drawn_box(n);
+    std::vector<t_probe_box> vertex_box(n), drawn_box(n);
     double scale = 1.0;
     for (size_t s = 0; s < n; ++s) {
-        const t_probe_box p = probe_box_of(*shapes[s]);
-        vertex_box[s] = {p.min_x, p.min_y, p.max_x, p.max_y};
+        const t_probe_box& p = vertex_box[s] = probe_box_of(*shapes[s]);
         const t_outline_edges& e = edges[s];
         drawn_box[s] = {e.min_x, e.min_y, e.max_x, e.max_y};
         if (!e.empty())
@@ -515,7 +504,7 @@ int32_t mark_repeated_contours(const std::vector<const t_shape*>& shapes, const 
     // Each box kind sorted by its smallest x: the shapes a shape may repeat are its neighbours
     // there within the bound.
     struct t_sweep {
-        const std::vector<t_side_box>& boxes;
+        const std::vector<t_probe_box>& boxes;
         std::vector<uint32_t> order;
         std::vector<uint32_t> rank;
     };
@@ -524,7 +513,7 @@ int32_t mark_repeated_contours(const std::vector<const t_shape*>& shapes, const 
         sweep.order.resize(n);
         for (size_t s = 0; s < n; ++s)
             sweep.order[s] = static_cast<uint32_t>(s);
-        const std::vector<t_side_box>& boxes = sweep.boxes;
+        const std::vector<t_probe_box>& boxes = sweep.boxes;
         std::sort(sweep.order.begin(), sweep.order.end(), [&boxes](uint32_t a, uint32_t b) {
             return boxes[a].min_x < boxes[b].min_x || (boxes[a].min_x == boxes[b].min_x && a < b);
         });
