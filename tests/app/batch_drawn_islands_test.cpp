@@ -340,15 +340,9 @@ int64_t write_project(const t_confirmed& confirmed, double cutter, double length
 std::vector<std::string> run_export_and_judge(const t_scratch_dir& dir, const std::string& in, const std::string& out,
                                               int64_t pieces, double* material = nullptr) {
     std::vector<std::string> problems;
-    const t_process_result run = run_velmora({in, out}, dir.path(), 300.0);
-    EXPECT_TRUE(run.exited && run.exit_code == 0) << run.describe();
-    const std::string placed = std::to_string(pieces) + " of " + std::to_string(pieces) + " pieces placed";
-    EXPECT_NE(run.out.find(placed), std::string::npos) << run.out;
-    const t_loaded_project loaded = load_project_file(dir / out);
-    EXPECT_TRUE(loaded.ok);
+    const t_loaded_project loaded = run_placing_every_piece(dir.path(), in, out, pieces);
     if (!loaded.ok) return problems;
     const t_nested_sheet_list& sheets = loaded.manager->true_shape_results;
-    EXPECT_EQ(pieces_on_sheets(sheets), pieces);
 
     t_dxf_export_options options;
     options.parts_layer_name = t_wide_string::from_utf8("PARTS");

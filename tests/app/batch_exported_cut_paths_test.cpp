@@ -402,15 +402,9 @@ std::vector<std::string> run_export_and_judge(const t_scratch_dir& dir, int64_t 
         into->smallest_piece_gap = std::min(into->smallest_piece_gap, m.smallest_piece_gap);
         into->smallest_sheet_gap = std::min(into->smallest_sheet_gap, m.smallest_sheet_gap);
     };
-    const t_process_result run = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
-    EXPECT_TRUE(run.exited && run.exit_code == 0) << run.describe();
-    const std::string placed = std::to_string(pieces) + " of " + std::to_string(pieces) + " pieces placed";
-    EXPECT_NE(run.out.find(placed), std::string::npos) << run.out;
-    const t_loaded_project loaded = load_project_file(dir / "out.xml");
-    EXPECT_TRUE(loaded.ok);
+    const t_loaded_project loaded = run_placing_every_piece(dir.path(), "in.xml", "out.xml", pieces);
     if (!loaded.ok) return problems;
     const t_nested_sheet_list& sheets = loaded.manager->true_shape_results;
-    EXPECT_EQ(pieces_on_sheets(sheets), pieces);
     std::optional<t_gap_rule> gaps;
     if (judge_gaps) gaps = gaps_of(loaded.manager->technical_parameters);
     for (size_t i = 0; i < sheets.size(); ++i) {

@@ -143,15 +143,9 @@ std::vector<std::string> paths_inside_others(const t_nested_sheet_list& sheets, 
 
 // Runs the batch from in.xml in `dir`; the pieces placed and the problems of the written sheets.
 std::vector<std::string> run_and_judge(const t_scratch_dir& dir, int64_t pieces) {
-    const t_process_result run = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
-    EXPECT_TRUE(run.exited && run.exit_code == 0) << run.describe();
-    const std::string placed = std::to_string(pieces) + " of " + std::to_string(pieces) + " pieces placed";
-    EXPECT_NE(run.out.find(placed), std::string::npos) << run.out;
-    const t_loaded_project loaded = load_project_file(dir / "out.xml");
-    EXPECT_TRUE(loaded.ok);
+    const t_loaded_project loaded = run_placing_every_piece(dir.path(), "in.xml", "out.xml", pieces);
     if (!loaded.ok) return {"out.xml cannot be read"};
     const t_optimization_manager& m = *loaded.manager;
-    EXPECT_EQ(pieces_on_sheets(m.true_shape_results), pieces);
     EXPECT_EQ(static_cast<int>(m.technical_parameters.true_shape.cutter_type), 0);
     EXPECT_EQ(m.technical_parameters.true_shape.cutter_diameter, 0.0);
     double worst = 0.0;

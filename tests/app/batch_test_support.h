@@ -270,6 +270,21 @@ inline int64_t pieces_on_sheets(const t_nested_sheet_list& sheets) {
     return total;
 }
 
+// Runs the batch from `in` to `out` in `folder`, expecting it to end well and to place all
+// `pieces`, and reads the output back; when it reads, its sheets must hold every piece. The
+// caller judges the sheets.
+inline t_loaded_project run_placing_every_piece(const fs::path& folder, const std::string& in, const std::string& out,
+                                                int64_t pieces) {
+    const t_process_result run = run_velmora({in, out}, folder, 300.0);
+    EXPECT_TRUE(run.exited && run.exit_code == 0) << run.describe();
+    const std::string placed = std::to_string(pieces) + " of " + std::to_string(pieces) + " pieces placed";
+    EXPECT_NE(run.out.find(placed), std::string::npos) << run.out;
+    t_loaded_project loaded = load_project_file(folder / out);
+    EXPECT_TRUE(loaded.ok) << out;
+    if (loaded.ok) EXPECT_EQ(pieces_on_sheets(loaded.manager->true_shape_results), pieces) << out;
+    return loaded;
+}
+
 inline int64_t quantity_demanded(const t_parts_list& parts) {
     int64_t total = 0;
     for (const t_part_row& row : parts.items)
