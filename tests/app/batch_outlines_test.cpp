@@ -226,6 +226,39 @@ TEST(BatchOutlineFields, APolygonOfNoVertexOpensAsEarlierReleasesReadIt) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.xml"}) << "nothing is written";
 }
 
+// What the program writes it reads back as it meant it, rows without an outline of their own
+// and the results of rectangular and shaped sheets alike: each example's output, run again,
+// gives the same summary and the same file, byte for byte.
+class BatchOwnOutput : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BatchOwnOutput, RunsAgainToTheSameFile) {
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", read_file(examples_dir() / GetParam()));
+    const t_process_result first = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
+    ASSERT_TRUE(first.exited) << first.describe();
+    EXPECT_FALSE(first.sanitizer_report()) << first.describe();
+    ASSERT_EQ(first.exit_code, 0) << first.describe();
+    const t_process_result again = run_velmora({"out.xml", "again.xml"}, dir.path(), 300.0);
+    ASSERT_TRUE(again.exited) << again.describe();
+    EXPECT_FALSE(again.sanitizer_report()) << again.describe();
+    ASSERT_EQ(again.exit_code, 0) << again.describe();
+    // The summary without its time ("velmora: 1 sheet, 46 of 46 pieces placed, utilisation 52.2%").
+    const auto summary = [](const std::string& out) {
+        return std::regex_replace(out, std::regex(", [0-9.]+ s"), "");
+    };
+    EXPECT_EQ(summary(again.out), summary(first.out));
+    EXPECT_EQ(again.err, first.err);
+    EXPECT_EQ(read_file(dir / "again.xml"), read_file(dir / "out.xml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, BatchOwnOutput,
+                         ::testing::Values("bar_project.xml", "rectangular_demo.xml", "sample_project.xml",
+                                           "true_shape_demo.xml"),
+                         [](const auto& info) {
+                             const std::string file = info.param;
+                             return file.substr(0, file.find('.'));
+                         });
+
 // ---- rows without an outline ----
 
 // The true-shape demo with the bracket's outline an empty polygon, its two holes kept (a circle
@@ -345,6 +378,30 @@ TEST(BatchRowsWithoutOutline, ASavedProjectKeepsTheRowAsReadAndIsRefusedAgain) {
     EXPECT_NE(result.err.find("(parts row 2 \"Bracket\" has no outline, only 2 holes)"), std::string::npos)
         << result.err;
     EXPECT_FALSE(fs::exists(dir / "out.xml"));
+}
+
+// A project whose parts and stock the program would write back larger than the largest file it
+// reads (an outline of 600,000 arcs as far out as an outline may lie, given by bulges alone in
+// a 60 MB file) is refused before the run, which could never be kept: exit status 2, the error
+// file, the outline's row on standard error, and no time spent.
+TEST(BatchOutputBound, PartsAndStockThatCannotBeWrittenAreRefusedBeforeTheRun) {
+    const int n = 600000;
+    t_scratch_dir dir;
+    const std::string project = project_test::arc_circle_project(n, k_max_coordinate);
+    ASSERT_LT(project.size(), k_largest_read_file);
+    write_file(dir / "in.xml", project);
+    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    EXPECT_EQ(result.exit_code, 2) << result.describe();
+    EXPECT_EQ(result.out, "") << "nothing ran";
+    EXPECT_NE(result.err.find("more than the " + std::to_string(k_largest_read_file) + " a project file may hold"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("the largest outline: parts row 1: num_vertices " + std::to_string(n)),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(read_file(dir / "out.xml"), k_error_file_text);
 }
 
 // A run is refused before it starts only where no result of it could be written. 400 pieces of
