@@ -152,22 +152,28 @@ size_t decimal_at(const std::string& text, size_t i)
     return j - i;
 }
 
-// Whether the number at text[i] is an angle: the value of an element whose name ends in "_angle".
-bool angle_at(const std::string& text, size_t i)
+// Whether the number at text[i] is one of an arc's angles: the value of a start_angle, end_angle
+// or sweep_angle element within an arc record. (A piece's rotated_angle is no arc's: it is written
+// as it was read.)
+bool arc_angle_at(const std::string& text, size_t i)
 {
     const size_t open = text.rfind('<', i);
     if (open == std::string::npos)
         return false;
     const size_t close = text.find('>', open);
     const std::string name = text.substr(open + 1, close == std::string::npos ? 0 : close - open - 1);
-    return name.size() >= 6 && name.compare(name.size() - 6, 6, "_angle") == 0;
+    if (name != "start_angle" && name != "end_angle" && name != "sweep_angle")
+        return false;
+    const size_t arc = text.rfind("<arc>", open);
+    return arc != std::string::npos && text.find("</arc>", arc) > open;
 }
 
 // Where two texts part, or "" when they read alike: every decimal number within 1e-4 of the
 // other's, everything else the same. An arc's centre, put back onto the bisector of its chord as
 // it is read, may move in the sixth decimal (rounding both to four would part them where such a
 // move crosses a rounding), and its angles with it, by that move over the radius: on an arc of
-// radius 0.01 a move of 1e-6 turns an angle by 0.006 degrees, so angles are held to 1e-2.
+// radius 0.01 a move of 1e-6 turns an angle by 0.006 degrees, so an arc's angles are held to
+// 1e-2. Every other angle, a piece's rotation among them, is held to 1e-4 as any number is.
 std::string where_they_part(const std::string& a, const std::string& b)
 {
     size_t i = 0, j = 0;
@@ -177,7 +183,7 @@ std::string where_they_part(const std::string& a, const std::string& b)
         if (na > 0 && nb > 0) {
             const double x = std::strtod(a.substr(i, na).c_str(), nullptr);
             const double y = std::strtod(b.substr(j, nb).c_str(), nullptr);
-            if (std::fabs(x - y) > (angle_at(a, i) ? 1e-2 : 1e-4))
+            if (std::fabs(x - y) > (arc_angle_at(a, i) ? 1e-2 : 1e-4))
                 return a.substr(i, na) + " against " + b.substr(j, nb) + " after \"" +
                        a.substr(i >= 200 ? i - 200 : 0, std::min<size_t>(i, 200)) + "\"";
             i += na;
@@ -256,6 +262,28 @@ TEST_P(reopen, what_a_reader_takes_is_saved_and_opens_again)
 
 INSTANTIATE_TEST_SUITE_P(fixtures, reopen, ::testing::ValuesIn(fixtures()),
                          [](const ::testing::TestParamInfo<t_fixture>& info) { return info.param.name; });
+
+// Files as the program writes them are saved again as they are: every number within 1e-4 of the
+// file's, only an arc's angles, which follow its centre as it is read, within 1e-2. The batch
+// run's output of six half discs on a sheet of 300 x 120 at a rotation step of 360/7 degrees
+// holds pieces turned by 51.428571 and 308.571426 degrees, and the arcs of the turned pieces.
+TEST(saved_as_written, only_an_arcs_angles_may_move)
+{
+    const fs::path files[] = {
+        fs::path(VELMORA_EXAMPLES_DIR) / "true_shape_demo.xml",
+        fs::path(VELMORA_EXAMPLES_DIR) / "bar_project.xml",
+        fs::path(VELMORA_TEST_DATA_DIR) / "project_file" / "rotated_pieces.xml",
+    };
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        const t_reopened_project project = open_project(file.string());
+        ASSERT_TRUE(project.opened) << why(project);
+        t_temp_dir folder;
+        const std::string saved = folder.file("saved.xml");
+        ASSERT_TRUE(save(saved, project));
+        EXPECT_EQ(where_they_part(rows_and_results(saved), rows_and_results(file.string())), "");
+    }
+}
 
 // The files of faults: each is refused as it opens, naming the row, the element and the text,
 // so that nothing the window could save from it is refused later.
