@@ -44,6 +44,43 @@ std::filesystem::path path_from_utf8(const std::string& text)
     return std::filesystem::path(text);
 }
 
+// The path made absolute, its existing folders (and file) resolved through their links, "." and
+// ".." taken out of the rest; empty when not even the current folder can be found.
+std::filesystem::path resolved_path(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    if (!error && resolved.is_absolute()) return resolved;
+    resolved = std::filesystem::absolute(path, error);
+    return error ? std::filesystem::path() : resolved.lexically_normal();
+}
+
+// Why the arguments after the input cannot be taken as one run (not_run when they can). Each is
+// refused before anything is read: every argument may name a file of the user's.
+t_batch_status refused_arguments(const std::string& input, const t_batch_arguments& arguments)
+{
+    if (arguments.outputs.size() > 1) return t_batch_status::several_outputs_named;
+    if (arguments.stop_files.size() > 1) return t_batch_status::several_stop_files_named;
+    if (arguments.outputs.empty()) return t_batch_status::no_output_named;
+    if (names_same_file(arguments.output_path, input)) return t_batch_status::output_is_input;
+    return t_batch_status::not_run;
+}
+
+// "\"a.xml\", \"b.xml\"".
+std::string quoted_list(const std::vector<std::string>& arguments)
+{
+    std::string text;
+    for (const std::string& argument : arguments)
+        text += (text.empty() ? "\"" : ", \"") + argument + "\"";
+    return text;
+}
+
+// The line of refused arguments: why, then what follows and how the program is run.
+std::string refused_arguments_line(const std::string& why)
+{
+    return "velmora: " + why + "; nothing is run or written. Usage: velmora input.xml output.xml [stopfile]\n";
+}
+
 // "it would take at least … bytes, more than the … a project file may hold", and where the
 // bulk lies when known: said of an input that could not be saved again and of an output.
 std::string too_large_reason(std::uintmax_t bytes, const t_refused_value& largest)
@@ -132,13 +169,25 @@ bool names_output_project(std::string_view argument)
 t_batch_arguments sort_batch_arguments(std::span<const std::string> further_arguments)
 {
     t_batch_arguments sorted;
-    for (const std::string& argument : further_arguments) {
-        if (names_output_project(argument))
-            sorted.output_path = argument;
-        else
-            sorted.stop_file_path = argument;
-    }
+    for (const std::string& argument : further_arguments)
+        (names_output_project(argument) ? sorted.outputs : sorted.stop_files).push_back(argument);
+    if (sorted.outputs.size() == 1) sorted.output_path = sorted.outputs.front();
+    if (sorted.stop_files.size() == 1) sorted.stop_file_path = sorted.stop_files.front();
     return sorted;
+}
+
+bool names_same_file(const std::string& first, const std::string& second)
+{
+    if (first == second) return true;
+    const std::filesystem::path a = path_from_utf8(first);
+    const std::filesystem::path b = path_from_utf8(second);
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    // One of them does not exist (or cannot be looked at): a file written under the one name
+    // would still be the other's, as "./in.xml" is "in.xml" before either is there.
+    const std::filesystem::path resolved_a = resolved_path(a);
+    const std::filesystem::path resolved_b = resolved_path(b);
+    return !resolved_a.empty() && resolved_a == resolved_b;
 }
 
 bool write_batch_error_file(const std::string& path, std::string_view version)
@@ -210,13 +259,12 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
     t_optimization_manager& manager = *g_optimization_manager;
 
     outcome.input_path = arguments[0];
-    // A run whose layouts go nowhere is refused before anything is read, so that a stop file
-    // named by mistake for the output is neither taken as an error file nor waited on.
+    // Arguments that do not name one run are refused before anything is read: a run whose
+    // layouts go nowhere, or go to one of two outputs, or replace the input, and a stop file
+    // named by mistake for the output, which would be taken as an error file or waited on.
     outcome.arguments = sort_batch_arguments(arguments.subspan(1));
-    if (outcome.arguments.output_path.empty()) {
-        outcome.status = t_batch_status::no_output_named;
-        return outcome;
-    }
+    outcome.status = refused_arguments(arguments[0], outcome.arguments);
+    if (outcome.status != t_batch_status::not_run) return outcome;
 
     g_batch_input_path = arguments[0];
     t_interface_settings* interface_settings = g_app_state ? &g_app_state->interface_settings : nullptr;
@@ -290,6 +338,9 @@ int batch_exit_code(const t_batch_outcome& outcome)
         return 4;
     case t_batch_status::not_run:
     case t_batch_status::no_output_named:
+    case t_batch_status::several_outputs_named:
+    case t_batch_status::several_stop_files_named:
+    case t_batch_status::output_is_input:
         break;
     }
     return 1;
@@ -337,10 +388,17 @@ std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
     case t_batch_status::not_run:
         return "velmora: a batch run needs an input project and an output project\n";
     case t_batch_status::no_output_named:
-        return "velmora: no output project (an argument ending in .xml) was named; \"" +
-               outcome.arguments.stop_file_path +
-               "\" was taken as the stop file; nothing is run or written. Usage: velmora input.xml output.xml "
-               "[stopfile]\n";
+        return refused_arguments_line("no output project (an argument ending in .xml) was named; \"" +
+                                      outcome.arguments.stop_file_path + "\" was taken as the stop file");
+    case t_batch_status::several_outputs_named:
+        return refused_arguments_line("more than one output project (an argument ending in .xml) was named: " +
+                                      quoted_list(outcome.arguments.outputs));
+    case t_batch_status::several_stop_files_named:
+        return refused_arguments_line("more than one stop file (an argument not ending in .xml) was named: " +
+                                      quoted_list(outcome.arguments.stop_files));
+    case t_batch_status::output_is_input:
+        return refused_arguments_line("the output project \"" + outcome.arguments.output_path +
+                                      "\" is the input project \"" + outcome.input_path + "\"");
     case t_batch_status::row_without_outline:
         return lines + "velmora: " + row_without_outline_text(outcome.refused_row) +
                "; nothing is run or written: " + outcome.input_path + "\n";

@@ -4,27 +4,30 @@
 //
 //   velmora input.xml output.xml [stopfile]
 //
-// The first argument is the input project. Every further argument whose file-name extension
-// is "xml" in any letter case names the output project, any other argument the stop file;
-// the last of each kind counts. Arguments that name no output project are refused before
-// anything is read, run or written: a run whose layouts go nowhere comes of a mistyped output
-// name ("result.out" is taken as the stop file). The run takes the input's parts, stock,
-// technical parameters and interface settings (the interface settings go into g_app_state and are never written
-// back), lowers the thread counts to the processor count, optimises on the calling thread and
-// writes the parts, stock, parameters and the rectangular, linear and true-shape results (as
-// the window's project save writes them; no header, no interface settings) to the output
-// project, so a bar user gets the cutting plan too. It ends early, keeping what it found,
+// The first argument is the input project. A further argument whose file-name extension is
+// "xml" in any letter case names the output project, any other argument the stop file. Arguments
+// that do not name one run are refused before anything is read, run or written, with the usage
+// line: more than one output project (velmora in.xml out.xml stop.xml would otherwise write to
+// one and leave the other as it was), more than one stop file (only one would be watched), no
+// output project (a run whose layouts go nowhere comes of a mistyped output name, "result.out"
+// being taken as the stop file), or an output project that names the input, as written or as it
+// resolves (./in.xml, a link to it), which the run would replace. The run takes the input's
+// parts, stock, technical parameters and interface settings (the interface settings go into
+// g_app_state and are never written back), lowers the thread counts to the processor count,
+// optimises on the calling thread and writes the parts, stock, parameters and the rectangular,
+// linear and true-shape results (as the window's project save writes them; no header, no
+// interface settings) to the output project, so a bar user gets the cutting plan too. It ends early, keeping what it found,
 // as soon as the stop file exists as a regular file.
 //
-// When the input cannot be read (an output project being named), the file named by the second
-// argument (whatever its extension) receives two lines, the version text and "ERROR: Cannot open input file!", and
-// nothing is optimised. The error lines never replace the input file itself (a damaged
-// project may still be repaired by hand): when the second argument names the input, nothing
-// is written.
+// When the input cannot be read (the arguments being taken), the file named by the second
+// argument (whatever its extension) receives two lines, the version text and "ERROR: Cannot
+// open input file!", and nothing is optimised. The error lines never replace the input file
+// itself (a damaged project may still be repaired by hand): when the second argument, a stop
+// file's name, names the input, nothing is written.
 //
-// Failures reach the caller (batch_exit_code): 1 when no argument names an output project
-// (the line names the argument taken as the stop file; no error file is written, as the stop
-// file may be the user's), 2 when the input cannot be read (also when it
+// Failures reach the caller (batch_exit_code): 1 when the arguments are refused (the line says
+// why, names the arguments and gives the usage; no error file is written, as each argument may
+// name a file of the user's), 2 when the input cannot be read (also when it
 // could not be written again: its parts and stock, as the output would hold them, would exceed
 // the largest file the program reads; refused before the run), 2 without an error file when
 // the input holds a part or stock row without an outline (is_outline_of_nothing: a polygon of
@@ -46,6 +49,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "optimizer/optimization_manager.h"
 #include "optimizer/run_result.h"
@@ -62,12 +66,20 @@ inline constexpr const char* k_batch_input_error = "ERROR: Cannot open input fil
 // Whether `argument` names the output project: its extension is "xml" in any letter case.
 bool names_output_project(std::string_view argument);
 
-// The further arguments (after the input) sorted by kind; the last of each kind counts.
+// The further arguments (after the input) sorted by kind, in the order given. A run takes one
+// output project and at most one stop file.
 struct t_batch_arguments {
-    std::string output_path;     // "" when no argument named one
-    std::string stop_file_path;  // "" when no argument named one
+    std::vector<std::string> outputs;     // the arguments naming an output project
+    std::vector<std::string> stop_files;  // every other argument
+    std::string output_path;     // the output project when exactly one argument names one, else ""
+    std::string stop_file_path;  // the stop file when exactly one argument names one, else ""
 };
 t_batch_arguments sort_batch_arguments(std::span<const std::string> further_arguments);
+
+// Whether two paths (UTF-8) name the same file: the same text, one file that exists under both
+// (another spelling, a symbolic or hard link), or, where either does not exist, the same path
+// once each is made absolute with its existing folders resolved and "." and ".." taken out.
+bool names_same_file(const std::string& first, const std::string& second);
 
 // The first part row, else the first stock row, whose outline draws nothing
 // (is_outline_of_nothing, project/outline_predicates.h), in use or not, as the window's grids
@@ -119,6 +131,9 @@ enum class t_batch_status : uint8_t {
     output_unwritable,  // the run took place but the output project could not be written
     run_too_large,      // the run was refused before it allocated (result code 11); no output
     no_output_named,    // no further argument names an output project; nothing read, run or written
+    several_outputs_named,     // more than one argument names an output project; as no_output_named
+    several_stop_files_named,  // more than one argument names a stop file; as no_output_named
+    output_is_input,           // the output project names the input; as no_output_named
     row_without_outline,  // the input holds a row without an outline; no run, nothing written
 };
 
@@ -147,7 +162,7 @@ struct t_batch_outcome {
 t_batch_outcome run_batch_mode(std::span<const std::string> arguments);
 
 // The process exit status of an outcome: 0 ok, 2 input unreadable or holding a row without an
-// outline, 3 output unwritable, 4 run too large, 1 not run or no output project named.
+// outline, 3 output unwritable, 4 run too large, 1 not run or arguments refused.
 int batch_exit_code(const t_batch_outcome& outcome);
 
 // The meaning of a run result code, as the standard-error line gives it ("" for 0).

@@ -62,33 +62,120 @@ INSTANTIATE_TEST_SUITE_P(
 struct t_sort_case {
     const char* name;
     std::vector<std::string> further;
-    const char* output;
-    const char* stop;
+    std::vector<std::string> outputs;
+    std::vector<std::string> stop_files;
+    const char* output;  // the one output project, "" unless exactly one argument names one
+    const char* stop;    // the one stop file, "" unless exactly one argument names one
 };
 
 void PrintTo(const t_sort_case& c, std::ostream* out) { *out << c.name; }
 
 class SortBatchArguments : public ::testing::TestWithParam<t_sort_case> {};
 
-TEST_P(SortBatchArguments, LastOfEachKindCounts) {
+TEST_P(SortBatchArguments, KeepsEveryArgumentOfEachKindInOrder) {
     const t_sort_case& c = GetParam();
     const t_batch_arguments sorted = sort_batch_arguments(c.further);
+    EXPECT_EQ(sorted.outputs, c.outputs);
+    EXPECT_EQ(sorted.stop_files, c.stop_files);
     EXPECT_EQ(sorted.output_path, c.output);
     EXPECT_EQ(sorted.stop_file_path, c.stop);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SortBatchArguments,
-    ::testing::Values(t_sort_case{"output_only", {"result.xml"}, "result.xml", ""},
-                      t_sort_case{"output_upper_case", {"result.XML"}, "result.XML", ""},
-                      t_sort_case{"stop_only", {"stop.flag"}, "", "stop.flag"},
-                      t_sort_case{"stop_then_output", {"stop.flag", "result.xml"}, "result.xml", "stop.flag"},
-                      t_sort_case{"output_then_stop", {"result.xml", "stop"}, "result.xml", "stop"},
-                      t_sort_case{"two_outputs", {"a.xml", "b.xml"}, "b.xml", ""},
-                      t_sort_case{"two_stops", {"s1", "s2.flag"}, "", "s2.flag"},
-                      t_sort_case{"interleaved", {"a.xml", "s1", "b.XML", "s2"}, "b.XML", "s2"},
-                      t_sort_case{"hidden_xml_is_a_stop_file", {".xml", "out.xml"}, "out.xml", ".xml"},
-                      t_sort_case{"nothing", {}, "", ""}),
+    ::testing::Values(
+        t_sort_case{"output_only", {"result.xml"}, {"result.xml"}, {}, "result.xml", ""},
+        t_sort_case{"output_upper_case", {"result.XML"}, {"result.XML"}, {}, "result.XML", ""},
+        t_sort_case{"stop_only", {"stop.flag"}, {}, {"stop.flag"}, "", "stop.flag"},
+        t_sort_case{"stop_then_output", {"stop.flag", "result.xml"}, {"result.xml"}, {"stop.flag"}, "result.xml",
+                    "stop.flag"},
+        t_sort_case{"output_then_stop", {"result.xml", "stop"}, {"result.xml"}, {"stop"}, "result.xml", "stop"},
+        // More than one of a kind names none: the run is refused.
+        t_sort_case{"two_outputs", {"a.xml", "b.xml"}, {"a.xml", "b.xml"}, {}, "", ""},
+        t_sort_case{"two_stops", {"s1", "s2.flag"}, {}, {"s1", "s2.flag"}, "", ""},
+        t_sort_case{"interleaved", {"a.xml", "s1", "b.XML", "s2"}, {"a.xml", "b.XML"}, {"s1", "s2"}, "", ""},
+        t_sort_case{"two_outputs_one_stop", {"out.xml", "stop", "stop.xml"}, {"out.xml", "stop.xml"}, {"stop"}, "",
+                    "stop"},
+        t_sort_case{"hidden_xml_is_a_stop_file", {".xml", "out.xml"}, {"out.xml"}, {".xml"}, "out.xml", ".xml"},
+        t_sort_case{"nothing", {}, {}, {}, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- an output that names the input ----
+
+enum class t_second_path { as_given, absolute_of_relative, hard_link, symbolic_link };
+
+struct t_same_file_case {
+    const char* name;
+    bool first_exists;
+    const char* first;   // below the scratch folder
+    const char* second;  // below the scratch folder, or (absolute_of_relative) relative to it
+    t_second_path how;
+    bool same;
+};
+
+void PrintTo(const t_same_file_case& c, std::ostream* out) { *out << c.name; }
+
+class NamesSameFile : public ::testing::TestWithParam<t_same_file_case> {};
+
+// Two names of one file, whether it is there or not, and names of two files. The scratch folder
+// holds "jobs/deep/", "linked" (a link to "jobs"), "deep_link" (a link to "jobs/deep"),
+// "other.xml" and, where a case asks for them, the first file and a link to it.
+TEST_P(NamesSameFile, AsWrittenOrAsResolved) {
+    const t_same_file_case& c = GetParam();
+    t_scratch_dir dir;
+    fs::create_directories(dir / "jobs" / "deep");
+    fs::create_directory_symlink(dir / "jobs", dir / "linked");
+    fs::create_directory_symlink(dir / "jobs" / "deep", dir / "deep_link");
+    write_file(dir / "other.xml", "another file");
+    const fs::path first = dir / c.first;
+    if (c.first_exists) write_file(first, "the input");
+    std::string second = (dir / c.second).string();
+    if (c.how == t_second_path::hard_link) fs::create_hard_link(first, second);
+    if (c.how == t_second_path::symbolic_link) fs::create_symlink(first, second);
+    if (c.how == t_second_path::absolute_of_relative) {
+        // A relative name against the current folder, beside the absolute one.
+        const fs::path relative = fs::relative(dir / c.second, fs::current_path());
+        ASSERT_FALSE(relative.empty());
+        second = relative.string();
+    }
+    EXPECT_EQ(names_same_file(first.string(), second), c.same) << first << " and " << second;
+    EXPECT_EQ(names_same_file(second, first.string()), c.same) << second << " and " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NamesSameFile,
+    ::testing::Values(
+        t_same_file_case{"same_text", true, "in.xml", "in.xml", t_second_path::as_given, true},
+        t_same_file_case{"same_text_missing", false, "in.xml", "in.xml", t_second_path::as_given, true},
+        t_same_file_case{"dot", true, "in.xml", "./in.xml", t_second_path::as_given, true},
+        t_same_file_case{"dot_missing", false, "in.xml", "./in.xml", t_second_path::as_given, true},
+        t_same_file_case{"dot_dot", true, "in.xml", "jobs/../in.xml", t_second_path::as_given, true},
+        t_same_file_case{"dot_dot_missing", false, "in.xml", "jobs/../in.xml", t_second_path::as_given, true},
+        t_same_file_case{"doubled_separator", true, "in.xml", "jobs//../in.xml", t_second_path::as_given, true},
+        t_same_file_case{"relative_and_absolute", true, "in.xml", "in.xml", t_second_path::absolute_of_relative,
+                         true},
+        t_same_file_case{"relative_and_absolute_missing", false, "in.xml", "in.xml",
+                         t_second_path::absolute_of_relative, true},
+        t_same_file_case{"hard_link", true, "in.xml", "copy.xml", t_second_path::hard_link, true},
+        t_same_file_case{"symbolic_link", true, "in.xml", "link.xml", t_second_path::symbolic_link, true},
+        t_same_file_case{"through_a_linked_folder", true, "jobs/in.xml", "linked/in.xml", t_second_path::as_given,
+                         true},
+        t_same_file_case{"through_a_linked_folder_missing", false, "jobs/in.xml", "linked/in.xml",
+                         t_second_path::as_given, true},
+        // ".." of a linked folder is the parent of the folder it links to ("jobs"), not the folder
+        // that holds the link.
+        t_same_file_case{"up_from_a_linked_folder", true, "jobs/in.xml", "deep_link/../in.xml",
+                         t_second_path::as_given, true},
+        t_same_file_case{"up_from_a_linked_folder_missing", false, "jobs/in.xml", "deep_link/../in.xml",
+                         t_second_path::as_given, true},
+        t_same_file_case{"up_from_a_linked_folder_is_not_beside_it", false, "in.xml", "deep_link/../in.xml",
+                         t_second_path::as_given, false},
+        t_same_file_case{"another_file", true, "in.xml", "other.xml", t_second_path::as_given, false},
+        t_same_file_case{"another_missing_file", false, "in.xml", "out.xml", t_second_path::as_given, false},
+        t_same_file_case{"another_letter_case", false, "in.xml", "IN.XML", t_second_path::as_given, false},
+        t_same_file_case{"same_name_in_another_folder", false, "in.xml", "jobs/in.xml", t_second_path::as_given,
+                         false},
+        t_same_file_case{"in_a_missing_folder", false, "in.xml", "missing/in.xml", t_second_path::as_given, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the thread cap ----
@@ -175,7 +262,13 @@ TEST_P(BatchReport, ExitStatusAndStreams) {
     outcome.input_read.status = t_project_read_status::malformed;
     outcome.input_read.offset = 1234;
     outcome.arguments.output_path = "/jobs/out.xml";
-    if (c.status == t_batch_status::no_output_named) outcome.arguments = {"", "/jobs/result.out"};
+    if (c.status == t_batch_status::no_output_named) outcome.arguments = {{}, {"/jobs/result.out"}, "", "/jobs/result.out"};
+    if (c.status == t_batch_status::several_outputs_named)
+        outcome.arguments = {{"/jobs/out.xml", "/jobs/stop.xml"}, {}, "", ""};
+    if (c.status == t_batch_status::several_stop_files_named)
+        outcome.arguments = {{"/jobs/out.xml"}, {"/jobs/stop", "/jobs/extra"}, "/jobs/out.xml", ""};
+    if (c.status == t_batch_status::output_is_input)
+        outcome.arguments = {{"/jobs/./in.xml"}, {}, "/jobs/./in.xml", ""};
     outcome.refused_row = {false, 2, "Bracket", t_mixed_number{}, 2};
     outcome.run.code = c.run_code;
     outcome.output_size = c.output_size;
@@ -262,6 +355,34 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       {"no output project (an argument ending in .xml) was named",
                        "\"/jobs/result.out\" was taken as the stop file", "velmora input.xml output.xml [stopfile]"},
+                      1},
+        t_report_case{"several_outputs_named",
+                      t_batch_status::several_outputs_named,
+                      0,
+                      false,
+                      1,
+                      false,
+                      {"velmora: more than one output project (an argument ending in .xml) was named: "
+                       "\"/jobs/out.xml\", \"/jobs/stop.xml\"; nothing is run or written. Usage: velmora input.xml "
+                       "output.xml [stopfile]\n"},
+                      1},
+        t_report_case{"several_stop_files_named",
+                      t_batch_status::several_stop_files_named,
+                      0,
+                      false,
+                      1,
+                      false,
+                      {"velmora: more than one stop file (an argument not ending in .xml) was named: \"/jobs/stop\", "
+                       "\"/jobs/extra\"; nothing is run or written. Usage: velmora input.xml output.xml [stopfile]\n"},
+                      1},
+        t_report_case{"output_is_input",
+                      t_batch_status::output_is_input,
+                      0,
+                      false,
+                      1,
+                      false,
+                      {"velmora: the output project \"/jobs/./in.xml\" is the input project \"/jobs/in.xml\"; nothing "
+                       "is run or written. Usage: velmora input.xml output.xml [stopfile]\n"},
                       1},
         // Refused as bad input, after it was read and before anything ran.
         t_report_case{"row_without_outline",

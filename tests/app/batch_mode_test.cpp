@@ -223,9 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                           t_project_read_status::no_data_root}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A damaged project named twice must not be replaced by the two error lines: it may still be
-// repaired by hand.
-enum class t_second_name { same_text, other_spelling, hard_link };
+// The input named again by another argument, in the ways one file may be named twice.
+enum class t_second_name { same_text, other_spelling, hard_link, symbolic_link };
 
 struct t_same_file_case {
     const char* name;
@@ -234,41 +233,85 @@ struct t_same_file_case {
 
 void PrintTo(const t_same_file_case& c, std::ostream* out) { *out << c.name; }
 
+const t_same_file_case k_same_file_cases[] = {{"same_text", t_second_name::same_text},
+                                              {"other_spelling", t_second_name::other_spelling},
+                                              {"hard_link", t_second_name::hard_link},
+                                              {"symbolic_link", t_second_name::symbolic_link}};
+
+// `input` named again: its own text, another spelling of it, or a link to it made at `link`.
+std::string named_again(const fs::path& input, t_second_name second, const fs::path& link) {
+    switch (second) {
+    case t_second_name::same_text:
+        return input.string();
+    case t_second_name::other_spelling:
+        return (input.parent_path() / "." / input.filename()).string();
+    case t_second_name::hard_link:
+        fs::create_hard_link(input, link);
+        return link.string();
+    case t_second_name::symbolic_link:
+        fs::create_symlink(input, link);
+        return link.string();
+    }
+    return {};
+}
+
+// A damaged project named again as the second argument, a stop file's name where the error lines
+// go, must not be replaced by the two error lines: it may still be repaired by hand.
 class BatchErrorFileOverInput : public BatchModeTest, public ::testing::WithParamInterface<t_same_file_case> {};
 
 TEST_P(BatchErrorFileOverInput, LeavesTheDamagedInputAlone) {
     const t_same_file_case& c = GetParam();
     const std::string damaged = "<?xml version=\"1.0\"?>\n<data>\n\t<parts>\n\t\t<row><length>12";
-    const fs::path input = dir_ / "in.xml";
+    const fs::path input = dir_ / "in.dat";
     write_file(input, damaged);
-    std::string second = input.string();
-    if (c.second == t_second_name::other_spelling) second = (dir_.path() / "." / "in.xml").string();
-    if (c.second == t_second_name::hard_link) {
-        fs::create_hard_link(input, dir_ / "link.xml");
-        second = (dir_ / "link.xml").string();
-    }
-    const t_batch_outcome outcome = run({input.string(), second});
+    const std::string second = named_again(input, c.second, dir_ / "link");
+    const t_batch_outcome outcome = run({input.string(), second, (dir_ / "out.xml").string()});
     EXPECT_EQ(outcome.status, t_batch_status::input_unreadable);
     EXPECT_TRUE(outcome.error_file_is_input);
     EXPECT_FALSE(outcome.error_file_written);
     EXPECT_EQ(batch_exit_code(outcome), 2);
     EXPECT_EQ(read_file(input), damaged);
+    EXPECT_FALSE(fs::exists(dir_ / "out.xml"));
     EXPECT_NE(batch_diagnostic_lines(outcome).find("would replace the input"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BatchErrorFileOverInput,
-                         ::testing::Values(t_same_file_case{"same_text", t_second_name::same_text},
-                                           t_same_file_case{"other_spelling", t_second_name::other_spelling},
-                                           t_same_file_case{"hard_link", t_second_name::hard_link}),
+INSTANTIATE_TEST_SUITE_P(Table, BatchErrorFileOverInput, ::testing::ValuesIn(k_same_file_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An output project that names the input, which the run would replace with its result (or, for
+// an input it cannot read, with the error lines), is refused before anything is read.
+class BatchOutputOverInput : public BatchModeTest, public ::testing::WithParamInterface<t_same_file_case> {};
+
+TEST_P(BatchOutputOverInput, IsRefusedBeforeAnythingIsRead) {
+    const t_same_file_case& c = GetParam();
+    const fs::path input = dir_ / "in.xml";
+    const std::string project = read_file(data_dir() / "small_project.xml");
+    write_file(input, project);
+    const std::string output = named_again(input, c.second, dir_ / "link.xml");
+    build_sample_project(manager());
+    const t_batch_outcome outcome = run({input.string(), output});
+    EXPECT_EQ(outcome.status, t_batch_status::output_is_input);
+    EXPECT_EQ(batch_exit_code(outcome), 1);
+    EXPECT_EQ(manager().parts.count(), 6) << "nothing was loaded";
+    EXPECT_EQ(read_file(input), project);
+    EXPECT_EQ(batch_diagnostic_lines(outcome), "velmora: the output project \"" + output +
+                                                   "\" is the input project \"" + input.string() +
+                                                   "\"; nothing is run or written. Usage: velmora input.xml "
+                                                   "output.xml [stopfile]\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BatchOutputOverInput, ::testing::ValuesIn(k_same_file_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchModeTest, MissingInputNamedTwiceGetsTheErrorFile) {
-    // Nothing can be lost where there was no file: the error lines are written as asked.
-    const fs::path input = dir_ / "in.xml";
-    const t_batch_outcome outcome = run({input.string(), input.string()});
+    // Nothing can be lost where there was no file: the error lines are written as asked, to the
+    // second argument (here the stop file's name).
+    const fs::path input = dir_ / "in.dat";
+    const t_batch_outcome outcome = run({input.string(), input.string(), (dir_ / "out.xml").string()});
     EXPECT_EQ(outcome.status, t_batch_status::input_unreadable);
     EXPECT_FALSE(outcome.error_file_is_input);
     EXPECT_EQ(read_file(input), "2023.2.1.0.beta\nERROR: Cannot open input file!\n");
+    EXPECT_FALSE(fs::exists(dir_ / "out.xml"));
 }
 
 TEST_F(BatchModeTest, UnwritableErrorFileIsReported) {

@@ -52,41 +52,54 @@ struct t_output_case {
     const char* name;
     std::vector<std::string> further;
     const char* written;  // "" when nothing may be written
-    // The argument taken as the stop file of a run refused for naming no output project; null
-    // when the run takes place. Every other argument is then a file of the user's, left as it is.
-    const char* refused_stop = nullptr;
+    // Why the arguments are refused, as standard error gives it between "velmora: " and "; nothing
+    // is run or written. Usage: ..."; null when the run takes place. Every file in the folder is
+    // then left as it was: the input, and a file of the user's under each further name.
+    const char* refused = nullptr;
     const char* input = nullptr;  // the input's text; null: small_project.xml
+    const char* link_to_input = nullptr;  // a symbolic link made to the input under this name
 };
 
 void PrintTo(const t_output_case& c, std::ostream* out) { *out << c.name; }
 
 class BatchOutputChoice : public BatchProcessTest, public ::testing::WithParamInterface<t_output_case> {};
 
-TEST_P(BatchOutputChoice, OnlyTheLastXmlArgumentIsWritten) {
+// The names and texts of the files in the folder, links told apart from what they point to.
+std::map<std::string, std::string> folder_files(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        files[name] = entry.is_symlink() ? "link to " + fs::read_symlink(entry.path()).string() : read_file(entry.path());
+    }
+    return files;
+}
+
+TEST_P(BatchOutputChoice, OnlyOneXmlArgumentIsWritten) {
     const t_output_case& c = GetParam();
     if (c.input != nullptr)
         use_input_text(c.input);
     else
         use_input(data_dir() / "small_project.xml");
-    const std::string users_text = "the user's own notes\n";
-    if (c.refused_stop != nullptr)
-        for (const std::string& argument : c.further) write_file(dir_ / argument, users_text);
+    if (c.link_to_input != nullptr) fs::create_symlink("in.xml", dir_ / c.link_to_input);
+    if (c.refused != nullptr) {
+        // A file of the user's under every further name that is not there yet (and can be made).
+        for (const std::string& argument : c.further) {
+            std::error_code error;
+            if (!fs::exists(dir_ / argument, error)) write_file(dir_ / argument, "the user's own notes\n");
+        }
+    }
+    const std::map<std::string, std::string> before = folder_files(dir_.path());
     const t_process_result result = run(c.further, 120.0);
     ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
 
-    if (c.refused_stop != nullptr) {
+    if (c.refused != nullptr) {
         // Refused before anything is read: no run, no error file, no output.
         EXPECT_EQ(result.exit_code, 1) << result.describe();
-        EXPECT_EQ(result.err, std::string("velmora: no output project (an argument ending in .xml) was named; \"") +
-                                  c.refused_stop +
-                                  "\" was taken as the stop file; nothing is run or written. Usage: velmora "
-                                  "input.xml output.xml [stopfile]\n");
+        EXPECT_EQ(result.err, std::string("velmora: ") + c.refused +
+                                  "; nothing is run or written. Usage: velmora input.xml output.xml [stopfile]\n");
         EXPECT_EQ(result.out, "") << "no run, no summary";
-        std::vector<std::string> expected = c.further;
-        expected.push_back("in.xml");
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(dir_.entries(), expected);
-        for (const std::string& argument : c.further) EXPECT_EQ(read_file(dir_ / argument), users_text) << argument;
+        EXPECT_EQ(folder_files(dir_.path()), before);
         expect_input_unchanged();
         return;
     }
@@ -110,28 +123,86 @@ TEST_P(BatchOutputChoice, OnlyTheLastXmlArgumentIsWritten) {
     }
 }
 
+#define NO_OUTPUT(stop) "no output project (an argument ending in .xml) was named; \"" stop "\" was taken as the stop file"
+#define OUTPUTS "more than one output project (an argument ending in .xml) was named: "
+#define STOP_FILES "more than one stop file (an argument not ending in .xml) was named: "
+#define OVER_INPUT(output) "the output project \"" output "\" is the input project \"in.xml\""
+
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchOutputChoice,
     ::testing::Values(t_output_case{"lower_case", {"result.xml"}, "result.xml"},
                       t_output_case{"upper_case", {"result.XML"}, "result.XML"},
                       t_output_case{"upper_case_name", {"RESULT.XML"}, "RESULT.XML"},
                       t_output_case{"mixed_case", {"Result.xMl"}, "Result.xMl"},
-                      t_output_case{"last_of_two_outputs", {"a.xml", "b.xml"}, "b.xml"},
                       t_output_case{"stop_file_first", {"stop.flag", "result.xml"}, "result.xml"},
                       t_output_case{"stop_file_without_extension_last", {"result.xml", "stop"}, "result.xml"},
                       t_output_case{"hidden_xml_name_is_a_stop_file", {".xml", "out.xml"}, "out.xml"},
                       t_output_case{"backup_name_is_a_stop_file", {"result.xml.bak", "result.xml"}, "result.xml"},
                       // No output project: the run's layouts would go nowhere.
-                      t_output_case{"other_extension", {"result.out"}, "", "result.out"},
-                      t_output_case{"stop_file_only", {"stop.flag"}, "", "stop.flag"},
-                      t_output_case{"stop_file_only_upper_case", {"STOP"}, "", "STOP"},
-                      t_output_case{"longer_extension_is_a_stop_file", {"result.xmlx"}, "", "result.xmlx"},
-                      t_output_case{"backup_name_alone", {"result.xml.bak"}, "", "result.xml.bak"},
-                      t_output_case{"hidden_xml_name_alone", {".xml"}, "", ".xml"},
-                      t_output_case{"two_others", {"a.out", "b.out"}, "", "b.out"},
+                      t_output_case{"other_extension", {"result.out"}, "", NO_OUTPUT("result.out")},
+                      t_output_case{"stop_file_only", {"stop.flag"}, "", NO_OUTPUT("stop.flag")},
+                      t_output_case{"stop_file_only_upper_case", {"STOP"}, "", NO_OUTPUT("STOP")},
+                      t_output_case{"longer_extension_is_a_stop_file", {"result.xmlx"}, "", NO_OUTPUT("result.xmlx")},
+                      t_output_case{"backup_name_alone", {"result.xml.bak"}, "", NO_OUTPUT("result.xml.bak")},
+                      t_output_case{"hidden_xml_name_alone", {".xml"}, "", NO_OUTPUT(".xml")},
                       // An input that cannot be read gets no error file over the user's file.
-                      t_output_case{"unreadable_input", {"result.txt"}, "", "result.txt", ""}),
+                      t_output_case{"unreadable_input", {"result.txt"}, "", NO_OUTPUT("result.txt"), ""},
+                      // Two outputs: the run would write one and leave the other as it was.
+                      t_output_case{"two_outputs", {"a.xml", "b.xml"}, "", OUTPUTS "\"a.xml\", \"b.xml\""},
+                      t_output_case{"second_output_where_the_stop_file_goes",
+                                    {"out.xml", "stop.xml"},
+                                    "",
+                                    OUTPUTS "\"out.xml\", \"stop.xml\""},
+                      t_output_case{"two_outputs_and_a_stop_file",
+                                    {"out.xml", "stop", "stop.xml"},
+                                    "",
+                                    OUTPUTS "\"out.xml\", \"stop.xml\""},
+                      t_output_case{"second_output_names_the_input",
+                                    {"out.xml", "in.xml"},
+                                    "",
+                                    OUTPUTS "\"out.xml\", \"in.xml\""},
+                      t_output_case{"two_outputs_of_an_unreadable_input",
+                                    {"a.xml", "b.xml"},
+                                    "",
+                                    OUTPUTS "\"a.xml\", \"b.xml\"",
+                                    "<data><parts>"},
+                      // Two stop files: the run would watch one of them only.
+                      t_output_case{"two_stop_files", {"out.xml", "stop", "extra"}, "", STOP_FILES "\"stop\", \"extra\""},
+                      t_output_case{"two_stop_files_before_the_output",
+                                    {"stop", "extra", "out.xml"},
+                                    "",
+                                    STOP_FILES "\"stop\", \"extra\""},
+                      t_output_case{"two_others", {"a.out", "b.out"}, "", STOP_FILES "\"a.out\", \"b.out\""},
+                      // The output names the input, which the run would replace.
+                      t_output_case{"output_is_the_input", {"in.xml"}, "", OVER_INPUT("in.xml")},
+                      t_output_case{"output_is_the_input_with_a_stop_file",
+                                    {"stop", "in.xml"},
+                                    "",
+                                    OVER_INPUT("in.xml")},
+                      t_output_case{"output_is_the_input_spelt_with_a_dot", {"./in.xml"}, "", OVER_INPUT("./in.xml")},
+                      // Through a folder that is not there: no file could be opened so, but the
+                      // name, as it resolves, is the input's.
+                      t_output_case{"output_is_the_input_through_a_missing_folder",
+                                    {"missing/../in.xml"},
+                                    "",
+                                    OVER_INPUT("missing/../in.xml")},
+                      t_output_case{"output_is_a_link_to_the_input",
+                                    {"link.xml"},
+                                    "",
+                                    OVER_INPUT("link.xml"),
+                                    nullptr,
+                                    "link.xml"},
+                      t_output_case{"output_is_an_unreadable_input",
+                                    {"./in.xml"},
+                                    "",
+                                    OVER_INPUT("./in.xml"),
+                                    "<?xml version=\"1.0\"?>\n<data>\n\t<parts>\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#undef NO_OUTPUT
+#undef OUTPUTS
+#undef STOP_FILES
+#undef OVER_INPUT
 
 // ---- what the output holds ----
 
@@ -519,14 +590,17 @@ INSTANTIATE_TEST_SUITE_P(
         t_unreadable_input_case{"error_file_in_a_missing_folder", nullptr, {"missing/result.xml"}, "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The error lines go to the second argument, here a stop file's name that is another name of the
+// damaged input (an output project that names the input is refused before it is read).
 TEST_F(BatchProcessTest, DamagedInputNamedAsTheErrorFileIsKept) {
     use_input_text("<?xml version=\"1.0\"?>\n<data>\n\t<parts>\n");
-    const t_process_result result = run({"in.xml"}, 60.0);
+    fs::create_hard_link(dir_ / "in.xml", dir_ / "in.copy");
+    const t_process_result result = run({"in.copy", "out.xml"}, 60.0);
     ASSERT_TRUE(result.exited) << result.describe();
     EXPECT_EQ(result.exit_code, 2) << result.describe();
     EXPECT_NE(result.err.find("would replace the input"), std::string::npos) << result.err;
     expect_input_unchanged();
-    EXPECT_EQ(dir_.entries(), std::vector<std::string>{"in.xml"});
+    EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"in.copy", "in.xml"}));
 }
 
 TEST_F(BatchProcessTest, ErrorFileReplacesAnExistingFile) {
