@@ -1,0 +1,103 @@
+// The true-shape precision a user may type (the settings dialog takes any value not below 0)
+// is the tolerance of the engine's comparisons: whatever it is, the layout may be wrong by no
+// more than itself. Each project runs through the batch at every precision from 1.1e-8 to 0.1,
+// and the output, read back, is judged on its outlines as written (tests/app/layout_judgement.h:
+// the independent validator on the true arcs, the even-odd regions of outlines that cross
+// themselves, the cut paths through other pieces' material): no piece deeper than the precision
+// in another, over a sheet's hole or off its sheet, and no gap short of the cutter's rule by
+// more than the precision (each beyond the validator's allowance for its chords).
+//
+// The projects: a disc drawn as 2000 short arcs among squares, and a sheet whose round hole is
+// drawn so (their rasters came out hollow: squares lay wholly inside the disc and in the hole);
+// slots and plates of a real drawing and a small letter at cutter 0, one or two raster rows
+// high (rows lost a chain of edges or came out empty, and pieces ran into each other); a
+// rectangle of arcs that cross near a corner and a written project of rings of arcs (gaps fell
+// short of the cutter's rule).
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/app/batch_test_support.h"
+#include "tests/app/layout_judgement.h"
+
+using namespace batch_test;
+
+namespace {
+
+struct t_precision_project {
+    std::string name;
+    std::string file;  // under tests/data
+    int64_t pieces;
+};
+
+const t_precision_project k_precision_projects[] = {
+    {"many_arcs_disc", "app/many_arcs_disc.xml", 31},
+    {"many_arcs_sheet_hole", "app/many_arcs_sheet_hole.xml", 200},
+    {"small_slots", "app/small_slots.xml", 20},
+    {"small_outline", "app/small_outline.xml", 10},
+    {"crossing_arcs_corner", "optimizer/crossing_arcs_corner.xml", 12},
+    {"ring_arc_records", "app/ring_arc_records.xml", 10},
+};
+
+struct t_precision_value {
+    double value;
+    const char* name;
+};
+
+const t_precision_value k_precision_values[] = {{1.1e-8, "1_1e_8"}, {1e-6, "1e_6"},   {1e-4, "1e_4"},
+                                                {1e-3, "1e_3"},     {1e-2, "1e_2"},   {0.05, "0_05"},
+                                                {0.1, "0_1"}};
+
+using t_precision_case = std::tuple<t_precision_project, t_precision_value>;
+
+void PrintTo(const t_precision_project& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const t_precision_value& c, std::ostream* out) { *out << c.value; }
+
+std::string listed_problems(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& p : problems) text += p + "\n";
+    return text;
+}
+
+class BatchAtEachPrecision : public ::testing::TestWithParam<t_precision_case> {};
+
+TEST_P(BatchAtEachPrecision, TheWrittenLayoutHoldsWithinThePrecision) {
+    const auto& [project, precision] = GetParam();
+    t_scratch_dir dir;
+    const std::string input = with_true_shape_precision(
+        read_file(data_dir().parent_path() / project.file), precision.value);
+    ASSERT_FALSE(input.empty()) << project.file;
+    write_file(dir / "in.xml", input);
+    const t_loaded_project loaded = run_placing_every_piece(dir.path(), "in.xml", "out.xml", project.pieces);
+    ASSERT_TRUE(loaded.ok);
+
+    t_layout_judge judge;
+    judge.tolerance = precision.value;
+    const t_layout_measures m =
+        judge_layout(loaded.manager->true_shape_results, loaded.manager->technical_parameters, judge);
+    RecordProperty("overlapping_pairs", m.overlapping_pairs);
+    RecordProperty("worst_overlap_depth", std::to_string(m.worst_overlap_depth));
+    RecordProperty("pieces_in_sheet_hole", m.pieces_in_sheet_hole);
+    RecordProperty("pieces_off_sheet", m.pieces_off_sheet);
+    RecordProperty("short_gaps", m.short_piece_gaps + m.short_sheet_gaps);
+    RecordProperty("longest_path_inside", std::to_string(m.longest_path_inside));
+    EXPECT_EQ(m.pieces, project.pieces);
+    EXPECT_TRUE(m.valid()) << "precision " << precision.value << ", " << m.overlapping_pairs
+                           << " overlapping pairs (deepest " << m.worst_overlap_depth << "), "
+                           << m.pieces_in_sheet_hole << " pieces in a sheet's hole, " << m.pieces_off_sheet
+                           << " off their sheet, " << m.short_piece_gaps + m.short_sheet_gaps << " short gaps, "
+                           << m.pairs_cutting_in << " pairs cutting into each other:\n"
+                           << listed_problems(m.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchPrecisions, BatchAtEachPrecision,
+                         ::testing::Combine(::testing::ValuesIn(k_precision_projects),
+                                            ::testing::ValuesIn(k_precision_values)),
+                         [](const ::testing::TestParamInfo<t_precision_case>& info) {
+                             return std::get<0>(info.param).name + "_at_" + std::get<1>(info.param).name;
+                         });
+
+}  // namespace
