@@ -36,9 +36,11 @@
 // larger than a project file may hold (refused before it allocates; nothing is written), each
 // with one line on standard error. A run that ends with result
 // code 8, 9 or 10 still writes its output and exits 0, with the code and its meaning on
-// standard error. A level of the input beyond the settings slider, which the run takes at its
-// bound, is told first on standard error ("velmora: technical_parameters: true_shape
-// optimization_level 2147483648 taken as 200"); a run whose part asks by its rotation step for
+// standard error. A value of the input the readers take otherwise than written (a level
+// beyond the settings slider at its bound; a row's flag that is neither 0 nor 1 at its default,
+// a quantity at its bound) is told first on standard error ("velmora: technical_parameters:
+// true_shape optimization_level 2147483648 taken as 200", "velmora: parts row 6: use_it true
+// taken as 1"); the output holds it as taken. A run whose part asks by its rotation step for
 // more orientations than a part is prepared in is refused as too large (4). Standard output gets one summary line per run (sheets, pieces placed,
 // utilisation, time).
 #include <cstdint>
