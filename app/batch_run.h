@@ -28,7 +28,8 @@
 // could not be written again: its parts and stock, as the output would hold them, would exceed
 // the largest file the program reads; refused before the run), 2 without an error file when
 // the input holds a part or stock row without an outline (is_outline_of_nothing: a polygon of
-// no vertex, which the window's grids refuse at Start as "Length: 0"; the line gives the
+// no vertex, or holes beside a main shape of nothing, which the window's grids refuse at Start
+// as "Length: 0"; the line gives the
 // window's words and names the row; nothing is run or written), 3 when the
 // output cannot be written (for a result larger than a project file may hold, the line tells
 // at least how many bytes it would take, the bound and the largest outline, as a refused

@@ -104,17 +104,35 @@ bool has_usable_main_shape(const t_part_shape& shape)
     return shape.main_shape.has_value() && !shape.main_shape->empty();
 }
 
+bool has_hole_that_draws(const t_part_shape& shape)
+{
+    if (!shape.holes)
+        return false;
+    for (const t_shape& hole : *shape.holes)
+        if (!shape_without_outline(hole))
+            return true;
+    return false;
+}
+
 // The outline and the sizes shared by part and stock rows. A row whose "shape" yields a main
 // shape takes its sizes from the outline's box, as decimals; otherwise "height" (with
 // "width" as the length) or "length" and "width" give them. A main shape that holds neither
 // a polygon nor a circle counts as none: the row would otherwise carry an outline without
-// extent into the engines.
+// extent into the engines; but beside a hole that draws something it is the outline of
+// nothing that keeps the holes, 0 x 0 (see row_writes_shape).
 void read_outline_and_sizes(const pugi::xml_node& row, std::optional<t_part_shape>& shape,
                             t_mixed_number& length, t_mixed_number& width)
 {
     if (const pugi::xml_node shape_element = row.child("shape")) {
         t_part_shape read;
         read_part_shape_xml(read, shape_element);
+        if (!has_usable_main_shape(read) && has_hole_that_draws(read)) {
+            read.main_shape.emplace();
+            shape = std::move(read);
+            length = t_mixed_number::from_double(0.0);
+            width = t_mixed_number::from_double(0.0);
+            return;
+        }
         if (has_usable_main_shape(read)) {
             const t_shape& main = *read.main_shape;
             if (main.polygon) {

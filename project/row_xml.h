@@ -45,6 +45,13 @@
 #include "project/stock_row.h"
 #include "project/value_checks.h"
 
+// A "shape" whose main shape is absent or holds nothing ("<main_shape/>", which earlier releases
+// wrote for a row without an outline) leaves the row the rectangle of its sizes. With a hole
+// that draws something beside it, the row is read as the outline of nothing that holds those
+// holes, with the sizes of its empty box (0 x 0), as a polygon of no vertex is: the rectangle
+// would be cut without its holes, and the run refuses such a row, in the window as in the batch
+// (is_outline_of_nothing, project/outline_predicates.h).
+//
 // Whether the row writers write a row's "shape": a main shape with an outline, with its holes;
 // and an outline of nothing (is_outline_of_nothing, project/outline_predicates.h) on a row of
 // 0 x 0, the sizes the readers give it, as earlier releases wrote it (a polygon of no vertex,

@@ -111,13 +111,11 @@ public:
 
     // The outline and the holes of a row's "shape", as the row reader takes them. A shape
     // without a main shape, or with one that holds nothing ("<main_shape/>", which earlier
-    // releases wrote for a row without an outline), is not read at all, holes included: the
-    // row is the rectangle of its sizes.
+    // releases wrote for a row without an outline), passes: without holes the row is the
+    // rectangle of its sizes; its holes are read, and must hold what they say.
     void part_shape(const pugi::xml_node& row)
     {
-        const pugi::xml_node shape_element = row.child("shape");
-        const pugi::xml_node main = shape_element.child("main_shape");
-        if (main && !shape_xml_states_nothing(main))
+        if (const pugi::xml_node shape_element = row.child("shape"))
             outline(part_shape_xml_fault(shape_element));
     }
 

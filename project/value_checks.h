@@ -18,8 +18,9 @@
 //     of no vertex earlier releases wrote, "num_vertices" 0), vertices with both
 //     coordinates, arc edges with their whole "arc" or a bulge to take the arc from, numbers
 //     that are whole number texts within their bounds, circles with their centre and radius,
-//     and a main shape that holds a polygon or a circle (a shape whose main shape is absent
-//     or an element of nothing, "<main_shape/>", is not read: the row is its rectangle);
+//     and a main shape that holds a polygon or a circle (but for a main shape that is absent
+//     or an element of nothing, "<main_shape/>": the row is then the rectangle of its sizes,
+//     or, with holes, the outline of nothing that holds them, see row_xml.h);
 //   results: the outlines of the true-shape sheets and of their pieces, and their holes
 //     (nested_sheet_outline_fault, project/nested_sheet.h);
 //   parameters: the rectangular and linear cut widths and the other rectangular sizes (sizes),

@@ -544,6 +544,26 @@ INSTANTIATE_TEST_SUITE_P(
         t_row_value_file_case{"grain_beyond_32_bits", "<grain>2147483648</grain>", false, -1, -1}),
     [](const ::testing::TestParamInfo<t_row_value_file_case>& info) { return std::string(info.param.name); });
 
+// A row of a parts or stock file whose holes stand beside a main shape of nothing keeps them
+// (as the outline of nothing, 0 x 0, which a run refuses) rather than being its rectangle.
+TEST_F(record_files, holes_beside_a_main_shape_of_nothing_are_kept)
+{
+    const char* const shape = "<main_shape/><holes><hole><circle><center_x>40</center_x><center_y>45</center_y>"
+                              "<radius>4</radius></circle></hole></holes>";
+    const auto expect_kept = [&](const char* section, auto list, auto load) {
+        const std::string name = folder.file(std::string(section) + ".xml");
+        write_file(name, file_with_shape(section, shape));
+        ASSERT_TRUE(load(list, name, nullptr, nullptr)) << section;
+        ASSERT_EQ(list.count(), 2) << section;
+        ASSERT_TRUE(list.items[1].shape.has_value()) << section;
+        EXPECT_EQ(list.items[1].shape->hole_count(), 1U) << section;
+        EXPECT_EQ(list.items[1].length.to_double(), 0.0) << section;
+        EXPECT_EQ(list.items[1].width.to_double(), 0.0) << section;
+    };
+    expect_kept("parts", t_parts_list{}, import_parts_file);
+    expect_kept("stock", t_stock_list{}, load_stock_file);
+}
+
 // A file whose rows hold no outline, or whole ones, leaves nothing to name.
 TEST_F(record_files, a_readable_file_names_nothing)
 {

@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "project/outline_predicates.h"
 #include "project/value_checks.h"
 #include "project/xml_values.h"
 #include "project_test_support.h"
@@ -457,6 +458,106 @@ INSTANTIATE_TEST_SUITE_P(
         t_taken_case{"sheet_grain_none_as_written", "stock", "<grain>-1</grain>", sheet_grain, 255, nullptr, 0,
                      false}),
     [](const ::testing::TestParamInfo<t_taken_case>& info) { return std::string(info.param.name); });
+
+// ---- holes beside no outline ----
+
+// A row whose shape holds a hole but no outline element, or one of nothing, is the outline of
+// nothing that holds its holes, 0 x 0, as a polygon of no vertex is: read as the rectangle of
+// its sizes it would be cut without them. A save writes it so and it reads back the same. ('%'
+// in a shape stands for a round hole.)
+struct t_holes_case {
+    const char* name;
+    const char* section;
+    const char* shape;
+    size_t holes;  // 0: the row is the rectangle of its sizes
+};
+
+void PrintTo(const t_holes_case& c, std::ostream* out) { *out << c.name; }
+
+class holes_beside_no_outline : public ::testing::TestWithParam<t_holes_case> {};
+
+const char* const k_round_hole =
+    "<hole><circle><center_x>5</center_x><center_y>5</center_y><radius>2</radius></circle></hole>";
+
+// The list readers and writers and the value checks of either kind of row, by its list.
+void read_list(t_parts_list& list, const pugi::xml_node& section, std::vector<t_clamped_value>* taken = nullptr)
+{
+    read_parts_xml(list, section, taken);
+}
+void read_list(t_stock_list& list, const pugi::xml_node& section, std::vector<t_clamped_value>* taken = nullptr)
+{
+    read_stock_xml(list, section, taken);
+}
+void write_list(const t_parts_list& list, pugi::xml_node section) { write_parts_xml(list, section); }
+void write_list(const t_stock_list& list, pugi::xml_node section) { write_stock_xml(list, section); }
+t_refused_value refused_value(const t_parts_list&, const pugi::xml_node& section)
+{
+    return refused_parts_value(section);
+}
+t_refused_value refused_value(const t_stock_list&, const pugi::xml_node& section)
+{
+    return refused_stock_value(section);
+}
+
+template <class t_list>
+void expect_holes_kept(const t_list& list, size_t holes)
+{
+    ASSERT_EQ(list.count(), 1);
+    const auto& row = list.items[0];
+    if (holes == 0) {
+        EXPECT_FALSE(row.shape.has_value());
+        EXPECT_EQ(row.length.to_double(), 70.0);
+        EXPECT_EQ(row.width.to_double(), 30.0);
+        return;
+    }
+    EXPECT_TRUE(is_outline_of_nothing(row.shape));
+    ASSERT_TRUE(row.shape.has_value());
+    EXPECT_EQ(row.shape->hole_count(), holes);
+    EXPECT_EQ(row.length.to_double(), 0.0);
+    EXPECT_EQ(row.width.to_double(), 0.0);
+}
+
+TEST_P(holes_beside_no_outline, are_kept_with_the_outline_of_nothing)
+{
+    const t_holes_case& c = GetParam();
+    const bool stock = std::string(c.section) == "stock";
+    std::string shape = c.shape;
+    for (size_t at = shape.find('%'); at != std::string::npos; at = shape.find('%'))
+        shape.replace(at, 1, k_round_hole);
+    const std::string text = std::string("<") + c.section + "><row><shape>" + shape +
+                             "</shape><length>70</length><width>30</width></row></" + c.section + ">";
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(text.c_str()));
+    const auto check = [&](auto list) {
+        const pugi::xml_node section = document.child(c.section);
+        EXPECT_FALSE(refused_value(list, section));
+        read_list(list, section);
+        expect_holes_kept(list, c.holes);
+        pugi::xml_document saved;
+        write_list(list, saved.append_child(c.section));
+        EXPECT_FALSE(refused_value(list, saved.child(c.section)));
+        read_list(list, saved.child(c.section));
+        expect_holes_kept(list, c.holes);
+    };
+    if (stock)
+        check(t_stock_list{});
+    else
+        check(t_parts_list{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, holes_beside_no_outline,
+    ::testing::Values(
+        t_holes_case{"main_shape_of_nothing", "parts", "<main_shape/><holes>%</holes>", 1},
+        t_holes_case{"no_main_shape", "parts", "<holes>%%</holes>", 2},
+        t_holes_case{"sheet_main_shape_of_nothing", "stock", "<main_shape/><holes>%</holes>", 1},
+        t_holes_case{"sheet_without_main_shape", "stock", "<holes>%</holes>", 1},
+        // Holes that draw nothing lose nothing: the row is its rectangle, as it always was.
+        t_holes_case{"hole_of_nothing", "parts", "<main_shape/><holes><hole/></holes>", 0},
+        t_holes_case{"hole_of_no_vertex", "stock",
+                     "<holes><hole><polygon><num_vertices>0</num_vertices></polygon></hole></holes>", 0},
+        t_holes_case{"no_hole", "parts", "<main_shape/><holes/>", 0}),
+    [](const ::testing::TestParamInfo<t_holes_case>& info) { return std::string(info.param.name); });
 
 // ---- round trips ----
 

@@ -227,6 +227,14 @@ INSTANTIATE_TEST_SUITE_P(
                              "<quantity>3 pcs</quantity><price>", "stock", 1, "quantity", "3 pcs"},
         t_value_refusal_case{"sheet_quantity_of_two_signs", "<quantity>1</quantity><price>",
                              "<quantity>--1</quantity><price>", "stock", 1, "quantity", "--1"},
+        // Holes beside a main shape of nothing are read (row_xml.h), and so are checked.
+        t_value_refusal_case{"hole_without_radius_beside_a_main_shape_of_nothing",
+                             "<main_shape><polygon><num_vertices>3</num_vertices><vertex><x>0</x><y>0</y></vertex>"
+                             "<vertex><x>60</x><y>0</y></vertex><vertex><x>0</x><y>40</y><is_arc>0</is_arc></vertex>"
+                             "</polygon></main_shape><holes><hole><circle><center_x>10</center_x>"
+                             "<center_y>10</center_y><radius>2</radius>",
+                             "<main_shape/><holes><hole><circle><center_x>10</center_x><center_y>10</center_y>",
+                             "parts", 2, "radius", ""},
         t_value_refusal_case{"negative_kerf", "<cutter_thickness>4</cutter_thickness>",
                        "<cutter_thickness>-4</cutter_thickness>", "technical_parameters", 0, "cutter_thickness", "-4"},
         t_value_refusal_case{"negative_cutter_diameter", "<cutter_diameter>0</cutter_diameter>",
@@ -389,8 +397,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "<sweep_angle>inf</sweep_angle></arc>",
                      outline_vertices, 3},
         // A main shape of nothing, as earlier releases wrote a row without an outline, reads
-        // as it did then: no outline, the row the rectangle of its sizes.
+        // as it did then: no outline, the row the rectangle of its sizes; but beside a hole, the
+        // outline of nothing that keeps it, as a polygon of no vertex.
         t_loads_case{"main_shape_empty", k_main_triangle, "<main_shape/>", outline_vertices, -1},
+        t_loads_case{"main_shape_empty_beside_a_hole", k_main_triangle, "<main_shape/>", hole_count, 1},
+        t_loads_case{"main_shape_absent_beside_a_hole", k_main_triangle, "", hole_count, 1},
         t_loads_case{"sheet_main_shape_empty", "<stock><row>", "<stock><row><shape><main_shape/></shape>",
                      sheet_width, 2070},
         // A hole that holds neither a polygon nor a circle cuts nothing, and reads as it always has.
