@@ -379,11 +379,11 @@ std::string batch_summary_line(const t_batch_outcome& outcome)
 
 std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
 {
-    // A level beyond the settings slider is run at its bound, and said so first.
+    // A value the readers took otherwise than written (a level beyond the settings slider, a
+    // row's flag that is neither 0 nor 1 ...) is run as taken, and said so first.
     std::string lines;
     for (const t_clamped_value& clamped : outcome.input_read.clamped)
-        lines += "velmora: technical_parameters: " + clamped.group + " " + clamped.key + " " + clamped.text +
-                 " taken as " + std::to_string(clamped.taken) + "\n";
+        lines += "velmora: " + clamped_value_place(clamped) + " taken as " + std::to_string(clamped.taken) + "\n";
     switch (outcome.status) {
     case t_batch_status::not_run:
         return "velmora: a batch run needs an input project and an output project\n";

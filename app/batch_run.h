@@ -31,7 +31,8 @@
 // could not be written again: its parts and stock, as the output would hold them, would exceed
 // the largest file the program reads; refused before the run), 2 without an error file when
 // the input holds a part or stock row without an outline (is_outline_of_nothing: a polygon of
-// no vertex, which the window's grids refuse at Start as "Length: 0"; the line gives the
+// no vertex, or holes beside a main shape of nothing, which the window's grids refuse at Start
+// as "Length: 0"; the line gives the
 // window's words and names the row; nothing is run or written), 3 when the
 // output cannot be written (for a result larger than a project file may hold, the line tells
 // at least how many bytes it would take, the bound and the largest outline, as a refused
@@ -39,9 +40,11 @@
 // larger than a project file may hold (refused before it allocates; nothing is written), each
 // with one line on standard error. A run that ends with result
 // code 8, 9 or 10 still writes its output and exits 0, with the code and its meaning on
-// standard error. A level of the input beyond the settings slider, which the run takes at its
-// bound, is told first on standard error ("velmora: technical_parameters: true_shape
-// optimization_level 2147483648 taken as 200"); a run whose part asks by its rotation step for
+// standard error. A value of the input the readers take otherwise than written (a level
+// beyond the settings slider at its bound; a row's flag that is neither 0 nor 1 at its default,
+// a quantity at its bound) is told first on standard error ("velmora: technical_parameters:
+// true_shape optimization_level 2147483648 taken as 200", "velmora: parts row 6: use_it true
+// taken as 1"); the output holds it as taken. A run whose part asks by its rotation step for
 // more orientations than a part is prepared in is refused as too large (4). Standard output gets one summary line per run (sheets, pieces placed,
 // utilisation, time).
 #include <cstdint>

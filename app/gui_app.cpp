@@ -154,8 +154,9 @@ void TOLQApp::start_interactive()
     std::error_code error;
     // A stock list with an outline it cannot read is not taken; the user is told which.
     t_refused_value stock_refused;
+    std::vector<t_clamped_value> stock_taken;
     if (std::filesystem::is_regular_file(g_stock_file_path, error))
-        load_stock_file(g_optimization_manager->stock, g_stock_file_path, &stock_refused);
+        load_stock_file(g_optimization_manager->stock, g_stock_file_path, &stock_refused, &stock_taken);
     t_start_up_project project;
     if (argc == 2)
         project = open_start_up_project(*g_optimization_manager, argv[1].utf8_string(), wxThread::GetCPUCount());
@@ -169,6 +170,7 @@ void TOLQApp::start_interactive()
     frame->Maximize();
     if (project.unreadable)
         show_error(project_load_failure_message(argv[1].utf8_string(), project.read));
+    show_values_taken(frame, g_stock_file_path, stock_taken);
     if (project)
         show_values_taken(frame, argv[1].utf8_string(), project.read);
     if (stock_refused) {

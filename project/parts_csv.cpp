@@ -8,6 +8,7 @@
 
 #include "core/platform/c_locale.h"
 #include "core/value_bounds.h"
+#include "project/row_xml.h"
 #include "project/xml_values.h"
 
 namespace {
@@ -83,7 +84,12 @@ void store_field(t_part_row& row, int column, const std::string& field)
     switch (column) {
     case 0: row.length = mixed_number_value(text); break;
     case 1: row.width = mixed_number_value(text); break;
-    case 2: row.quantity = integer_prefix(text); break;
+    case 2: {
+        // A text that is no whole number is refused before the row is taken (refused_field).
+        const std::optional<int64_t> quantity = whole_number_value(text);
+        row.quantity = quantity ? part_quantity_taken(*quantity) : integer_prefix(text);
+        break;
+    }
     case 3: row.material.assign_utf8(field); break;
     case 4: row.allow_rotation = integer_prefix(text) > 0 ? 1 : 0; break;
     case 5: row.label.assign_utf8(field); break;
@@ -100,17 +106,26 @@ void store_field(t_part_row& row, int column, const std::string& field)
     }
 }
 
-t_part_row read_piece(std::string_view piece)
+// The fields of a piece that are stored, in column order: each ends at ';' or the line end; a
+// field that runs into the end of the text is not.
+std::vector<std::string_view> stored_fields(std::string_view piece)
 {
-    t_part_row row;
+    std::vector<std::string_view> fields;
     size_t position = 0;
-    for (int column = 0;; ++column) {
+    for (;;) {
         const size_t end = piece.find_first_of(";\n", position);
         if (end == std::string_view::npos)
-            break;  // the field runs into the end of the text: not stored
-        store_field(row, column, std::string(piece.substr(position, end - position)));
+            return fields;
+        fields.push_back(piece.substr(position, end - position));
         position = end + 1;
     }
+}
+
+t_part_row read_piece(const std::vector<std::string_view>& fields)
+{
+    t_part_row row;
+    for (size_t column = 0; column < fields.size(); ++column)
+        store_field(row, static_cast<int>(column), std::string(fields[column]));
     return row;
 }
 
@@ -137,46 +152,54 @@ bool export_parts_csv(const t_parts_list& list, std::string_view file_name)
 
 namespace {
 
-// The size of a row read from `piece` that a project load refuses (a length or width below 0;
-// the parser gives no other), as the project names it: "parts row 3: length -3".
-t_refused_value refused_size(std::string_view piece, const t_part_row& row, int32_t row_number)
+// The value of a row read from `fields` that a project load refuses, as the project names it
+// ("parts row 3: length -3"): a length or width below 0 (the parser gives no other fault), a
+// quantity that is no whole number ("parts row 3: quantity abc").
+t_refused_value refused_field(const std::vector<std::string_view>& fields, const t_part_row& row,
+                              int32_t row_number)
 {
-    const struct {
-        const char* key;
-        const t_mixed_number& size;
-    } sizes[] = {{"length", row.length}, {"width", row.width}};
-    size_t position = 0;
-    for (const auto& size : sizes) {
-        const size_t end = piece.find_first_of(";\n", position);
-        if (end == std::string_view::npos)
-            break;
-        if (!size_within_bounds(size.size.to_double()))
-            return {"parts", row_number, size.key, std::string(piece.substr(position, end - position))};
-        position = end + 1;
-    }
+    const auto refused = [&](size_t column, const char* key) {
+        return t_refused_value{"parts", row_number, key, std::string(fields[column])};
+    };
+    if (fields.size() > 0 && !size_within_bounds(row.length.to_double()))
+        return refused(0, "length");
+    if (fields.size() > 1 && !size_within_bounds(row.width.to_double()))
+        return refused(1, "width");
+    if (fields.size() > 2 && !whole_number_value(std::string(fields[2]).c_str()))
+        return refused(2, "quantity");
     return {};
 }
 
 }  // namespace
 
-bool import_parts_text(t_parts_list& list, std::string_view file_name, t_refused_value* refused)
+bool import_parts_text(t_parts_list& list, std::string_view file_name, t_refused_value* refused,
+                       std::vector<t_clamped_value>* taken)
 {
     if (refused != nullptr)
         *refused = {};
+    if (taken != nullptr)
+        taken->clear();
     std::string text;
     if (!read_text_file(std::string(file_name), text))
         return false;
     t_scoped_user_numeric_locale user_locale;
     std::vector<t_part_row> rows;
+    std::vector<t_clamped_value> taken_values;
     for (const std::string_view piece : line_pieces(text)) {
-        rows.push_back(read_piece(piece));
+        const std::vector<std::string_view> fields = stored_fields(piece);
+        rows.push_back(read_piece(fields));
+        const auto row_number = static_cast<int32_t>(rows.size());
         // Taken, such a row would be saved in a project that is then refused as it opens.
-        if (t_refused_value fault = refused_size(piece, rows.back(), static_cast<int32_t>(rows.size()))) {
+        if (t_refused_value fault = refused_field(fields, rows.back(), row_number)) {
             if (refused != nullptr)
                 *refused = std::move(fault);
             return false;
         }
+        if (fields.size() > 2 && rows.back().quantity != *whole_number_value(std::string(fields[2]).c_str()))
+            taken_values.push_back({"parts", "quantity", std::string(fields[2]), rows.back().quantity, false, row_number});
     }
     list.items = std::move(rows);
+    if (taken != nullptr)
+        *taken = std::move(taken_values);
     return true;
 }

@@ -16,11 +16,12 @@
 //   label; top, left, bottom, right edge-band names; top, left, bottom, right grinding;
 //   customer
 // Later columns are ignored; unset fields keep the row defaults; numbers that cannot be
-// read give what the parsers make of them. A field ends at ';' or the line end; the last
+// read give what the parsers make of them, but for a quantity (see import_parts_text). A field ends at ';' or the line end; the last
 // field of a line that has neither after it is not stored. A line is read in pieces of at
 // most 9999 characters (a longer line gives several rows), and pieces shorter than 5
 // characters, line end included, are skipped. Quotes are not interpreted.
 #include <string_view>
+#include <vector>
 
 #include "project/part_row.h"
 #include "project/value_checks.h"
@@ -31,7 +32,11 @@
 bool export_parts_csv(const t_parts_list& list, std::string_view file_name);
 
 // False, with the list untouched, when the file cannot be opened, or when a row's length or
-// width is below 0, which a project load refuses (the row, "length" or "width" and the field's
-// text go to `refused` when given; it is cleared otherwise); else replaces the list's rows with
-// the rows read and returns true. `unchanged` is not changed.
-bool import_parts_text(t_parts_list& list, std::string_view file_name, t_refused_value* refused = nullptr);
+// width is below 0 or its quantity no whole number (whole_number_value, project/xml_values.h),
+// which a project load refuses (the row, "length", "width" or "quantity" and the field's text go
+// to `refused` when given; it is cleared otherwise); else replaces the list's rows with the rows
+// read and returns true. A quantity is taken within its bounds (part_quantity_taken,
+// project/row_xml.h); one taken otherwise than written goes to `taken` when given (cleared
+// first). `unchanged` is not changed.
+bool import_parts_text(t_parts_list& list, std::string_view file_name, t_refused_value* refused = nullptr,
+                       std::vector<t_clamped_value>* taken = nullptr);

@@ -233,24 +233,27 @@ int32_t load_project(std::string_view path,
     t_rectangular_sheet_list new_rectangular;
     t_nested_sheet_list new_true_shape;
     std::optional<t_project_info> new_info;
+    std::vector<t_clamped_value> taken;
     {
         const t_scoped_c_numeric_locale c_locale;
         if (read_parts) {
             if (const pugi::xml_node section = root.child("parts"))
-                read_parts_xml(new_parts, section);
+                read_parts_xml(new_parts, section, &taken);
         }
         if (read_stock) {
             if (const pugi::xml_node section = root.child("stock"))
-                read_stock_xml(new_stock, section);
+                read_stock_xml(new_stock, section, &taken);
         }
         if (read_parameters) {
             if (const pugi::xml_node section = root.child("technical_parameters")) {
                 new_parameters = parameters;
                 read_technical_parameters_xml(*new_parameters, section);
-                if (detail != nullptr)
-                    detail->clamped = check_parameters_values(section).clamped;
+                const std::vector<t_clamped_value> clamped = check_parameters_values(section).clamped;
+                taken.insert(taken.end(), clamped.begin(), clamped.end());
             }
         }
+        if (detail != nullptr)
+            detail->clamped = std::move(taken);
         if (read_interface_settings && interface_settings != nullptr) {
             if (const pugi::xml_node section = root.child("interface_settings")) {
                 new_settings = *interface_settings;

@@ -48,8 +48,9 @@ struct t_project_read_result {
     t_refused_value refused;    // the value of a value_refused file
     std::uintmax_t written_size = 0;  // at least the bytes a too_large_to_save file's sections would write
     std::uintmax_t file_size = 0;     // the size of a file_too_large file
-    // Of a file read: the parameters the reader took at their bounds (check_parameters_values),
-    // for the caller to tell.
+    // Of a file read: the values the readers took otherwise than written, for the caller to
+    // tell: of the rows (read_parts_xml, read_stock_xml: a flag or a grain at its default, a
+    // quantity at its bound), then of the parameters (check_parameters_values).
     std::vector<t_clamped_value> clamped;
 
     explicit operator bool() const { return status == t_project_read_status::ok; }

@@ -47,11 +47,14 @@ bool export_parts_file(t_parts_list& list, std::string_view file_name)
     return saved;
 }
 
-bool import_parts_file(t_parts_list& list, std::string_view file_name, t_refused_value* refused)
+bool import_parts_file(t_parts_list& list, std::string_view file_name, t_refused_value* refused,
+                       std::vector<t_clamped_value>* taken)
 {
     list.unchanged = 1;
     if (refused != nullptr)
         *refused = {};
+    if (taken != nullptr)
+        taken->clear();
     pugi::xml_document document;
     if (!load_xml_document(document, file_name))
         return false;
@@ -59,7 +62,7 @@ bool import_parts_file(t_parts_list& list, std::string_view file_name, t_refused
     if (!section || !rows_readable(refused_parts_value, section, refused))
         return false;
     t_scoped_c_numeric_locale c_locale;
-    read_parts_xml(list, section);
+    read_parts_xml(list, section, taken);
     return true;
 }
 
@@ -75,10 +78,13 @@ bool save_stock_file(t_stock_list& list, std::string_view file_name)
     return saved;
 }
 
-bool load_stock_file(t_stock_list& list, std::string_view file_name, t_refused_value* refused)
+bool load_stock_file(t_stock_list& list, std::string_view file_name, t_refused_value* refused,
+                     std::vector<t_clamped_value>* taken)
 {
     if (refused != nullptr)
         *refused = {};
+    if (taken != nullptr)
+        taken->clear();
     pugi::xml_document document;
     if (!load_xml_document(document, file_name))
         return false;
@@ -86,7 +92,7 @@ bool load_stock_file(t_stock_list& list, std::string_view file_name, t_refused_v
     if (!section || !rows_readable(refused_stock_value, section, refused))
         return false;
     t_scoped_c_numeric_locale c_locale;
-    read_stock_xml(list, section);
+    read_stock_xml(list, section, taken);
     return true;
 }
 

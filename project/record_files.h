@@ -10,6 +10,7 @@
 // File names are UTF-8. Numbers are written and read under the "C" numeric locale of the
 // calling thread only. Nothing is shown to the user here: the callers decide.
 #include <string_view>
+#include <vector>
 
 #include "project/part_row.h"
 #include "project/stock_row.h"
@@ -31,9 +32,13 @@ bool save_technical_parameters(const t_technical_parameters& parameters, std::st
 // non-finite size or price, an outline at fault; the row, element and text go to `refused`
 // when given; it is cleared otherwise); else the section replaces the list's rows (or updates the
 // parameters as read_technical_parameters_xml does) and the result is true.
+// The values the row readers took otherwise than written (a flag or a grain at its default, a
+// quantity at its bound; project/row_xml.h) go to `taken` when given (cleared first).
 // import_parts_file sets the list's `unchanged` to 1 before anything else, also on failure.
-bool import_parts_file(t_parts_list& list, std::string_view file_name, t_refused_value* refused = nullptr);
-bool load_stock_file(t_stock_list& list, std::string_view file_name, t_refused_value* refused = nullptr);
+bool import_parts_file(t_parts_list& list, std::string_view file_name, t_refused_value* refused = nullptr,
+                       std::vector<t_clamped_value>* taken = nullptr);
+bool load_stock_file(t_stock_list& list, std::string_view file_name, t_refused_value* refused = nullptr,
+                     std::vector<t_clamped_value>* taken = nullptr);
 // load_technical_parameters holds the parameters to the checks of a project load
 // (check_parameters_values) without refusing the file: each value a load refuses is read as
 // if its element were missing (the default: 0 for a size or the cutter, 1e-6 for the

@@ -1,10 +1,13 @@
 #include "project/row_xml.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "core/platform/c_locale.h"
@@ -15,10 +18,79 @@
 
 namespace {
 
-// A one-digit flag: the first character as a digit, `empty_value` for an empty text.
-uint8_t digit_flag(const char* text, uint8_t empty_value)
+// What one row reader took otherwise than its file gave it, for the caller's `taken` list.
+class t_taken_values {
+public:
+    t_taken_values(const char* section, std::vector<t_clamped_value>* taken) : section_(section), taken_(taken) {}
+
+    void at_default(const char* key, const char* text, int32_t value) { add(key, text, value, true); }
+    void at_bound(const char* key, const char* text, int32_t value) { add(key, text, value, false); }
+
+private:
+    void add(const char* key, const char* text, int32_t value, bool default_taken)
+    {
+        if (taken_ != nullptr)
+            taken_->push_back({section_, key, text, value, default_taken});
+    }
+
+    const char* section_;
+    std::vector<t_clamped_value>* taken_;
+};
+
+// A flag under `key`: 0 or 1; `missing` without the key, `empty` for an empty text, and
+// `missing` for any other text, said so.
+uint8_t read_flag(const pugi::xml_node& row, const char* key, uint8_t missing, uint8_t empty, t_taken_values& taken)
 {
-    return text[0] == '\0' ? empty_value : static_cast<uint8_t>(first_character_digit(text));
+    const char* text = xml_key_text(row, key);
+    if (text == nullptr)
+        return missing;
+    if (text[0] == '\0')
+        return empty;
+    const std::optional<int64_t> value = whole_number_value(text);
+    if (value && (*value == 0 || *value == 1))
+        return static_cast<uint8_t>(*value);
+    taken.at_default(key, text, missing);
+    return missing;
+}
+
+// "use_it", else "useit" of related products.
+const char* use_it_key(const pugi::xml_node& row)
+{
+    return row.child("use_it") || !row.child("useit") ? "use_it" : "useit";
+}
+
+// A grain's text, not empty: the byte a whole number from -128 to 255 names (as the writer
+// writes the byte signed, "-1" is 255, none); none for any other text, said so.
+uint8_t grain_value(const char* text, t_taken_values& taken)
+{
+    const std::optional<int64_t> value = whole_number_value(text);
+    if (value && *value >= -128 && *value <= 255)
+        return static_cast<uint8_t>(static_cast<int32_t>(*value) & 0xFF);
+    taken.at_default("grain", text, -1);
+    return 255;
+}
+
+int32_t stock_quantity_taken(int64_t written)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(written, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// The quantity of a row, 1 when the key is missing. A whole number is taken as `bounded`
+// takes it, said so when that is another; any other text is one the value checks refuse, read
+// here as its integer prefix.
+int32_t read_quantity(const pugi::xml_node& row, int32_t (*bounded)(int64_t), t_taken_values& taken)
+{
+    const char* text = xml_key_text(row, "quantity");
+    if (text == nullptr)
+        return 1;
+    const std::optional<int64_t> value = whole_number_value(text);
+    if (!value)
+        return integer_prefix(text);
+    const int32_t quantity = bounded(*value);
+    if (quantity != *value)
+        taken.at_bound("quantity", text, quantity);
+    return quantity;
 }
 
 t_wide_string text_value(const pugi::xml_node& parent, const char* key)
@@ -32,17 +104,35 @@ bool has_usable_main_shape(const t_part_shape& shape)
     return shape.main_shape.has_value() && !shape.main_shape->empty();
 }
 
+bool has_hole_that_draws(const t_part_shape& shape)
+{
+    if (!shape.holes)
+        return false;
+    for (const t_shape& hole : *shape.holes)
+        if (!shape_without_outline(hole))
+            return true;
+    return false;
+}
+
 // The outline and the sizes shared by part and stock rows. A row whose "shape" yields a main
 // shape takes its sizes from the outline's box, as decimals; otherwise "height" (with
 // "width" as the length) or "length" and "width" give them. A main shape that holds neither
 // a polygon nor a circle counts as none: the row would otherwise carry an outline without
-// extent into the engines.
+// extent into the engines; but beside a hole that draws something it is the outline of
+// nothing that keeps the holes, 0 x 0 (see row_writes_shape).
 void read_outline_and_sizes(const pugi::xml_node& row, std::optional<t_part_shape>& shape,
                             t_mixed_number& length, t_mixed_number& width)
 {
     if (const pugi::xml_node shape_element = row.child("shape")) {
         t_part_shape read;
         read_part_shape_xml(read, shape_element);
+        if (!has_usable_main_shape(read) && has_hole_that_draws(read)) {
+            read.main_shape.emplace();
+            shape = std::move(read);
+            length = t_mixed_number::from_double(0.0);
+            width = t_mixed_number::from_double(0.0);
+            return;
+        }
         if (has_usable_main_shape(read)) {
             const t_shape& main = *read.main_shape;
             if (main.polygon) {
@@ -259,19 +349,23 @@ bool write_part_row_xml(const t_part_row& row, pugi::xml_node element)
     return true;
 }
 
-bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element)
+int32_t part_quantity_taken(int64_t written)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(written, 0, std::numeric_limits<int32_t>::max()));
+}
+
+bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element, std::vector<t_clamped_value>* taken)
 {
     t_scoped_c_numeric_locale c_locale;
+    t_taken_values taken_values("parts", taken);
     row = t_part_row{};
     read_outline_and_sizes(element, row.shape, row.length, row.width);
-
-    const char* quantity = xml_key_text(element, "quantity");
-    row.quantity = quantity ? integer_prefix(quantity) : 1;
+    row.quantity = read_quantity(element, part_quantity_taken, taken_values);
 
     // A stated grain means "rotation not stated"; only without it is "allow_rotation" read.
     bool rotation_stated = true;
     if (const char* grain = xml_key_text(element, "grain")) {
-        row.grain = grain[0] == '\0' ? 255 : byte_from_integer_text(grain);
+        row.grain = grain[0] == '\0' ? 255 : grain_value(grain, taken_values);
         row.allow_rotation = 255;
     } else {
         row.grain = 255;
@@ -289,8 +383,7 @@ bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element)
     if (const pugi::xml_node grinding = element.child("grinding"))
         read_grinding_xml(row.grinding, grinding);
 
-    const char* mirror = xml_key_text(element, "allow_mirror");
-    row.allow_mirror = mirror ? digit_flag(mirror, 0) : 0;
+    row.allow_mirror = read_flag(element, "allow_mirror", 0, 0, taken_values);
 
     const char* step = xml_key_text(element, "rotation_step");
     row.rotation_step = step ? decimal_number(step) : 0.0;
@@ -312,13 +405,8 @@ bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element)
     const char* id = xml_key_text(element, "id");
     row.id = id ? integer_prefix(id) : -1;
 
-    const char* use_it = xml_key_text(element, "use_it");
-    if (use_it == nullptr)
-        use_it = xml_key_text(element, "useit");
-    row.use_it = use_it ? digit_flag(use_it, 1) : 1;
-
-    const char* utilized = xml_key_text(element, "utilized_in_optimization");
-    row.utilized_in_optimization = utilized ? digit_flag(utilized, 0) : 0;
+    row.use_it = read_flag(element, use_it_key(element), 1, 1, taken_values);
+    row.utilized_in_optimization = read_flag(element, "utilized_in_optimization", 0, 0, taken_values);
     return true;
 }
 
@@ -343,16 +431,15 @@ bool write_stock_row_xml(const t_stock_row& row, pugi::xml_node element)
     return true;
 }
 
-bool read_stock_row_xml(t_stock_row& row, const pugi::xml_node& element)
+bool read_stock_row_xml(t_stock_row& row, const pugi::xml_node& element, std::vector<t_clamped_value>* taken)
 {
     t_scoped_c_numeric_locale c_locale;
+    t_taken_values taken_values("stock", taken);
     row = t_stock_row{};
     read_outline_and_sizes(element, row.shape, row.length, row.width);
-
-    const char* quantity = xml_key_text(element, "quantity");
-    row.quantity = quantity ? integer_prefix(quantity) : 1;
+    row.quantity = read_quantity(element, stock_quantity_taken, taken_values);
     const char* grain = xml_key_text(element, "grain");
-    row.grain = (grain == nullptr || grain[0] == '\0') ? 255 : byte_from_integer_text(grain);
+    row.grain = (grain == nullptr || grain[0] == '\0') ? 255 : grain_value(grain, taken_values);
     row.label = text_value(element, "label");
     row.material = text_value(element, "material");
     const char* price = xml_key_text(element, "price");
@@ -376,10 +463,7 @@ bool read_stock_row_xml(t_stock_row& row, const pugi::xml_node& element)
     const char* id = xml_key_text(element, "id");
     row.id = id ? integer_prefix(id) : -1;
 
-    const char* use_it = xml_key_text(element, "use_it");
-    if (use_it == nullptr)
-        use_it = xml_key_text(element, "useit");
-    row.use_it = use_it ? static_cast<uint8_t>(integer_prefix(use_it) > 0 ? 1 : 0) : 1;
+    row.use_it = read_flag(element, use_it_key(element), 1, 0, taken_values);
     return true;
 }
 
@@ -396,7 +480,7 @@ bool write_rows(const t_list& list, pugi::xml_node section, t_write write_row)
 }
 
 template <typename t_row, typename t_list, typename t_read>
-bool read_rows(t_list& list, const pugi::xml_node& section, t_read read_row)
+bool read_rows(t_list& list, const pugi::xml_node& section, std::vector<t_clamped_value>* taken, t_read read_row)
 {
     list.items.clear();
     list.items.shrink_to_fit();
@@ -409,9 +493,13 @@ bool read_rows(t_list& list, const pugi::xml_node& section, t_read read_row)
     list.items.resize(rows);
     size_t index = 0;
     for (const pugi::xml_node row : section.children("row")) {
-        read_row(list.items[index], row);
+        const size_t first_taken = taken != nullptr ? taken->size() : 0;
+        read_row(list.items[index], row, taken);
         list.items[index].row_index = static_cast<int32_t>(index);
         ++index;
+        if (taken != nullptr)
+            for (size_t i = first_taken; i < taken->size(); ++i)
+                (*taken)[i].row = static_cast<int32_t>(index);
     }
     return true;
 }
@@ -424,10 +512,10 @@ bool write_parts_xml(const t_parts_list& list, pugi::xml_node section)
     return write_rows<t_part_row>(list, section, write_part_row_xml);
 }
 
-bool read_parts_xml(t_parts_list& list, const pugi::xml_node& section)
+bool read_parts_xml(t_parts_list& list, const pugi::xml_node& section, std::vector<t_clamped_value>* taken)
 {
     t_scoped_c_numeric_locale c_locale;
-    return read_rows<t_part_row>(list, section, read_part_row_xml);
+    return read_rows<t_part_row>(list, section, taken, read_part_row_xml);
 }
 
 bool write_stock_xml(const t_stock_list& list, pugi::xml_node section)
@@ -436,8 +524,8 @@ bool write_stock_xml(const t_stock_list& list, pugi::xml_node section)
     return write_rows<t_stock_row>(list, section, write_stock_row_xml);
 }
 
-bool read_stock_xml(t_stock_list& list, const pugi::xml_node& section)
+bool read_stock_xml(t_stock_list& list, const pugi::xml_node& section, std::vector<t_clamped_value>* taken)
 {
     t_scoped_c_numeric_locale c_locale;
-    return read_rows<t_stock_row>(list, section, read_stock_row_xml);
+    return read_rows<t_stock_row>(list, section, taken, read_stock_row_xml);
 }

@@ -7,7 +7,20 @@
 // reads back as the same value. Readers fill a freshly constructed row, look keys up by exact
 // name (the first child of a name counts, the order does not), also accept the keys of
 // related products ("height", "useit", flat trims), and give every missing or unreadable key
-// a fixed value: they never fail.
+// a fixed value: they never fail. Callers that read a file first hold its rows to
+// refused_parts_value or refused_stock_value (project/value_checks.h).
+//
+// Flags ("allow_mirror", "use_it", "utilized_in_optimization") are the whole number 0 or 1,
+// blanks around it allowed; a grain is a whole number from -128 to 255, the byte it names (-1
+// and 255: none). Any other text of either takes the key's missing value, the default (earlier
+// releases read a flag by its first character less '0', so " 0" gave 240 and "false" 54, and
+// saved that). An empty text is no value: a flag and a grain take their missing value, but a
+// stock row's "use_it" 0. A quantity is a whole number (one that is none is refused before the
+// reader runs) taken within its bounds: a part row's 0 to 2147483647 (below 0 it asks for no
+// piece, as a run takes it), a stock row's the 32-bit range (accepting a result leaves a row
+// below 0). Each value so taken otherwise than written goes to the readers' `taken` list, when
+// given (appended; the row numbered from 1 in the list readers, 0 by the row readers), so that
+// the caller can name it; the writers write what was taken.
 //
 // Part row keys written, in order: "shape" (when row_writes_shape), "length",
 // "width", "quantity", "label", "material" (when not empty), "grain" (when it reads back with
@@ -24,11 +37,21 @@
 // Sizes are written in the mixed-number text form, integers "%d", identifiers "%ld", doubles
 // "%lf", rotation angles "%lg"; a grain of 255 ("none") is written as "-1" and read back as
 // 255. All functions hold the "C" numeric locale while they work.
+#include <vector>
+
 #include <pugixml.hpp>
 
 #include "project/part_row.h"
 #include "project/stock_row.h"
+#include "project/value_checks.h"
 
+// A "shape" whose main shape is absent or holds nothing ("<main_shape/>", which earlier releases
+// wrote for a row without an outline) leaves the row the rectangle of its sizes. With a hole
+// that draws something beside it, the row is read as the outline of nothing that holds those
+// holes, with the sizes of its empty box (0 x 0), as a polygon of no vertex is: the rectangle
+// would be cut without its holes, and the run refuses such a row, in the window as in the batch
+// (is_outline_of_nothing, project/outline_predicates.h).
+//
 // Whether the row writers write a row's "shape": a main shape with an outline, with its holes;
 // and an outline of nothing (is_outline_of_nothing, project/outline_predicates.h) on a row of
 // 0 x 0, the sizes the readers give it, as earlier releases wrote it (a polygon of no vertex,
@@ -44,16 +67,23 @@ bool write_parts_xml(const t_parts_list& list, pugi::xml_node section);
 // Replaces the list's rows by one row per direct "row" child of `section`, in document
 // order, with row_index 0, 1, 2, ...; other children are ignored. A null section or one
 // without "row" children gives an empty list. `unchanged` is not touched. Returns true.
-bool read_parts_xml(t_parts_list& list, const pugi::xml_node& section);
+bool read_parts_xml(t_parts_list& list, const pugi::xml_node& section,
+                    std::vector<t_clamped_value>* taken = nullptr);
 
 bool write_stock_xml(const t_stock_list& list, pugi::xml_node section);
-bool read_stock_xml(t_stock_list& list, const pugi::xml_node& section);
+bool read_stock_xml(t_stock_list& list, const pugi::xml_node& section,
+                    std::vector<t_clamped_value>* taken = nullptr);
 
 // One row into / from a "row" element. The readers start from a freshly constructed row.
 bool write_part_row_xml(const t_part_row& row, pugi::xml_node element);
-bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element);
+bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element, std::vector<t_clamped_value>* taken = nullptr);
 bool write_stock_row_xml(const t_stock_row& row, pugi::xml_node element);
-bool read_stock_row_xml(t_stock_row& row, const pugi::xml_node& element);
+bool read_stock_row_xml(t_stock_row& row, const pugi::xml_node& element,
+                        std::vector<t_clamped_value>* taken = nullptr);
+
+// A part row's quantity as the readers take a whole number the file gives (whole_number_value,
+// project/xml_values.h): 0 to 2147483647. The parts file of text columns takes it so too.
+int32_t part_quantity_taken(int64_t written);
 
 // "top_name" … "right_name" set a band name when present (a missing one keeps the name);
 // "top_thick" … "right_thick" set the thickness (missing: 0). `rotated` is not read.

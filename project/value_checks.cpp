@@ -111,25 +111,30 @@ public:
 
     // The outline and the holes of a row's "shape", as the row reader takes them. A shape
     // without a main shape, or with one that holds nothing ("<main_shape/>", which earlier
-    // releases wrote for a row without an outline), is not read at all, holes included: the
-    // row is the rectangle of its sizes.
+    // releases wrote for a row without an outline), passes: without holes the row is the
+    // rectangle of its sizes; its holes are read, and must hold what they say.
     void part_shape(const pugi::xml_node& row)
     {
-        const pugi::xml_node shape_element = row.child("shape");
-        const pugi::xml_node main = shape_element.child("main_shape");
-        if (main && !shape_xml_states_nothing(main))
+        if (const pugi::xml_node shape_element = row.child("shape"))
             outline(part_shape_xml_fault(shape_element));
     }
 
-    // Sizes and outline: what part and stock rows share. A quantity is any count: a stock row
-    // an accepted result used up beyond its count is saved below 0, and a run asks for no piece
-    // of a part row below 0.
+    // A count: a whole number (whole_number_value), which the reader takes within its bounds;
+    // any other text ("abc", "nan", "1e999", "12.5", "") would be read as a count the file does
+    // not say, 0 or its first digits.
+    void whole_number(const pugi::xml_node& parent, const char* key)
+    {
+        check(parent, key, [](const char* text) { return whole_number_value(text).has_value(); });
+    }
+
+    // Sizes, outline and quantity: what part and stock rows share.
     void shared_row_values(const pugi::xml_node& row)
     {
         size(row, "length");
         size(row, "width");
         size(row, "height");
         part_shape(row);
+        whole_number(row, "quantity");
     }
 
 private:
@@ -261,9 +266,22 @@ std::string refused_value_place(const t_refused_value& refused)
 
 std::string clamped_value_line(const t_clamped_value& clamped)
 {
-    const std::string line = std::string(ui_text_utf8(txt_invalid_number)) + ": " +
-                             std::string(ui_text_utf8(txt_technical)) + "| " + clamped.key + ": " + clamped.text + "; ";
+    std::string place;
+    if (clamped.row > 0)
+        place = std::string(ui_text_utf8(clamped.group == "stock" ? txt_stock_caps : txt_pieces_caps)) + "| " +
+                std::string(ui_text_utf8(txt_row)) + " " + std::to_string(clamped.row) + "| ";
+    else
+        place = std::string(ui_text_utf8(txt_technical)) + "| ";
+    const std::string line =
+        std::string(ui_text_utf8(txt_invalid_number)) + ": " + place + clamped.key + ": " + clamped.text + "; ";
     if (clamped.default_taken)
         return line + std::string(ui_text_utf8(txt_default_value_used));
     return line + std::string(ui_text_utf8(txt_nearest_value_used)) + ": " + std::to_string(clamped.taken);
+}
+
+std::string clamped_value_place(const t_clamped_value& clamped)
+{
+    if (clamped.row > 0)
+        return clamped.group + " row " + std::to_string(clamped.row) + ": " + clamped.key + " " + clamped.text;
+    return "technical_parameters: " + clamped.group + " " + clamped.key + " " + clamped.text;
 }

@@ -21,9 +21,43 @@ int32_t integer_prefix(const char* text)
     return parse_int_text(text);
 }
 
-int first_character_digit(const char* text)
+namespace {
+
+bool is_blank(char c)
 {
-    return static_cast<int>(static_cast<unsigned char>(text[0])) - '0';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+std::optional<int64_t> whole_number_value(const char* text)
+{
+    if (text == nullptr)
+        return std::nullopt;
+    const char* p = text;
+    while (is_blank(*p))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (*p < '0' || *p > '9')
+        return std::nullopt;
+    // Kept negative so that the lowest value is reachable; held there once beyond the range.
+    constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        const int digit = *p - '0';
+        value = value < (lowest + digit) / 10 ? lowest : value * 10 - digit;
+    }
+    while (is_blank(*p))
+        ++p;
+    if (*p != '\0')
+        return std::nullopt;
+    if (negative)
+        return value;
+    return value == lowest ? std::numeric_limits<int64_t>::max() : -value;
 }
 
 double decimal_number(const char* text)

@@ -7,6 +7,7 @@
 // Numbers follow the calling thread's numeric locale: every public XML function of the
 // project holds a t_scoped_c_numeric_locale around its work.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,12 @@ const char* xml_key_text(const pugi::xml_node& parent, const char* key);
 // saturate at its ends.
 int32_t integer_prefix(const char* text);
 
-// The first byte of a non-empty text minus the code of '0': "1" -> 1, "12" -> 1. Only
-// meaningful for one-digit flags; other bytes give other (harmless) values.
-int first_character_digit(const char* text);
+// The whole number a text spells: blanks around it, one optional sign and decimal digits,
+// nothing else ("12", " -3 ", "+7", "007"); a number beyond the 64-bit range saturates at its
+// end. Empty for any other text: "", "abc", "nan", "inf", "1e3", "12.5", "5 pcs", "--5". What
+// a count or a code of a row must be to be taken as written: integer_prefix reads "1e999" as 1
+// and "abc" as 0.
+std::optional<int64_t> whole_number_value(const char* text);
 
 // A decimal number read with the C library's parser ("" -> 0, leading blanks skipped,
 // whatever follows the number ignored).

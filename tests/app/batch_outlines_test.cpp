@@ -88,6 +88,10 @@ std::string bracket_without_vertices(const std::string& example) {
 std::string bracket_main_shape_empty(const std::string& example) {
     return replaced_after(example, "<label>Flange</label>", "main_shape", "<main_shape/>");
 }
+// The arch (parts row 3) has no holes.
+std::string arch_main_shape_empty(const std::string& example) {
+    return replaced_after(example, "<label>Bracket</label>", "main_shape", "<main_shape/>");
+}
 std::string coordinate_no_number(const std::string& example) {
     return replaced_after(example, "<parts>", "x", "<x>abc</x>");
 }
@@ -186,9 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A row whose main shape is an element of nothing, as earlier releases wrote a row without an
-// outline, runs as they ran it: the rectangle of its sizes, without the holes of no outline.
+// outline, runs as they ran it: the rectangle of its sizes. (With holes beside it, it is a row
+// without an outline: BatchRowsWithoutOutline.)
 TEST(BatchOutlineFields, AMainShapeOfNothingRunsAsTheRowsRectangle) {
-    const std::string project = bracket_main_shape_empty(read_file(examples_dir() / "true_shape_demo.xml"));
+    const std::string project = arch_main_shape_empty(read_file(examples_dir() / "true_shape_demo.xml"));
     t_scratch_dir dir;
     write_file(dir / "in.xml", project);
     const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
@@ -198,10 +203,10 @@ TEST(BatchOutlineFields, AMainShapeOfNothingRunsAsTheRowsRectangle) {
     const t_loaded_project output = load_project_file(dir / "out.xml");
     ASSERT_TRUE(output.ok);
     const t_parts_list& parts = output.manager->parts;
-    ASSERT_GE(parts.count(), 2);
-    EXPECT_FALSE(parts.items[1].has_main_shape());
-    EXPECT_EQ(parts.items[1].length.to_double(), 160.0);
-    EXPECT_EQ(parts.items[1].width.to_double(), 80.0);
+    ASSERT_GE(parts.count(), 3);
+    EXPECT_FALSE(parts.items[2].has_main_shape());
+    EXPECT_EQ(parts.items[2].length.to_double(), 120.0);
+    EXPECT_EQ(parts.items[2].width.to_double(), 60.0);
 }
 
 // A row whose outline is a polygon of no vertex, as earlier releases wrote an outline an edit
@@ -270,6 +275,22 @@ std::string bracket_of_nothing() {
 std::string unused_bracket_of_holes_alone() {
     return replaced_after(bracket_of_holes_alone(), "<label>Bracket</label>", "use_it", "<use_it>0</use_it>");
 }
+// The same rows written with an outline element of nothing, or none, beside their holes: run as
+// the rectangle of their sizes they were cut without their holes (a Flange placed over the
+// sheet's round hole).
+std::string bracket_of_holes_beside_a_main_shape_of_nothing() {
+    return bracket_main_shape_empty(read_file(examples_dir() / "true_shape_demo.xml"));
+}
+std::string bracket_of_holes_without_a_main_shape() {
+    return replaced_after(read_file(examples_dir() / "true_shape_demo.xml"), "<label>Flange</label>", "main_shape",
+                          "");
+}
+std::string sheet_of_its_hole_beside_a_main_shape_of_nothing() {
+    return replaced_after(read_file(examples_dir() / "true_shape_demo.xml"), "<stock>", "main_shape", "<main_shape/>");
+}
+std::string sheet_of_its_hole_without_a_main_shape() {
+    return replaced_after(read_file(examples_dir() / "true_shape_demo.xml"), "<stock>", "main_shape", "");
+}
 std::string sheet_of_its_hole_alone() {
     return replaced_after(read_file(examples_dir() / "true_shape_demo.xml"), "<stock>", "polygon",
                           "<polygon><num_vertices>0</num_vertices></polygon>");
@@ -321,7 +342,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "Invalid number: STOCK| Length: 0 (stock row 1 \"Sheet 1000 x 600\" has no outline, only 1 hole)"},
         // The parts grid is checked first.
         t_row_case{"bracket_and_sheet_of_holes_alone", bracket_and_sheet_of_holes_alone,
-                   "Invalid number: PIECES| Length: 0 (parts row 2 \"Bracket\" has no outline, only 2 holes)"}),
+                   "Invalid number: PIECES| Length: 0 (parts row 2 \"Bracket\" has no outline, only 2 holes)"},
+        t_row_case{"bracket_of_holes_beside_a_main_shape_of_nothing", bracket_of_holes_beside_a_main_shape_of_nothing,
+                   "Invalid number: PIECES| Length: 0 (parts row 2 \"Bracket\" has no outline, only 2 holes)"},
+        t_row_case{"bracket_of_holes_without_a_main_shape", bracket_of_holes_without_a_main_shape,
+                   "Invalid number: PIECES| Length: 0 (parts row 2 \"Bracket\" has no outline, only 2 holes)"},
+        t_row_case{"sheet_of_its_hole_beside_a_main_shape_of_nothing", sheet_of_its_hole_beside_a_main_shape_of_nothing,
+                   "Invalid number: STOCK| Length: 0 (stock row 1 \"Sheet 1000 x 600\" has no outline, only 1 hole)"},
+        t_row_case{"sheet_of_its_hole_without_a_main_shape", sheet_of_its_hole_without_a_main_shape,
+                   "Invalid number: STOCK| Length: 0 (stock row 1 \"Sheet 1000 x 600\" has no outline, only 1 hole)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The element names and values below `node` in document order, numbers to four decimals: what

@@ -249,7 +249,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "<resolution>1e-300</resolution>", "technical_parameters: resolution 1e-300"},
         t_refused_case{"true_shape_demo_negative_cutter", "true_shape_demo.xml",
                        "<cutter_diameter>2.000000</cutter_diameter>", "<cutter_diameter>-2</cutter_diameter>",
-                       "technical_parameters: cutter_diameter -2"}),
+                       "technical_parameters: cutter_diameter -2"},
+        // A quantity the file does not say: read by its first digits it dropped the Flanges
+        // from the run (0) or gave one of 1e999.
+        t_refused_case{"true_shape_demo_flange_quantity_no_number", "true_shape_demo.xml", "<quantity>6</quantity>",
+                       "<quantity>abc</quantity>", "(a value out of bounds, parts row 1: quantity abc): in.xml"},
+        t_refused_case{"true_shape_demo_flange_quantity_not_a_number", "true_shape_demo.xml", "<quantity>6</quantity>",
+                       "<quantity>nan</quantity>", "parts row 1: quantity nan"},
+        t_refused_case{"true_shape_demo_flange_quantity_infinite", "true_shape_demo.xml", "<quantity>6</quantity>",
+                       "<quantity>inf</quantity>", "parts row 1: quantity inf"},
+        t_refused_case{"true_shape_demo_flange_quantity_empty", "true_shape_demo.xml", "<quantity>6</quantity>",
+                       "<quantity></quantity>", "parts row 1: quantity ): in.xml"},
+        t_refused_case{"true_shape_demo_flange_quantity_beyond_every_double", "true_shape_demo.xml",
+                       "<quantity>6</quantity>", "<quantity>1e999</quantity>", "parts row 1: quantity 1e999"},
+        t_refused_case{"rectangular_demo_board_quantity_with_decimals", "rectangular_demo.xml",
+                       "<quantity>6</quantity>\n\t\t\t<label>Board", "<quantity>6.5</quantity>\n\t\t\t<label>Board",
+                       "stock row 2: quantity 6.5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- runs that would not end ----
@@ -357,6 +372,70 @@ INSTANTIATE_TEST_SUITE_P(
                      "<length>1180,5</length>", "<length>1180</length>"},
         t_loads_case{"bar_project_price_with_a_decimal_comma", "bar_project.xml", "<price>24.000000</price>",
                      "<price>24,5</price>", "<price>24</price>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- values taken otherwise than written ----
+
+struct t_taken_case {
+    const char* name;
+    const char* example;  // in examples/
+    const char* replace;
+    const char* with;
+    const char* summary;  // on standard output
+    const char* said;     // all of standard error
+    const char* written;  // in the output, in the row of `label`
+    const char* label;
+};
+
+void PrintTo(const t_taken_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchValueTaken : public ::testing::TestWithParam<t_taken_case> {};
+
+// A row's flag is the whole number 0 or 1, blanks around it allowed (earlier releases read its
+// first character less '0': " 0" as 240, "false" as 54); any other text is run as the default,
+// a part row's quantity below 0 as 0, a grain beyond a byte as none, each said first on
+// standard error. The output holds what was run, and opens again.
+TEST_P(BatchValueTaken, RunsAsTakenSaysSoAndWritesIt) {
+    const t_taken_case& c = GetParam();
+    const std::string project = replace_once(read_file(examples_dir() / c.example), c.replace, c.with);
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", project);
+    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_NE(result.out.find(c.summary), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, c.said);
+    const std::string out = read_file(dir / "out.xml");
+    const size_t label = out.find(std::string("<label>") + c.label + "</label>");
+    ASSERT_NE(label, std::string::npos) << c.label;
+    const size_t row = out.rfind("<row>", label);
+    const size_t end = out.find("</row>", label);
+    EXPECT_NE(out.substr(row, end - row).find(c.written), std::string::npos) << out.substr(row, end - row);
+    EXPECT_TRUE(load_project_file(dir / "out.xml").ok);
+    EXPECT_EQ(read_file(dir / "in.xml"), project);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchValueTaken,
+    ::testing::Values(
+        // The user left the Flanges out; a blank before the 0 ran all 46 pieces.
+        t_taken_case{"flanges_left_out_with_a_blank", "true_shape_demo.xml", "<use_it>1</use_it>", "<use_it> 0</use_it>",
+                     " 40 of 40 pieces placed", "", "<use_it>0</use_it>", "Flange"},
+        t_taken_case{"flange_mirroring_no", "true_shape_demo.xml", "<allow_mirror>0</allow_mirror>",
+                     "<allow_mirror>no</allow_mirror>", " 46 of 46 pieces placed",
+                     "velmora: parts row 1: allow_mirror no taken as 0\n", "<allow_mirror>0</allow_mirror>", "Flange"},
+        t_taken_case{"flanges_below_zero", "true_shape_demo.xml", "<quantity>6</quantity>", "<quantity>-3</quantity>",
+                     " 40 of 40 pieces placed", "velmora: parts row 1: quantity -3 taken as 0\n",
+                     "<quantity>0</quantity>", "Flange"},
+        // "true" read as 0 left the sheets out: 14 of 46 pieces, result code 9.
+        t_taken_case{"sheet_use_it_true", "true_shape_demo.xml", "<use_it>1</use_it>\n\t\t\t<grain>-1</grain>",
+                     "<use_it>true</use_it>\n\t\t\t<grain>-1</grain>", " 46 of 46 pieces placed",
+                     "velmora: stock row 1: use_it true taken as 1\n", "<use_it>1</use_it>", "Sheet 1000 x 600"},
+        t_taken_case{"offcut_grain_beyond_32_bits", "rectangular_demo.xml", "<label>Offcut 2070 x 1400</label>",
+                     "<label>Offcut 2070 x 1400</label><grain>2147483648</grain>", " 37 of 37 pieces placed",
+                     "velmora: stock row 1: grain 2147483648 taken as -1\n", "<grain>-1</grain>",
+                     "Offcut 2070 x 1400"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a long parts list ----

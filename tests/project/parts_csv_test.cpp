@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(same_fields(l.items[0].grinding.right_thick, d(1)));
                       }},
         t_import_case{"empty_file", [] { return std::string(); }, 0, nullptr},
-        t_import_case{"short_lines_are_skipped", [] { return std::string("1;2\n\n;;\n1;2;\n"); }, 1,
+        t_import_case{"short_lines_are_skipped", [] { return std::string("1;2\n\n;;\n1;2;3"); }, 1,
                       [](const t_parts_list& l) {
                           EXPECT_TRUE(same_fields(l.items[0].length, d(1)));
                           EXPECT_TRUE(same_fields(l.items[0].width, d(2)));
@@ -210,14 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
         t_import_case{"short_crlf_line_counts_its_line_end_once", [] { return std::string("1;2\r\n"); }, 0, nullptr},
         t_import_case{"line_without_fields_still_makes_a_row", [] { return std::string("hello"); }, 1,
                       [](const t_parts_list& l) { EXPECT_TRUE(same_fields(l.items[0].length, d(0))); }},
-        t_import_case{"rotation_flag_and_quantity_prefixes",
-                      [] { return std::string("1;1;3.7;M;2;\n1;1;;M;-1;\n1;1;x;M;0;\n1;1;4;M;;\n"); }, 4,
+        // The quantity a whole number (one that is none is refused: a_quantity_that_is_no_whole_number_...).
+        t_import_case{"rotation_flag_prefixes_and_whole_quantities",
+                      [] { return std::string("1;1;3;M;2;\n1;1; 0 ;M;-1;\n1;1;+7;M;0;\n1;1;4;M;;\n"); }, 4,
                       [](const t_parts_list& l) {
                           EXPECT_EQ(l.items[0].quantity, 3);
                           EXPECT_EQ(l.items[0].allow_rotation, 1);
                           EXPECT_EQ(l.items[1].quantity, 0);
                           EXPECT_EQ(l.items[1].allow_rotation, 0);
-                          EXPECT_EQ(l.items[2].quantity, 0);
+                          EXPECT_EQ(l.items[2].quantity, 7);
                           EXPECT_EQ(l.items[2].allow_rotation, 0);
                           EXPECT_EQ(l.items[3].allow_rotation, 0);
                       }},
@@ -303,6 +304,47 @@ TEST_F(parts_csv, a_negative_size_is_refused_naming_its_row)
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.items[0].length.to_double(), 500.0);
     EXPECT_EQ(list.items[0].width.to_double(), 0.0);
+}
+
+// A quantity field that is no whole number would be read as a count the file does not say (0,
+// which drops the row; "1e999" one piece): the file is refused naming the row, as a project
+// load names it. One below 0 asks for no piece, and is taken as 0 and named.
+TEST_F(parts_csv, a_quantity_that_is_no_whole_number_is_refused_naming_its_row)
+{
+    const struct {
+        const char* text;
+        const char* place;  // of the value refused, or of the value taken when the file opens
+        bool opens;
+        int32_t quantity;   // the second row's, of a file that opens
+    } cases[] = {
+        {"400;300;1;\n500;200;abc;\n", "parts row 2: quantity abc", false, 0},
+        {"400;300;1;\n500;200;nan;\n", "parts row 2: quantity nan", false, 0},
+        {"400;300;1;\n500;200;inf;\n", "parts row 2: quantity inf", false, 0},
+        {"400;300;1;\n500;200;;oak;\n", "parts row 2: quantity ", false, 0},
+        {"400;300;1;\n500;200;1e999;\n", "parts row 2: quantity 1e999", false, 0},
+        {"400;300;1;\n500;200;3.7;\n", "parts row 2: quantity 3.7", false, 0},
+        {"400;300;1;\n500;200;-3;\n", "parts row 2: quantity -3", true, 0},
+        {"400;300;1;\n500;200;2147483648;\n", "parts row 2: quantity 2147483648", true, 2147483647},
+    };
+    for (const auto& c : cases) {
+        write_file(name, c.text);
+        t_parts_list list;
+        list.items.resize(5);
+        t_refused_value refused;
+        std::vector<t_clamped_value> taken{{"earlier", "x"}};
+        EXPECT_EQ(import_parts_text(list, name, &refused, &taken), c.opens) << c.text;
+        if (!c.opens) {
+            EXPECT_EQ(list.count(), 5) << c.text;
+            EXPECT_EQ(refused_value_place(refused), c.place);
+            continue;
+        }
+        EXPECT_FALSE(refused) << c.text;
+        ASSERT_EQ(list.count(), 2) << c.text;
+        EXPECT_EQ(list.items[1].quantity, c.quantity) << c.text;
+        ASSERT_EQ(taken.size(), 1U) << c.text;
+        EXPECT_EQ(clamped_value_place(taken[0]), c.place);
+        EXPECT_EQ(taken[0].taken, c.quantity);
+    }
 }
 
 TEST_F(parts_csv, import_replaces_the_rows_and_a_missing_file_changes_nothing)

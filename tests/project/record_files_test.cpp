@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -341,11 +342,19 @@ TEST_F(record_files, hostile_contents_give_clean_values)
     const std::string name = folder.file("hostile.xml");
     write_file(name, text);
 
+    // A quantity that is no whole number is refused as a project load refuses it (its first
+    // digit, 1, was taken for "1e9"); with a whole one the rest reads cleanly.
     t_parts_list parts;
+    t_refused_value refused;
+    EXPECT_FALSE(import_parts_file(parts, name, &refused));
+    EXPECT_EQ(refused_value_place(refused), "parts row 2: quantity 1e9");
+    std::string whole_quantity = text;
+    whole_quantity.replace(whole_quantity.find("1e9"), 3, "1000000000");
+    write_file(name, whole_quantity);
     ASSERT_TRUE(import_parts_file(parts, name));
     ASSERT_EQ(parts.count(), 4);
     EXPECT_EQ(parts.items[0].label.length(), huge_label.size());
-    EXPECT_EQ(parts.items[1].quantity, 1);
+    EXPECT_EQ(parts.items[1].quantity, 1000000000);
     EXPECT_EQ(parts.items[2].shape->holes->size(), 2u);
     EXPECT_EQ(parts.items[3].rotation_count(), 5);
     EXPECT_EQ(parts.items[3].grain, static_cast<uint8_t>(0xFF));
@@ -356,7 +365,6 @@ TEST_F(record_files, hostile_contents_give_clean_values)
     // A price beyond every double is refused as a project load refuses it; with a finite price
     // the rest reads cleanly.
     t_stock_list stock;
-    t_refused_value refused;
     EXPECT_FALSE(load_stock_file(stock, name, &refused));
     EXPECT_EQ(refused_value_place(refused), "stock row 1: price 1e400");
     std::string finite_price = text;
@@ -464,6 +472,97 @@ INSTANTIATE_TEST_SUITE_P(
                             "<radius>4</radius></circle></hole></holes>",
                             "center_x", "inf", false}),
     [](const ::testing::TestParamInfo<t_outline_file_case>& info) { return std::string(info.param.name); });
+
+// The parts and stock files are read by the rows' own reader: a quantity that is no whole
+// number is refused naming its row and element, the list as it was; a flag, a grain or a
+// quantity that the reader takes otherwise than written is given to the caller to name.
+struct t_row_value_file_case {
+    const char* name;
+    const char* element;  // of the second row
+    bool refused;
+    std::optional<int32_t> part_taken;   // of the value named, when the parts file names one
+    std::optional<int32_t> stock_taken;  // the same of the stock file
+};
+
+void PrintTo(const t_row_value_file_case& c, std::ostream* out) { *out << c.name; }
+
+class row_value_files : public ::testing::TestWithParam<t_row_value_file_case> {};
+
+TEST_P(row_value_files, are_refused_or_named_as_taken)
+{
+    const t_row_value_file_case& c = GetParam();
+    pugi::xml_document element_document;
+    ASSERT_TRUE(element_document.load_string(c.element));
+    const pugi::xml_node element = element_document.first_child();
+    t_temp_dir folder;
+    for (const char* section : {"parts", "stock"}) {
+        const std::string name = folder.file(std::string(section) + ".xml");
+        write_file(name, std::string("<data><") + section +
+                             "><row><length>10</length><width>5</width></row><row><length>80</length><width>90"
+                             "</width>" + c.element + "</row></" + section + "></data>");
+        t_refused_value refused;
+        std::vector<t_clamped_value> taken{{"earlier", "x"}};
+        t_parts_list parts;
+        parts.items.resize(3);
+        t_stock_list stock;
+        stock.items.resize(3);
+        const bool read = std::string(section) == "parts" ? import_parts_file(parts, name, &refused, &taken)
+                                                          : load_stock_file(stock, name, &refused, &taken);
+        EXPECT_EQ(read, !c.refused) << section;
+        if (c.refused) {
+            EXPECT_EQ(parts.count() + stock.count(), 6) << "nothing is taken";
+            EXPECT_EQ(refused_value_place(refused),
+                      std::string(section) + " row 2: " + element.name() + " " + element.text().get());
+            continue;
+        }
+        EXPECT_FALSE(refused);
+        const std::optional<int32_t> expected = std::string(section) == "parts" ? c.part_taken : c.stock_taken;
+        if (!expected) {
+            EXPECT_TRUE(taken.empty()) << section << ": the list is cleared first";
+            continue;
+        }
+        ASSERT_EQ(taken.size(), 1U) << section;
+        EXPECT_EQ(clamped_value_place(taken[0]),
+                  std::string(section) + " row 2: " + element.name() + " " + element.text().get());
+        EXPECT_EQ(taken[0].taken, *expected) << section;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, row_value_files,
+    ::testing::Values(
+        t_row_value_file_case{"quantity_no_number", "<quantity>abc</quantity>", true, {}, {}},
+        t_row_value_file_case{"quantity_not_a_number", "<quantity>nan</quantity>", true, {}, {}},
+        t_row_value_file_case{"quantity_infinite", "<quantity>inf</quantity>", true, {}, {}},
+        t_row_value_file_case{"quantity_empty", "<quantity></quantity>", true, {}, {}},
+        t_row_value_file_case{"quantity_beyond_every_double", "<quantity>1e999</quantity>", true, {}, {}},
+        t_row_value_file_case{"quantity_beyond_32_bits", "<quantity>2147483648</quantity>", false, 2147483647,
+                              2147483647},
+        t_row_value_file_case{"quantity_below_zero", "<quantity>-3</quantity>", false, 0, {}},
+        t_row_value_file_case{"use_it_true", "<use_it>true</use_it>", false, 1, 1},
+        t_row_value_file_case{"use_it_zero_after_a_blank", "<use_it> 0</use_it>", false, {}, {}},
+        t_row_value_file_case{"grain_beyond_32_bits", "<grain>2147483648</grain>", false, -1, -1}),
+    [](const ::testing::TestParamInfo<t_row_value_file_case>& info) { return std::string(info.param.name); });
+
+// A row of a parts or stock file whose holes stand beside a main shape of nothing keeps them
+// (as the outline of nothing, 0 x 0, which a run refuses) rather than being its rectangle.
+TEST_F(record_files, holes_beside_a_main_shape_of_nothing_are_kept)
+{
+    const char* const shape = "<main_shape/><holes><hole><circle><center_x>40</center_x><center_y>45</center_y>"
+                              "<radius>4</radius></circle></hole></holes>";
+    const auto expect_kept = [&](const char* section, auto list, auto load) {
+        const std::string name = folder.file(std::string(section) + ".xml");
+        write_file(name, file_with_shape(section, shape));
+        ASSERT_TRUE(load(list, name, nullptr, nullptr)) << section;
+        ASSERT_EQ(list.count(), 2) << section;
+        ASSERT_TRUE(list.items[1].shape.has_value()) << section;
+        EXPECT_EQ(list.items[1].shape->hole_count(), 1U) << section;
+        EXPECT_EQ(list.items[1].length.to_double(), 0.0) << section;
+        EXPECT_EQ(list.items[1].width.to_double(), 0.0) << section;
+    };
+    expect_kept("parts", t_parts_list{}, import_parts_file);
+    expect_kept("stock", t_stock_list{}, load_stock_file);
+}
 
 // A file whose rows hold no outline, or whole ones, leaves nothing to name.
 TEST_F(record_files, a_readable_file_names_nothing)

@@ -18,6 +18,7 @@
 
 #include <pugixml.hpp>
 
+#include "project/outline_predicates.h"
 #include "project/project_file.h"
 #include "project/record_files.h"
 #include "project_test_support.h"
@@ -324,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<t_refused_file_case>& info) { return std::string(info.param.name); });
 
 // Rows as earlier releases wrote a row without an outline ("<shape><main_shape/></shape>") read
-// as they did then: the rectangle of the row's sizes, in a project, a parts file and a stock file.
+// as they did then: the rectangle of the row's sizes, in a project, a parts file and a stock file;
+// but one with holes beside it keeps them, as the outline of nothing (0 x 0) that a run refuses.
 TEST(reopen_rows_without_outline, read_as_the_rectangle_of_their_sizes)
 {
     const std::string path = std::string(VELMORA_TEST_DATA_DIR) + "/project_file/rows_without_outline.xml";
@@ -339,9 +341,11 @@ TEST(reopen_rows_without_outline, read_as_the_rectangle_of_their_sizes)
         EXPECT_FALSE(list->items[0].shape.has_value());
         EXPECT_EQ(list->items[0].length.to_double(), 300.0);
         EXPECT_EQ(list->items[0].width.to_double(), 200.0);
-        EXPECT_FALSE(list->items[1].shape.has_value()) << "the holes of no outline are no part's";
-        EXPECT_EQ(list->items[1].length.to_double(), 120.0);
-        EXPECT_EQ(list->items[1].width.to_double(), 80.0);
+        EXPECT_TRUE(is_outline_of_nothing(list->items[1].shape)) << "the holes are not cut as the rectangle's";
+        ASSERT_TRUE(list->items[1].shape.has_value());
+        EXPECT_EQ(list->items[1].shape->hole_count(), 1U);
+        EXPECT_EQ(list->items[1].length.to_double(), 0.0);
+        EXPECT_EQ(list->items[1].width.to_double(), 0.0);
     }
     for (const t_stock_list* list : {&project.stock, static_cast<const t_stock_list*>(&stock)}) {
         ASSERT_EQ(list->count(), 1);

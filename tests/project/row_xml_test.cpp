@@ -10,7 +10,9 @@
 
 #include <pugixml.hpp>
 
+#include "project/outline_predicates.h"
 #include "project/value_checks.h"
+#include "project/xml_values.h"
 #include "project_test_support.h"
 #include "tests/project/xml_test_support.h"
 
@@ -163,10 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
         t_part_read_case{"empty_grain_is_none", "<grain></grain>", [](const t_part_row& r) { EXPECT_EQ(r.grain, 255); }},
         t_part_read_case{"grain_minus_one_is_none", "<grain>-1</grain>",
                          [](const t_part_row& r) { EXPECT_EQ(r.grain, 255); }},
-        t_part_read_case{"flags_take_their_first_digit",
+        // A flag is 0 or 1; "12" was read by its first digit, 1 (row_value_taken below).
+        t_part_read_case{"flags_are_0_or_1",
                          "<allow_mirror>12</allow_mirror><utilized_in_optimization>1</utilized_in_optimization>",
                          [](const t_part_row& r) {
-                             EXPECT_EQ(r.allow_mirror, 1);
+                             EXPECT_EQ(r.allow_mirror, 0);
                              EXPECT_EQ(r.utilized_in_optimization, 1);
                          }},
         t_part_read_case{"empty_flags", "<allow_mirror/><use_it/><utilized_in_optimization/>",
@@ -298,8 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
         t_stock_read_case{"use_it_zero", "<use_it>0</use_it>", [](const t_stock_row& r) { EXPECT_EQ(r.use_it, 0); }},
         t_stock_read_case{"use_it_above_zero", "<use_it>7</use_it>",
                           [](const t_stock_row& r) { EXPECT_EQ(r.use_it, 1); }},
+        // Neither 0 nor 1: the default, as for a part row (row_value_taken below).
         t_stock_read_case{"use_it_negative", "<use_it>-3</use_it>",
-                          [](const t_stock_row& r) { EXPECT_EQ(r.use_it, 0); }},
+                          [](const t_stock_row& r) { EXPECT_EQ(r.use_it, 1); }},
         t_stock_read_case{"useit_fallback", "<useit>0</useit>", [](const t_stock_row& r) { EXPECT_EQ(r.use_it, 0); }},
         t_stock_read_case{"height_rule", "<height>300</height><width>500</width>",
                           [](const t_stock_row& r) {
@@ -307,6 +311,253 @@ INSTANTIATE_TEST_SUITE_P(
                               EXPECT_TRUE(same_fields(r.width, d(300)));
                           }}),
     [](const ::testing::TestParamInfo<t_stock_read_case>& info) { return std::string(info.param.name); });
+
+// ---- values taken otherwise than written ----
+
+// A flag is the whole number 0 or 1 (blanks around it are a hand edit's or another program's
+// layout); a grain a whole number from -128 to 255; a quantity a whole number within its
+// bounds. Any other flag or grain takes the key's default, a quantity beyond its bounds the
+// bound, and the list reader names each, with its row, for the caller to tell. What was taken
+// is what the writer writes, and it reads back as itself without a word.
+struct t_taken_case {
+    const char* name;
+    const char* section;  // "parts" or "stock"
+    const char* element;  // the second row's element
+    int64_t (*field)(const t_part_row&, const t_stock_row&);
+    int64_t value;
+    const char* key;      // of the value taken otherwise; null when it is taken as written
+    int32_t taken;
+    bool default_taken;
+};
+
+void PrintTo(const t_taken_case& c, std::ostream* out) { *out << c.name; }
+
+int64_t part_use_it(const t_part_row& r, const t_stock_row&) { return r.use_it; }
+int64_t part_mirror(const t_part_row& r, const t_stock_row&) { return r.allow_mirror; }
+int64_t part_utilized(const t_part_row& r, const t_stock_row&) { return r.utilized_in_optimization; }
+int64_t part_quantity(const t_part_row& r, const t_stock_row&) { return r.quantity; }
+int64_t part_grain(const t_part_row& r, const t_stock_row&) { return r.grain; }
+int64_t sheet_use_it(const t_part_row&, const t_stock_row& r) { return r.use_it; }
+int64_t sheet_quantity(const t_part_row&, const t_stock_row& r) { return r.quantity; }
+int64_t sheet_grain(const t_part_row&, const t_stock_row& r) { return r.grain; }
+
+class row_value_taken : public ::testing::TestWithParam<t_taken_case> {};
+
+TEST_P(row_value_taken, is_named_with_its_row_and_written_as_taken)
+{
+    const t_taken_case& c = GetParam();
+    const bool stock = std::string(c.section) == "stock";
+    pugi::xml_document document;
+    const std::string text = std::string("<") + c.section + "><row><length>1</length></row><row>" + c.element +
+                             "</row></" + c.section + ">";
+    ASSERT_TRUE(document.load_string(text.c_str())) << text;
+    t_parts_list parts;
+    t_stock_list stock_rows;
+    std::vector<t_clamped_value> taken{{"earlier", "kept", "x", 5}};
+    if (stock)
+        read_stock_xml(stock_rows, document.child(c.section), &taken);
+    else
+        read_parts_xml(parts, document.child(c.section), &taken);
+    const t_part_row part = stock ? t_part_row{} : parts.items.at(1);
+    const t_stock_row sheet = stock ? stock_rows.items.at(1) : t_stock_row{};
+    EXPECT_EQ(c.field(part, sheet), c.value);
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.front().key, "kept") << "the list is appended to";
+    if (c.key == nullptr) {
+        EXPECT_EQ(taken.size(), 1U) << taken.back().key;
+    } else {
+        ASSERT_EQ(taken.size(), 2U);
+        const t_clamped_value& named = taken.back();
+        EXPECT_EQ(named.group, c.section);
+        EXPECT_EQ(named.row, 2);
+        EXPECT_EQ(named.key, c.key);
+        EXPECT_EQ(named.text, xml_text(document.child(c.section).child("row").next_sibling("row").child(c.key)));
+        EXPECT_EQ(named.taken, c.taken);
+        EXPECT_EQ(named.default_taken, c.default_taken);
+    }
+
+    // Saved as taken, it opens again as the same value, without a word.
+    pugi::xml_document saved;
+    if (stock)
+        write_stock_xml(stock_rows, saved.append_child(c.section));
+    else
+        write_parts_xml(parts, saved.append_child(c.section));
+    std::vector<t_clamped_value> again;
+    t_parts_list parts_again;
+    t_stock_list stock_again;
+    if (stock)
+        read_stock_xml(stock_again, saved.child(c.section), &again);
+    else
+        read_parts_xml(parts_again, saved.child(c.section), &again);
+    EXPECT_TRUE(again.empty()) << again.front().key << " " << again.front().text;
+    const t_part_row part_again = stock ? t_part_row{} : parts_again.items.at(1);
+    const t_stock_row sheet_again = stock ? stock_again.items.at(1) : t_stock_row{};
+    EXPECT_EQ(c.field(part_again, sheet_again), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, row_value_taken,
+    ::testing::Values(
+        t_taken_case{"use_it_zero_after_a_blank", "parts", "<use_it> 0</use_it>", part_use_it, 0, nullptr, 0, false},
+        t_taken_case{"use_it_one_between_line_breaks", "parts", "<use_it>\n\t1 \n</use_it>", part_use_it, 1, nullptr,
+                     0, false},
+        t_taken_case{"use_it_with_a_leading_zero", "parts", "<use_it>00</use_it>", part_use_it, 0, nullptr, 0, false},
+        t_taken_case{"use_it_false", "parts", "<use_it>false</use_it>", part_use_it, 1, "use_it", 1, true},
+        t_taken_case{"use_it_no", "parts", "<use_it>no</use_it>", part_use_it, 1, "use_it", 1, true},
+        t_taken_case{"use_it_minus_one", "parts", "<use_it>-1</use_it>", part_use_it, 1, "use_it", 1, true},
+        t_taken_case{"use_it_two", "parts", "<use_it>2</use_it>", part_use_it, 1, "use_it", 1, true},
+        // What an earlier release saved of " 0" (its first character, ' ', less '0').
+        t_taken_case{"use_it_as_an_earlier_release_saved_a_blank_zero", "parts", "<use_it>240</use_it>", part_use_it,
+                     1, "use_it", 1, true},
+        t_taken_case{"use_it_one_and_a_half", "parts", "<use_it>1.5</use_it>", part_use_it, 1, "use_it", 1, true},
+        t_taken_case{"useit_nan", "parts", "<useit>nan</useit>", part_use_it, 1, "useit", 1, true},
+        t_taken_case{"allow_mirror_no", "parts", "<allow_mirror>no</allow_mirror>", part_mirror, 0, "allow_mirror", 0,
+                     true},
+        t_taken_case{"allow_mirror_false", "parts", "<allow_mirror>false</allow_mirror>", part_mirror, 0,
+                     "allow_mirror", 0, true},
+        t_taken_case{"allow_mirror_true", "parts", "<allow_mirror>true</allow_mirror>", part_mirror, 0, "allow_mirror",
+                     0, true},
+        t_taken_case{"allow_mirror_as_an_earlier_release_saved_false", "parts", "<allow_mirror>54</allow_mirror>",
+                     part_mirror, 0, "allow_mirror", 0, true},
+        t_taken_case{"allow_mirror_one", "parts", "<allow_mirror> 1 </allow_mirror>", part_mirror, 1, nullptr, 0,
+                     false},
+        t_taken_case{"utilized_nan", "parts", "<utilized_in_optimization>nan</utilized_in_optimization>",
+                     part_utilized, 0, "utilized_in_optimization", 0, true},
+        t_taken_case{"quantity_below_zero", "parts", "<quantity>-3</quantity>", part_quantity, 0, "quantity", 0,
+                     false},
+        t_taken_case{"quantity_beyond_32_bits", "parts", "<quantity>2147483648</quantity>", part_quantity, 2147483647,
+                     "quantity", 2147483647, false},
+        t_taken_case{"quantity_beyond_64_bits", "parts", "<quantity>99999999999999999999</quantity>", part_quantity,
+                     2147483647, "quantity", 2147483647, false},
+        t_taken_case{"quantity_with_blanks_and_a_sign", "parts", "<quantity> +12 </quantity>", part_quantity, 12,
+                     nullptr, 0, false},
+        t_taken_case{"quantity_zero", "parts", "<quantity>0</quantity>", part_quantity, 0, nullptr, 0, false},
+        t_taken_case{"grain_beyond_a_byte", "parts", "<grain>256</grain>", part_grain, 255, "grain", -1, true},
+        t_taken_case{"grain_two", "parts", "<grain>2</grain>", part_grain, 2, nullptr, 0, false},
+        t_taken_case{"sheet_use_it_true", "stock", "<use_it>true</use_it>", sheet_use_it, 1, "use_it", 1, true},
+        t_taken_case{"sheet_use_it_minus_three", "stock", "<use_it>-3</use_it>", sheet_use_it, 1, "use_it", 1, true},
+        t_taken_case{"sheet_use_it_zero_after_a_blank", "stock", "<use_it> 0</use_it>", sheet_use_it, 0, nullptr, 0,
+                     false},
+        t_taken_case{"sheet_use_it_empty_as_always", "stock", "<use_it/>", sheet_use_it, 0, nullptr, 0, false},
+        t_taken_case{"sheet_useit_seven", "stock", "<useit>7</useit>", sheet_use_it, 1, "useit", 1, true},
+        // Accepting a result leaves a sheet's count below 0.
+        t_taken_case{"sheet_quantity_below_zero", "stock", "<quantity>-3</quantity>", sheet_quantity, -3, nullptr, 0,
+                     false},
+        t_taken_case{"sheet_quantity_below_32_bits", "stock", "<quantity>-2147483649</quantity>", sheet_quantity,
+                     -2147483647 - 1, "quantity", -2147483647 - 1, false},
+        t_taken_case{"sheet_grain_beyond_32_bits", "stock", "<grain>2147483648</grain>", sheet_grain, 255, "grain", -1,
+                     true},
+        t_taken_case{"sheet_grain_below_a_signed_byte", "stock", "<grain>-129</grain>", sheet_grain, 255, "grain", -1,
+                     true},
+        t_taken_case{"sheet_grain_no_number", "stock", "<grain>along</grain>", sheet_grain, 255, "grain", -1, true},
+        t_taken_case{"sheet_grain_with_decimals", "stock", "<grain>1.5</grain>", sheet_grain, 255, "grain", -1, true},
+        t_taken_case{"sheet_grain_lowest_signed_byte", "stock", "<grain>-128</grain>", sheet_grain, 128, nullptr, 0,
+                     false},
+        t_taken_case{"sheet_grain_none_as_a_byte", "stock", "<grain>255</grain>", sheet_grain, 255, nullptr, 0,
+                     false},
+        t_taken_case{"sheet_grain_none_as_written", "stock", "<grain>-1</grain>", sheet_grain, 255, nullptr, 0,
+                     false}),
+    [](const ::testing::TestParamInfo<t_taken_case>& info) { return std::string(info.param.name); });
+
+// ---- holes beside no outline ----
+
+// A row whose shape holds a hole but no outline element, or one of nothing, is the outline of
+// nothing that holds its holes, 0 x 0, as a polygon of no vertex is: read as the rectangle of
+// its sizes it would be cut without them. A save writes it so and it reads back the same. ('%'
+// in a shape stands for a round hole.)
+struct t_holes_case {
+    const char* name;
+    const char* section;
+    const char* shape;
+    size_t holes;  // 0: the row is the rectangle of its sizes
+};
+
+void PrintTo(const t_holes_case& c, std::ostream* out) { *out << c.name; }
+
+class holes_beside_no_outline : public ::testing::TestWithParam<t_holes_case> {};
+
+const char* const k_round_hole =
+    "<hole><circle><center_x>5</center_x><center_y>5</center_y><radius>2</radius></circle></hole>";
+
+// The list readers and writers and the value checks of either kind of row, by its list.
+void read_list(t_parts_list& list, const pugi::xml_node& section, std::vector<t_clamped_value>* taken = nullptr)
+{
+    read_parts_xml(list, section, taken);
+}
+void read_list(t_stock_list& list, const pugi::xml_node& section, std::vector<t_clamped_value>* taken = nullptr)
+{
+    read_stock_xml(list, section, taken);
+}
+void write_list(const t_parts_list& list, pugi::xml_node section) { write_parts_xml(list, section); }
+void write_list(const t_stock_list& list, pugi::xml_node section) { write_stock_xml(list, section); }
+t_refused_value refused_value(const t_parts_list&, const pugi::xml_node& section)
+{
+    return refused_parts_value(section);
+}
+t_refused_value refused_value(const t_stock_list&, const pugi::xml_node& section)
+{
+    return refused_stock_value(section);
+}
+
+template <class t_list>
+void expect_holes_kept(const t_list& list, size_t holes)
+{
+    ASSERT_EQ(list.count(), 1);
+    const auto& row = list.items[0];
+    if (holes == 0) {
+        EXPECT_FALSE(row.shape.has_value());
+        EXPECT_EQ(row.length.to_double(), 70.0);
+        EXPECT_EQ(row.width.to_double(), 30.0);
+        return;
+    }
+    EXPECT_TRUE(is_outline_of_nothing(row.shape));
+    ASSERT_TRUE(row.shape.has_value());
+    EXPECT_EQ(row.shape->hole_count(), holes);
+    EXPECT_EQ(row.length.to_double(), 0.0);
+    EXPECT_EQ(row.width.to_double(), 0.0);
+}
+
+TEST_P(holes_beside_no_outline, are_kept_with_the_outline_of_nothing)
+{
+    const t_holes_case& c = GetParam();
+    const bool stock = std::string(c.section) == "stock";
+    std::string shape = c.shape;
+    for (size_t at = shape.find('%'); at != std::string::npos; at = shape.find('%'))
+        shape.replace(at, 1, k_round_hole);
+    const std::string text = std::string("<") + c.section + "><row><shape>" + shape +
+                             "</shape><length>70</length><width>30</width></row></" + c.section + ">";
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(text.c_str()));
+    const auto check = [&](auto list) {
+        const pugi::xml_node section = document.child(c.section);
+        EXPECT_FALSE(refused_value(list, section));
+        read_list(list, section);
+        expect_holes_kept(list, c.holes);
+        pugi::xml_document saved;
+        write_list(list, saved.append_child(c.section));
+        EXPECT_FALSE(refused_value(list, saved.child(c.section)));
+        read_list(list, saved.child(c.section));
+        expect_holes_kept(list, c.holes);
+    };
+    if (stock)
+        check(t_stock_list{});
+    else
+        check(t_parts_list{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, holes_beside_no_outline,
+    ::testing::Values(
+        t_holes_case{"main_shape_of_nothing", "parts", "<main_shape/><holes>%</holes>", 1},
+        t_holes_case{"no_main_shape", "parts", "<holes>%%</holes>", 2},
+        t_holes_case{"sheet_main_shape_of_nothing", "stock", "<main_shape/><holes>%</holes>", 1},
+        t_holes_case{"sheet_without_main_shape", "stock", "<holes>%</holes>", 1},
+        // Holes that draw nothing lose nothing: the row is its rectangle, as it always was.
+        t_holes_case{"hole_of_nothing", "parts", "<main_shape/><holes><hole/></holes>", 0},
+        t_holes_case{"hole_of_no_vertex", "stock",
+                     "<holes><hole><polygon><num_vertices>0</num_vertices></polygon></hole></holes>", 0},
+        t_holes_case{"no_hole", "parts", "<main_shape/><holes/>", 0}),
+    [](const ::testing::TestParamInfo<t_holes_case>& info) { return std::string(info.param.name); });
 
 // ---- round trips ----
 

@@ -10,10 +10,13 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "project/project_file.h"
 #include "tests/support/scratch_folder.h"
+#include "ui_texts/language.h"
 
 namespace {
 
@@ -208,6 +211,30 @@ INSTANTIATE_TEST_SUITE_P(
         t_value_refusal_case{"negative_trim", "<top_thick>10</top_thick>", "<top_thick>-10</top_thick>", "stock", 1,
                        "top_thick", "-10"},
         t_value_refusal_case{"price_not_a_number", "<price>12.5</price>", "<price>nan</price>", "stock", 1, "price", "nan"},
+        // A count the file does not say: read by its first digits it drops the row (0) or
+        // gives one piece of 1e999.
+        t_value_refusal_case{"quantity_no_number", "<quantity>2</quantity>", "<quantity>abc</quantity>", "parts", 1,
+                             "quantity", "abc"},
+        t_value_refusal_case{"quantity_not_a_number", "<quantity>2</quantity>", "<quantity>nan</quantity>", "parts", 1,
+                             "quantity", "nan"},
+        t_value_refusal_case{"quantity_infinite", "<quantity>2</quantity>", "<quantity>inf</quantity>", "parts", 1,
+                             "quantity", "inf"},
+        t_value_refusal_case{"quantity_beyond_every_double", "<quantity>2</quantity>", "<quantity>1e999</quantity>",
+                             "parts", 1, "quantity", "1e999"},
+        t_value_refusal_case{"quantity_with_decimals", "<quantity>1</quantity></row></parts>",
+                             "<quantity>2.5</quantity></row></parts>", "parts", 2, "quantity", "2.5"},
+        t_value_refusal_case{"sheet_quantity_with_a_unit", "<quantity>1</quantity><price>",
+                             "<quantity>3 pcs</quantity><price>", "stock", 1, "quantity", "3 pcs"},
+        t_value_refusal_case{"sheet_quantity_of_two_signs", "<quantity>1</quantity><price>",
+                             "<quantity>--1</quantity><price>", "stock", 1, "quantity", "--1"},
+        // Holes beside a main shape of nothing are read (row_xml.h), and so are checked.
+        t_value_refusal_case{"hole_without_radius_beside_a_main_shape_of_nothing",
+                             "<main_shape><polygon><num_vertices>3</num_vertices><vertex><x>0</x><y>0</y></vertex>"
+                             "<vertex><x>60</x><y>0</y></vertex><vertex><x>0</x><y>40</y><is_arc>0</is_arc></vertex>"
+                             "</polygon></main_shape><holes><hole><circle><center_x>10</center_x>"
+                             "<center_y>10</center_y><radius>2</radius>",
+                             "<main_shape/><holes><hole><circle><center_x>10</center_x><center_y>10</center_y>",
+                             "parts", 2, "radius", ""},
         t_value_refusal_case{"negative_kerf", "<cutter_thickness>4</cutter_thickness>",
                        "<cutter_thickness>-4</cutter_thickness>", "technical_parameters", 0, "cutter_thickness", "-4"},
         t_value_refusal_case{"negative_cutter_diameter", "<cutter_diameter>0</cutter_diameter>",
@@ -248,20 +275,28 @@ void PrintTo(const t_loads_case& c, std::ostream* out) { *out << c.name; }
 
 class LoadsAsBefore : public testing::TestWithParam<t_loads_case> {};
 
-TEST_P(LoadsAsBefore, OpensWithTheValueTheReaderTakes)
+// Loads the project `text` (written under `name`) into `loaded`: 1 when it opens.
+int32_t load_text(const std::string& name, const std::string& text, t_loaded_values& loaded,
+                  t_project_read_result& detail)
 {
-    const t_loads_case& c = GetParam();
-    const fs::path path = scratch::run_folder() / ("velmora_value_checks_loads_" + std::string(c.name) + ".xml");
-    ASSERT_TRUE(write_project(path, replaced(c.replace, c.with)));
-    t_loaded_values loaded;
+    const fs::path path = scratch::run_folder() / ("velmora_value_checks_" + name + ".xml");
+    EXPECT_TRUE(write_project(path, text));
     t_rectangular_sheet_list rectangular;
     t_bar_result_list linear;
     t_nested_sheet_list nested;
-    t_project_read_result detail;
     const int32_t read = load_project(path.string(), loaded.parts, true, loaded.stock, true, loaded.parameters, true,
                                       rectangular, true, linear, nested, true, nullptr, false, &detail);
     fs::remove(path);
-    ASSERT_EQ(read, 1) << refused_value_place(detail.refused);
+    return read;
+}
+
+TEST_P(LoadsAsBefore, OpensWithTheValueTheReaderTakes)
+{
+    const t_loads_case& c = GetParam();
+    t_loaded_values loaded;
+    t_project_read_result detail;
+    ASSERT_EQ(load_text("loads_" + std::string(c.name), replaced(c.replace, c.with), loaded, detail), 1)
+        << refused_value_place(detail.refused);
     ASSERT_EQ(loaded.parts.count(), 2);
     ASSERT_EQ(loaded.stock.count(), 1);
     EXPECT_EQ(c.value(loaded), c.expected);
@@ -307,8 +342,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Accepting a result takes the sheets it used off their rows, also below 0.
         t_loads_case{"sheet_quantity_negative", "<quantity>1</quantity><price>", "<quantity>-2</quantity><price>",
                      sheet_quantity, -2},
+        // A part row below 0 asks for no piece: taken as 0 and said so (TakenOtherwise below).
         t_loads_case{"part_quantity_negative", "<quantity>2</quantity>", "<quantity>-1</quantity>",
-                     first_part_quantity, -1},
+                     first_part_quantity, 0},
         // A height the settings dialog once took below 1e-6, as the file writes it; 0 and below
         // give the engine's default height.
         t_loads_case{"resolution_written_as_zero", "<resolution>1</resolution>", "<resolution>0.000000</resolution>",
@@ -361,8 +397,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "<sweep_angle>inf</sweep_angle></arc>",
                      outline_vertices, 3},
         // A main shape of nothing, as earlier releases wrote a row without an outline, reads
-        // as it did then: no outline, the row the rectangle of its sizes.
+        // as it did then: no outline, the row the rectangle of its sizes; but beside a hole, the
+        // outline of nothing that keeps it, as a polygon of no vertex.
         t_loads_case{"main_shape_empty", k_main_triangle, "<main_shape/>", outline_vertices, -1},
+        t_loads_case{"main_shape_empty_beside_a_hole", k_main_triangle, "<main_shape/>", hole_count, 1},
+        t_loads_case{"main_shape_absent_beside_a_hole", k_main_triangle, "", hole_count, 1},
         t_loads_case{"sheet_main_shape_empty", "<stock><row>", "<stock><row><shape><main_shape/></shape>",
                      sheet_width, 2070},
         // A hole that holds neither a polygon nor a circle cuts nothing, and reads as it always has.
@@ -421,14 +460,88 @@ TEST(ValueChecks, ParametersAreCheckedWhole)
     EXPECT_EQ(refused_parameters_value(section).key, "cutter_thickness");
 }
 
-// A coordinate whose element holds no text is no number, and is named with its empty text.
+// What a load took otherwise than the file says, each with its place, as the window names it
+// ("Invalid number: PIECES| row 2| use_it: true; The default value is used") and the batch run
+// ("parts row 2: use_it true"): a row's flag or grain that names none of its values at its
+// default, a quantity beyond its bounds at the bound, the rows before the parameters.
+struct t_taken_case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits;  // each text of the plain project replaced
+    std::vector<std::string> lines;   // clamped_value_line of each value taken, in order
+    std::vector<std::string> places;  // clamped_value_place of each
+};
+
+void PrintTo(const t_taken_case& c, std::ostream* out) { *out << c.name; }
+
+class TakenOtherwise : public testing::TestWithParam<t_taken_case> {};
+
+TEST_P(TakenOtherwise, LoadNamesEachValueWithItsPlace)
+{
+    set_language("English");
+    const t_taken_case& c = GetParam();
+    std::string project = k_project;
+    for (const auto& [what, with] : c.edits) {
+        const size_t at = project.find(what);
+        ASSERT_NE(at, std::string::npos) << what;
+        project.replace(at, what.size(), with);
+    }
+    t_loaded_values loaded;
+    t_project_read_result detail;
+    ASSERT_EQ(load_text("taken_" + std::string(c.name), project, loaded, detail), 1)
+        << refused_value_place(detail.refused);
+    std::vector<std::string> lines;
+    std::vector<std::string> places;
+    for (const t_clamped_value& taken : detail.clamped) {
+        lines.push_back(clamped_value_line(taken));
+        places.push_back(clamped_value_place(taken));
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(places, c.places);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ValueChecks, TakenOtherwise,
+    testing::Values(
+        t_taken_case{"flags_of_blanks_and_digits",
+                     {{"<quantity>2</quantity>", "<quantity> 2</quantity><use_it> 0</use_it><allow_mirror>1 "
+                                                 "</allow_mirror>"}},
+                     {},
+                     {}},
+        t_taken_case{"part_use_it_true",
+                     {{"<quantity>1</quantity></row></parts>", "<quantity>1</quantity><use_it>true</use_it></row></parts>"}},
+                     {"Invalid number: PIECES| row 2| use_it: true; The default value is used"},
+                     {"parts row 2: use_it true"}},
+        t_taken_case{"part_quantity_below_zero_and_mirror",
+                     {{"<quantity>2</quantity>", "<quantity>-3</quantity><allow_mirror>false</allow_mirror>"}},
+                     {"Invalid number: PIECES| row 1| quantity: -3; The nearest value is used: 0",
+                      "Invalid number: PIECES| row 1| allow_mirror: false; The default value is used"},
+                     {"parts row 1: quantity -3", "parts row 1: allow_mirror false"}},
+        t_taken_case{"sheet_grain_and_use_it",
+                     {{"<quantity>1</quantity><price>",
+                       "<quantity>1</quantity><use_it>yes</use_it><grain>2147483648</grain><price>"}},
+                     {"Invalid number: STOCK| row 1| grain: 2147483648; The default value is used",
+                      "Invalid number: STOCK| row 1| use_it: yes; The default value is used"},
+                     {"stock row 1: grain 2147483648", "stock row 1: use_it yes"}},
+        t_taken_case{"rows_before_parameters",
+                     {{"<resolution>1</resolution>", "<resolution>1</resolution><cutter_type>nan</cutter_type>"},
+                      {"<quantity>1</quantity><price>", "<quantity>1</quantity><useit>-1</useit><price>"}},
+                     {"Invalid number: STOCK| row 1| useit: -1; The default value is used",
+                      "Invalid number: Technical| cutter_type: nan; The default value is used"},
+                     {"stock row 1: useit -1", "technical_parameters: true_shape cutter_type nan"}}),
+    [](const testing::TestParamInfo<t_taken_case>& info) { return std::string(info.param.name); });
+
+// A coordinate or a quantity whose element holds no text is no number, and is named with its
+// empty text, not as missing.
 TEST(ValueChecks, CoordinateWithoutATextIsRefused)
 {
-    pugi::xml_document document;
-    ASSERT_TRUE(document.load_string(replaced("<x>60</x>", "<x></x>").c_str()));
-    const t_refused_value refused = refused_parts_value(document.child("data").child("parts"));
-    EXPECT_EQ(refused_value_place(refused), "parts row 2: x ");
-    EXPECT_FALSE(refused.missing);
+    for (const auto& [what, with, place] : {std::tuple{"<x>60</x>", "<x></x>", "parts row 2: x "},
+                                            std::tuple{"<quantity>2</quantity>", "<quantity/>", "parts row 1: quantity "}}) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(replaced(what, with).c_str()));
+        const t_refused_value refused = refused_parts_value(document.child("data").child("parts"));
+        EXPECT_EQ(refused_value_place(refused), place);
+        EXPECT_FALSE(refused.missing) << place;
+    }
 }
 
 // ---- the results of a project ----

@@ -457,11 +457,13 @@ void show_cannot_save_the_file(const std::string& path);
 // "Cannot open file: <path>" in a box captioned "Error", and the value a refused file holds
 // when `refused` names one (refused_file_message; toolbar_parts_events.cpp).
 void show_cannot_open_file(wxWindow* parent, const std::string& path, const t_refused_value& refused = {});
-// The values of an opened project's parameters its reader took otherwise than written (a level
-// at the slider's bound, a choice at its default; project_clamped_values_message) in a box
-// captioned "Info"; nothing when every value was taken as written. Every way a project opens
-// (the Project command's Load, the start-up's argument) tells them so, since its next save
-// writes what was taken (main_tolq_window_project.cpp).
+// The values of an opened file its readers took otherwise than written (a level or a row's
+// quantity at its bound, a choice or a row's flag at its default; values_taken_message) in a
+// box captioned "Info"; nothing when every value was taken as written. Every way a project, a
+// parts file or a stock file opens (the Project command's Load, the start-up's argument and
+// stock.xml, the parts Open, the stock Import) tells them so, since its next save writes what
+// was taken (main_tolq_window_project.cpp).
+void show_values_taken(wxWindow* parent, const std::string& path, const std::vector<t_clamped_value>& taken);
 void show_values_taken(wxWindow* parent, const std::string& path, const t_project_read_result& read);
 // Prints the grid through the system's print dialog, with `title` (a catalogue text) as the
 // job's name. False only when printing failed; a cancelled dialog is no failure.

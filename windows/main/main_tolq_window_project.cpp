@@ -201,15 +201,19 @@ void t_main_tolq_window::load_project_dialog()
     }
     show_loaded_project(*this, loaded, chosen);
     enable_results_buttons();
-    if (chosen.parameters)
-        show_values_taken(this, path, detail);
+    show_values_taken(this, path, detail);
+}
+
+void show_values_taken(wxWindow* parent, const std::string& path, const std::vector<t_clamped_value>& taken)
+{
+    const std::string text = values_taken_message(path, taken);
+    if (!text.empty())
+        wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(txt_info), wxOK | wxICON_INFORMATION, parent);
 }
 
 void show_values_taken(wxWindow* parent, const std::string& path, const t_project_read_result& read)
 {
-    const std::string taken = project_clamped_values_message(path, read);
-    if (!taken.empty())
-        wxMessageBox(wxString::FromUTF8(taken), wxString::FromUTF8(txt_info), wxOK | wxICON_INFORMATION, parent);
+    show_values_taken(parent, path, read.clamped);
 }
 
 void t_main_tolq_window::save_project_with_options()

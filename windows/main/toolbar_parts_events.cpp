@@ -142,8 +142,9 @@ void t_main_tolq_window::open_parts()
     // parts under that file's name.
     t_parts_list read;
     t_refused_value refused;
-    const bool ok = format == t_parts_file_format::csv ? import_parts_text(read, path, &refused)
-                                                       : import_parts_file(read, path, &refused);
+    std::vector<t_clamped_value> taken;
+    const bool ok = format == t_parts_file_format::csv ? import_parts_text(read, path, &refused, &taken)
+                                                       : import_parts_file(read, path, &refused, &taken);
     if (!ok) {
         show_cannot_open_file(this, path, refused);
         return;
@@ -156,6 +157,7 @@ void t_main_tolq_window::open_parts()
     parts_grid->modified = false;
     discard_results();
     parts_save_button->Enable(false);
+    show_values_taken(this, path, taken);
 }
 
 void t_main_tolq_window::clear_parts()

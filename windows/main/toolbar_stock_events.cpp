@@ -64,11 +64,13 @@ void t_main_tolq_window::import_stock()
         return;
     const std::string path = opened_path(*stock_import_dialog);
     t_refused_value refused;
-    if (load_stock_file(g_optimization_manager->stock, path, &refused)) {
+    std::vector<t_clamped_value> taken;
+    if (load_stock_file(g_optimization_manager->stock, path, &refused, &taken)) {
         stock_grid->clear_stock_grid();
         stock_grid->load_stock_grid(g_optimization_manager->stock);
         discard_results();
         stock_grid->modified = false;
+        show_values_taken(this, path, taken);
     } else {
         // The stock list is unchanged; the grid keeps what it shows, typed rows included,
         // rather than being reloaded from the list over them.

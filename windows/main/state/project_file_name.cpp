@@ -78,14 +78,19 @@ std::string project_load_failure_message(std::string_view path, const t_project_
     return text;
 }
 
-std::string project_clamped_values_message(std::string_view path, const t_project_read_result& read)
+std::string values_taken_message(std::string_view path, const std::vector<t_clamped_value>& taken)
 {
-    if (read.clamped.empty())
+    if (taken.empty())
         return {};
     std::string text(path);
-    for (const t_clamped_value& clamped : read.clamped)
+    for (const t_clamped_value& clamped : taken)
         text += "\n" + clamped_value_line(clamped);
     return text;
+}
+
+std::string project_clamped_values_message(std::string_view path, const t_project_read_result& read)
+{
+    return values_taken_message(path, read.clamped);
 }
 
 std::string project_save_failure_message(std::string_view path, std::uintmax_t refused_size,

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "project/project_file.h"
 
@@ -36,13 +37,16 @@ std::string refused_file_message(std::string_view path, const t_refused_value& r
 // "Results| Sheet 2| Number of vertices: 3000000").
 std::string project_load_failure_message(std::string_view path, const t_project_read_result& read);
 
-// What a project that opened tells the user of the values its reader took otherwise than the
-// file gives them (an optimisation level beyond the settings slider, at its bound; a setting
-// stored as one digit whose text names none of its choices, at its default): the path, then
+// What a file that opened tells the user of the values its readers took otherwise than the
+// file gives them (an optimisation level beyond the settings slider, or a row's quantity beyond
+// its bounds, at the bound; a setting stored as one digit whose text names none of its choices,
+// or a row's flag or grain that names none of its values, at its default): the path, then
 // one line per value as the start-up names those of the technical parameters file
 // (clamped_value_line: "Invalid number: Technical| optimization_level: 2147483648; The nearest
 // value is used: 200", "Invalid number: Technical| cutter_type: nan; The default value is
-// used"); empty when every value was taken as written.
+// used", "Invalid number: PIECES| row 6| use_it: true; The default value is used"); empty when
+// every value was taken as written. For a project, a parts file and a stock file alike.
+std::string values_taken_message(std::string_view path, const std::vector<t_clamped_value>& taken);
 std::string project_clamped_values_message(std::string_view path, const t_project_read_result& read);
 
 // What a project save that failed tells the user: "Cannot save the file" in the current

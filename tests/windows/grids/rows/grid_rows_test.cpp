@@ -230,6 +230,57 @@ TEST_F(grid_rows, loading_writes_rows_and_grows_the_grid)
     EXPECT_DOUBLE_EQ(back.items[59].length.to_double(), 69.25);
 }
 
+// A row read from a file whose holes stand beside an outline element of nothing, or none, is an
+// outline of nothing (project/row_xml.h): the grids refuse it at Start as they refuse a
+// polygon of no vertex, where as the rectangle of its sizes it passed and was cut without its
+// holes.
+namespace {
+
+struct t_holes_row_case {
+    const char* name;
+    const char* section;
+    const char* shape;
+};
+
+void PrintTo(const t_holes_row_case& c, std::ostream* out) { *out << c.name; }
+
+class holes_beside_no_outline : public grid_rows, public testing::WithParamInterface<t_holes_row_case> {};
+
+}  // namespace
+
+TEST_P(holes_beside_no_outline, are_refused_at_start_as_length_0)
+{
+    const t_holes_row_case& c = GetParam();
+    const std::string text = std::string("<") + c.section + "><row><shape>" + c.shape +
+                             "<holes><hole><circle><center_x>40</center_x><center_y>30</center_y><radius>5</radius>"
+                             "</circle></hole></holes></shape><length>80</length><width>60</width></row></" +
+                             c.section + ">";
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(text.c_str()));
+    const bool stock = std::string(c.section) == "stock";
+    if (stock) {
+        t_stock_list list;
+        read_stock_xml(list, document.child(c.section));
+        load_stock_rows(stock_, sc_, list);
+        EXPECT_FALSE(validate_stock_rows(stock_, sc_, 0));
+    } else {
+        t_parts_list list;
+        read_parts_xml(list, document.child(c.section));
+        load_parts_rows(parts_, pc_, list);
+        EXPECT_FALSE(validate_parts_rows(parts_, pc_, 0));
+    }
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_EQ(messages_.back().text, stock ? "Invalid number: STOCK| Length: 0" : "Invalid number: PIECES| Length: 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, holes_beside_no_outline,
+    testing::Values(t_holes_row_case{"part_main_shape_of_nothing", "parts", "<main_shape/>"},
+                    t_holes_row_case{"part_without_main_shape", "parts", ""},
+                    t_holes_row_case{"sheet_main_shape_of_nothing", "stock", "<main_shape/>"},
+                    t_holes_row_case{"sheet_without_main_shape", "stock", ""}),
+    [](const testing::TestParamInfo<t_holes_row_case>& info) { return std::string(info.param.name); });
+
 TEST_F(grid_rows, clearing_resets_every_row)
 {
     fill_part(0, "1", "1");

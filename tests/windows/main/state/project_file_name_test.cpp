@@ -157,3 +157,18 @@ TEST(project_clamped_values, a_value_taken_at_its_bound_is_named_with_the_value_
               "\nInvalid number: Technical| optimization_level: -5; The nearest value is used: 1"
               "\nInvalid number: Technical| cutter_type: nan; The default value is used");
 }
+
+// A row's value is named with its list and row as the grids name a refused one; a parts or
+// stock file says so in the same words.
+TEST(project_clamped_values, a_rows_value_is_named_with_its_list_and_row)
+{
+    set_language("English");
+    EXPECT_EQ(values_taken_message("/p/stock.xml", {}), "");
+    const std::vector<t_clamped_value> taken = {{"parts", "use_it", " true", 1, true, 6},
+                                                {"parts", "quantity", "-3", 0, false, 7},
+                                                {"stock", "grain", "256", -1, true, 1}};
+    EXPECT_EQ(values_taken_message("/p/parts.xml", taken),
+              "/p/parts.xml\nInvalid number: PIECES| row 6| use_it:  true; The default value is used"
+              "\nInvalid number: PIECES| row 7| quantity: -3; The nearest value is used: 0"
+              "\nInvalid number: STOCK| row 1| grain: 256; The default value is used");
+}
