@@ -6,8 +6,8 @@
 // rendered onto a device (drawing/wx/renderer.h).
 //
 // The drawing owns its layers and items; copies are deep. The renderer draws layer by layer
-// in list order and, inside a layer, rectangles, circles, lines, polygons, texts in that
-// order, so a later layer paints over an earlier one.
+// in list order and, inside a layer, the fills of rectangles, circles and polygons, then their
+// outlines in that order, then lines and texts, so a later layer paints over an earlier one.
 //
 // Colours are 0x00BBGGRR ints (red in the low byte). Fill styles: k_fill_solid,
 // k_fill_none, anything else a backward-diagonal hatch (the builders use k_fill_hatch).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <wx/brush.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 
 #include "core/platform/utf.h"
@@ -27,31 +28,121 @@ wxBrush brush_of(int32_t fill_colour, int32_t fill_style)
     return wxBrush(colour_of(fill_colour), wxBRUSHSTYLE_BDIAGONAL_HATCH);
 }
 
-void set_pen_and_brush(wxDC& dc, int32_t pen_colour, int32_t fill_colour, int32_t fill_style)
-{
-    dc.SetBrush(brush_of(fill_colour, fill_style));
-    dc.SetPen(wxPen(colour_of(pen_colour), 1, wxPENSTYLE_SOLID));
-}
-
 wxString text_of(std::u16string_view text)
 {
     return wxString::FromUTF8(utf16_to_utf8(text));
 }
 
-// A rectangle between two device corners, in whichever order they come.
-void draw_box(wxDC& dc, t_device_point a, t_device_point b)
-{
-    dc.DrawRectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
+// Draws the shapes of one layer, each as its fill alone or its outline alone, and hands the
+// pen and the brush to the device only when they change: a layer's outlines mostly share one
+// colour, and its holes one white fill.
+//
+// With a 1-pixel pen the toolkit's graphics context moves a shape by half a pixel, so that
+// its outline covers whole pixels, and draws a rectangle one pixel smaller; a shape drawn
+// without a pen stays where it is. A fill drawn alone through the device would so lie half a
+// pixel off its outline, its rim showing beside a curved or slanting edge. Where the device
+// draws through a graphics context, a fill alone goes to the context instead, with a pen set
+// that is never stroked, and lies where the fill of the shape drawn with its outline lies.
+class t_shape_painter {
+public:
+    explicit t_shape_painter(wxDC& dc) : dc_(dc), context_(dc.GetGraphicsContext()) {}
 
-void draw_polygon_points(wxDC& dc, const std::vector<t_device_point>& points)
-{
-    if (points.empty())
-        return;
-    std::vector<wxPoint> device(points.size());
-    std::transform(points.begin(), points.end(), device.begin(), [](t_device_point p) { return wxPoint(p.x, p.y); });
-    dc.DrawPolygon(static_cast<int>(device.size()), device.data(), 0, 0, wxODDEVEN_RULE);
-}
+    // The next shapes draw their fill in `colour` and `style`, and no outline.
+    void fill(int32_t colour, int32_t style)
+    {
+        set_pen(context_ ? k_colour_black : k_none);
+        set_brush(style == k_fill_none ? k_none : rgb(colour) | (style == k_fill_solid ? 0 : k_hatched), colour, style);
+        filling_ = true;
+    }
+    // The next shapes draw their outline in `colour`, and no fill.
+    void outline(int32_t colour)
+    {
+        set_pen(rgb(colour));
+        set_brush(k_none, 0, k_fill_none);
+        filling_ = false;
+    }
+
+    // A rectangle between two device corners, in whichever order they come.
+    void rectangle(t_device_point a, t_device_point b)
+    {
+        const int32_t x = std::min(a.x, b.x);
+        const int32_t y = std::min(a.y, b.y);
+        const int32_t width = std::abs(b.x - a.x);
+        const int32_t height = std::abs(b.y - a.y);
+        if (!filling_in_context()) {
+            dc_.DrawRectangle(x, y, width, height);
+            return;
+        }
+        if (width < 2 || height < 2)
+            return;
+        wxGraphicsPath path = context_->CreatePath();
+        path.AddRectangle(x, y, width - 1, height - 1);
+        context_->FillPath(path);
+    }
+    void circle(t_device_point centre, int32_t radius)
+    {
+        if (!filling_in_context()) {
+            dc_.DrawEllipse(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
+            return;
+        }
+        if (radius < 1)
+            return;
+        wxGraphicsPath path = context_->CreatePath();
+        path.AddEllipse(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
+        context_->FillPath(path);
+    }
+    void polygon(const std::vector<t_device_point>& points)
+    {
+        if (points.empty())
+            return;
+        if (!filling_in_context()) {
+            device_.resize(points.size());
+            std::transform(points.begin(), points.end(), device_.begin(),
+                           [](t_device_point p) { return wxPoint(p.x, p.y); });
+            dc_.DrawPolygon(static_cast<int>(device_.size()), device_.data(), 0, 0, wxODDEVEN_RULE);
+            return;
+        }
+        if (points.size() < 3)
+            return;
+        wxGraphicsPath path = context_->CreatePath();
+        path.MoveToPoint(points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            path.AddLineToPoint(points[i].x, points[i].y);
+        context_->FillPath(path, wxODDEVEN_RULE);
+    }
+
+private:
+    static constexpr int64_t k_unset = -2;
+    static constexpr int64_t k_none = -1;
+    static constexpr int64_t k_hatched = int64_t{1} << 24;
+
+    static int64_t rgb(int32_t colour) { return colour & 0xFFFFFF; }
+
+    bool filling_in_context() const { return filling_ && context_; }
+
+    void set_pen(int64_t pen)
+    {
+        if (pen == pen_)
+            return;
+        dc_.SetPen(pen == k_none ? *wxTRANSPARENT_PEN
+                                 : wxPen(colour_of(static_cast<int32_t>(pen)), 1, wxPENSTYLE_SOLID));
+        pen_ = pen;
+    }
+    void set_brush(int64_t brush, int32_t colour, int32_t style)
+    {
+        if (brush == brush_)
+            return;
+        dc_.SetBrush(brush_of(colour, style));
+        brush_ = brush;
+    }
+
+    wxDC& dc_;
+    wxGraphicsContext* context_;
+    int64_t pen_ = k_unset;
+    int64_t brush_ = k_unset;
+    bool filling_ = false;
+    std::vector<wxPoint> device_;
+};
 
 void begin(wxDC& dc, int32_t x, int32_t y, int32_t width, int32_t height)
 {
@@ -83,48 +174,41 @@ void draw_axes(wxDC& dc, bool y_up, int32_t h)
     dc.DrawLine(20, t, 15, h - 10);
 }
 
-// Paints one layer: first every filled shape (rectangles, circles, polygons, each with its
-// outline), then the outline of every shape, then the lines and the texts. Shapes of one layer
-// may lie inside each other: a hole of a piece inside another of its holes, or a piece under a
-// sheet hole's white. A fill painted later must not cover an outline the machine cuts, so
-// every outline goes over every fill of its layer. `at` maps a world point to the device,
-// `outline` expands a polygon into device points and `text` draws one text; the two renderers
-// differ only in these.
+// Paints one layer: first the fill of every filled shape (rectangles, circles, polygons), then
+// the outline of every shape, then the lines and the texts. Shapes of one layer may lie inside
+// each other: a hole of a piece inside another of its holes, or a piece under a sheet hole's
+// white. A fill painted later must not cover an outline the machine cuts, so every outline goes
+// over every fill of its layer; each shape is still stroked once, as a fill and its outline
+// drawn together would be. `at` maps a world point to the device, `outline` expands a polygon
+// into device points and `text` draws one text; the two renderers differ only in these.
 template <class t_at, class t_outline, class t_text>
 void draw_layer(wxDC& dc, const t_drawing_layer& layer, double zoom, t_at at, t_outline outline, t_text text)
 {
     std::vector<t_screen_polygon> polygons(layer.polygons.size());
     for (std::size_t i = 0; i < polygons.size(); ++i)
         outline(polygons[i], layer.polygons[i].polygon);
-    const auto circle = [&](const t_drawing_circle& c) {
-        const t_device_point centre = at(c.centre_x, c.centre_y);
-        const int32_t radius = scale_to_device(c.radius, zoom);
-        dc.DrawEllipse(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
-    };
-    const auto rectangle = [&](const t_drawing_rectangle& r) {
-        draw_box(dc, at(r.x, r.y), at(r.x + r.width, r.y + r.height));
-    };
+    t_shape_painter painter(dc);
     for (const bool filling : {true, false}) {
-        // The fill sweep draws each filled shape as it always looks, outline and all; the
-        // outline sweep strokes every shape again over whatever the fills covered.
-        const auto style = [filling](int32_t fill_style) { return filling ? fill_style : k_fill_none; };
+        // Whether a shape draws in this sweep; its brush or its pen is set when it does.
+        const auto set = [&](const auto& shape) {
+            if (!filling) {
+                painter.outline(shape.pen_colour);
+                return true;
+            }
+            if (shape.fill_style == k_fill_none)
+                return false;
+            painter.fill(shape.fill_colour, shape.fill_style);
+            return true;
+        };
         for (const t_drawing_rectangle& r : layer.rectangles)
-            if (!filling || r.fill_style != k_fill_none) {
-                set_pen_and_brush(dc, r.pen_colour, r.fill_colour, style(r.fill_style));
-                rectangle(r);
-            }
+            if (set(r))
+                painter.rectangle(at(r.x, r.y), at(r.x + r.width, r.y + r.height));
         for (const t_drawing_circle& c : layer.circles)
-            if (!filling || c.fill_style != k_fill_none) {
-                set_pen_and_brush(dc, c.pen_colour, c.fill_colour, style(c.fill_style));
-                circle(c);
-            }
-        for (std::size_t i = 0; i < polygons.size(); ++i) {
-            const t_drawing_polygon& p = layer.polygons[i];
-            if (!filling || p.fill_style != k_fill_none) {
-                set_pen_and_brush(dc, p.pen_colour, p.fill_colour, style(p.fill_style));
-                draw_polygon_points(dc, polygons[i].points);
-            }
-        }
+            if (set(c))
+                painter.circle(at(c.centre_x, c.centre_y), scale_to_device(c.radius, zoom));
+        for (std::size_t i = 0; i < polygons.size(); ++i)
+            if (set(layer.polygons[i]))
+                painter.polygon(polygons[i].points);
     }
     for (const t_drawing_line& l : layer.lines) {
         dc.SetPen(wxPen(colour_of(l.colour), 1, wxPENSTYLE_SOLID));

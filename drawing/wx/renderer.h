@@ -3,10 +3,11 @@
 //
 // draw_drawing serves the screen (canvas, shape editor, grid cells, image export, upright
 // printouts); draw_drawing_for_print exchanges the world axes so that a printout can turn a
-// drawing by a quarter turn. Layers paint in their order; within a layer the filled shapes go
-// first, then every shape's outline over all of them, then lines and texts, so an outline the
-// machine cuts is never covered by a fill of its own layer. Nothing is cached between calls:
-// pens, brushes and fonts are made per item. GUI thread only.
+// drawing by a quarter turn. Layers paint in their order; within a layer the fills of the
+// filled shapes go first, then every shape's outline over all of them, then lines and texts, so
+// an outline the machine cuts is never covered by a fill of its own layer. Each shape is stroked
+// once. Nothing is cached between calls: fonts are made per text, and a shape's pen and brush
+// whenever they differ from the shape's before it. GUI thread only.
 #include <cstdint>
 #include <string_view>
 

@@ -3,6 +3,10 @@
 // gui-screenshots/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
@@ -116,6 +120,65 @@ TEST(renderer, fills_and_hatches)
     EXPECT_TRUE(is_dark(image, 50, 20) || is_dark(image, 50, 21)) << "its outline";
     EXPECT_EQ(image.GetBlue(150, 50), 255);
     EXPECT_EQ(image.GetRed(150, 50), 0);
+}
+
+// Shapes apart from each other look as the device draws each with its fill and its 1-pixel
+// outline in one call: the fill lies under the outline, not beside it, and the outline is
+// stroked once (a second stroke darkens the blended pixels along a curved or slanting edge).
+TEST(renderer, a_shape_apart_looks_as_the_device_draws_it_with_its_outline)
+{
+    const int32_t green = 0x30C080;
+    const std::vector<wxPoint> slanted{{110, 15}, {185, 30}, {170, 85}, {120, 70}};
+    const std::vector<wxPoint> triangle{{210, 20}, {280, 10}, {265, 85}};
+    const auto world = [](const std::vector<wxPoint>& points) {
+        std::vector<t_point> result;
+        for (const wxPoint& p : points)
+            result.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+        return test_shapes::polygon_of(result);
+    };
+    t_drawing drawing;
+    drawing.add_layer("a");
+    drawing.add_rectangle(300, 20, 60, 50, green, k_fill_solid);
+    drawing.add_circle(0, 50, 50, 33, k_colour_black, green, k_fill_solid);
+    drawing.add_circle(0, 385, 50, 10, k_colour_red, k_colour_white, k_fill_none);
+    drawing.add_polygon(0, world(slanted), k_colour_blue, green, k_fill_solid);
+    drawing.add_polygon(0, world(triangle), k_colour_black, k_colour_red, k_fill_hatch);
+    const wxImage drawn = render(400, 100, [&](wxDC& dc) {
+        draw_drawing(dc, drawing, 0, 0, 400, 100, 1.0, 1.0, 0, 0, false, false);
+    });
+
+    const auto colour = [](int32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    const auto pen = [&](int32_t c) { return wxPen(colour(c), 1, wxPENSTYLE_SOLID); };
+    const wxImage expected = render(400, 100, [&](wxDC& dc) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(pen(k_colour_black));
+        dc.SetBrush(wxBrush(colour(green)));
+        dc.DrawRectangle(300, 20, 60, 50);
+        dc.DrawEllipse(50 - 33, 50 - 33, 66, 66);
+        dc.SetPen(pen(k_colour_red));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawEllipse(385 - 10, 50 - 10, 20, 20);
+        dc.SetPen(pen(k_colour_blue));
+        dc.SetBrush(wxBrush(colour(green)));
+        dc.DrawPolygon(static_cast<int>(slanted.size()), slanted.data(), 0, 0, wxODDEVEN_RULE);
+        dc.SetPen(pen(k_colour_black));
+        dc.SetBrush(wxBrush(colour(k_colour_red), wxBRUSHSTYLE_BDIAGONAL_HATCH));
+        dc.DrawPolygon(static_cast<int>(triangle.size()), triangle.data(), 0, 0, wxODDEVEN_RULE);
+    });
+
+    // A rectangle's corner pixels may differ by a few levels where its stroke starts.
+    int differing = 0;
+    wxPoint first;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const int difference = std::max({std::abs(drawn.GetRed(x, y) - expected.GetRed(x, y)),
+                                             std::abs(drawn.GetGreen(x, y) - expected.GetGreen(x, y)),
+                                             std::abs(drawn.GetBlue(x, y) - expected.GetBlue(x, y))});
+            if (difference > 24 && differing++ == 0)
+                first = {x, y};
+        }
+    EXPECT_EQ(differing, 0) << "pixels unlike the device's own drawing, the first at " << first.x << "," << first.y;
 }
 
 TEST(renderer, the_print_renderer_writes_black_and_turns_texts)
