@@ -48,7 +48,8 @@ void t_main_tolq_window::on_settings_button(wxCommandEvent&)
     g_technical_settings_window->CentreOnParent(wxBOTH);
     if (g_technical_settings_window->ShowModal() != wxID_OK)
         return;
-    apply_technical_settings_form(g_technical_settings_window->read_form(), parameters);
+    apply_technical_settings_form(g_technical_settings_window->read_form(),
+                                  g_technical_settings_window->changed_controls(), parameters);
     // New parameters make the shown results stale, even when nothing changed.
     discard_results();
 }

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include <wx/dcclient.h>
 #include <wx/fontdlg.h>
@@ -164,7 +167,7 @@ TEST_F(technical_settings, shows_the_parameters_normalises_sizes_and_ok_writes_t
     EXPECT_FALSE(seen->IsShown()) << "OK closed the dialog";
     EXPECT_TRUE(parameters().rectangular.cutter_thickness.is_equal(t_mixed_number(3, 8, 1.0)));
     EXPECT_EQ(parameters().rectangular.which_optimization_engine, 2);
-    EXPECT_EQ(parameters().true_shape.starting_direction, 0) << "saved as 0";
+    EXPECT_EQ(parameters().true_shape.starting_direction, 5) << "a direction the radio box cannot show is kept";
     EXPECT_EQ(parameters().true_shape.random_seed, 0) << "the results were discarded";
     EXPECT_EQ(g_sheet_view.accept_state, 0);
 
@@ -245,6 +248,80 @@ TEST_F(technical_settings, three_bad_fields_give_three_boxes_in_one_press_and_fo
     EXPECT_EQ(messages_[0].text, "Invalid number: -1");
     EXPECT_EQ(messages_[1].text, "Invalid number: x");
     EXPECT_EQ(messages_[2].text, "Invalid number: -3");
+}
+
+// The parameters as a file holds them.
+std::string parameters_text(const t_technical_parameters& p)
+{
+    pugi::xml_document document;
+    write_technical_parameters_xml(p, document.append_child("technical_parameters"));
+    std::ostringstream text;
+    document.save(text);
+    return text.str();
+}
+
+// Values a parameters file holds that the controls cannot show (a first direction of 2, one
+// stage, a waste type of 2, levels and thread counts apart, more threads than processors) pass
+// OK as they were. A direction picked with the keyboard, even the item shown (Vertical, then
+// Horizontal again), and a stage count stepped with the arrow keys are written; the rest stays.
+TEST_F(technical_settings, values_the_controls_cannot_show_are_kept_until_the_user_changes_them)
+{
+    t_technical_parameters& p = parameters();
+    p.rectangular.which_optimization_engine = 2;
+    p.rectangular.first_direction_multi_stages = 2;
+    p.rectangular.number_of_stages = 1;
+    p.rectangular.waste_type = 2;
+    p.rectangular.optimization_level = 150;
+    p.true_shape.optimization_level = 20;
+    p.rectangular.num_threads = 0;
+    p.true_shape.num_threads = 4096;
+    p.true_shape.random_seed = 0;  // every OK discards the results, which resets it
+    const std::string before = parameters_text(p);
+    with_real_dialog<t_technical_settings_tolq_window>(
+        window_->settings_button, &g_technical_settings_window, [&](t_technical_settings_tolq_window* dialog) {
+            dialog->notebook->SetSelection(1);
+            settle();
+            EXPECT_EQ(dialog->first_direction_radio->GetSelection(), 0);
+            EXPECT_EQ(dialog->stages_spin->GetValue(), 2);
+            EXPECT_EQ(dialog->waste_type_radio->GetSelection(), 0);
+            screenshot("technical_settings_values_it_cannot_show.png");
+            click(dialog->FindWindow(wxID_OK));
+        });
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(parameters_text(p), before);
+
+    with_real_dialog<t_technical_settings_tolq_window>(
+        window_->settings_button, &g_technical_settings_window, [&](t_technical_settings_tolq_window* dialog) {
+            dialog->notebook->SetSelection(1);
+            settle();
+            wxUIActionSimulator input;
+            dialog->first_direction_radio->SetFocus();
+            EXPECT_TRUE(wait_until([&] { return wxWindow::FindFocus() == dialog->first_direction_radio; }, 20s));
+            settle();
+            // The arrows move the focus among the items, the space bar picks the focused one.
+            input.Char(WXK_RIGHT);
+            input.Char(WXK_SPACE);
+            settle();
+            EXPECT_EQ(dialog->first_direction_radio->GetSelection(), 1);
+            input.Char(WXK_LEFT);
+            input.Char(WXK_SPACE);
+            settle();
+            EXPECT_EQ(dialog->first_direction_radio->GetSelection(), 0);
+            dialog->stages_spin->SetFocus();
+            EXPECT_TRUE(wait_until([&] { return wxWindow::FindFocus() == dialog->stages_spin; }, 20s));
+            settle();
+            input.Char(WXK_UP);
+            settle();
+            EXPECT_EQ(dialog->stages_spin->GetValue(), 3);
+            screenshot("technical_settings_direction_and_stages_changed.png");
+            click(dialog->FindWindow(wxID_OK));
+        });
+    t_technical_parameters expected = p;
+    EXPECT_EQ(p.rectangular.first_direction_multi_stages, 0) << "Horizontal, picked";
+    EXPECT_EQ(p.rectangular.number_of_stages, 3);
+    expected.rectangular.first_direction_multi_stages = 2;
+    expected.rectangular.number_of_stages = 1;
+    EXPECT_EQ(parameters_text(expected), before) << "nothing else changed";
 }
 
 // ---- Interface ----
