@@ -21,6 +21,7 @@
 #include "core/message_sink.h"
 #include "drawing/sheet_view.h"
 #include "drawing/wx/renderer.h"
+#include "optimizer/sample_project.h"
 #include "tests/gui/layout_check.h"
 #include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/language.h"
@@ -536,6 +537,66 @@ TEST_F(interface_settings, the_grid_font_reaches_both_grids)
         EXPECT_EQ(grid->GetLabelFont().GetFaceName(), "DejaVu Sans Mono");
     }
     EXPECT_EQ(g_sheet_view.drawing.layers.size(), 0u) << "no sheet shown: the drawing stays empty";
+}
+
+// A grid font of 20 points chosen in Interface settings, by the buttons' own clicks, in Arabic
+// on a screen of 1024 x 768: every column takes the width a start with that font gives it, and
+// no header is cut. The columns kept the widths of the old font, cutting their headers.
+TEST_F(interface_settings, a_larger_grid_font_fits_the_columns_as_a_start_with_it_does)
+{
+    const wxFont large(wxFontInfo(20).FaceName("DejaVu Sans"));
+    ASSERT_TRUE(large.IsOk());
+    const auto start = [&](int grid_points) {
+        window_->Destroy();
+        settle();
+        build_sample_project(*g_optimization_manager);
+        settings().language = "Arabic";
+        apply_language("Arabic");
+        settings().font_grid = t_font_spec{"DejaVu Sans", grid_points, false, false};
+        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), wxSize(1024, 768));
+        window_->Show();
+        settle();
+    };
+    using t_widths = std::vector<int>;
+    const auto widths_of = [](wxGrid* grid) {
+        t_widths widths;
+        for (int c = 0; c < grid->GetNumberCols(); ++c)
+            widths.push_back(grid->IsColShown(c) ? grid->GetColSize(c) : 0);
+        return widths;
+    };
+
+    start(20);
+    const t_widths parts_at_start = widths_of(window_->parts_grid);
+    const t_widths stock_at_start = widths_of(window_->stock_grid);
+    screenshot("grid_font_20_at_start_arabic_1024x768.png");
+
+    start(11);
+    with_real_dialog<t_interface_settings_window>(
+        window_->interface_button, &g_interface_settings_window, [&](t_interface_settings_window* dialog) {
+            wxTEST_DIALOG(click(dialog->grid_font_button),
+                          t_expect_dialog<wxFontDialog>([&](wxFontDialog* chooser) {
+                              chooser->GetFontData().SetChosenFont(large);
+                              return wxID_OK;
+                          }));
+            click(dialog->FindWindow(wxID_OK));
+        });
+    settle();
+    EXPECT_EQ(settings().font_grid.size, 20);
+    EXPECT_EQ(window_->parts_grid->GetLabelFont().GetPointSize(), 20);
+    EXPECT_EQ(widths_of(window_->parts_grid), parts_at_start);
+    EXPECT_EQ(widths_of(window_->stock_grid), stock_at_start);
+    screenshot("grid_font_20_after_the_change_arabic_1024x768.png");
+    std::vector<std::string> faults;
+    for (wxGrid* grid : std::initializer_list<wxGrid*>{window_->parts_grid, window_->stock_grid}) {
+        gui_test::t_layout_check check("grid after a change to a 20-point font",
+                                       wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+        check.walk(grid->GetParent());
+        faults.insert(faults.end(), check.faults().begin(), check.faults().end());
+    }
+    std::string all;
+    for (const std::string& fault : faults)
+        all += fault + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
 }
 
 // ---- About ----
