@@ -66,6 +66,12 @@ bool import_parts_file(t_parts_list& list, std::string_view file_name, t_refused
     return true;
 }
 
+bool xml_file_lacks_section(std::string_view file_name, const char* section)
+{
+    pugi::xml_document document;
+    return load_xml_document(document, file_name) && !find_section(document, section);
+}
+
 bool save_stock_file(t_stock_list& list, std::string_view file_name)
 {
     pugi::xml_document document;

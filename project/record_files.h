@@ -39,6 +39,11 @@ bool import_parts_file(t_parts_list& list, std::string_view file_name, t_refused
                        std::vector<t_clamped_value>* taken = nullptr);
 bool load_stock_file(t_stock_list& list, std::string_view file_name, t_refused_value* refused = nullptr,
                      std::vector<t_clamped_value>* taken = nullptr);
+// Whether `file_name` is well-formed XML without `section` ("parts" or "stock") under a "data"
+// root: a file of another kind (a parts file given to the stock import, a stock or settings file
+// to the parts Open), which a reader above refuses as it refuses a file it cannot read. Only for
+// naming the fault after such a refusal: it reads the file again.
+bool xml_file_lacks_section(std::string_view file_name, const char* section);
 // load_technical_parameters holds the parameters to the checks of a project load
 // (check_parameters_values) without refusing the file: each value a load refuses is read as
 // if its element were missing (the default: 0 for a size or the cutter, 1e-6 for the

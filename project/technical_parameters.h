@@ -60,7 +60,9 @@ struct t_rectangular_parameters {
     int32_t number_of_stages = 0;
     uint8_t only_pieces_of_the_same_size_in_a_strip = 0;
     uint8_t single_piece_strips = 0;
-    int8_t waste_type = 0;  // 0 "Maximal area", 1 "At the margin of the sheet"
+    // 0 "Maximal area", 1 "At the margin of the sheet", 2 at the end of the sheet (a value the
+    // file format defines, which the engine takes as "keep the waste type of the last run")
+    int8_t waste_type = 0;
     double precision = 1e-6;
     int32_t num_threads = 2;
     // 0 from edge to edge, 1 following the contour of the pieces, 2 multiple stages
@@ -118,11 +120,11 @@ struct t_choice_setting {
 };
 
 // first_direction_multi_stages keeps a third choice, 2 (both directions), which the dialog does
-// not offer but the rectangular engine runs and parameters files hold; waste_type has the
-// dialog's two, which the engine takes.
+// not offer but the rectangular engine runs and parameters files hold; so does waste_type, 2
+// (at the end of the sheet), which the files define and the engine leaves as it was.
 inline constexpr std::array<t_choice_setting, 6> k_choice_settings = {{
     {"rectangular", "first_direction_multi_stages", 3, 0},
-    {"rectangular", "waste_type", 2, 0},
+    {"rectangular", "waste_type", 3, 0},
     {"true_shape", "rotation_center", 2, 1},
     {"true_shape", "starting_corner", 4, 0},
     {"true_shape", "starting_direction", 2, 0},

@@ -330,7 +330,7 @@ TEST(technical_parameters_file, flat_layout_of_a_related_product)
     EXPECT_TRUE(same_fields(p.rectangular.minimal_useful_size, d(150)));
     EXPECT_EQ(p.rectangular.optimization_level, 7);
     EXPECT_EQ(p.rectangular.number_of_stages, 2);
-    EXPECT_EQ(p.rectangular.waste_type, 1);
+    EXPECT_EQ(p.rectangular.waste_type, 2) << "at the end of the sheet, as the file format defines it";
     EXPECT_DOUBLE_EQ(p.rectangular.precision, 0.01);
     EXPECT_TRUE(same_fields(p.rectangular.edge_band_tollerance, d(0.5)));
     EXPECT_EQ(p.rectangular.max_digits_after_comma, 1);
@@ -450,7 +450,7 @@ const std::vector<t_choice_field>& choice_fields()
     static const std::vector<t_choice_field> fields = {
         {"rectangular", "first_direction_multi_stages", 3, 0,
          [](t_technical_parameters& p) -> int8_t& { return p.rectangular.first_direction_multi_stages; }},
-        {"rectangular", "waste_type", 2, 0,
+        {"rectangular", "waste_type", 3, 0,
          [](t_technical_parameters& p) -> int8_t& { return p.rectangular.waste_type; }},
         {"true_shape", "rotation_center", 2, 1,
          [](t_technical_parameters& p) -> int8_t& { return p.true_shape.rotation_center; }},

@@ -68,6 +68,15 @@ t_technical_settings_tolq_window::t_technical_settings_tolq_window(wxWindow* par
     Bind(wxEVT_SHOW, &t_technical_settings_tolq_window::on_show, this);
     Bind(wxEVT_BUTTON, &t_technical_settings_tolq_window::on_ok, this, wxID_OK);
     optimization_type_radio->Bind(wxEVT_RADIOBOX, &t_technical_settings_tolq_window::on_optimization_type, this);
+    // The user's changes reach the dialog as command events of its controls (a program's
+    // SetValue, SetSelection or ChangeValue sends none). A spin control's typed text comes as
+    // a text event.
+    Bind(wxEVT_TEXT, &t_technical_settings_tolq_window::on_control_changed, this);
+    Bind(wxEVT_RADIOBOX, &t_technical_settings_tolq_window::on_control_changed, this);
+    Bind(wxEVT_CHECKBOX, &t_technical_settings_tolq_window::on_control_changed, this);
+    Bind(wxEVT_COMBOBOX, &t_technical_settings_tolq_window::on_control_changed, this);
+    Bind(wxEVT_SPINCTRL, &t_technical_settings_tolq_window::on_control_changed, this);
+    Bind(wxEVT_SLIDER, &t_technical_settings_tolq_window::on_control_changed, this);
 }
 
 t_technical_settings_tolq_window::~t_technical_settings_tolq_window()
@@ -253,6 +262,8 @@ void t_technical_settings_tolq_window::show_form(const t_technical_settings_form
     level_slider->SetValue(form.level);
     threads_spin->SetValue(form.threads);
     update_multi_stage_controls();
+    shown_ = form;
+    touched_.reset();
 }
 
 t_technical_settings_form t_technical_settings_tolq_window::read_form() const
@@ -285,6 +296,45 @@ t_technical_settings_form t_technical_settings_tolq_window::read_form() const
     form.level = level_slider->GetValue();
     form.threads = threads_spin->GetValue();
     return form;
+}
+
+t_technical_controls t_technical_settings_tolq_window::changed_controls() const
+{
+    return touched_ | changed_technical_controls(read_form(), shown_);
+}
+
+void t_technical_settings_tolq_window::on_control_changed(wxCommandEvent& event)
+{
+    event.Skip();
+    using control = t_technical_control;
+    const std::pair<const wxObject*, control> controls[] = {
+        {ts_cut_thickness_text, control::ts_cut_thickness},
+        {ts_resolution_text, control::ts_resolution},
+        {ts_precision_text, control::ts_precision},
+        {cuts_overlap_radio, control::cuts_overlap},
+        {part_in_part_check, control::part_in_part},
+        {starting_corner_radio, control::starting_corner},
+        {starting_direction_radio, control::starting_direction},
+        {rect_cut_thickness_text, control::rect_cut_thickness},
+        {min_break_text, control::min_break},
+        {fraction_combo, control::fraction},
+        {max_cut_length_text, control::max_cut_length},
+        {min_useful_size_text, control::min_useful_size},
+        {waste_type_radio, control::waste_type},
+        {optimization_type_radio, control::optimization_type},
+        {first_direction_radio, control::first_direction},
+        {stages_spin, control::stages},
+        {same_height_check, control::same_height},
+        {height_tolerance_text, control::height_tolerance},
+        {single_piece_strips_check, control::single_piece_strips},
+        {linking_distance_text, control::linking_distance},
+        {mix_layers_check, control::mix_layers},
+        {level_slider, control::level},
+        {threads_spin, control::threads},
+    };
+    for (const auto& [object, which] : controls)
+        if (event.GetEventObject() == object)
+            touched_.set(static_cast<std::size_t>(which));
 }
 
 wxWindow* t_technical_settings_tolq_window::field_control(t_technical_field field) const
@@ -361,7 +411,7 @@ void t_technical_settings_tolq_window::on_optimization_type(wxCommandEvent& even
 void t_technical_settings_tolq_window::on_ok(wxCommandEvent&)
 {
     t_technical_settings_form form = read_form();
-    const std::vector<t_technical_field> failed = check_technical_settings_form(form, processors_);
+    const std::vector<t_technical_field> failed = check_technical_settings_form(form, processors_, changed_controls());
     // The sizes come back normalised, refused or not.
     const std::pair<wxTextCtrl*, std::string t_technical_settings_form::*> sizes[] = {
         {rect_cut_thickness_text, &t_technical_settings_form::rect_cut_thickness},

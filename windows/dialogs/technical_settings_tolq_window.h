@@ -5,7 +5,9 @@
 // t_technical_settings_form (windows/dialogs/state/technical_settings_form.h), which holds
 // every check and conversion. OK ends the modal loop only when every field passes; a field
 // that fails shows its message and keeps the dialog open with the focus on the last failing
-// field.
+// field. Only the controls the user changed are checked and written back: a control that
+// cannot show its stored value (a first direction of 2 shows Horizontal) keeps that value
+// until the user picks one, even the item it showed.
 #include <utility>
 #include <vector>
 
@@ -31,10 +33,15 @@ public:
                                      const wxSize& size, int processors);
     ~t_technical_settings_tolq_window() override;
 
-    // Every control from the form (each opening overwrites all of them).
+    // Every control from the form (each opening overwrites all of them); what the user
+    // changed is counted from here.
     void show_form(const t_technical_settings_form& form);
     // The controls as a form.
     t_technical_settings_form read_form() const;
+    // The controls the user changed since show_form: those the user touched (a radio item
+    // picked, a spin or the slider moved, a text edited, even back to what it showed) and
+    // those whose value differs from what was shown.
+    t_technical_controls changed_controls() const;
     // The control of a field, the one OK gives the focus when that field fails.
     wxWindow* field_control(t_technical_field field) const;
 
@@ -88,12 +95,16 @@ private:
     void on_show(wxShowEvent& event);
     void on_ok(wxCommandEvent& event);
     void on_optimization_type(wxCommandEvent& event);
+    void on_control_changed(wxCommandEvent& event);
 
     int processors_ = 2;
     // Labels, check boxes and radio box titles with the slot each shows.
     std::vector<std::pair<wxWindow*, const char*>> labelled_;
     // Radio boxes whose items come from slots, with those slots in item order.
     std::vector<std::pair<wxRadioBox*, std::vector<const char*>>> radio_items_;
+    // What show_form put into the controls, and the controls the user touched since.
+    t_technical_settings_form shown_;
+    t_technical_controls touched_;
 };
 
 // Created on first use with the main window as parent, kept until the main window goes.

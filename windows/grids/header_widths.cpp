@@ -35,3 +35,18 @@ int row_label_fitted_width(const wxGrid& grid, int standard)
         widest = std::max(widest, label_width(grid, grid.GetRowLabelValue(row)));
     return widest;
 }
+
+std::vector<int> own_column_widths(const wxGrid& grid, int standard)
+{
+    std::vector<int> widths;
+    for (int c = 0; c < grid.GetNumberCols(); ++c)
+        widths.push_back(header_fitted_width(grid, c, standard));
+    return widths;
+}
+
+void follow_own_widths(wxGrid& grid, const std::vector<int>& before, int standard)
+{
+    for (int c = 0; c < grid.GetNumberCols() && c < static_cast<int>(before.size()); ++c)
+        if (grid.IsColShown(c) && grid.GetColSize(c) == before[static_cast<std::size_t>(c)])
+            grid.SetColSize(c, header_fitted_width(grid, c, standard));
+}

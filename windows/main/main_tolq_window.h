@@ -455,8 +455,11 @@ extern t_main_tolq_window* g_main_window;
 void show_cannot_save_the_file(const std::string& path);
 
 // "Cannot open file: <path>" in a box captioned "Error", and the value a refused file holds
-// when `refused` names one (refused_file_message; toolbar_parts_events.cpp).
-void show_cannot_open_file(wxWindow* parent, const std::string& path, const t_refused_value& refused = {});
+// when `refused` names one; for an XML file without the `section` ("parts" or "stock") the
+// command reads, "Not a parts file: <path>" or "Not a stock file: <path>"
+// (record_file_failure_message; toolbar_parts_events.cpp).
+void show_cannot_open_file(wxWindow* parent, const std::string& path, const t_refused_value& refused,
+                           const char* section);
 // The values of an opened file its readers took otherwise than written (a level or a row's
 // quantity at its bound, a choice or a row's flag at its default; values_taken_message) in a
 // box captioned "Info"; nothing when every value was taken as written. Every way a project, a

@@ -241,7 +241,9 @@ void apply_column_plan(wxGrid* grid, const t_grid_column_plan& plan, t_hidden_co
             grid->ShowCol(v.column);
         }
     if (plan.has_widths) {
-        grid->SetRowLabelSize(plan.row_label_width);
+        // A row-label column narrower than its labels in the grid's font (a large grid font
+        // cuts "10" to "1") is widened to them, as the statistics tables' are.
+        grid->SetRowLabelSize(std::max(plan.row_label_width, row_label_fitted_width(*grid, 0)));
         // The plan raised every width to the grids' minimum, below which the grid ignores it;
         // a column at the standard width takes its header's width in the current language.
         for (int c = 0; c < static_cast<int>(plan.widths.size()) && in_grid(c); ++c)

@@ -23,34 +23,17 @@ void set_fitted(wxWindow* control, const char* slot)
     control->SetSize(control->GetBestSize());
 }
 
-// Each column's own width, its header's in the language shown so far.
-std::vector<int> own_widths(const wxGrid& grid)
-{
-    std::vector<int> widths;
-    for (int c = 0; c < grid.GetNumberCols(); ++c)
-        widths.push_back(header_fitted_width(grid, c, k_standard_column_width));
-    return widths;
-}
-
-// A column at its own width follows its header into the new language; a width the user gave
-// it stays.
-void follow_headers(wxGrid& grid, const std::vector<int>& before)
-{
-    for (int c = 0; c < grid.GetNumberCols() && c < static_cast<int>(before.size()); ++c)
-        if (grid.IsColShown(c) && grid.GetColSize(c) == before[static_cast<std::size_t>(c)])
-            grid.SetColSize(c, header_fitted_width(grid, c, k_standard_column_width));
-}
-
 }  // namespace
 
 void t_main_tolq_window::apply_ui_texts()
 {
-    const std::vector<int> parts_own = own_widths(*parts_grid);
-    const std::vector<int> stock_own = own_widths(*stock_grid);
+    // A column at its own width follows its header into the new language.
+    const std::vector<int> parts_own = own_column_widths(*parts_grid, k_standard_column_width);
+    const std::vector<int> stock_own = own_column_widths(*stock_grid, k_standard_column_width);
     parts_grid->set_parts_grid_labels();
     stock_grid->set_stock_grid_labels();
-    follow_headers(*parts_grid, parts_own);
-    follow_headers(*stock_grid, stock_own);
+    follow_own_widths(*parts_grid, parts_own, k_standard_column_width);
+    follow_own_widths(*stock_grid, stock_own, k_standard_column_width);
 
     set_fitted(parts_caption, txt_pieces_caps);
     parts_clear_button->SetLabel(text(txt_clear));

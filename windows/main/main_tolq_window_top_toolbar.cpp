@@ -1,5 +1,8 @@
 // The top toolbar's dialogs: Settings (technical parameters), Interface (language and fonts),
 // About and Updates. Each dialog is created on first use and kept.
+#include <algorithm>
+#include <vector>
+
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
@@ -9,6 +12,7 @@
 #include "drawing/wx/renderer.h"
 #include "optimizer/optimization_manager.h"
 #include "settings/app_state.h"
+#include "settings/own_column_width.h"
 #include "settings/wx/font_conversion.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
@@ -18,6 +22,7 @@
 #include "windows/dialogs/state/update_check.h"
 #include "windows/dialogs/technical_settings_tolq_window.h"
 #include "windows/dialogs/updates_window.h"
+#include "windows/grids/header_widths.h"
 #include "windows/main/main_tolq_window.h"
 
 namespace {
@@ -48,7 +53,8 @@ void t_main_tolq_window::on_settings_button(wxCommandEvent&)
     g_technical_settings_window->CentreOnParent(wxBOTH);
     if (g_technical_settings_window->ShowModal() != wxID_OK)
         return;
-    apply_technical_settings_form(g_technical_settings_window->read_form(), parameters);
+    apply_technical_settings_form(g_technical_settings_window->read_form(),
+                                  g_technical_settings_window->changed_controls(), parameters);
     // New parameters make the shown results stale, even when nothing changed.
     discard_results();
 }
@@ -76,8 +82,13 @@ void t_main_tolq_window::on_interface_button(wxCommandEvent&)
     font_spec_to_wxfont(grid_font, settings.font_grid);
     for (wxGrid* grid : std::initializer_list<wxGrid*>{parts_grid, stock_grid}) {
         if (grid_font.IsOk()) {
+            // A column at its own width takes the width of its header in the new font, as a
+            // start with that font gives it; one the user widened or narrowed keeps its width.
+            const std::vector<int> own = own_column_widths(*grid, k_standard_column_width);
             grid->SetLabelFont(grid_font);
             grid->SetDefaultCellFont(grid_font);
+            follow_own_widths(*grid, own, k_standard_column_width);
+            grid->SetRowLabelSize(std::max(grid->GetRowLabelSize(), row_label_fitted_width(*grid, 0)));
         }
         grid->AutoSizeRows(false);
     }

@@ -103,10 +103,11 @@ bool t_main_tolq_window::settle_unsaved_parts(t_unsaved_parts_command command,
     });
 }
 
-void show_cannot_open_file(wxWindow* parent, const std::string& path, const t_refused_value& refused)
+void show_cannot_open_file(wxWindow* parent, const std::string& path, const t_refused_value& refused,
+                           const char* section)
 {
-    wxMessageBox(wxString::FromUTF8(refused_file_message(path, refused)), wxString::FromUTF8(txt_error),
-                 wxOK | wxICON_ERROR, parent);
+    wxMessageBox(wxString::FromUTF8(record_file_failure_message(path, refused, section)),
+                 wxString::FromUTF8(txt_error), wxOK | wxICON_ERROR, parent);
 }
 
 bool print_grid(wxWindow* parent, wxGrid& grid, const char* title)
@@ -146,7 +147,7 @@ void t_main_tolq_window::open_parts()
     const bool ok = format == t_parts_file_format::csv ? import_parts_text(read, path, &refused, &taken)
                                                        : import_parts_file(read, path, &refused, &taken);
     if (!ok) {
-        show_cannot_open_file(this, path, refused);
+        show_cannot_open_file(this, path, refused, "parts");
         return;
     }
     g_optimization_manager->parts = std::move(read);

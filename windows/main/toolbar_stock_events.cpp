@@ -74,7 +74,7 @@ void t_main_tolq_window::import_stock()
     } else {
         // The stock list is unchanged; the grid keeps what it shows, typed rows included,
         // rather than being reloaded from the list over them.
-        show_cannot_open_file(this, path, refused);
+        show_cannot_open_file(this, path, refused, "stock");
     }
     save_stock_auto();
 }

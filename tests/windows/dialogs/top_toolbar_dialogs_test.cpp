@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include <wx/dcclient.h>
 #include <wx/fontdlg.h>
@@ -18,6 +21,7 @@
 #include "core/message_sink.h"
 #include "drawing/sheet_view.h"
 #include "drawing/wx/renderer.h"
+#include "optimizer/sample_project.h"
 #include "tests/gui/layout_check.h"
 #include "tests/windows/main/main_window_test_support.h"
 #include "ui_texts/language.h"
@@ -164,7 +168,7 @@ TEST_F(technical_settings, shows_the_parameters_normalises_sizes_and_ok_writes_t
     EXPECT_FALSE(seen->IsShown()) << "OK closed the dialog";
     EXPECT_TRUE(parameters().rectangular.cutter_thickness.is_equal(t_mixed_number(3, 8, 1.0)));
     EXPECT_EQ(parameters().rectangular.which_optimization_engine, 2);
-    EXPECT_EQ(parameters().true_shape.starting_direction, 0) << "saved as 0";
+    EXPECT_EQ(parameters().true_shape.starting_direction, 5) << "a direction the radio box cannot show is kept";
     EXPECT_EQ(parameters().true_shape.random_seed, 0) << "the results were discarded";
     EXPECT_EQ(g_sheet_view.accept_state, 0);
 
@@ -245,6 +249,80 @@ TEST_F(technical_settings, three_bad_fields_give_three_boxes_in_one_press_and_fo
     EXPECT_EQ(messages_[0].text, "Invalid number: -1");
     EXPECT_EQ(messages_[1].text, "Invalid number: x");
     EXPECT_EQ(messages_[2].text, "Invalid number: -3");
+}
+
+// The parameters as a file holds them.
+std::string parameters_text(const t_technical_parameters& p)
+{
+    pugi::xml_document document;
+    write_technical_parameters_xml(p, document.append_child("technical_parameters"));
+    std::ostringstream text;
+    document.save(text);
+    return text.str();
+}
+
+// Values a parameters file holds that the controls cannot show (a first direction of 2, one
+// stage, a waste type of 2, levels and thread counts apart, more threads than processors) pass
+// OK as they were. A direction picked with the keyboard, even the item shown (Vertical, then
+// Horizontal again), and a stage count stepped with the arrow keys are written; the rest stays.
+TEST_F(technical_settings, values_the_controls_cannot_show_are_kept_until_the_user_changes_them)
+{
+    t_technical_parameters& p = parameters();
+    p.rectangular.which_optimization_engine = 2;
+    p.rectangular.first_direction_multi_stages = 2;
+    p.rectangular.number_of_stages = 1;
+    p.rectangular.waste_type = 2;
+    p.rectangular.optimization_level = 150;
+    p.true_shape.optimization_level = 20;
+    p.rectangular.num_threads = 0;
+    p.true_shape.num_threads = 4096;
+    p.true_shape.random_seed = 0;  // every OK discards the results, which resets it
+    const std::string before = parameters_text(p);
+    with_real_dialog<t_technical_settings_tolq_window>(
+        window_->settings_button, &g_technical_settings_window, [&](t_technical_settings_tolq_window* dialog) {
+            dialog->notebook->SetSelection(1);
+            settle();
+            EXPECT_EQ(dialog->first_direction_radio->GetSelection(), 0);
+            EXPECT_EQ(dialog->stages_spin->GetValue(), 2);
+            EXPECT_EQ(dialog->waste_type_radio->GetSelection(), 0);
+            screenshot("technical_settings_values_it_cannot_show.png");
+            click(dialog->FindWindow(wxID_OK));
+        });
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(parameters_text(p), before);
+
+    with_real_dialog<t_technical_settings_tolq_window>(
+        window_->settings_button, &g_technical_settings_window, [&](t_technical_settings_tolq_window* dialog) {
+            dialog->notebook->SetSelection(1);
+            settle();
+            wxUIActionSimulator input;
+            dialog->first_direction_radio->SetFocus();
+            EXPECT_TRUE(wait_until([&] { return wxWindow::FindFocus() == dialog->first_direction_radio; }, 20s));
+            settle();
+            // The arrows move the focus among the items, the space bar picks the focused one.
+            input.Char(WXK_RIGHT);
+            input.Char(WXK_SPACE);
+            settle();
+            EXPECT_EQ(dialog->first_direction_radio->GetSelection(), 1);
+            input.Char(WXK_LEFT);
+            input.Char(WXK_SPACE);
+            settle();
+            EXPECT_EQ(dialog->first_direction_radio->GetSelection(), 0);
+            dialog->stages_spin->SetFocus();
+            EXPECT_TRUE(wait_until([&] { return wxWindow::FindFocus() == dialog->stages_spin; }, 20s));
+            settle();
+            input.Char(WXK_UP);
+            settle();
+            EXPECT_EQ(dialog->stages_spin->GetValue(), 3);
+            screenshot("technical_settings_direction_and_stages_changed.png");
+            click(dialog->FindWindow(wxID_OK));
+        });
+    t_technical_parameters expected = p;
+    EXPECT_EQ(p.rectangular.first_direction_multi_stages, 0) << "Horizontal, picked";
+    EXPECT_EQ(p.rectangular.number_of_stages, 3);
+    expected.rectangular.first_direction_multi_stages = 2;
+    expected.rectangular.number_of_stages = 1;
+    EXPECT_EQ(parameters_text(expected), before) << "nothing else changed";
 }
 
 // ---- Interface ----
@@ -459,6 +537,66 @@ TEST_F(interface_settings, the_grid_font_reaches_both_grids)
         EXPECT_EQ(grid->GetLabelFont().GetFaceName(), "DejaVu Sans Mono");
     }
     EXPECT_EQ(g_sheet_view.drawing.layers.size(), 0u) << "no sheet shown: the drawing stays empty";
+}
+
+// A grid font of 20 points chosen in Interface settings, by the buttons' own clicks, in Arabic
+// on a screen of 1024 x 768: every column takes the width a start with that font gives it, and
+// no header is cut. The columns kept the widths of the old font, cutting their headers.
+TEST_F(interface_settings, a_larger_grid_font_fits_the_columns_as_a_start_with_it_does)
+{
+    const wxFont large(wxFontInfo(20).FaceName("DejaVu Sans"));
+    ASSERT_TRUE(large.IsOk());
+    const auto start = [&](int grid_points) {
+        window_->Destroy();
+        settle();
+        build_sample_project(*g_optimization_manager);
+        settings().language = "Arabic";
+        apply_language("Arabic");
+        settings().font_grid = t_font_spec{"DejaVu Sans", grid_points, false, false};
+        window_ = new t_main_tolq_window("Velmora", wxPoint(0, 0), wxSize(1024, 768));
+        window_->Show();
+        settle();
+    };
+    using t_widths = std::vector<int>;
+    const auto widths_of = [](wxGrid* grid) {
+        t_widths widths;
+        for (int c = 0; c < grid->GetNumberCols(); ++c)
+            widths.push_back(grid->IsColShown(c) ? grid->GetColSize(c) : 0);
+        return widths;
+    };
+
+    start(20);
+    const t_widths parts_at_start = widths_of(window_->parts_grid);
+    const t_widths stock_at_start = widths_of(window_->stock_grid);
+    screenshot("grid_font_20_at_start_arabic_1024x768.png");
+
+    start(11);
+    with_real_dialog<t_interface_settings_window>(
+        window_->interface_button, &g_interface_settings_window, [&](t_interface_settings_window* dialog) {
+            wxTEST_DIALOG(click(dialog->grid_font_button),
+                          t_expect_dialog<wxFontDialog>([&](wxFontDialog* chooser) {
+                              chooser->GetFontData().SetChosenFont(large);
+                              return wxID_OK;
+                          }));
+            click(dialog->FindWindow(wxID_OK));
+        });
+    settle();
+    EXPECT_EQ(settings().font_grid.size, 20);
+    EXPECT_EQ(window_->parts_grid->GetLabelFont().GetPointSize(), 20);
+    EXPECT_EQ(widths_of(window_->parts_grid), parts_at_start);
+    EXPECT_EQ(widths_of(window_->stock_grid), stock_at_start);
+    screenshot("grid_font_20_after_the_change_arabic_1024x768.png");
+    std::vector<std::string> faults;
+    for (wxGrid* grid : std::initializer_list<wxGrid*>{window_->parts_grid, window_->stock_grid}) {
+        gui_test::t_layout_check check("grid after a change to a 20-point font",
+                                       wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+        check.walk(grid->GetParent());
+        faults.insert(faults.end(), check.faults().begin(), check.faults().end());
+    }
+    std::string all;
+    for (const std::string& fault : faults)
+        all += fault + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
 }
 
 // ---- About ----

@@ -218,14 +218,24 @@ TEST_F(panels, a_file_that_cannot_be_read_is_reported_and_changes_nothing)
     const t_parts_list before = g_optimization_manager->parts;
     std::ofstream(folder_ / "broken.xml", std::ios::binary) << "<data><parts><part>";
     std::ofstream(folder_ / "no_parts.xml", std::ios::binary) << "<data><stock/></data>";
-    for (const char* name : {"broken.xml", "no_parts.xml"}) {
-        const fs::path path = folder_ / name;
+    // A file that opens but holds no parts (a stock file) is named as no parts file, by the
+    // button's own click.
+    struct t_unread_file {
+        fs::path path;
+        const char* shown;
+    };
+    for (const t_unread_file& file :
+         {t_unread_file{folder_ / "broken.xml", "Cannot open file: "},
+          t_unread_file{folder_ / "no_parts.xml", "Not a parts file: "},
+          t_unread_file{fs::path(VELMORA_TEST_DATA_DIR) / "project" / "golden_stock.xml", "Not a parts file: "}}) {
+        const fs::path& path = file.path;
+        const std::string name = path.filename().string();
         window_->parts_grid->SetCellValue(0, pc().quantity, "7");  // typed, not yet saved
         window_->parts_grid->modified = true;
         window_->parts_save_button->Enable(true);
         put_results();
-        wxTEST_DIALOG(press(window_->parts_open_button), parts_question(wxID_NO), expect_file_dialog(path.string()),
-                      expect_box(wxID_OK, "Cannot open file: " + path.string(), "Error"));
+        wxTEST_DIALOG(click(window_->parts_open_button), parts_question(wxID_NO), expect_file_dialog(path.string()),
+                      expect_box(wxID_OK, file.shown + path.string(), "Error"));
         EXPECT_EQ(parts_cell(0, pc().quantity), "7") << name;
         EXPECT_EQ(g_current_file_path, current.string());
         EXPECT_EQ(window_->parts_file_label->GetLabel().utf8_string(), current.string());
@@ -473,21 +483,27 @@ TEST_F(panels, stock_import_backs_up_reads_reloads_and_saves)
     EXPECT_FALSE(backups().empty());
 }
 
+// A parts file opens but holds no stock: the box says so, by the button's own click, rather
+// than that the file cannot be opened.
 TEST_F(panels, stock_import_of_a_file_without_stock_keeps_the_stock_and_still_backs_up)
 {
-    const fs::path path = folder_ / "parts_only.xml";
-    std::ofstream(path, std::ios::binary) << "<?xml version=\"1.0\"?>\n<data><parts/></data>\n";
-    const int stock_rows = g_optimization_manager->stock.count();
-    window_->stock_grid->SetCellValue(0, sc().quantity, "17");  // typed, not yet in the list
-    window_->stock_grid->modified = true;
-    put_results();
-    wxTEST_DIALOG(press(window_->stock_import_button), expect_file_dialog(path.string()),
-                  expect_box(wxID_OK, "Cannot open file: " + path.string(), "Error"));
-    EXPECT_EQ(g_optimization_manager->stock.count(), stock_rows);
-    EXPECT_EQ(window_->stock_grid->GetCellValue(0, sc().quantity), "17") << "typed stock is not lost";
-    EXPECT_TRUE(window_->stock_grid->modified);
-    expect_results_kept();
-    EXPECT_FALSE(backups().empty()) << "the auto-saves still write the backup copy";
+    const fs::path written = folder_ / "parts_only.xml";
+    std::ofstream(written, std::ios::binary) << "<?xml version=\"1.0\"?>\n<data><parts/></data>\n";
+    for (const fs::path& path : {written, fs::path(VELMORA_TEST_DATA_DIR) / "project" / "golden_parts.xml"}) {
+        SCOPED_TRACE(path.string());
+        const int stock_rows = g_optimization_manager->stock.count();
+        window_->stock_grid->SetCellValue(0, sc().quantity, "17");  // typed, not yet in the list
+        window_->stock_grid->modified = true;
+        put_results();
+        wxTEST_DIALOG(click(window_->stock_import_button), expect_file_dialog(path.string()),
+                      expect_box(wxID_OK, "Not a stock file: " + path.string(), "Error"));
+        EXPECT_EQ(g_optimization_manager->stock.count(), stock_rows);
+        EXPECT_EQ(window_->stock_grid->GetCellValue(0, sc().quantity), "17") << "typed stock is not lost";
+        EXPECT_TRUE(window_->stock_grid->modified);
+        expect_results_kept();
+        EXPECT_FALSE(backups().empty()) << "the auto-saves still write the backup copy";
+        g_optimization_manager->rectangular_results.clear();
+    }
 }
 
 TEST_F(panels, stock_import_cancelled_still_saves_the_stock_first)

@@ -9,10 +9,19 @@
 // judge it, copies the normalised texts back, and on success calls
 // `apply_technical_settings_form`.
 //
+// The controls cannot show every value the parameters files hold: a first direction of 2 (both
+// directions) or a waste type of 2 (at the end of the sheet) has no radio item, one stage or 50
+// lies outside the stages spin, a level or thread count of the rectangular group may differ
+// from the true-shape one the shared control shows, "%g" keeps six digits of a decimal. So OK
+// writes only the parameters of the controls the user changed (t_technical_controls); every
+// other parameter keeps the value it had, whatever its control shows.
+//
 // Numbers: plain decimals (the true-shape fields, the linking distance) are written with "%g"
 // and read with the C runtime in the user's numeric locale, the locale the user types in;
 // sizes are mixed numbers (core/mixed_number.h). GUI thread only (the messages are modal).
 #include <array>
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,6 +65,46 @@ enum class t_technical_field : int {
     threads,
 };
 
+// The controls, each writing its own parameters on OK.
+enum class t_technical_control : int {
+    ts_cut_thickness,
+    ts_resolution,
+    ts_precision,
+    cuts_overlap,
+    part_in_part,
+    starting_corner,
+    starting_direction,
+    rect_cut_thickness,
+    min_break,
+    fraction,
+    max_cut_length,
+    min_useful_size,
+    waste_type,
+    optimization_type,
+    first_direction,
+    stages,
+    same_height,
+    height_tolerance,
+    single_piece_strips,
+    linking_distance,
+    mix_layers,
+    level,
+    threads,
+    count
+};
+// A set of controls, indexed by t_technical_control.
+using t_technical_controls = std::bitset<static_cast<std::size_t>(t_technical_control::count)>;
+
+inline t_technical_controls every_technical_control()
+{
+    return t_technical_controls().set();
+}
+
+inline bool holds(const t_technical_controls& controls, t_technical_control control)
+{
+    return controls.test(static_cast<std::size_t>(control));
+}
+
 struct t_technical_settings_form {
     // Page "Polygons, circles": the true-shape group.
     std::string ts_cut_thickness = "0";
@@ -92,13 +141,21 @@ struct t_technical_settings_form {
 // range its control accepts (a stored starting direction of 2 or more, or any other value
 // the radio box has no item for, shows the first item; a thread count outside
 // `threads_range(processors)` shows the nearest end), so the controls never receive a value
-// they cannot hold.
+// they cannot hold. What such a control shows is not written back unless the user changes it.
 t_technical_settings_form technical_settings_form(const t_technical_parameters& parameters, int processors);
+
+// The controls whose value in `form` differs from `shown`, the form the dialog opened with. A
+// control the user set back to what it showed is not among them: the window adds the controls
+// the user touched.
+t_technical_controls changed_technical_controls(const t_technical_settings_form& form,
+                                                const t_technical_settings_form& shown);
 
 // A plain decimal as the dialog writes it: "%g" in the user's numeric locale.
 std::string decimal_field_text(double value);
 
-// OK's check. In field order: an empty size field (after trailing blanks are cut) becomes
+// OK's check of the fields among `changed` (a field left as shown keeps its parameter, which
+// needs no check: a value the readers took that "%g" shows as "1e-06" would be refused). In
+// field order: an empty size field (after trailing blanks are cut) becomes
 // "0"; every size must be a mixed number or decimal of at least 0 and is rounded up to the
 // chosen fraction and written back normalised ("1 1/3" with 1/16 gives "1 3/8"). The three
 // true-shape decimals must be numbers of at least 0 with nothing after them; an empty one
@@ -110,14 +167,17 @@ std::string decimal_field_text(double value);
 // caption "Message") through the message sink, so one check can show several. Returns the
 // failing fields in order: empty when the form may be applied. The form's size texts are
 // normalised whether or not another field fails.
-std::vector<t_technical_field> check_technical_settings_form(t_technical_settings_form& form, int processors);
+std::vector<t_technical_field> check_technical_settings_form(
+    t_technical_settings_form& form, int processors, const t_technical_controls& changed = every_technical_control());
 
-// Writes a form that passed the check into `parameters`: the fraction index, the rectangular
-// group (sizes with parse_mixed_number; the minimal break into both break sizes), the
-// true-shape group and the DXF group. A decimal field from which no number can be read at
-// all (an empty text) keeps the parameter's value; a number followed by other characters
-// gives that number. The level and the thread count go to both groups. Nothing else changes.
-void apply_technical_settings_form(const t_technical_settings_form& form, t_technical_parameters& parameters);
+// Writes the controls among `changed` of a form that passed the check into `parameters`: the
+// fraction index, the rectangular group (sizes with parse_mixed_number; the minimal break into
+// both break sizes), the true-shape group and the DXF group. A decimal field from which no
+// number can be read at all (an empty text) keeps the parameter's value; a number followed by
+// other characters gives that number. The level and the thread count go to both groups.
+// Nothing else changes.
+void apply_technical_settings_form(const t_technical_settings_form& form, const t_technical_controls& changed,
+                                   t_technical_parameters& parameters);
 
 // Whether the Multiple stages group is enabled for an optimisation type selection.
 inline bool multi_stage_group_enabled(int optimization_type)

@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "core/number_text.h"
+#include "project/record_files.h"
 #include "ui_texts/ui_texts.h"
 
 std::string default_project_file_name(std::string_view project_text, const std::tm& local_time)
@@ -63,6 +64,13 @@ std::string refused_file_message(std::string_view path, const t_refused_value& r
         return text + "\n" + std::string(ui_text_utf8(txt_missing_value)) + ": " + refused_place(refused) + refused.key;
     return text + "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + refused_place(refused) + refused.key +
            ": " + refused.text;
+}
+
+std::string record_file_failure_message(std::string_view path, const t_refused_value& refused, const char* section)
+{
+    if (!refused && xml_file_lacks_section(path, section))
+        return "Not a " + std::string(section) + " file: " + std::string(path);
+    return refused_file_message(path, refused);
 }
 
 std::string project_load_failure_message(std::string_view path, const t_project_read_result& read)

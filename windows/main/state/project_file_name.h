@@ -25,6 +25,12 @@ std::tm local_time_now();
 // as for a project.
 std::string refused_file_message(std::string_view path, const t_refused_value& refused);
 
+// What a parts or stock file that did not open tells the user (`section`: "parts" for the parts
+// Open, "stock" for the stock Import): refused_file_message, except for well-formed XML without
+// that section (xml_file_lacks_section, project/record_files.h), which opens but is a file of
+// another kind: "Not a parts file: " or "Not a stock file: " and the path.
+std::string record_file_failure_message(std::string_view path, const t_refused_value& refused, const char* section);
+
 // What a project load that failed tells the user: "Cannot open file: " and the path; for a file
 // larger than a project may be, a second line says so with its size and the bound, both in
 // megabytes ("The file is larger than a project may be: 283 MB > 256 MB"); for a file

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,14 +222,24 @@ TEST_F(technical_form, shows_the_parameters_and_brings_stored_values_into_the_co
     EXPECT_EQ(form.linking_distance, "0.01");
 }
 
-TEST_F(technical_form, a_stored_starting_direction_of_5_is_saved_as_0)
+// A value the radio box has no item for shows its first item and is kept through OK; the user
+// picking an item, even the one shown, writes it.
+TEST_F(technical_form, a_stored_starting_direction_of_5_is_kept_until_the_user_picks_a_direction)
 {
     t_technical_parameters p;
     p.true_shape.starting_direction = 5;
     t_technical_settings_form form = technical_settings_form(p, 4);
-    ASSERT_TRUE(check(form, 4).empty());
-    apply_technical_settings_form(form, p);
-    EXPECT_EQ(p.true_shape.starting_direction, 0);
+    const t_technical_settings_form shown = form;
+    const t_technical_controls changed = changed_technical_controls(form, shown);
+    EXPECT_TRUE(changed.none());
+    ASSERT_TRUE(check_technical_settings_form(form, 4, changed).empty());
+    apply_technical_settings_form(form, changed, p);
+    EXPECT_EQ(p.true_shape.starting_direction, 5);
+
+    t_technical_controls picked;
+    picked.set(static_cast<std::size_t>(t_technical_control::starting_direction));
+    apply_technical_settings_form(form, picked, p);
+    EXPECT_EQ(p.true_shape.starting_direction, 0) << "Horizontal, the item shown, picked";
 }
 
 TEST_F(technical_form, an_empty_decimal_keeps_the_parameter_and_a_number_with_a_tail_gives_the_number)
@@ -237,14 +248,15 @@ TEST_F(technical_form, an_empty_decimal_keeps_the_parameter_and_a_number_with_a_
     p.true_shape.resolution = 3.0;
     p.dxf.linking_distance = 0.5;
     t_technical_settings_form form = technical_settings_form(p, 4);
+    const t_technical_settings_form shown = form;
     form.ts_resolution = "";
     form.linking_distance = "0.2mm";
     ASSERT_TRUE(check(form, 4).empty()) << "the linking distance is never refused";
-    apply_technical_settings_form(form, p);
+    apply_technical_settings_form(form, changed_technical_controls(form, shown), p);
     EXPECT_DOUBLE_EQ(p.true_shape.resolution, 3.0);
     EXPECT_DOUBLE_EQ(p.dxf.linking_distance, 0.2);
     form.linking_distance = "far";
-    apply_technical_settings_form(form, p);
+    apply_technical_settings_form(form, changed_technical_controls(form, shown), p);
     EXPECT_DOUBLE_EQ(p.dxf.linking_distance, 0.2);
 }
 
@@ -252,17 +264,140 @@ TEST_F(technical_form, the_shared_level_and_threads_and_the_minimal_break_reach_
 {
     t_technical_parameters p;
     t_technical_settings_form form = technical_settings_form(p, 8);
+    const t_technical_settings_form shown = form;
     form.level = 37;
     form.threads = 6;
     form.min_break = "2 1/4";
     ASSERT_TRUE(check(form).empty());
-    apply_technical_settings_form(form, p);
+    apply_technical_settings_form(form, changed_technical_controls(form, shown), p);
     EXPECT_EQ(p.true_shape.optimization_level, 37);
     EXPECT_EQ(p.rectangular.optimization_level, 37);
     EXPECT_EQ(p.true_shape.num_threads, 6);
     EXPECT_EQ(p.rectangular.num_threads, 6);
     EXPECT_TRUE(p.rectangular.minimal_break_width.is_equal(t_mixed_number(1, 4, 2.0)));
     EXPECT_TRUE(p.rectangular.minimal_break_length_2d.is_equal(t_mixed_number(1, 4, 2.0)));
+}
+
+// ---- what the controls cannot show is kept ----
+
+// A parameters file holding values its readers take and the dialog's controls cannot show: no
+// radio item, outside a spin or the fraction box, two groups apart under one shared control,
+// more digits than "%g" shows, a fraction finer than the dialog's. OK without a change writes
+// the file again byte for byte, and shows no message.
+struct t_stored_value_case {
+    const char* name;
+    const char* body;  // the children of "technical_parameters"
+};
+void PrintTo(const t_stored_value_case& c, std::ostream* out) { *out << c.name; }
+
+std::string read_whole_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class technical_form_stored_values : public technical_form,
+                                     public testing::WithParamInterface<t_stored_value_case> {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmora_stored_values_" + std::to_string(getpid()) + "_" + GetParam().name);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    // The parameters the file of the case's body reads as, written back as the program writes them.
+    t_technical_parameters read_case(std::string& written)
+    {
+        const std::filesystem::path in = folder_ / "in.xml";
+        std::ofstream(in) << "<?xml version=\"1.0\"?>\n<data><technical_parameters>" << GetParam().body
+                          << "</technical_parameters></data>\n";
+        t_technical_parameters p;
+        EXPECT_TRUE(load_technical_parameters(p, in.string()));
+        written = written_file(p, "before.xml");
+        return p;
+    }
+
+    std::string written_file(const t_technical_parameters& p, const char* name)
+    {
+        const std::filesystem::path file = folder_ / name;
+        EXPECT_TRUE(save_technical_parameters(p, file.string()));
+        return read_whole_file(file);
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_P(technical_form_stored_values, pass_ok_without_a_change_as_they_were)
+{
+    std::string before;
+    t_technical_parameters p = read_case(before);
+    t_technical_settings_form form = technical_settings_form(p, 8);
+    const t_technical_settings_form shown = form;
+    const t_technical_controls changed = changed_technical_controls(form, shown);
+    EXPECT_TRUE(changed.none());
+    EXPECT_TRUE(check_technical_settings_form(form, 8, changed).empty());
+    EXPECT_TRUE(messages_.empty()) << messages_.front().text;
+    EXPECT_EQ(form, shown) << "no text normalised";
+    apply_technical_settings_form(form, changed, p);
+    EXPECT_EQ(written_file(p, "after.xml"), before);
+}
+
+const t_stored_value_case k_stored_value_cases[] = {
+    {"first_direction_both", "<rectangular><first_direction_multi_stages>2</first_direction_multi_stages></rectangular>"},
+    {"waste_at_the_end_of_the_sheet", "<rectangular><waste_type>2</waste_type></rectangular>"},
+    {"one_stage", "<rectangular><which_optimization_engine>2</which_optimization_engine>"
+                  "<number_of_stages>1</number_of_stages></rectangular>"},
+    {"no_stage_read_as_one", "<rectangular><number_of_stages>0</number_of_stages></rectangular>"},
+    {"fifty_stages", "<rectangular><number_of_stages>50</number_of_stages></rectangular>"},
+    {"engine_without_an_item", "<rectangular><which_optimization_engine>7</which_optimization_engine></rectangular>"},
+    {"fraction_without_an_item", "<round_to_fractional_index>9</round_to_fractional_index>"},
+    {"levels_apart", "<rectangular><optimization_level>150</optimization_level></rectangular>"
+                     "<true_shape><optimization_level>20</optimization_level></true_shape>"},
+    {"threads_apart_and_beyond_the_processors",
+     "<rectangular><num_threads>0</num_threads></rectangular><true_shape><num_threads>64</num_threads></true_shape>"},
+    {"decimals_beyond_six_digits",
+     "<true_shape><cutter_diameter>0.123456789</cutter_diameter><precision>0.00000012345</precision>"
+     "<resolution>2.718281828</resolution></true_shape><dxf><linking_distance>0.0123456789</linking_distance></dxf>"},
+    {"resolution_shown_as_the_bound", "<true_shape><resolution>0.0000010000001</resolution></true_shape>"},
+    {"sizes_finer_than_the_fraction",
+     "<rectangular><cutter_thickness>1 1/3</cutter_thickness><minimal_break_width>5/64</minimal_break_width>"
+     "<minimal_break_length_2d>7</minimal_break_length_2d><size_tolerance>0.03125</size_tolerance>"
+     "<maximal_cut_length>1000 1/5</maximal_cut_length></rectangular>"},
+};
+INSTANTIATE_TEST_SUITE_P(all, technical_form_stored_values, testing::ValuesIn(k_stored_value_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Changing one control writes its own parameters and nothing else; picking the item a control
+// showed for a value it has no item for writes that item.
+TEST_F(technical_form, a_changed_control_writes_only_its_own_parameters)
+{
+    t_technical_parameters p;
+    p.rectangular.first_direction_multi_stages = 2;
+    p.rectangular.waste_type = 2;
+    p.rectangular.number_of_stages = 1;
+    p.rectangular.optimization_level = 150;
+    p.true_shape.optimization_level = 20;
+    t_technical_settings_form form = technical_settings_form(p, 8);
+    const t_technical_settings_form shown = form;
+    form.stages = 4;
+    t_technical_controls changed = changed_technical_controls(form, shown);
+    changed.set(static_cast<std::size_t>(t_technical_control::first_direction));  // picked, Horizontal again
+    ASSERT_TRUE(check_technical_settings_form(form, 8, changed).empty());
+    t_technical_parameters expected = p;
+    expected.rectangular.number_of_stages = 4;
+    expected.rectangular.first_direction_multi_stages = 0;
+    apply_technical_settings_form(form, changed, p);
+    pugi::xml_document applied;
+    pugi::xml_document wanted;
+    write_technical_parameters_xml(p, applied.append_child("technical_parameters"));
+    write_technical_parameters_xml(expected, wanted.append_child("technical_parameters"));
+    std::ostringstream applied_text;
+    std::ostringstream wanted_text;
+    applied.save(applied_text);
+    wanted.save(wanted_text);
+    EXPECT_EQ(applied_text.str(), wanted_text.str());
 }
 
 // Every control changed from its default, applied, written to "technical.xml", read back and
@@ -295,7 +430,7 @@ TEST_F(technical_form, values_round_trip_through_the_technical_settings_file)
     form.threads = 3;
     ASSERT_TRUE(check(form).empty());
     t_technical_parameters p;
-    apply_technical_settings_form(form, p);
+    apply_technical_settings_form(form, every_technical_control(), p);
 
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("velmora_technical_form_" + std::to_string(getpid()) + ".xml");
@@ -335,7 +470,7 @@ TEST_P(technical_form_accepted_decimals, read_back_from_a_project_and_the_settin
     form.*c.text = c.typed;
     ASSERT_TRUE(check(form).empty()) << c.typed;
     t_technical_parameters applied;
-    apply_technical_settings_form(form, applied);
+    apply_technical_settings_form(form, every_technical_control(), applied);
     const double value = c.parameter(applied);
 
     const std::filesystem::path folder =
@@ -412,8 +547,8 @@ TEST_F(technical_form, an_earlier_releases_six_decimal_height_is_taken_again_by_
     EXPECT_GT(read.true_shape.resolution, 1e-6);
     t_technical_settings_form form = technical_settings_form(read, 8);
     EXPECT_EQ(form.ts_resolution, "1.00001e-06");
-    EXPECT_TRUE(check(form).empty());
-    apply_technical_settings_form(form, read);
+    EXPECT_TRUE(check(form).empty()) << "the text as shown, entered again";
+    apply_technical_settings_form(form, every_technical_control(), read);
     EXPECT_GT(read.true_shape.resolution, 1e-6);
 }
 

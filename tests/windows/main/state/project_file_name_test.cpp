@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <ostream>
 #include <string>
 
 #include "core/file_io.h"
@@ -137,6 +138,50 @@ TEST(project_load_failure, a_refused_file_names_the_value_as_a_project_does)
               "Cannot open file: /p/parts.xml\nMissing value: PIECES| row 3| radius");
     EXPECT_EQ(refused_file_message("/p/stock.xml", {"stock", 1, "x", "abc"}),
               "Cannot open file: /p/stock.xml\nInvalid number: STOCK| row 1| x: abc");
+}
+
+// The parts Open and the stock Import name a file of another kind (one that opens but lacks
+// their section) as such; a file that cannot be read or parsed, or that holds the section and
+// was refused all the same, cannot be opened.
+struct t_record_file_case {
+    const char* name;
+    const char* file;  // under the test data folder
+    const char* section;
+    const char* shown;  // the message's start, the path following
+};
+void PrintTo(const t_record_file_case& c, std::ostream* out) { *out << c.name; }
+
+class record_file_failure : public testing::TestWithParam<t_record_file_case> {};
+
+TEST_P(record_file_failure, names_a_file_of_another_kind_and_one_that_cannot_be_opened)
+{
+    set_language("English");
+    const t_record_file_case& c = GetParam();
+    const std::string path = std::string(VELMORA_TEST_DATA_DIR) + "/" + c.file;
+    EXPECT_EQ(record_file_failure_message(path, {}, c.section), c.shown + path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    all, record_file_failure,
+    testing::Values(
+        t_record_file_case{"parts_file_to_the_stock_import", "project/golden_parts.xml", "stock", "Not a stock file: "},
+        t_record_file_case{"stock_file_to_the_parts_open", "project/golden_stock.xml", "parts", "Not a parts file: "},
+        t_record_file_case{"settings_file_to_the_stock_import", "project/golden_technical_parameters.xml", "stock",
+                           "Not a stock file: "},
+        t_record_file_case{"project_to_the_stock_import", "project/sample_project.xml", "stock",
+                           "Cannot open file: "},
+        t_record_file_case{"stock_file_to_the_stock_import", "project/golden_stock.xml", "stock",
+                           "Cannot open file: "},
+        t_record_file_case{"missing_file", "project/no_such_file.xml", "stock", "Cannot open file: "},
+        t_record_file_case{"text_that_is_no_xml", "windows/README.md", "parts", "Cannot open file: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(record_file_failure_value, a_refused_value_is_named_whatever_the_file)
+{
+    set_language("English");
+    const std::string path = std::string(VELMORA_TEST_DATA_DIR) + "/project/golden_parts.xml";
+    EXPECT_EQ(record_file_failure_message(path, {"parts", 2, "length", "-1"}, "parts"),
+              "Cannot open file: " + path + "\nInvalid number: PIECES| row 2| length: -1");
 }
 
 }  // namespace
