@@ -479,6 +479,69 @@ bool same_contour(const t_shape& a, const t_shape& b, double tol)
     return same_contour(a, outline_edges_of(a), b, outline_edges_of(b), tol);
 }
 
+namespace {
+
+// The shapes whose boxes of one kind may agree with a shape's, found by the box's lower left
+// corner: the corners sorted by a column of width `cell` (at least twice the bound, so two
+// corners within the bound stand in the same column or in neighbouring ones) and, within a
+// column, by height. A shape's candidates are the corners of its own column and the two beside
+// it within twice the bound in height, whatever the drawing's layout: a sweep by x alone met
+// every contour of a column of parts that share their left edge.
+class t_corner_index {
+public:
+    t_corner_index(const std::vector<t_probe_box>& boxes, const std::vector<uint8_t>& listed, double bound,
+                   double scale)
+        : boxes_(boxes), reach_(2.0 * bound)
+    {
+        // Columns no finer than the coordinates' own rounding allows: a column number stays
+        // far below 2^53, exact, and one column from its neighbours.
+        cell_ = std::max(4.0 * bound, std::ldexp(scale, -40));
+        for (size_t s = 0; s < boxes.size(); ++s)
+            if (listed[s])
+                corners_.push_back({column_of(boxes[s].min_x), boxes[s].min_y, static_cast<uint32_t>(s)});
+        std::sort(corners_.begin(), corners_.end());
+    }
+
+    // Calls f(o) for each shape whose corner may lie within the bound of shape s's, until f
+    // says to stop.
+    template <class F>
+    void for_each_near(size_t s, F f) const
+    {
+        const t_probe_box& box = boxes_[s];
+        const double column = column_of(box.min_x);
+        for (const double c : {column - 1.0, column, column + 1.0}) {
+            auto it = std::lower_bound(corners_.begin(), corners_.end(), t_corner{c, box.min_y - reach_, 0});
+            for (; it != corners_.end() && it->column == c && it->y <= box.min_y + reach_; ++it)
+                if (!f(it->shape))
+                    return;
+        }
+    }
+
+private:
+    struct t_corner {
+        double column;
+        double y;
+        uint32_t shape;
+        bool operator<(const t_corner& o) const
+        {
+            return column != o.column ? column < o.column : y != o.y ? y < o.y : shape < o.shape;
+        }
+    };
+    double column_of(double x) const { return std::floor(x / cell_); }
+
+    const std::vector<t_probe_box>& boxes_;
+    const double reach_;
+    double cell_ = 1.0;
+    std::vector<t_corner> corners_;
+};
+
+bool box_is_finite(const t_probe_box& b)
+{
+    return std::isfinite(b.min_x) && std::isfinite(b.min_y) && std::isfinite(b.max_x) && std::isfinite(b.max_y);
+}
+
+}  // namespace
+
 int32_t mark_repeated_contours(const std::vector<const t_shape*>& shapes, const std::vector<t_outline_edges>& edges,
                                std::vector<uint8_t>& copies)
 {
@@ -489,55 +552,40 @@ int32_t mark_repeated_contours(const std::vector<const t_shape*>& shapes, const 
     // shape drawn alike has its vertices (a circle its centre) within d of the other's; one
     // lying along the other has its drawn box within d of the other's, its extremes being
     // looked at. Beyond d, the bound leaves room for the rounding of the boxes and distances,
-    // so that the boxes never turn away a pair the full rule takes.
+    // so that the boxes never turn away a pair the full rule takes. A shape with no edge, or a
+    // box beyond the finite numbers, agrees with none.
     std::vector<t_probe_box> vertex_box(n), drawn_box(n);
+    std::vector<uint8_t> listed(n, 0);
     double scale = 1.0;
     for (size_t s = 0; s < n; ++s) {
         const t_probe_box& p = vertex_box[s] = probe_box_of(*shapes[s]);
         const t_outline_edges& e = edges[s];
         drawn_box[s] = {e.min_x, e.min_y, e.max_x, e.max_y};
-        if (!e.empty())
-            scale = std::max({scale, std::fabs(e.min_x), std::fabs(e.min_y), std::fabs(e.max_x), std::fabs(e.max_y),
-                              std::fabs(p.min_x), std::fabs(p.min_y), std::fabs(p.max_x), std::fabs(p.max_y)});
+        if (e.empty() || !box_is_finite(p) || !box_is_finite(drawn_box[s]))
+            continue;
+        listed[s] = 1;
+        scale = std::max({scale, std::fabs(e.min_x), std::fabs(e.min_y), std::fabs(e.max_x), std::fabs(e.max_y),
+                          std::fabs(p.min_x), std::fabs(p.min_y), std::fabs(p.max_x), std::fabs(p.max_y)});
     }
     const double bound = d + 64.0 * std::numeric_limits<double>::epsilon() * scale;
-    // Each box kind sorted by its smallest x: the shapes a shape may repeat are its neighbours
-    // there within the bound.
-    struct t_sweep {
-        const std::vector<t_probe_box>& boxes;
-        std::vector<uint32_t> order;
-        std::vector<uint32_t> rank;
-    };
-    std::array<t_sweep, 2> sweeps{t_sweep{vertex_box, {}, {}}, t_sweep{drawn_box, {}, {}}};
-    for (t_sweep& sweep : sweeps) {
-        sweep.order.resize(n);
-        for (size_t s = 0; s < n; ++s)
-            sweep.order[s] = static_cast<uint32_t>(s);
-        const std::vector<t_probe_box>& boxes = sweep.boxes;
-        std::sort(sweep.order.begin(), sweep.order.end(), [&boxes](uint32_t a, uint32_t b) {
-            return boxes[a].min_x < boxes[b].min_x || (boxes[a].min_x == boxes[b].min_x && a < b);
-        });
-        sweep.rank.resize(n);
-        for (size_t k = 0; k < n; ++k)
-            sweep.rank[sweep.order[k]] = static_cast<uint32_t>(k);
-    }
+    const std::array<const std::vector<t_probe_box>*, 2> kinds{&vertex_box, &drawn_box};
+    const std::array<t_corner_index, 2> indexes{t_corner_index(vertex_box, listed, bound, scale),
+                                                t_corner_index(drawn_box, listed, bound, scale)};
     // In drawing order, so that of the shapes drawn alike the first is kept whatever their
     // places: s repeats an earlier shape, not itself a copy.
     int32_t count = 0;
     for (size_t s = 0; s < n; ++s) {
-        if (edges[s].empty())
+        if (!listed[s])
             continue;
-        const auto repeats = [&](const t_sweep& sweep, size_t o) {
-            return o < s && !copies[o] && !edges[o].empty() && boxes_agree(sweep.boxes[s], sweep.boxes[o], bound) &&
-                   same_contour(*shapes[s], edges[s], *shapes[o], edges[o], d);
-        };
-        for (const t_sweep& sweep : sweeps) {
-            const size_t k = sweep.rank[s];
-            const double x = sweep.boxes[s].min_x;
-            for (size_t m = k; m-- > 0 && x - sweep.boxes[sweep.order[m]].min_x <= bound && !copies[s];)
-                copies[s] = repeats(sweep, sweep.order[m]) ? 1 : 0;
-            for (size_t m = k + 1; m < n && sweep.boxes[sweep.order[m]].min_x - x <= bound && !copies[s]; ++m)
-                copies[s] = repeats(sweep, sweep.order[m]) ? 1 : 0;
+        for (size_t k = 0; k < kinds.size() && !copies[s]; ++k) {
+            const std::vector<t_probe_box>& boxes = *kinds[k];
+            indexes[k].for_each_near(s, [&](size_t o) {
+                copies[s] = o < s && !copies[o] && boxes_agree(boxes[s], boxes[o], bound) &&
+                                    same_contour(*shapes[s], edges[s], *shapes[o], edges[o], d)
+                                ? 1
+                                : 0;
+                return !copies[s];
+            });
         }
         count += copies[s];
     }

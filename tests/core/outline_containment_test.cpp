@@ -6,6 +6,7 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -308,6 +309,67 @@ TEST(outline_containment, one_contour_drawn_again_in_another_form) {
             EXPECT_EQ(copies, (std::vector<uint8_t>{0, static_cast<uint8_t>(c.inside)})) << c.name;
         }
     }
+}
+
+// Parts laid out in columns share their left edges, a thousand to a column in a real drawing;
+// the copy search finds by the boxes' corners exactly the copies a search of every earlier
+// shape finds, wherever the corners fall: drawings of squares, circles and windows of two arcs
+// in columns, some drawn again (the same, or as arcs for a circle) a few tolerances off either
+// way or not at all, the copies anywhere in the list, far from the origin too.
+TEST(outline_containment, the_copy_search_in_columns_finds_what_a_search_of_every_pair_finds) {
+    const double d = k_containment_tolerance;
+    std::mt19937 rng(42);
+    int found_total = 0;
+    for (int drawing = 0; drawing < 20; ++drawing) {
+        const double origin = drawing % 2 ? 123456.789012 : 0.0;
+        std::uniform_int_distribution<int> kind(0, 2), coin(0, 1);
+        std::uniform_real_distribution<double> off(-2.5 * d, 2.5 * d);
+        std::vector<t_shape> shapes;
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 12; ++row) {
+                const double x = origin + column * 30.0, y = origin + row * 30.0;
+                const int k = kind(rng);
+                shapes.push_back(k == 0   ? rectangle_shape(x, y, 20, 20)
+                                 : k == 1 ? circle_shape(x + 10, y + 10, 10)
+                                          : polygon_shape(circle_of_arcs(x + 10, y + 10, 10, 2, 0.0)));
+            }
+        const size_t originals = shapes.size();
+        for (int again = 0; again < 30; ++again) {
+            const t_shape& first = shapes[std::uniform_int_distribution<size_t>(0, originals - 1)(rng)];
+            const double dx = coin(rng) ? off(rng) : 0.0, dy = coin(rng) ? off(rng) : 0.0;
+            t_shape copy = first;
+            if (copy.circle && coin(rng)) {
+                copy = polygon_shape(circle_of_arcs(first.circle->centre_x + dx, first.circle->centre_y + dy,
+                                                    first.circle->radius, 3, 0.5));
+            } else if (copy.circle) {
+                copy = circle_shape(first.circle->centre_x + dx, first.circle->centre_y + dy, first.circle->radius);
+            } else {
+                copy.polygon->translate(dx, dy);
+                copy.polygon->update_edges();
+            }
+            const size_t at = std::uniform_int_distribution<size_t>(0, shapes.size())(rng);
+            shapes.insert(shapes.begin() + static_cast<std::ptrdiff_t>(at), copy);
+        }
+        std::vector<const t_shape*> listed;
+        std::vector<t_outline_edges> edges;
+        for (const t_shape& shape : shapes) {
+            listed.push_back(&shape);
+            edges.push_back(outline_edges_of(shape));
+        }
+        std::vector<uint8_t> copies;
+        const int32_t found = mark_repeated_contours(listed, edges, copies);
+        // Every earlier shape that is not itself a copy, by the rule alone.
+        std::vector<uint8_t> every_pair(shapes.size(), 0);
+        for (size_t s = 0; s < shapes.size(); ++s)
+            for (size_t o = 0; o < s && !every_pair[s]; ++o)
+                every_pair[s] = !every_pair[o] && same_contour(shapes[s], shapes[o], d) ? 1 : 0;
+        EXPECT_EQ(copies, every_pair) << "seed 42, drawing " << drawing;
+        EXPECT_EQ(found, std::count(every_pair.begin(), every_pair.end(), 1)) << "seed 42, drawing " << drawing;
+        found_total += found;
+    }
+    // Copies were found, and not all that were drawn: the offsets straddle the tolerance.
+    EXPECT_GT(found_total, 100);
+    EXPECT_LT(found_total, 20 * 30);
 }
 
 // The copy search looks only at shapes whose boxes agree; it must answer as same_contour does
