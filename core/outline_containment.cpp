@@ -547,7 +547,7 @@ int32_t mark_repeated_contours(const std::vector<const t_shape*>& shapes, const 
 {
     const size_t n = shapes.size();
     copies.assign(n, 0);
-    const double d = k_size_tolerance;
+    const double d = k_containment_tolerance;
     // Two boxes per shape, each bounding the pairs one branch of same_contour can accept: a
     // shape drawn alike has its vertices (a circle its centre) within d of the other's; one
     // lying along the other has its drawn box within d of the other's, its extremes being

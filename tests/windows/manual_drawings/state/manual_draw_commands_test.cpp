@@ -365,6 +365,25 @@ struct t_part_boxes {
     bool operator==(const t_part_boxes&) const = default;
 };
 
+void PrintTo(const t_part_boxes& part, std::ostream* out)
+{
+    out->precision(12);
+    const auto box = [out](const std::vector<double>& b) {
+        *out << "{";
+        for (size_t k = 0; k < b.size(); ++k)
+            *out << (k ? ", " : "") << b[k];
+        *out << "}";
+    };
+    *out << "{";
+    box(part.outline);
+    *out << ", {";
+    for (size_t k = 0; k < part.holes.size(); ++k) {
+        *out << (k ? ", " : "");
+        box(part.holes[k]);
+    }
+    *out << "}}";
+}
+
 // To six decimals: the boxes of arcs come out of their centres' trigonometry.
 std::vector<double> box_of(t_shape shape)
 {
@@ -522,6 +541,21 @@ INSTANTIATE_TEST_SUITE_P(
                       {{{0, 0, 80, 60}, {{15, 20, 35, 40}}},
                        {{15.340742, 20.340742, 34.659258, 39.659258}, {}},
                        {{98, 18, 122, 42}, {}}}},
+        // A nut in the plate's round hole, the circle inscribed in its hexagon reaching 1.31e-6
+        // across the hexagon's sides: the hexagon's hole, and the thread's circle a part of its
+        // own, not a second part over the hexagon.
+        t_island_case{"nut_in_hole_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/nut_in_hole.dxf",
+                      "",
+                      {{{513.683474, 327.294586, 517.683474, 332.294586}, {{515.777224, 328.638336, 516.589724, 329.450836}}},
+                       {{515.902224, 328.719824, 516.464724, 329.369342}, {{515.902225, 328.763335, 516.464723, 329.325834}}},
+                       {{515.995974, 328.857086, 516.370974, 329.232086}, {}}}},
+        // A hole drawn as a CIRCLE and again as two ARCs 1.5e-6 larger: one hole (the arcs,
+        // which the import lists first), no disc.
+        t_island_case{"circle_and_arcs_off_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/circle_and_arcs_off.dxf",
+                      "",
+                      {{{0, 0, 60, 60}, {{9.999999, 9.999999, 50.000001, 50.000001}}}}},
         t_island_case{"two_windows_islands_at_every_depth",
                       "",
                       frame_with_two_windows(false),
