@@ -482,39 +482,59 @@ bool same_contour(const t_shape& a, const t_shape& b, double tol)
 namespace {
 
 // The shapes whose boxes of one kind may agree with a shape's, found by the box's lower left
-// corner: the corners sorted by a column of width `cell` (at least twice the bound, so two
+// corner: the corners sorted by a column of width `cell` (at least four times the bound, so two
 // corners within the bound stand in the same column or in neighbouring ones) and, within a
 // column, by height. A shape's candidates are the corners of its own column and the two beside
 // it within twice the bound in height, whatever the drawing's layout: a sweep by x alone met
-// every contour of a column of parts that share their left edge.
+// every contour of a column of parts that share their left edge. Its own column is walked from
+// its own corner; a column beside it, mostly empty, is searched only where it holds corners.
 class t_corner_index {
 public:
     t_corner_index(const std::vector<t_probe_box>& boxes, const std::vector<uint8_t>& listed, double bound,
                    double scale)
-        : boxes_(boxes), reach_(2.0 * bound)
+        : reach_(2.0 * bound), place_(boxes.size(), 0)
     {
         // Columns no finer than the coordinates' own rounding allows: a column number stays
         // far below 2^53, exact, and one column from its neighbours.
-        cell_ = std::max(4.0 * bound, std::ldexp(scale, -40));
+        const double cell = std::max(4.0 * bound, std::ldexp(scale, -40));
         for (size_t s = 0; s < boxes.size(); ++s)
             if (listed[s])
-                corners_.push_back({column_of(boxes[s].min_x), boxes[s].min_y, static_cast<uint32_t>(s)});
+                corners_.push_back({std::floor(boxes[s].min_x / cell), boxes[s].min_y, static_cast<uint32_t>(s)});
         std::sort(corners_.begin(), corners_.end());
+        // Where each corner's column begins and ends in the order.
+        column_begin_.resize(corners_.size());
+        column_end_.resize(corners_.size());
+        for (size_t k = 0; k < corners_.size(); ++k) {
+            place_[corners_[k].shape] = static_cast<uint32_t>(k);
+            const bool first = k == 0 || corners_[k - 1].column != corners_[k].column;
+            column_begin_[k] = first ? static_cast<uint32_t>(k) : column_begin_[k - 1];
+        }
+        for (size_t k = corners_.size(); k-- > 0;) {
+            const bool last = k + 1 == corners_.size() || corners_[k + 1].column != corners_[k].column;
+            column_end_[k] = last ? static_cast<uint32_t>(k + 1) : column_end_[k + 1];
+        }
     }
 
-    // Calls f(o) for each shape whose corner may lie within the bound of shape s's, until f
-    // says to stop.
+    // Calls f(o) for each shape whose corner may lie within the bound of listed shape s's (s
+    // itself among them), until f says to stop.
     template <class F>
     void for_each_near(size_t s, F f) const
     {
-        const t_probe_box& box = boxes_[s];
-        const double column = column_of(box.min_x);
-        for (const double c : {column - 1.0, column, column + 1.0}) {
-            auto it = std::lower_bound(corners_.begin(), corners_.end(), t_corner{c, box.min_y - reach_, 0});
-            for (; it != corners_.end() && it->column == c && it->y <= box.min_y + reach_; ++it)
-                if (!f(it->shape))
-                    return;
-        }
+        const size_t k = place_[s];
+        const t_corner& corner = corners_[k];
+        const size_t begin = column_begin_[k];
+        const size_t end = column_end_[k];
+        for (size_t m = k + 1; m-- > begin && corners_[m].y >= corner.y - reach_;)
+            if (!f(corners_[m].shape))
+                return;
+        for (size_t m = k + 1; m < end && corners_[m].y <= corner.y + reach_; ++m)
+            if (!f(corners_[m].shape))
+                return;
+        if (begin > 0 && corners_[begin - 1].column == corner.column - 1 &&
+            !near_in(column_begin_[begin - 1], begin, corner.y, f))
+            return;
+        if (end < corners_.size() && corners_[end].column == corner.column + 1)
+            near_in(end, column_end_[end], corner.y, f);
     }
 
 private:
@@ -527,12 +547,25 @@ private:
             return column != o.column ? column < o.column : y != o.y ? y < o.y : shape < o.shape;
         }
     };
-    double column_of(double x) const { return std::floor(x / cell_); }
 
-    const std::vector<t_probe_box>& boxes_;
+    // The corners of one column, [begin, end) in the order, within the reach of height y;
+    // false when f said to stop.
+    template <class F>
+    bool near_in(size_t begin, size_t end, double y, F& f) const
+    {
+        const auto first = std::lower_bound(corners_.begin() + static_cast<std::ptrdiff_t>(begin),
+                                             corners_.begin() + static_cast<std::ptrdiff_t>(end), y - reach_,
+                                             [](const t_corner& c, double v) { return c.y < v; });
+        for (auto it = first; it != corners_.begin() + static_cast<std::ptrdiff_t>(end) && it->y <= y + reach_; ++it)
+            if (!f(it->shape))
+                return false;
+        return true;
+    }
+
     const double reach_;
-    double cell_ = 1.0;
     std::vector<t_corner> corners_;
+    std::vector<uint32_t> place_;  // by shape: its corner's place in the order
+    std::vector<uint32_t> column_begin_, column_end_;
 };
 
 bool box_is_finite(const t_probe_box& b)

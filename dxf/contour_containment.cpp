@@ -21,8 +21,9 @@ constexpr int64_t k_max_pairs = 50000000;
 // Contour edges the point tests may visit: a few seconds of work. Two contours of a million
 // vertices inside one another would need 10^12.
 constexpr int64_t k_max_edge_visits = 4000000000;
-// Pairs of edges the search for shapes that meet may measure: a second or so. Past it the
-// shapes found so far are named and the rest are not looked for: the parts are made alike.
+// Edges the search for shapes that meet may look at and pairs of them it may measure: a second
+// or so. Past it the shapes found so far are named and the rest are not looked for: the parts
+// are made alike.
 constexpr int64_t k_max_meeting_checks = 200000000;
 
 }  // namespace
@@ -336,7 +337,8 @@ private:
         const double margin = std::max(reach(box_a), reach(box_b));
         const t_box shared{std::max(box_a.min_x, box_b.min_x) - margin, std::max(box_a.min_y, box_b.min_y) - margin,
                            std::min(box_a.max_x, box_b.max_x) + margin, std::min(box_a.max_y, box_b.max_y) + margin};
-        const auto edges_in_shared = [&shared](const t_outline_edges& outline) {
+        const auto edges_in_shared = [&shared, &checks](const t_outline_edges& outline) {
+            checks += static_cast<int64_t>(outline.edges.size());
             std::vector<std::pair<t_box, const t_edge_geometry*>> found;
             for (const t_edge_geometry& e : outline.edges) {
                 const t_ray_box r = ray_box_of(e);
