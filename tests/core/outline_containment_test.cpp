@@ -103,12 +103,12 @@ TEST(outline_containment, shapes_follow_the_arcs) {
     }
 }
 
-// A regular hexagon on the circle of radius r about (cx, cy), its first vertex `beyond` outside
-// the circle, as a file's last digit may leave it.
-t_shape hexagon_on(double cx, double cy, double r, double beyond) {
+// A regular hexagon on the circle of radius r about (cx, cy), its first vertex (at `turn`
+// radians) `beyond` outside the circle, as a file's last digit may leave it.
+t_shape hexagon_on(double cx, double cy, double r, double beyond, double turn = 0.25) {
     t_polygon p(6);
     for (size_t k = 0; k < 6; ++k) {
-        const double a = 0.25 + static_cast<double>(k) * k_pi / 3.0;
+        const double a = turn + static_cast<double>(k) * k_pi / 3.0;
         const double at = k == 0 ? r + beyond : r;
         p.vertices[k].x = cx + at * std::cos(a);
         p.vertices[k].y = cy + at * std::sin(a);
@@ -155,15 +155,7 @@ TEST(outline_containment, touching_from_inside_within_six_decimals_is_inside) {
 // A regular hexagon about (cx, cy) whose sides lie `apothem` from the centre, turned by `turn`
 // radians: a nut, drawn round the circle inscribed in it.
 t_shape nut_hexagon(double cx, double cy, double apothem, double turn) {
-    const double r = apothem / std::cos(k_pi / 6.0);
-    t_polygon p(6);
-    for (size_t k = 0; k < 6; ++k) {
-        const double a = turn + static_cast<double>(k) * k_pi / 3.0;
-        p.vertices[k].x = cx + r * std::cos(a);
-        p.vertices[k].y = cy + r * std::sin(a);
-    }
-    p.update_edges();
-    return polygon_shape(p);
+    return hexagon_on(cx, cy, apothem / std::cos(k_pi / 6.0), 0.0, turn);
 }
 
 // Two drawings of one outline written with six decimals part by up to 1.91e-6 (a circle's

@@ -200,13 +200,15 @@ void append_arc_points(std::vector<t_bpoint>& ring, double cx, double cy, double
             ring.push_back({cx + r * std::cos(k * k_flat_step), cy + r * std::sin(k * k_flat_step)});
 }
 
-t_bpolygon region_of(const t_contour_spec& c) {
+// A contour's region: a circle's ring from `circle_ring`, a polyline's vertices with the points
+// `arc_points` adds along each bulge's arc between them (about its centre, of its radius, from
+// its start direction through its sweep).
+template <class t_circle_ring, class t_arc_points>
+t_bpolygon region_through(const t_contour_spec& c, t_circle_ring circle_ring, t_arc_points arc_points) {
     t_bpolygon region;
     auto& ring = region.outer();
     if (c.circle) {
-        const double reach = (c.r + k_flat_clearance) / std::cos(k_flat_step / 2);
-        for (int k = 0; k < 720; ++k)
-            ring.push_back({c.cx + reach * std::cos(k * k_flat_step), c.cy + reach * std::sin(k * k_flat_step)});
+        circle_ring(ring);
     } else {
         const size_t n = c.points.size();
         for (size_t i = 0; i < n; ++i) {
@@ -218,13 +220,24 @@ t_bpolygon region_of(const t_contour_spec& c) {
             const double offset = chord * (1.0 - p.bulge * p.bulge) / (4.0 * p.bulge);
             const double cx = (p.x + q.x) / 2.0 - (q.y - p.y) / chord * offset;
             const double cy = (p.y + q.y) / 2.0 + (q.x - p.x) / chord * offset;
-            append_arc_points(ring, cx, cy, std::hypot(p.x - cx, p.y - cy), std::atan2(p.y - cy, p.x - cx),
-                              4.0 * std::atan(p.bulge));
+            arc_points(ring, cx, cy, std::hypot(p.x - cx, p.y - cy), std::atan2(p.y - cy, p.x - cx),
+                       4.0 * std::atan(p.bulge));
         }
     }
     ring.push_back(ring.front());
     bg::correct(region);
     return region;
+}
+
+t_bpolygon region_of(const t_contour_spec& c) {
+    return region_through(
+        c,
+        [&c](std::vector<t_bpoint>& ring) {
+            const double reach = (c.r + k_flat_clearance) / std::cos(k_flat_step / 2);
+            for (int k = 0; k < 720; ++k)
+                ring.push_back({c.cx + reach * std::cos(k * k_flat_step), c.cy + reach * std::sin(k * k_flat_step)});
+        },
+        append_arc_points);
 }
 
 // Regions that are one contour drawn twice: flattened from other vertices or forms, they differ
@@ -486,9 +499,12 @@ struct t_roads {
     int32_t copies_left_out = -1;
 };
 
-t_roads parts_of(const std::string& text, t_even_odd& judge) {
-    const auto key_of = [&judge](const t_shape& shape) { return judge.name_of(shape); };
-    t_roads roads;
+// The parts of the import and of OK over the loaded contours (as the shape editor's callers run
+// OK), each handed to `make` as its outline and holes; returns how many copies the import left
+// out.
+template <class t_part, class t_make>
+int32_t through_both_roads(const std::string& text, t_make make, std::vector<t_part>& imported,
+                           std::vector<t_part>& confirmed) {
     t_contour_set contours;
     t_dxf_importer importer;
     importer.linking_distance = 0.001;
@@ -498,24 +514,31 @@ t_roads parts_of(const std::string& text, t_even_odd& judge) {
                 t_shape outline;
                 if (part.is_circle) outline.circle = part.circle;
                 else outline.polygon = part.polygon;
-                std::vector<std::string> holes;
-                for (const t_hole& hole : part.holes) holes.push_back(key_of(hole.shape));
-                roads.imported.push_back(part_name(key_of(outline), holes));
+                std::vector<t_shape> holes;
+                for (const t_hole& hole : part.holes) holes.push_back(hole.shape);
+                imported.push_back(make(outline, holes));
             }
         add_dxf_contours(done.layers, contours);
     };
     import_dxf_shapes_from_memory(importer, text);
-    roads.copies_left_out = importer.repeated_contours;
-    // OK, as the shape editor's callers do it.
     build_containment_matrix(contours);
     contours.reset_used_flags();
     t_part_shape part;
     while (build_part_from_contours(contours, part)) {
-        std::vector<std::string> holes;
-        for (const t_shape& hole : *part.holes) holes.push_back(key_of(hole));
-        roads.confirmed.push_back(part_name(key_of(*part.main_shape), holes));
+        confirmed.push_back(make(*part.main_shape, *part.holes));
         part = t_part_shape{};
     }
+    return importer.repeated_contours;
+}
+
+t_roads parts_of(const std::string& text, t_even_odd& judge) {
+    const auto named = [&judge](const t_shape& outline, const std::vector<t_shape>& holes) {
+        std::vector<std::string> names;
+        for (const t_shape& hole : holes) names.push_back(judge.name_of(hole));
+        return part_name(judge.name_of(outline), names);
+    };
+    t_roads roads;
+    roads.copies_left_out = through_both_roads(text, named, roads.imported, roads.confirmed);
     std::sort(roads.imported.begin(), roads.imported.end());
     std::sort(roads.confirmed.begin(), roads.confirmed.end());
     return roads;
@@ -591,31 +614,16 @@ using t_bmulti = bg::model::multi_polygon<t_bpolygon>;
 // apart (inside the arc by at most 1e-5 of its radius).
 t_bpolygon flat_region_of(const t_contour_spec& c) {
     constexpr double step = k_pi / 720;
-    t_bpolygon region;
-    auto& ring = region.outer();
-    if (c.circle) {
-        for (int k = 0; k < 1440; ++k) ring.push_back({c.cx + c.r * std::cos(k * step), c.cy + c.r * std::sin(k * step)});
-    } else {
-        const size_t n = c.points.size();
-        for (size_t i = 0; i < n; ++i) {
-            const dxf_test::t_pv& p = c.points[i];
-            const dxf_test::t_pv& q = c.points[(i + 1) % n];
-            ring.push_back({p.x, p.y});
-            if (p.bulge == 0.0) continue;
-            const double chord = std::hypot(q.x - p.x, q.y - p.y);
-            const double offset = chord * (1.0 - p.bulge * p.bulge) / (4.0 * p.bulge);
-            const double cx = (p.x + q.x) / 2.0 - (q.y - p.y) / chord * offset;
-            const double cy = (p.y + q.y) / 2.0 + (q.x - p.x) / chord * offset;
-            const double r = std::hypot(p.x - cx, p.y - cy), from = std::atan2(p.y - cy, p.x - cx);
-            const double sweep = 4.0 * std::atan(p.bulge);
+    return region_through(
+        c,
+        [&c](std::vector<t_bpoint>& ring) {
+            for (int k = 0; k < 1440; ++k) ring.push_back({c.cx + c.r * std::cos(k * step), c.cy + c.r * std::sin(k * step)});
+        },
+        [](std::vector<t_bpoint>& ring, double cx, double cy, double r, double from, double sweep) {
             const int pieces = static_cast<int>(std::ceil(std::fabs(sweep) / step));
             for (int k = 1; k < pieces; ++k)
                 ring.push_back({cx + r * std::cos(from + sweep * k / pieces), cy + r * std::sin(from + sweep * k / pieces)});
-        }
-    }
-    ring.push_back(ring.front());
-    bg::correct(region);
-    return region;
+        });
 }
 
 // A part the program made: the region of its outline less its holes.
@@ -635,33 +643,9 @@ struct t_made_parts {
     int32_t copies_left_out = -1;
 };
 
-// The parts of the import and of OK over the loaded contours.
 t_made_parts made_parts(const std::string& text) {
     t_made_parts made;
-    t_contour_set contours;
-    t_dxf_importer importer;
-    importer.linking_distance = 0.001;
-    importer.on_done = [&](t_dxf_importer& done) {
-        for (const t_imported_layer& layer : done.layers)
-            for (const t_imported_part& part : layer.parts) {
-                t_shape outline;
-                if (part.is_circle) outline.circle = part.circle;
-                else outline.polygon = part.polygon;
-                std::vector<t_shape> holes;
-                for (const t_hole& hole : part.holes) holes.push_back(hole.shape);
-                made.imported.push_back(part_region(outline, holes));
-            }
-        add_dxf_contours(done.layers, contours);
-    };
-    import_dxf_shapes_from_memory(importer, text);
-    made.copies_left_out = importer.repeated_contours;
-    build_containment_matrix(contours);
-    contours.reset_used_flags();
-    t_part_shape part;
-    while (build_part_from_contours(contours, part)) {
-        made.confirmed.push_back(part_region(*part.main_shape, *part.holes));
-        part = t_part_shape{};
-    }
+    made.copies_left_out = through_both_roads(text, part_region, made.imported, made.confirmed);
     return made;
 }
 
