@@ -103,12 +103,14 @@ BENCHMARK(BM_ImportNestedContours)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The shape editor's OK over a loaded drawing: the containment of every pair of contours and
 // the parts made of them. Nested squares are the worst case (every pair's boxes nest); a grid
-// of plates, each with a hole of two half arcs and a round island in it, the common one.
-std::string plates_with_islands(int count) {
+// of plates, each with a hole of two half arcs and a round island in it, the common one. The
+// plates stand in 30 columns; `row_shift` moves each row that much further right than the one
+// below, so that no two rows share a left edge.
+std::string plates_with_islands(int count, double row_shift = 0.0) {
     std::string text;
     const int plates = count / 3;
     for (int k = 0; k < plates; ++k) {
-        const double x = (k % 30) * 120.0, y = (k / 30) * 120.0;
+        const double x = (k % 30) * 120.0 + (k / 30) * row_shift, y = (k / 30) * 120.0;
         text += "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n" + group(10, x) + group(20, y) + group(10, x + 100) +
                 group(20, y) + group(42, 0.3) + group(10, x + 100) + group(20, y + 100) + group(10, x) +
                 group(20, y + 100);
@@ -153,6 +155,21 @@ void BM_ConfirmPlatesWithIslands(benchmark::State& state) {
     run_confirm(state, plates_with_islands(count), static_cast<size_t>(count / 3 * 2));
 }
 BENCHMARK(BM_ConfirmPlatesWithIslands)->Arg(2001)->Unit(benchmark::kMillisecond);
+
+// A large drawing of plates with islands, as the import sorts it: in columns, where every
+// contour of a column shares its left edge with a thousand others, and with each row shifted
+// by 0.001 (`shifted` 1), where none does.
+void BM_ImportPlatesInColumns(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const double shift = state.range(1) != 0 ? 0.001 : 0.0;
+    run_import(state, plates_with_islands(count, shift), static_cast<size_t>(count / 3 * 2));
+}
+BENCHMARK(BM_ImportPlatesInColumns)
+    ->ArgNames({"contours", "shifted"})
+    ->Args({100002, 0})
+    ->Args({100002, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The search for contours drawn twice (core's mark_repeated_contours, as OK and the import run
 // it) over the contours of plates with islands: `again` 0 draws nothing twice, 1 draws each

@@ -91,7 +91,7 @@ struct t_contour_set {
 t_contour* hit_test_contours(const t_contour_set& set, const t_point& p, double distance,
                              double angle_tolerance);
 
-// Marks the copies (a contour the same as an earlier one within k_size_tolerance, the copy
+// Marks the copies (a contour the same as an earlier one within k_containment_tolerance, the copy
 // being the later one), then sets containment[i][j] = shape_inside(shape j, shape i,
 // k_containment_tolerance) for every pair of contours that are not copies
 // (core/outline_containment.h). Only pairs whose boxes nest are measured.

@@ -175,19 +175,36 @@ bool segments_cross(const t_edge_geometry& e, const t_edge_geometry& f)
 
 }  // namespace
 
-double distance_between_edges(const t_edge_geometry& e, const t_edge_geometry& f)
+double distance_between_edges(const t_edge_geometry& e, const t_edge_geometry& f, t_point& where)
 {
     // Away from where they meet, two edges come nearest at an end of one, or at a pair of
     // interior points on a line square to both: for a segment and an arc, the arc's point in
     // the direction square to the segment; for two arcs, points on the line of their centres.
     // Each candidate point of one edge is measured to the other edge, which never gives less
     // than the true distance, and the true pair is among the candidates.
-    double best = std::min({distance_to_edge(f, e.a), distance_to_edge(f, e.b), distance_to_edge(e, f.a),
-                            distance_to_edge(e, f.b)});
+    double best = distance_to_edge(f, e.a);
+    where = e.a;
+    const auto take = [&best, &where](double distance, const t_point& p) {
+        if (distance < best) {
+            best = distance;
+            where = p;
+        }
+    };
+    take(distance_to_edge(f, e.b), e.b);
+    take(distance_to_edge(e, f.a), f.a);
+    take(distance_to_edge(e, f.b), f.b);
     std::array<t_point, 2> points;
     if (!e.arc && !f.arc) {
-        if (segments_cross(e, f))
+        if (segments_cross(e, f)) {
+            // Where f crosses e's line; two segments on one line meet at an end, found above.
+            const double fa = (e.b.x - e.a.x) * (f.a.y - e.a.y) - (e.b.y - e.a.y) * (f.a.x - e.a.x);
+            const double fb = (e.b.x - e.a.x) * (f.b.y - e.a.y) - (e.b.y - e.a.y) * (f.b.x - e.a.x);
+            if (fa != fb) {
+                const double s = fa / (fa - fb);
+                where = {f.a.x + s * (f.b.x - f.a.x), f.a.y + s * (f.b.y - f.a.y)};
+            }
             return 0.0;
+        }
         return best;
     }
     if (!e.arc || !f.arc) {
@@ -196,8 +213,10 @@ double distance_between_edges(const t_edge_geometry& e, const t_edge_geometry& f
         const int n = line_meets_circle(line.a, line.b, round.centre, round.radius, 0.0, points);
         for (int k = 0; k < n; ++k) {
             const t_point& p = points[static_cast<size_t>(k)];
-            if (edge_holds(line, p) && edge_holds(round, p))
+            if (edge_holds(line, p) && edge_holds(round, p)) {
+                where = p;
                 return 0.0;
+            }
         }
         const double length = point_distance(line.a, line.b);
         if (length > 0.0) {
@@ -206,7 +225,7 @@ double distance_between_edges(const t_edge_geometry& e, const t_edge_geometry& f
             for (const double side : {-1.0, 1.0}) {
                 const t_point p{round.centre.x + side * round.radius * nx, round.centre.y + side * round.radius * ny};
                 if (arc_holds_point(round, p, 0.0))
-                    best = std::min(best, distance_to_segment(line.a, line.b, p));
+                    take(distance_to_segment(line.a, line.b, p), p);
             }
         }
         return best;
@@ -214,8 +233,10 @@ double distance_between_edges(const t_edge_geometry& e, const t_edge_geometry& f
     const int n = circles_meet(e.centre, e.radius, f.centre, f.radius, 0.0, points);
     for (int k = 0; k < n; ++k) {
         const t_point& p = points[static_cast<size_t>(k)];
-        if (edge_holds(e, p) && edge_holds(f, p))
+        if (edge_holds(e, p) && edge_holds(f, p)) {
+            where = p;
             return 0.0;
+        }
     }
     const double g = point_distance(e.centre, f.centre);
     if (g > 0.0) {
@@ -224,11 +245,17 @@ double distance_between_edges(const t_edge_geometry& e, const t_edge_geometry& f
         for (const double side : {-1.0, 1.0}) {
             const t_point p{e.centre.x + side * e.radius * ux, e.centre.y + side * e.radius * uy};
             if (arc_holds_point(e, p, 0.0))
-                best = std::min(best, distance_to_edge(f, p));
+                take(distance_to_edge(f, p), p);
             const t_point q{f.centre.x + side * f.radius * ux, f.centre.y + side * f.radius * uy};
             if (arc_holds_point(f, q, 0.0))
-                best = std::min(best, distance_to_edge(e, q));
+                take(distance_to_edge(e, q), q);
         }
     }
     return best;
+}
+
+double distance_between_edges(const t_edge_geometry& e, const t_edge_geometry& f)
+{
+    t_point where;
+    return distance_between_edges(e, f, where);
 }

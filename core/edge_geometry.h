@@ -83,6 +83,9 @@ t_point edge_point_at(const t_edge_geometry& edge, double share);
 // both). The growth of an outline by the cutter measures with it whether its grown outline
 // keeps every edge of the outline it grew at the distance.
 double distance_between_edges(const t_edge_geometry& e, const t_edge_geometry& f);
+// The same, and `where` takes the point of either edge at which that distance was found (a
+// point where they meet, when they do).
+double distance_between_edges(const t_edge_geometry& e, const t_edge_geometry& f, t_point& where);
 
 // How near a miss still meets, for the two primitives below: a line or a circle that misses
 // the circle by at most `reach` touches it, and so does one whose half chord (the half length

@@ -479,65 +479,146 @@ bool same_contour(const t_shape& a, const t_shape& b, double tol)
     return same_contour(a, outline_edges_of(a), b, outline_edges_of(b), tol);
 }
 
+namespace {
+
+// The shapes whose boxes of one kind may agree with a shape's, found by the box's lower left
+// corner: the corners sorted by a column of width `cell` (at least four times the bound, so two
+// corners within the bound stand in the same column or in neighbouring ones) and, within a
+// column, by height. A shape's candidates are the corners of its own column and the two beside
+// it within twice the bound in height, whatever the drawing's layout: a sweep by x alone met
+// every contour of a column of parts that share their left edge. Its own column is walked from
+// its own corner; a column beside it, mostly empty, is searched only where it holds corners.
+class t_corner_index {
+public:
+    t_corner_index(const std::vector<t_probe_box>& boxes, const std::vector<uint8_t>& listed, double bound,
+                   double scale)
+        : reach_(2.0 * bound), place_(boxes.size(), 0)
+    {
+        // Columns no finer than the coordinates' own rounding allows: a column number stays
+        // far below 2^53, exact, and one column from its neighbours.
+        const double cell = std::max(4.0 * bound, std::ldexp(scale, -40));
+        for (size_t s = 0; s < boxes.size(); ++s)
+            if (listed[s])
+                corners_.push_back({std::floor(boxes[s].min_x / cell), boxes[s].min_y, static_cast<uint32_t>(s)});
+        std::sort(corners_.begin(), corners_.end());
+        // Where each corner's column begins and ends in the order.
+        column_begin_.resize(corners_.size());
+        column_end_.resize(corners_.size());
+        for (size_t k = 0; k < corners_.size(); ++k) {
+            place_[corners_[k].shape] = static_cast<uint32_t>(k);
+            const bool first = k == 0 || corners_[k - 1].column != corners_[k].column;
+            column_begin_[k] = first ? static_cast<uint32_t>(k) : column_begin_[k - 1];
+        }
+        for (size_t k = corners_.size(); k-- > 0;) {
+            const bool last = k + 1 == corners_.size() || corners_[k + 1].column != corners_[k].column;
+            column_end_[k] = last ? static_cast<uint32_t>(k + 1) : column_end_[k + 1];
+        }
+    }
+
+    // Calls f(o) for each shape whose corner may lie within the bound of listed shape s's (s
+    // itself among them), until f says to stop.
+    template <class F>
+    void for_each_near(size_t s, F f) const
+    {
+        const size_t k = place_[s];
+        const t_corner& corner = corners_[k];
+        const size_t begin = column_begin_[k];
+        const size_t end = column_end_[k];
+        for (size_t m = k + 1; m-- > begin && corners_[m].y >= corner.y - reach_;)
+            if (!f(corners_[m].shape))
+                return;
+        for (size_t m = k + 1; m < end && corners_[m].y <= corner.y + reach_; ++m)
+            if (!f(corners_[m].shape))
+                return;
+        if (begin > 0 && corners_[begin - 1].column == corner.column - 1 &&
+            !near_in(column_begin_[begin - 1], begin, corner.y, f))
+            return;
+        if (end < corners_.size() && corners_[end].column == corner.column + 1)
+            near_in(end, column_end_[end], corner.y, f);
+    }
+
+private:
+    struct t_corner {
+        double column;
+        double y;
+        uint32_t shape;
+        bool operator<(const t_corner& o) const
+        {
+            return column != o.column ? column < o.column : y != o.y ? y < o.y : shape < o.shape;
+        }
+    };
+
+    // The corners of one column, [begin, end) in the order, within the reach of height y;
+    // false when f said to stop.
+    template <class F>
+    bool near_in(size_t begin, size_t end, double y, F& f) const
+    {
+        const auto first = std::lower_bound(corners_.begin() + static_cast<std::ptrdiff_t>(begin),
+                                             corners_.begin() + static_cast<std::ptrdiff_t>(end), y - reach_,
+                                             [](const t_corner& c, double v) { return c.y < v; });
+        for (auto it = first; it != corners_.begin() + static_cast<std::ptrdiff_t>(end) && it->y <= y + reach_; ++it)
+            if (!f(it->shape))
+                return false;
+        return true;
+    }
+
+    const double reach_;
+    std::vector<t_corner> corners_;
+    std::vector<uint32_t> place_;  // by shape: its corner's place in the order
+    std::vector<uint32_t> column_begin_, column_end_;
+};
+
+bool box_is_finite(const t_probe_box& b)
+{
+    return std::isfinite(b.min_x) && std::isfinite(b.min_y) && std::isfinite(b.max_x) && std::isfinite(b.max_y);
+}
+
+}  // namespace
+
 int32_t mark_repeated_contours(const std::vector<const t_shape*>& shapes, const std::vector<t_outline_edges>& edges,
                                std::vector<uint8_t>& copies)
 {
     const size_t n = shapes.size();
     copies.assign(n, 0);
-    const double d = k_size_tolerance;
+    const double d = k_containment_tolerance;
     // Two boxes per shape, each bounding the pairs one branch of same_contour can accept: a
     // shape drawn alike has its vertices (a circle its centre) within d of the other's; one
     // lying along the other has its drawn box within d of the other's, its extremes being
     // looked at. Beyond d, the bound leaves room for the rounding of the boxes and distances,
-    // so that the boxes never turn away a pair the full rule takes.
+    // so that the boxes never turn away a pair the full rule takes. A shape with no edge, or a
+    // box beyond the finite numbers, agrees with none.
     std::vector<t_probe_box> vertex_box(n), drawn_box(n);
+    std::vector<uint8_t> listed(n, 0);
     double scale = 1.0;
     for (size_t s = 0; s < n; ++s) {
         const t_probe_box& p = vertex_box[s] = probe_box_of(*shapes[s]);
         const t_outline_edges& e = edges[s];
         drawn_box[s] = {e.min_x, e.min_y, e.max_x, e.max_y};
-        if (!e.empty())
-            scale = std::max({scale, std::fabs(e.min_x), std::fabs(e.min_y), std::fabs(e.max_x), std::fabs(e.max_y),
-                              std::fabs(p.min_x), std::fabs(p.min_y), std::fabs(p.max_x), std::fabs(p.max_y)});
+        if (e.empty() || !box_is_finite(p) || !box_is_finite(drawn_box[s]))
+            continue;
+        listed[s] = 1;
+        scale = std::max({scale, std::fabs(e.min_x), std::fabs(e.min_y), std::fabs(e.max_x), std::fabs(e.max_y),
+                          std::fabs(p.min_x), std::fabs(p.min_y), std::fabs(p.max_x), std::fabs(p.max_y)});
     }
     const double bound = d + 64.0 * std::numeric_limits<double>::epsilon() * scale;
-    // Each box kind sorted by its smallest x: the shapes a shape may repeat are its neighbours
-    // there within the bound.
-    struct t_sweep {
-        const std::vector<t_probe_box>& boxes;
-        std::vector<uint32_t> order;
-        std::vector<uint32_t> rank;
-    };
-    std::array<t_sweep, 2> sweeps{t_sweep{vertex_box, {}, {}}, t_sweep{drawn_box, {}, {}}};
-    for (t_sweep& sweep : sweeps) {
-        sweep.order.resize(n);
-        for (size_t s = 0; s < n; ++s)
-            sweep.order[s] = static_cast<uint32_t>(s);
-        const std::vector<t_probe_box>& boxes = sweep.boxes;
-        std::sort(sweep.order.begin(), sweep.order.end(), [&boxes](uint32_t a, uint32_t b) {
-            return boxes[a].min_x < boxes[b].min_x || (boxes[a].min_x == boxes[b].min_x && a < b);
-        });
-        sweep.rank.resize(n);
-        for (size_t k = 0; k < n; ++k)
-            sweep.rank[sweep.order[k]] = static_cast<uint32_t>(k);
-    }
+    const std::array<const std::vector<t_probe_box>*, 2> kinds{&vertex_box, &drawn_box};
+    const std::array<t_corner_index, 2> indexes{t_corner_index(vertex_box, listed, bound, scale),
+                                                t_corner_index(drawn_box, listed, bound, scale)};
     // In drawing order, so that of the shapes drawn alike the first is kept whatever their
     // places: s repeats an earlier shape, not itself a copy.
     int32_t count = 0;
     for (size_t s = 0; s < n; ++s) {
-        if (edges[s].empty())
+        if (!listed[s])
             continue;
-        const auto repeats = [&](const t_sweep& sweep, size_t o) {
-            return o < s && !copies[o] && !edges[o].empty() && boxes_agree(sweep.boxes[s], sweep.boxes[o], bound) &&
-                   same_contour(*shapes[s], edges[s], *shapes[o], edges[o], d);
-        };
-        for (const t_sweep& sweep : sweeps) {
-            const size_t k = sweep.rank[s];
-            const double x = sweep.boxes[s].min_x;
-            for (size_t m = k; m-- > 0 && x - sweep.boxes[sweep.order[m]].min_x <= bound && !copies[s];)
-                copies[s] = repeats(sweep, sweep.order[m]) ? 1 : 0;
-            for (size_t m = k + 1; m < n && sweep.boxes[sweep.order[m]].min_x - x <= bound && !copies[s]; ++m)
-                copies[s] = repeats(sweep, sweep.order[m]) ? 1 : 0;
+        for (size_t k = 0; k < kinds.size() && !copies[s]; ++k) {
+            const std::vector<t_probe_box>& boxes = *kinds[k];
+            indexes[k].for_each_near(s, [&](size_t o) {
+                copies[s] = o < s && !copies[o] && boxes_agree(boxes[s], boxes[o], bound) &&
+                                    same_contour(*shapes[s], edges[s], *shapes[o], edges[o], d)
+                                ? 1
+                                : 0;
+                return !copies[s];
+            });
         }
         count += copies[s];
     }

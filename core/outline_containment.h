@@ -120,10 +120,12 @@ inline bool box_holds(const t_probe_box& container, const t_probe_box& probe)
 bool same_contour(const t_shape& a, const t_shape& b, double tol);
 
 // Marks every shape that repeats an earlier one in the list, not itself a copy (same_contour
-// within k_size_tolerance; of the shapes that are one contour the first is kept, the later
-// ones are its copies), and returns how many: copies[s] = 1. `edges` are outline_edges_of each
-// shape. Only shapes whose boxes agree are compared (their vertices' boxes, or the boxes of
-// their drawn edges, within the tolerance and a rounding), which turns away no pair that
-// same_contour takes.
+// within k_containment_tolerance, the tolerance containment takes, so that two drawings of one
+// outline that the file's rounding parted are one contour and not a contour inside another; of
+// the shapes that are one contour the first is kept, the later ones are its copies), and
+// returns how many: copies[s] = 1. `edges` are outline_edges_of each shape. Only shapes whose
+// boxes agree are compared (their vertices' boxes, or the boxes of their drawn edges, within
+// the tolerance and a rounding), found by the boxes' corners, which turns away no pair that
+// same_contour takes; a drawing costs about n log n, however its contours line up.
 int32_t mark_repeated_contours(const std::vector<const t_shape*>& shapes, const std::vector<t_outline_edges>& edges,
                                std::vector<uint8_t>& copies);

@@ -22,11 +22,20 @@ inline constexpr double k_arc_rounding_tolerance = 1e-5;
 // so 2.9999999 prints as 3 and not as 2.999999 plus noise.
 inline constexpr double k_text_integral_tolerance = 1e-7;
 
-// What lies inside a circle, or a circle inside an outline, may touch it within this: the size
-// tolerance, because a file written with six decimals keeps a vertex on a circle, or a circle's
-// gap to an edge, only to about 1e-6, and an island inscribed in its window or a hole tangent
-// to an edge must keep its meaning whichever way the last digit rounded.
-inline constexpr double k_containment_tolerance = k_size_tolerance;
+// Two drawings of one outline in a file written with six decimals lie within this of each
+// other. The rounding moves each coordinate by up to 5e-7, so a vertex or a circle's centre by
+// up to 7.1e-7 and a radius by up to 5e-7: a circle's points lie within 1.21e-6 of where they
+// were meant and a vertex meant on it within 7.1e-7, so the two part by up to 1.91e-6 (two
+// outlines of vertices alone by 1.41e-6). The rest is room for working out arcs and distances
+// in doubles; two outlines two millionths apart stay apart.
+inline constexpr double k_drawing_tolerance = 1.95e-6;
+
+// What lies inside another contour may touch it, or stand out of it, within this, and two
+// contours within it of each other everywhere are one drawn twice: an island inscribed in its
+// window, a circle inscribed in a nut's hexagon or a hole drawn once as a circle and again as
+// arcs must keep its meaning whichever way the file's last digits rounded, or one area would
+// become two parts.
+inline constexpr double k_containment_tolerance = k_drawing_tolerance;
 
 // An empty bounding box. Deliberately not the largest double: the value is written to and
 // read back from files and must survive arithmetic such as max - min without overflowing.

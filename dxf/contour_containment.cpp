@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "core/contour_set.h"
+#include "core/edge_geometry.h"
 #include "core/outline_containment.h"
 #include "core/tolerances.h"
 
@@ -19,6 +21,10 @@ constexpr int64_t k_max_pairs = 50000000;
 // Contour edges the point tests may visit: a few seconds of work. Two contours of a million
 // vertices inside one another would need 10^12.
 constexpr int64_t k_max_edge_visits = 4000000000;
+// Edges the search for shapes that meet may look at and pairs of them it may measure: a second
+// or so. Past it the shapes found so far are named and the rest are not looked for: the parts
+// are made alike.
+constexpr int64_t k_max_meeting_checks = 200000000;
 
 }  // namespace
 
@@ -41,6 +47,84 @@ struct t_box {
     double min_x, min_y, max_x, max_y;
 };
 
+bool boxes_overlap(const t_box& a, const t_box& b) {
+    return a.min_x <= b.max_x && b.min_x <= a.max_x && a.min_y <= b.max_y && b.min_y <= a.max_y;
+}
+
+t_box widened(const t_box& b, double by) { return {b.min_x - by, b.min_y - by, b.max_x + by, b.max_y + by}; }
+
+// Shapes' boxes in a tree, each node the box of the boxes below it, split at the middle of
+// their centres along its longer side: the boxes that overlap one are found in about log n plus
+// what is found, however the shapes line up (a sweep in x meets a whole column of parts).
+class t_box_tree {
+public:
+    t_box_tree(const std::vector<t_box>& boxes, std::vector<uint32_t> members)
+        : boxes_(boxes), items_(std::move(members)) {
+        if (!items_.empty()) build(0, items_.size());
+    }
+
+    // Calls f(s) for every member whose box overlaps `query`; `stack` is the caller's scratch.
+    template <class F>
+    void for_each_overlapping(const t_box& query, std::vector<uint32_t>& stack, F f) const {
+        if (nodes_.empty()) return;
+        stack.assign(1, 0);
+        while (!stack.empty()) {
+            const t_node& node = nodes_[stack.back()];
+            stack.pop_back();
+            if (!boxes_overlap(node.box, query)) continue;
+            if (node.left == 0) {
+                for (uint32_t k = node.begin; k < node.end; ++k)
+                    if (boxes_overlap(boxes_[items_[k]], query)) f(items_[k]);
+                continue;
+            }
+            stack.push_back(node.left);
+            stack.push_back(node.right);
+        }
+    }
+
+private:
+    static constexpr size_t k_leaf = 8;
+    struct t_node {
+        t_box box{};
+        uint32_t begin = 0, end = 0;
+        uint32_t left = 0, right = 0;  // both 0 for a leaf (the root is no one's child)
+    };
+
+    uint32_t build(size_t begin, size_t end) {
+        const auto id = static_cast<uint32_t>(nodes_.size());
+        nodes_.emplace_back();
+        t_box box = boxes_[items_[begin]];
+        for (size_t k = begin + 1; k < end; ++k) {
+            const t_box& b = boxes_[items_[k]];
+            box = {std::min(box.min_x, b.min_x), std::min(box.min_y, b.min_y), std::max(box.max_x, b.max_x),
+                   std::max(box.max_y, b.max_y)};
+        }
+        nodes_[id].box = box;
+        nodes_[id].begin = static_cast<uint32_t>(begin);
+        nodes_[id].end = static_cast<uint32_t>(end);
+        if (end - begin <= k_leaf) return id;
+        const bool along_x = box.max_x - box.min_x >= box.max_y - box.min_y;
+        const size_t middle = begin + (end - begin) / 2;
+        const auto centre = [this, along_x](uint32_t s) {
+            const t_box& b = boxes_[s];
+            return along_x ? b.min_x + b.max_x : b.min_y + b.max_y;
+        };
+        std::nth_element(items_.begin() + static_cast<std::ptrdiff_t>(begin),
+                         items_.begin() + static_cast<std::ptrdiff_t>(middle),
+                         items_.begin() + static_cast<std::ptrdiff_t>(end),
+                         [&centre](uint32_t a, uint32_t b) { return centre(a) < centre(b); });
+        const uint32_t left = build(begin, middle);
+        const uint32_t right = build(middle, end);
+        nodes_[id].left = left;
+        nodes_[id].right = right;
+        return id;
+    }
+
+    const std::vector<t_box>& boxes_;
+    std::vector<uint32_t> items_;
+    std::vector<t_node> nodes_;
+};
+
 class t_sorter {
 public:
     t_sorter(const std::vector<t_dxf_polyline>& contours, const std::vector<t_dxf_circle>& circles,
@@ -48,10 +132,11 @@ public:
         : contours_(contours), circles_(circles), all_layers_(all_layers),
           n_(contours.size() + circles.size()) {}
 
-    bool run(std::vector<t_sorted_part>& parts, int32_t& copies) {
+    bool run(std::vector<t_sorted_part>& parts, int32_t& copies, std::vector<t_meeting_shapes>& meetings) {
         describe_shapes();
         copies = find_copies();
         if (!find_nesting()) return false;
+        find_meetings(meetings);
         alive_.assign(n_, 1);
         size_t waiting = n_;
         for (size_t s = 0; s < n_; ++s) {
@@ -195,6 +280,87 @@ private:
         return true;
     }
 
+    // Whether x lies inside y, as the nesting found.
+    bool nested(size_t x, size_t y) const {
+        return std::binary_search(inside_.begin() + static_cast<std::ptrdiff_t>(inside_begin_[y]),
+                                  inside_.begin() + static_cast<std::ptrdiff_t>(inside_begin_[y + 1]),
+                                  static_cast<uint32_t>(x));
+    }
+
+    const std::string& layer_name(size_t s) const { return is_circle(s) ? circle(s).layer : contours_[s].layer; }
+
+    // Every pair of shapes that the sorting relates (one layer, or all layers mixed), neither a
+    // copy nor inside the other, whose outlines come within the tolerance of each other: they
+    // cross, or touch, and the parts made of them may cover one area twice. In order of the
+    // first shape, then the second; one point where they meet each.
+    void find_meetings(std::vector<t_meeting_shapes>& meetings) {
+        std::vector<t_box> drawn(n_);
+        std::vector<uint32_t> members;
+        for (size_t s = 0; s < n_; ++s) {
+            const t_outline_edges& e = edges_[s];
+            drawn[s] = {e.min_x, e.min_y, e.max_x, e.max_y};
+            const bool finite = std::isfinite(e.min_x) && std::isfinite(e.min_y) && std::isfinite(e.max_x) &&
+                                std::isfinite(e.max_y);
+            if (!copy_[s] && !e.empty() && finite) members.push_back(static_cast<uint32_t>(s));
+        }
+        const t_box_tree tree(drawn, members);
+        std::vector<uint32_t> stack, near;
+        int64_t checks = 0;
+        for (const uint32_t a : members) {
+            near.clear();
+            tree.for_each_overlapping(widened(drawn[a], reach(drawn[a])), stack, [&](uint32_t b) {
+                if (b > a && (all_layers_ || layer_[a] == layer_[b]) && !nested(a, b) && !nested(b, a))
+                    near.push_back(b);
+            });
+            std::sort(near.begin(), near.end());
+            for (const uint32_t b : near) {
+                t_point where;
+                if (outlines_meet(a, b, where, checks)) meetings.push_back({layer_name(a), where});
+                if (checks > k_max_meeting_checks) return;
+            }
+        }
+    }
+
+    // How far beyond a box its outline's meeting with another may lie: the tolerance, and the
+    // rounding of distances measured at its coordinates.
+    static double reach(const t_box& b) {
+        return t + 1e-12 * std::max({std::fabs(b.min_x), std::fabs(b.max_x), std::fabs(b.min_y), std::fabs(b.max_y)});
+    }
+
+    // Whether an edge of a comes within the tolerance of an edge of b (where: a point there).
+    // Only the edges in the stretch the two boxes share are measured.
+    bool outlines_meet(size_t a, size_t b, t_point& where, int64_t& checks) const {
+        const t_outline_edges& ea = edges_[a];
+        const t_outline_edges& eb = edges_[b];
+        const t_box box_a{ea.min_x, ea.min_y, ea.max_x, ea.max_y};
+        const t_box box_b{eb.min_x, eb.min_y, eb.max_x, eb.max_y};
+        const double margin = std::max(reach(box_a), reach(box_b));
+        const t_box shared{std::max(box_a.min_x, box_b.min_x) - margin, std::max(box_a.min_y, box_b.min_y) - margin,
+                           std::min(box_a.max_x, box_b.max_x) + margin, std::min(box_a.max_y, box_b.max_y) + margin};
+        const auto edges_in_shared = [&shared, &checks](const t_outline_edges& outline) {
+            checks += static_cast<int64_t>(outline.edges.size());
+            std::vector<std::pair<t_box, const t_edge_geometry*>> found;
+            for (const t_edge_geometry& e : outline.edges) {
+                const t_ray_box r = ray_box_of(e);
+                const t_box box{r.min_x, r.min_y, r.max_x, r.max_y};
+                if (boxes_overlap(box, shared)) found.emplace_back(box, &e);
+            }
+            return found;
+        };
+        const auto in_a = edges_in_shared(ea);
+        const auto in_b = edges_in_shared(eb);
+        for (const auto& [box_e, e] : in_a) {
+            const t_box near_e = widened(box_e, margin);
+            for (const auto& [box_f, f] : in_b) {
+                if (!boxes_overlap(near_e, box_f)) continue;
+                ++checks;
+                if (distance_between_edges(*e, *f, where) <= t) return true;
+            }
+            if (checks > k_max_meeting_checks) return false;
+        }
+        return false;
+    }
+
     void leave(size_t s) {
         for (size_t k = inside_begin_[s]; k < inside_begin_[s + 1]; ++k) {
             const size_t x = inside_[k];
@@ -229,9 +395,18 @@ private:
 
 bool sort_into_parts(const std::vector<t_dxf_polyline>& contours,
                      const std::vector<t_dxf_circle>& circles, bool all_layers,
-                     std::vector<t_sorted_part>& parts, int32_t& copies) {
+                     std::vector<t_sorted_part>& parts, int32_t& copies,
+                     std::vector<t_meeting_shapes>& meetings) {
     parts.clear();
     copies = 0;
+    meetings.clear();
     t_sorter sorter(contours, circles, all_layers);
-    return sorter.run(parts, copies);
+    return sorter.run(parts, copies, meetings);
+}
+
+bool sort_into_parts(const std::vector<t_dxf_polyline>& contours,
+                     const std::vector<t_dxf_circle>& circles, bool all_layers,
+                     std::vector<t_sorted_part>& parts, int32_t& copies) {
+    std::vector<t_meeting_shapes> meetings;
+    return sort_into_parts(contours, circles, all_layers, parts, copies, meetings);
 }

@@ -37,11 +37,27 @@ struct t_sorted_part {
     std::vector<size_t> hole_circles;   // in circle order
 };
 
+// Two shapes that neither lie one inside the other nor are one drawn twice, yet whose outlines
+// cross, or come within k_containment_tolerance of each other: the layer of the one listed
+// first (its bytes as the file holds them) and a point where they meet. The sorting makes each
+// a part or a hole as if they lay apart, so the parts may cover one area twice; the user is
+// told where to look.
+struct t_meeting_shapes {
+    std::string layer;
+    t_point where;
+};
+
 // Sorts every contour and circle into parts, in the order they are found; `copies` gets the
-// number of shapes left out as copies of earlier ones. `all_layers`: a shape may become a hole
-// of a shape on another layer, and shapes of every layer count as waiting around it. False when
-// the drawing has too many shapes lying in one another's boxes to be sorted in reasonable time
-// and memory; `parts` is then incomplete.
+// number of shapes left out as copies of earlier ones, `meetings` the pairs of shapes kept that
+// cross or touch (of one layer, or of any when all layers are mixed), in list order (contours
+// before circles). `all_layers`: a shape may become a hole of a shape on another layer, and
+// shapes of every layer count as waiting around it. False when the drawing has too many shapes
+// lying in one another's boxes to be sorted in reasonable time and memory; `parts` is then
+// incomplete.
+bool sort_into_parts(const std::vector<t_dxf_polyline>& contours,
+                     const std::vector<t_dxf_circle>& circles, bool all_layers,
+                     std::vector<t_sorted_part>& parts, int32_t& copies,
+                     std::vector<t_meeting_shapes>& meetings);
 bool sort_into_parts(const std::vector<t_dxf_polyline>& contours,
                      const std::vector<t_dxf_circle>& circles, bool all_layers,
                      std::vector<t_sorted_part>& parts, int32_t& copies);

@@ -140,10 +140,14 @@ void run_import(t_dxf_importer& importer, std::string_view bytes) {
     }
 
     std::vector<t_sorted_part> sorted;
-    if (!sort_into_parts(contours, parser.circles, options.all_layers, sorted, importer.repeated_contours)) {
+    std::vector<t_meeting_shapes> meetings;
+    if (!sort_into_parts(contours, parser.circles, options.all_layers, sorted, importer.repeated_contours,
+                         meetings)) {
         importer.result = k_dxf_import_too_large;
         return;
     }
+    for (const t_meeting_shapes& meeting : meetings)
+        importer.contours_meeting.push_back({valid_utf8(meeting.layer), meeting.where});
     for (const t_sorted_part& found : sorted) {
         t_imported_part part;
         const std::string* layer;
@@ -199,6 +203,7 @@ bool begin(t_dxf_importer& importer) {
     importer.short_contours = 0;
     importer.repeated_contours = 0;
     importer.crossing_contours.clear();
+    importer.contours_meeting.clear();
     importer.skipped_entities = 0;
     importer.drawing_units = -1;
     return true;

@@ -57,6 +57,10 @@ struct t_dxf_importer {
     // The imported outlines and hole outlines whose edges cross or touch, in the order of the
     // parts, each part's outline before its holes.
     std::vector<t_crossing_contour> crossing_contours;
+    // Pairs of contours kept, neither inside the other nor one drawn twice, that cross or touch
+    // each other (sort_into_parts' meetings): the layer of the one listed first and a point
+    // where they meet. Both are still imported, each as if they lay apart.
+    std::vector<t_crossing_contour> contours_meeting;
     // Entities not read (see t_dxf_parser), and polylines whose arcs reach beyond
     // k_dxf_max_coordinate: the caller tells the user how many were left out.
     int32_t skipped_entities = 0;

@@ -108,6 +108,7 @@ void load_ui_texts_english()
     write_ui_text(txt_polygon, "Polygon");
     write_ui_text(txt_polygon_drawn_twice, "The same outline is drawn more than once");
     write_ui_text(txt_polygon_edges_cross, "The edges of the polygon cross or touch");
+    write_ui_text(txt_contours_cross_each_other, "Contours cross or touch one another");
     write_ui_text(txt_polygon_encloses_no_area, "The polygon encloses no area");
     write_ui_text(txt_polygon_not_closed, "The polygon is not closed! Try increasing DXF linking distance parameter.");
     write_ui_text(txt_polygons_circles, "Polygons, circles");

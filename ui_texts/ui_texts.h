@@ -82,6 +82,7 @@ inline char txt_clockwise[k_ui_text_capacity]{};
 inline char txt_color[k_ui_text_capacity]{};
 inline char txt_comment[k_ui_text_capacity]{};
 inline char txt_consider_all_layers[160]{};
+inline char txt_contours_cross_each_other[k_ui_text_capacity]{};
 inline char txt_current_version[112]{};
 inline char txt_customer[k_ui_text_capacity]{};
 inline char txt_cut_thickness[k_ui_text_capacity]{};

@@ -73,6 +73,21 @@ TEST(geometry_contour_set, contours_become_part_shapes) {
                                          {30 - 20 * std::sin(third), 30 - 20 * std::cos(third)}});
     for (size_t k = 0; k < 3; ++k) make_arc(three_arcs, k, 30, 30, 0);
     const t_shape hole_of_three_arcs = polygon_shape(three_arcs);
+    // The same hole as two arcs of a radius the file kept 1.5e-6 larger.
+    t_polygon two_arcs_off = make_polygon({{50.0000015, 30}, {9.9999985, 30}});
+    make_arc(two_arcs_off, 0, 30, 30, 0);
+    make_arc(two_arcs_off, 1, 30, 30, 0);
+    const t_shape hole_of_arcs_off = polygon_shape(two_arcs_off);
+    // A nut: a hexagon whose sides lie 6 from its centre, the circle inscribed in it reaching
+    // 1.31e-6 across them, and the thread's circle.
+    t_polygon hexagon(6);
+    for (size_t k = 0; k < 6; ++k) {
+        const double a = 0.2 + static_cast<double>(k) * 3.141592653589793 / 3.0;
+        hexagon.vertices[k].x = 200 + 6 / std::cos(3.141592653589793 / 6.0) * std::cos(a);
+        hexagon.vertices[k].y = 50 + 6 / std::cos(3.141592653589793 / 6.0) * std::sin(a);
+    }
+    hexagon.update_edges();
+    const t_shape nut = polygon_shape(hexagon);
     const t_shape square_hole = rectangle_shape(20, 20, 20, 20);
     const t_shape square_hole_five = polygon_shape(make_polygon({{40, 40}, {20, 40}, {20, 20}, {30, 20}, {40, 20}}));
     const std::vector<t_parts_case> cases = {
@@ -91,7 +106,11 @@ TEST(geometry_contour_set, contours_become_part_shapes) {
         {"circle touching the outline from inside", {big, circle_shape(5, 25, 5)}, 1, {{0, 1}}},
         {"circles touching within tolerance", {ring, circle_shape(1 + 5e-8, 0, 1)}, 1, {{0, 1}}},
         {"circles touching within six decimals' rounding", {ring, circle_shape(1 + 5e-7, 0, 1)}, 1, {{0, 1}}},
+        {"circles touching within two drawings' six decimals", {ring, circle_shape(1 + 1.9e-6, 0, 1)}, 1, {{0, 1}}},
         {"circles touching beyond tolerance", {ring, circle_shape(1 + 2e-6, 0, 1)}, 2, {{0}, {1}}},
+        // The nut's inscribed circle is its hole, the thread's a part of its own: one area, one part.
+        {"circle inscribed in a nut 1.31e-6 across its sides", {nut, circle_shape(200, 50, 6 + 1.31e-6),
+         circle_shape(200, 50, 4)}, 1, {{0, 1}, {2}}},
         {"circle alone", {hole_b}, 1, {{0}}},
         // Arcs as drawn, not their chords.
         {"island in a window of two half arcs", {frame_100, window_of_arcs, circle_shape(50, 50, 30)}, 1, {{0, 1}, {2}}},
@@ -110,6 +129,8 @@ TEST(geometry_contour_set, contours_become_part_shapes) {
         // Drawn again in another form: still one contour, the first drawn kept.
         {"hole drawn as a circle and as two arcs", {plate_60, hole_60, hole_of_arcs}, 1, {{0, 1}}},
         {"hole drawn as two arcs and as a circle", {plate_60, hole_of_arcs, hole_60}, 1, {{0, 1}}},
+        {"hole drawn as a circle and as two arcs 1.5e-6 larger", {plate_60, hole_60, hole_of_arcs_off}, 1, {{0, 1}}},
+        {"hole drawn as two arcs 1.5e-6 larger and as a circle", {plate_60, hole_of_arcs_off, hole_60}, 1, {{0, 1}}},
         {"hole drawn as two arcs and as three", {plate_60, hole_of_arcs, hole_of_three_arcs}, 1, {{0, 1}}},
         {"square hole drawn again with a vertex in the middle of a side",
          {plate_60, square_hole, square_hole_five}, 1, {{0, 1}}},

@@ -6,6 +6,7 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -102,12 +103,12 @@ TEST(outline_containment, shapes_follow_the_arcs) {
     }
 }
 
-// A regular hexagon on the circle of radius r about (cx, cy), its first vertex `beyond` outside
-// the circle, as a file's last digit may leave it.
-t_shape hexagon_on(double cx, double cy, double r, double beyond) {
+// A regular hexagon on the circle of radius r about (cx, cy), its first vertex (at `turn`
+// radians) `beyond` outside the circle, as a file's last digit may leave it.
+t_shape hexagon_on(double cx, double cy, double r, double beyond, double turn = 0.25) {
     t_polygon p(6);
     for (size_t k = 0; k < 6; ++k) {
-        const double a = 0.25 + static_cast<double>(k) * k_pi / 3.0;
+        const double a = turn + static_cast<double>(k) * k_pi / 3.0;
         const double at = k == 0 ? r + beyond : r;
         p.vertices[k].x = cx + at * std::cos(a);
         p.vertices[k].y = cy + at * std::sin(a);
@@ -144,6 +145,39 @@ TEST(outline_containment, touching_from_inside_within_six_decimals_is_inside) {
         {"triangle in the notch of an L",
          polygon_shape(make_polygon({{40, 20}, {40 + 4e-7, 60}, {100, 20 - 4e-7}})),
          polygon_shape(make_polygon({{0, 0}, {100, 0}, {100, 20}, {40, 20}, {40, 60}, {0, 60}})), false},
+    };
+    for (const t_shape_case& c : cases) {
+        EXPECT_EQ(shape_inside(c.inner, c.outer, k_containment_tolerance), c.inside) << c.name;
+        EXPECT_EQ(c.inner.is_inside(c.outer, k_containment_tolerance), c.inside) << c.name << " (is_inside)";
+    }
+}
+
+// A regular hexagon about (cx, cy) whose sides lie `apothem` from the centre, turned by `turn`
+// radians: a nut, drawn round the circle inscribed in it.
+t_shape nut_hexagon(double cx, double cy, double apothem, double turn) {
+    return hexagon_on(cx, cy, apothem / std::cos(k_pi / 6.0), 0.0, turn);
+}
+
+// Two drawings of one outline written with six decimals part by up to 1.91e-6 (a circle's
+// rounded centre and radius against a rounded vertex meant on it): an island inscribed in its
+// window, or the circle inscribed in a nut's hexagon, stays inside whichever way the digits
+// rounded. Two millionths is across.
+TEST(outline_containment, what_six_decimals_part_from_its_container_stays_inside) {
+    const std::vector<t_shape_case> cases = {
+        {"the nut's circle 1.31e-6 across its hexagon's sides", circle_shape(516.183474097, 329.044584229, 0.25 + 1.31e-6),
+         nut_hexagon(516.183474097, 329.044584229, 0.25, 0.3), true},
+        {"the nut's circle 1.9e-6 across its hexagon's sides", circle_shape(40, 30, 12 + 1.9e-6),
+         nut_hexagon(40, 30, 12, 1.1), true},
+        {"the nut's circle 2e-6 across its hexagon's sides", circle_shape(40, 30, 12 + 2e-6), nut_hexagon(40, 30, 12, 1.1),
+         false},
+        {"hexagon 1.9e-6 beyond the circle", hexagon_on(25, 30, 10, 1.9e-6), circle_shape(25, 30, 10), true},
+        {"circle 1.9e-6 over the bottom edge", circle_shape(50, 10 - 1.9e-6, 10), rectangle_shape(0, 0, 100, 60), true},
+        {"circle 1.9e-6 over a circle", circle_shape(30 + 1.9e-6, 30, 10), circle_shape(20, 30, 20), true},
+        {"hexagon 1.9e-6 beyond the window of arcs", hexagon_on(50, 50, 40, 1.9e-6), polygon_shape(window_of_arcs()),
+         true},
+        {"diamond with a corner 1.9e-6 over a square window's side",
+         polygon_shape(make_polygon({{50, 0 - 1.9e-6}, {100, 30}, {50, 60}, {0, 30}})), rectangle_shape(0, 0, 100, 60),
+         true},
     };
     for (const t_shape_case& c : cases) {
         EXPECT_EQ(shape_inside(c.inner, c.outer, k_containment_tolerance), c.inside) << c.name;
@@ -280,7 +314,7 @@ TEST(outline_containment, one_contour_drawn_again_in_another_form) {
         // Its vertices at 90, 210 and 330 degrees, 30 degrees from its extremes in x.
         {"a circle as three arcs and again moved by 1.005 tolerances, off at its extremes alone",
          polygon_shape(circle_of_arcs(50, 50, 40, 3, k_pi / 2)),
-         polygon_shape(circle_of_arcs(50 + 1.005 * k_size_tolerance, 50, 40, 3, k_pi / 2)), false},
+         polygon_shape(circle_of_arcs(50 + 1.005 * k_containment_tolerance, 50, 40, 3, k_pi / 2)), false},
         {"a square and one whose middle vertex stands 1e-5 off its side", polygon_shape(square),
          polygon_shape(square_with_middle_vertex(1e-5)), false},
         {"a square and one whose middle vertex stands 1e-5 inside", polygon_shape(square),
@@ -295,9 +329,10 @@ TEST(outline_containment, one_contour_drawn_again_in_another_form) {
          }()),
          false},
     };
+    // Within the tolerance the copy search takes.
     for (const t_shape_case& c : cases) {
-        EXPECT_EQ(same_contour(c.inner, c.outer, k_size_tolerance), c.inside) << c.name;
-        EXPECT_EQ(same_contour(c.outer, c.inner, k_size_tolerance), c.inside) << c.name << " (swapped)";
+        EXPECT_EQ(same_contour(c.inner, c.outer, k_containment_tolerance), c.inside) << c.name;
+        EXPECT_EQ(same_contour(c.outer, c.inner, k_containment_tolerance), c.inside) << c.name << " (swapped)";
         // The copy search finds the later of the two, whichever form comes first.
         for (const bool swapped : {false, true}) {
             const std::vector<const t_shape*> shapes = swapped ? std::vector<const t_shape*>{&c.outer, &c.inner}
@@ -310,10 +345,101 @@ TEST(outline_containment, one_contour_drawn_again_in_another_form) {
     }
 }
 
+// One outline drawn twice and written with six decimals, each drawing rounded its own way, is
+// one contour: a hole drawn as a circle and again as arcs whose radius the file keeps 1.5e-6
+// larger, or anything the rounding parts by up to 1.91e-6. Two and a half millionths apart are
+// two contours.
+TEST(outline_containment, one_outline_that_six_decimals_part_is_one_contour_drawn_twice) {
+    t_polygon arcs_off = make_polygon({{50.0000015, 30}, {9.9999985, 30}});
+    make_arc(arcs_off, 0, 30, 30, 0);
+    make_arc(arcs_off, 1, 30, 30, 0);
+    t_polygon square_off = make_polygon({{20, 20}, {40, 20}, {40, 40}, {20, 40}});
+    square_off.translate(1.3e-6, -1.3e-6);
+    const std::vector<t_shape_case> cases = {
+        {"a circle and two arcs of a radius 1.5e-6 larger", circle_shape(30, 30, 20), polygon_shape(arcs_off), true},
+        {"a circle and the same circle 1.9e-6 off", circle_shape(30, 30, 20), circle_shape(30 + 1.9e-6, 30, 20), true},
+        {"a square and the same square 1.3e-6 off in x and in y",
+         polygon_shape(make_polygon({{20, 20}, {40, 20}, {40, 40}, {20, 40}})), polygon_shape(square_off), true},
+        {"a circle and three arcs of a radius 1.9e-6 larger", circle_shape(50, 50, 40),
+         polygon_shape(circle_of_arcs(50, 50, 40 + 1.9e-6, 3, 0.3)), true},
+        {"a circle and three arcs of a radius 2.5e-6 larger", circle_shape(50, 50, 40),
+         polygon_shape(circle_of_arcs(50, 50, 40 + 2.5e-6, 3, 0.3)), false},
+        {"a circle and the same circle 2.5e-6 off", circle_shape(30, 30, 20), circle_shape(30 + 2.5e-6, 30, 20), false},
+    };
+    for (const t_shape_case& c : cases) {
+        const std::vector<const t_shape*> shapes{&c.outer, &c.inner};
+        const std::vector<t_outline_edges> edges{outline_edges_of(c.outer), outline_edges_of(c.inner)};
+        std::vector<uint8_t> copies;
+        EXPECT_EQ(mark_repeated_contours(shapes, edges, copies), c.inside ? 1 : 0) << c.name;
+        EXPECT_EQ(copies, (std::vector<uint8_t>{0, static_cast<uint8_t>(c.inside)})) << c.name;
+    }
+}
+
+// Parts laid out in columns share their left edges, a thousand to a column in a real drawing;
+// the copy search finds by the boxes' corners exactly the copies a search of every earlier
+// shape finds, wherever the corners fall: drawings of squares, circles and windows of two arcs
+// in columns, some drawn again (the same, or as arcs for a circle) a few tolerances off either
+// way or not at all, the copies anywhere in the list, far from the origin too.
+TEST(outline_containment, the_copy_search_in_columns_finds_what_a_search_of_every_pair_finds) {
+    const double d = k_containment_tolerance;
+    std::mt19937 rng(42);
+    int found_total = 0;
+    for (int drawing = 0; drawing < 20; ++drawing) {
+        const double origin = drawing % 2 ? 123456.789012 : 0.0;
+        std::uniform_int_distribution<int> kind(0, 2), coin(0, 1);
+        std::uniform_real_distribution<double> off(-2.5 * d, 2.5 * d);
+        std::vector<t_shape> shapes;
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 12; ++row) {
+                const double x = origin + column * 30.0, y = origin + row * 30.0;
+                const int k = kind(rng);
+                shapes.push_back(k == 0   ? rectangle_shape(x, y, 20, 20)
+                                 : k == 1 ? circle_shape(x + 10, y + 10, 10)
+                                          : polygon_shape(circle_of_arcs(x + 10, y + 10, 10, 2, 0.0)));
+            }
+        const size_t originals = shapes.size();
+        for (int again = 0; again < 30; ++again) {
+            const t_shape& first = shapes[std::uniform_int_distribution<size_t>(0, originals - 1)(rng)];
+            const double dx = coin(rng) ? off(rng) : 0.0, dy = coin(rng) ? off(rng) : 0.0;
+            t_shape copy = first;
+            if (copy.circle && coin(rng)) {
+                copy = polygon_shape(circle_of_arcs(first.circle->centre_x + dx, first.circle->centre_y + dy,
+                                                    first.circle->radius, 3, 0.5));
+            } else if (copy.circle) {
+                copy = circle_shape(first.circle->centre_x + dx, first.circle->centre_y + dy, first.circle->radius);
+            } else {
+                copy.polygon->translate(dx, dy);
+                copy.polygon->update_edges();
+            }
+            const size_t at = std::uniform_int_distribution<size_t>(0, shapes.size())(rng);
+            shapes.insert(shapes.begin() + static_cast<std::ptrdiff_t>(at), copy);
+        }
+        std::vector<const t_shape*> listed;
+        std::vector<t_outline_edges> edges;
+        for (const t_shape& shape : shapes) {
+            listed.push_back(&shape);
+            edges.push_back(outline_edges_of(shape));
+        }
+        std::vector<uint8_t> copies;
+        const int32_t found = mark_repeated_contours(listed, edges, copies);
+        // Every earlier shape that is not itself a copy, by the rule alone.
+        std::vector<uint8_t> every_pair(shapes.size(), 0);
+        for (size_t s = 0; s < shapes.size(); ++s)
+            for (size_t o = 0; o < s && !every_pair[s]; ++o)
+                every_pair[s] = !every_pair[o] && same_contour(shapes[s], shapes[o], d) ? 1 : 0;
+        EXPECT_EQ(copies, every_pair) << "seed 42, drawing " << drawing;
+        EXPECT_EQ(found, std::count(every_pair.begin(), every_pair.end(), 1)) << "seed 42, drawing " << drawing;
+        found_total += found;
+    }
+    // Copies were found, and not all that were drawn: the offsets straddle the tolerance.
+    EXPECT_GT(found_total, 100);
+    EXPECT_LT(found_total, 20 * 30);
+}
+
 // The copy search looks only at shapes whose boxes agree; it must answer as same_contour does
 // for every pair, one rounding either side of the tolerance included, far from the origin too.
 TEST(outline_containment, the_copy_search_answers_as_same_contour_at_the_bound) {
-    const double d = k_size_tolerance;
+    const double d = k_containment_tolerance;
     struct t_pair_case {
         std::string name;
         t_shape first;

@@ -8,10 +8,15 @@
 // Widened, they also hold bays and slot windows whose round ends are cut in two arcs at their extreme,
 // with squares level with it, and islands inscribed in round windows, their vertices written
 // with six decimals (on the circle to 1e-6).
+// Drawings whose every coordinate is written with six decimals (nuts in plates' holes with the
+// circle inscribed in each hexagon, holes drawn twice in two forms, islands inscribed in their
+// windows) are judged by the area their parts cover: no two parts cover one area, and together
+// they cover what was drawn.
 #include <gtest/gtest.h>
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 
@@ -195,13 +200,15 @@ void append_arc_points(std::vector<t_bpoint>& ring, double cx, double cy, double
             ring.push_back({cx + r * std::cos(k * k_flat_step), cy + r * std::sin(k * k_flat_step)});
 }
 
-t_bpolygon region_of(const t_contour_spec& c) {
+// A contour's region: a circle's ring from `circle_ring`, a polyline's vertices with the points
+// `arc_points` adds along each bulge's arc between them (about its centre, of its radius, from
+// its start direction through its sweep).
+template <class t_circle_ring, class t_arc_points>
+t_bpolygon region_through(const t_contour_spec& c, t_circle_ring circle_ring, t_arc_points arc_points) {
     t_bpolygon region;
     auto& ring = region.outer();
     if (c.circle) {
-        const double reach = (c.r + k_flat_clearance) / std::cos(k_flat_step / 2);
-        for (int k = 0; k < 720; ++k)
-            ring.push_back({c.cx + reach * std::cos(k * k_flat_step), c.cy + reach * std::sin(k * k_flat_step)});
+        circle_ring(ring);
     } else {
         const size_t n = c.points.size();
         for (size_t i = 0; i < n; ++i) {
@@ -213,13 +220,24 @@ t_bpolygon region_of(const t_contour_spec& c) {
             const double offset = chord * (1.0 - p.bulge * p.bulge) / (4.0 * p.bulge);
             const double cx = (p.x + q.x) / 2.0 - (q.y - p.y) / chord * offset;
             const double cy = (p.y + q.y) / 2.0 + (q.x - p.x) / chord * offset;
-            append_arc_points(ring, cx, cy, std::hypot(p.x - cx, p.y - cy), std::atan2(p.y - cy, p.x - cx),
-                              4.0 * std::atan(p.bulge));
+            arc_points(ring, cx, cy, std::hypot(p.x - cx, p.y - cy), std::atan2(p.y - cy, p.x - cx),
+                       4.0 * std::atan(p.bulge));
         }
     }
     ring.push_back(ring.front());
     bg::correct(region);
     return region;
+}
+
+t_bpolygon region_of(const t_contour_spec& c) {
+    return region_through(
+        c,
+        [&c](std::vector<t_bpoint>& ring) {
+            const double reach = (c.r + k_flat_clearance) / std::cos(k_flat_step / 2);
+            for (int k = 0; k < 720; ++k)
+                ring.push_back({c.cx + reach * std::cos(k * k_flat_step), c.cy + reach * std::sin(k * k_flat_step)});
+        },
+        append_arc_points);
 }
 
 // Regions that are one contour drawn twice: flattened from other vertices or forms, they differ
@@ -481,9 +499,12 @@ struct t_roads {
     int32_t copies_left_out = -1;
 };
 
-t_roads parts_of(const std::string& text, t_even_odd& judge) {
-    const auto key_of = [&judge](const t_shape& shape) { return judge.name_of(shape); };
-    t_roads roads;
+// The parts of the import and of OK over the loaded contours (as the shape editor's callers run
+// OK), each handed to `make` as its outline and holes; returns how many copies the import left
+// out.
+template <class t_part, class t_make>
+int32_t through_both_roads(const std::string& text, t_make make, std::vector<t_part>& imported,
+                           std::vector<t_part>& confirmed) {
     t_contour_set contours;
     t_dxf_importer importer;
     importer.linking_distance = 0.001;
@@ -493,24 +514,31 @@ t_roads parts_of(const std::string& text, t_even_odd& judge) {
                 t_shape outline;
                 if (part.is_circle) outline.circle = part.circle;
                 else outline.polygon = part.polygon;
-                std::vector<std::string> holes;
-                for (const t_hole& hole : part.holes) holes.push_back(key_of(hole.shape));
-                roads.imported.push_back(part_name(key_of(outline), holes));
+                std::vector<t_shape> holes;
+                for (const t_hole& hole : part.holes) holes.push_back(hole.shape);
+                imported.push_back(make(outline, holes));
             }
         add_dxf_contours(done.layers, contours);
     };
     import_dxf_shapes_from_memory(importer, text);
-    roads.copies_left_out = importer.repeated_contours;
-    // OK, as the shape editor's callers do it.
     build_containment_matrix(contours);
     contours.reset_used_flags();
     t_part_shape part;
     while (build_part_from_contours(contours, part)) {
-        std::vector<std::string> holes;
-        for (const t_shape& hole : *part.holes) holes.push_back(key_of(hole));
-        roads.confirmed.push_back(part_name(key_of(*part.main_shape), holes));
+        confirmed.push_back(make(*part.main_shape, *part.holes));
         part = t_part_shape{};
     }
+    return importer.repeated_contours;
+}
+
+t_roads parts_of(const std::string& text, t_even_odd& judge) {
+    const auto named = [&judge](const t_shape& outline, const std::vector<t_shape>& holes) {
+        std::vector<std::string> names;
+        for (const t_shape& hole : holes) names.push_back(judge.name_of(hole));
+        return part_name(judge.name_of(outline), names);
+    };
+    t_roads roads;
+    roads.copies_left_out = through_both_roads(text, named, roads.imported, roads.confirmed);
     std::sort(roads.imported.begin(), roads.imported.end());
     std::sort(roads.confirmed.begin(), roads.confirmed.end());
     return roads;
@@ -576,6 +604,192 @@ TEST(DrawnPartsProperty, VerticesLevelWithArcExtremesAndInscribedIslandsSplitAsT
     // The generator made what the property is about.
     EXPECT_GT(levelled, 10);
     EXPECT_GT(inscribed, 10);
+}
+
+// ---- drawings written with six decimals: no two parts of one area ----
+
+using t_bmulti = bg::model::multi_polygon<t_bpolygon>;
+
+// A contour's region as drawn, its arcs flattened through points on them at most 0.25 degrees
+// apart (inside the arc by at most 1e-5 of its radius).
+t_bpolygon flat_region_of(const t_contour_spec& c) {
+    constexpr double step = k_pi / 720;
+    return region_through(
+        c,
+        [&c](std::vector<t_bpoint>& ring) {
+            for (int k = 0; k < 1440; ++k) ring.push_back({c.cx + c.r * std::cos(k * step), c.cy + c.r * std::sin(k * step)});
+        },
+        [](std::vector<t_bpoint>& ring, double cx, double cy, double r, double from, double sweep) {
+            const int pieces = static_cast<int>(std::ceil(std::fabs(sweep) / step));
+            for (int k = 1; k < pieces; ++k)
+                ring.push_back({cx + r * std::cos(from + sweep * k / pieces), cy + r * std::sin(from + sweep * k / pieces)});
+        });
+}
+
+// A part the program made: the region of its outline less its holes.
+t_bmulti part_region(const t_shape& outline, const std::vector<t_shape>& holes) {
+    t_bmulti region{flat_region_of(spec_of(outline))};
+    for (const t_shape& hole : holes) {
+        t_bmulti less;
+        bg::difference(region, flat_region_of(spec_of(hole)), less);
+        region = less;
+    }
+    return region;
+}
+
+struct t_made_parts {
+    std::vector<t_bmulti> imported;
+    std::vector<t_bmulti> confirmed;
+    int32_t copies_left_out = -1;
+};
+
+t_made_parts made_parts(const std::string& text) {
+    t_made_parts made;
+    made.copies_left_out = through_both_roads(text, part_region, made.imported, made.confirmed);
+    return made;
+}
+
+// A drawing, every coordinate rounded to six decimals as a file keeps it (bulges, which are no
+// coordinates, in full), and what it was drawn to be: its parts, their area, the copies in it.
+struct t_rounded_drawing {
+    std::vector<t_contour_spec> contours;
+    int parts = 0;
+    int copies = 0;
+    double area = 0.0;
+};
+
+t_contour_spec rounded_circle(double cx, double cy, double r) {
+    return circle_spec(six_decimals(cx), six_decimals(cy), six_decimals(r));
+}
+
+// The circle as `count` arcs of a closed polyline from the direction `first`, counter-clockwise,
+// each vertex rounded on its own.
+t_contour_spec rounded_arcs(double cx, double cy, double r, int count, double first) {
+    t_contour_spec c;
+    for (int k = 0; k < count; ++k) {
+        const double a = first + 2.0 * k_pi * k / count;
+        c.points.push_back({six_decimals(cx + r * std::cos(a)), six_decimals(cy + r * std::sin(a)),
+                            std::tan(k_pi / (2.0 * count))});
+    }
+    return c;
+}
+
+// The circle as a CIRCLE or as two to four arcs.
+t_contour_spec rounded_round(std::mt19937& rng, double cx, double cy, double r) {
+    const int form = std::uniform_int_distribution<int>(1, 4)(rng);
+    if (form == 1) return rounded_circle(cx, cy, r);
+    return rounded_arcs(cx, cy, r, form, std::uniform_real_distribution<double>(0.0, 2.0 * k_pi)(rng));
+}
+
+// A regular hexagon on the circle about (cx, cy) of radius r, turned by `turn`, rounded.
+t_contour_spec rounded_hexagon(double cx, double cy, double r, double turn) {
+    t_contour_spec c;
+    for (int k = 0; k < 6; ++k)
+        c.points.push_back({six_decimals(cx + r * std::cos(turn + k * k_pi / 3)),
+                            six_decimals(cy + r * std::sin(turn + k * k_pi / 3))});
+    return c;
+}
+
+double hexagon_area(double r) { return 1.5 * std::sqrt(3.0) * r * r; }
+
+// A plate at (x, y), of sizes not round, with a round hole about its middle: what `kind` adds
+// in and around it.
+// 0 a nut in the hole: a hexagon, the circle inscribed in it and the thread's circle;
+// 1 the hole drawn twice, as a circle and again as arcs (or the other way round);
+// 2 a hexagon island inscribed in the hole.
+void add_rounded_plate(std::mt19937& rng, double x, double y, int kind, t_rounded_drawing& drawing) {
+    std::uniform_real_distribution<double> size(60.0, 90.0), unit(0.0, 1.0);
+    const double w = size(rng), h = size(rng);
+    const double cx = x + w / 2 + unit(rng), cy = y + h / 2 + unit(rng);
+    const double rh = std::min(w, h) / 2 - 5.0 - unit(rng) * 5.0;
+    t_contour_spec plate;
+    plate.points = {{six_decimals(x), six_decimals(y)}, {six_decimals(x + w), six_decimals(y)},
+                    {six_decimals(x + w), six_decimals(y + h)}, {six_decimals(x), six_decimals(y + h)}};
+    drawing.contours.push_back(plate);
+    drawing.area += w * h - k_pi * rh * rh;
+    ++drawing.parts;
+    const double turn = unit(rng) * k_pi;
+    if (kind == 1) {
+        t_contour_spec once = rounded_circle(cx, cy, rh);
+        t_contour_spec again = rounded_arcs(cx, cy, rh, std::uniform_int_distribution<int>(2, 4)(rng), turn);
+        if (unit(rng) < 0.5) std::swap(once, again);
+        drawing.contours.push_back(once);
+        drawing.contours.push_back(again);
+        ++drawing.copies;
+        return;
+    }
+    drawing.contours.push_back(rounded_round(rng, cx, cy, rh));
+    if (kind == 2) {
+        drawing.contours.push_back(rounded_hexagon(cx, cy, rh, turn));
+        drawing.area += hexagon_area(rh);
+        ++drawing.parts;
+        return;
+    }
+    // The nut and its inscribed circle, its centre drawn again by the circle's own numbers.
+    const double r = rh * (0.5 + 0.2 * unit(rng)), apothem = r * std::cos(k_pi / 6), thread = apothem * 0.6;
+    drawing.contours.push_back(rounded_hexagon(cx, cy, r, turn));
+    drawing.contours.push_back(rounded_round(rng, cx, cy, apothem));
+    drawing.contours.push_back(rounded_circle(cx, cy, thread));
+    drawing.area += hexagon_area(r) - k_pi * apothem * apothem + k_pi * thread * thread;
+    drawing.parts += 2;
+}
+
+// The parts' regions: how much two of them cover alike (the largest share of the smaller), and
+// their area in all.
+struct t_cover {
+    double overlap_share = 0.0;
+    double area = 0.0;
+};
+
+t_cover cover_of(const std::vector<t_bmulti>& parts) {
+    t_cover cover;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        cover.area += bg::area(parts[i]);
+        for (size_t j = 0; j < i; ++j) {
+            t_bmulti both;
+            bg::intersection(parts[i], parts[j], both);
+            const double smaller = std::min(bg::area(parts[i]), bg::area(parts[j]));
+            cover.overlap_share = std::max(cover.overlap_share, bg::area(both) / smaller);
+        }
+    }
+    return cover;
+}
+
+// A file written with six decimals parts two drawings of one outline by up to 1.91e-6 (a rounded
+// circle against rounded vertices meant on it): a nut's inscribed circle may stand out of its
+// hexagon, a hole drawn twice part from itself, an island's vertices lie beyond its window, by
+// that much. None of it may make two parts of one area: the import and OK both make parts that
+// cover no area twice (Boost.Geometry's intersection of every two), and together cover what was
+// drawn, each copy once.
+TEST(DrawnPartsProperty, DrawingsWrittenWithSixDecimalsMakeNoTwoPartsOfOneArea) {
+    const unsigned seed = 42;
+    std::mt19937 rng(seed);
+    int kinds[3] = {0, 0, 0};
+    for (int d = 0; d < 60; ++d) {
+        t_rounded_drawing drawing;
+        const int plates = std::uniform_int_distribution<int>(1, 4)(rng);
+        for (int k = 0; k < plates; ++k) {
+            const int kind = std::uniform_int_distribution<int>(0, 2)(rng);
+            ++kinds[kind];
+            const double x = 200.0 * k + std::uniform_real_distribution<double>(0.0, 50.0)(rng);
+            const double y = std::uniform_real_distribution<double>(-500.0, 500.0)(rng);
+            add_rounded_plate(rng, x, y, kind, drawing);
+        }
+        std::string entities;
+        for (const t_contour_spec& c : drawing.contours) entities += dxf_of(c);
+        const t_made_parts made = made_parts(dxf_test::drawing(entities));
+        EXPECT_EQ(made.copies_left_out, drawing.copies) << "seed " << seed << ", drawing " << d;
+        for (const auto& [road, parts] : {std::pair{"import", &made.imported}, std::pair{"OK", &made.confirmed}}) {
+            const t_cover cover = cover_of(*parts);
+            EXPECT_EQ(static_cast<int>(parts->size()), drawing.parts) << road << ", seed " << seed << ", drawing " << d;
+            EXPECT_LT(cover.overlap_share, 1e-6) << road << ", seed " << seed << ", drawing " << d;
+            EXPECT_NEAR(cover.area, drawing.area, 1e-4 * drawing.area) << road << ", seed " << seed << ", drawing " << d;
+        }
+    }
+    // The generator made what the property is about.
+    EXPECT_GT(kinds[0], 20);
+    EXPECT_GT(kinds[1], 20);
+    EXPECT_GT(kinds[2], 20);
 }
 
 }  // namespace

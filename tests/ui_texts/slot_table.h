@@ -46,6 +46,7 @@ inline constexpr std::array k_slot_rows = {
     VELMORA_SLOT_ROW(txt_color, 352, "Color"),
     VELMORA_SLOT_ROW(txt_comment, 352, "Comment"),
     VELMORA_SLOT_ROW(txt_consider_all_layers, 160, "Consider entities from all layers"),
+    VELMORA_SLOT_ROW(txt_contours_cross_each_other, 352, "Contours cross or touch one another"),
     VELMORA_SLOT_ROW(txt_current_version, 112, "Current version"),
     VELMORA_SLOT_ROW(txt_customer, 352, "Customer"),
     VELMORA_SLOT_ROW(txt_cut_thickness, 352, "Cut thickness"),

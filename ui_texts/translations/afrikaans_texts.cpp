@@ -106,6 +106,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_pieces_caps, "PARTS");
     write_ui_text(txt_polygon, "Veelhoek");
     write_ui_text(txt_polygon_edges_cross, "Die veelhoek se sye kruis of raak mekaar");
+    write_ui_text(txt_contours_cross_each_other, "Buitelyne kruis of raak mekaar");
     write_ui_text(txt_polygon_drawn_twice, "Dieselfde buitelyn is meer as een keer geteken");
     write_ui_text(txt_polygon_encloses_no_area, "Die veelhoek omsluit geen oppervlakte nie");
     write_ui_text(txt_polygon_not_closed, "Die veelhoek is nie gesluit nie! Probeer om die DXF-koppelafstand te vergroot.");

@@ -105,6 +105,7 @@ void load_ui_texts_albanian()
     write_ui_text(txt_pieces_caps, "PJESËT");
     write_ui_text(txt_polygon, "Shumëkëndësh");
     write_ui_text(txt_polygon_edges_cross, "Brinjët e shumëkëndëshit kryqëzohen ose prekin njëra-tjetrën");
+    write_ui_text(txt_contours_cross_each_other, "Konturet kryqëzohen ose prekin njëri-tjetrin");
     write_ui_text(txt_polygon_drawn_twice, "I njëjti kontur është vizatuar më shumë se një herë");
     write_ui_text(txt_polygon_encloses_no_area, "Shumëkëndëshi nuk mbyll asnjë sipërfaqe");
     write_ui_text(txt_polygon_not_closed, "Shumëkëndëshi nuk është i mbyllur! Rritni distancën e lidhjes DXF.");

@@ -106,6 +106,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_pieces_caps, "القطع");
     write_ui_text(txt_polygon, "مضلع");
     write_ui_text(txt_polygon_edges_cross, "أضلاع المضلع تتقاطع أو تتلامس");
+    write_ui_text(txt_contours_cross_each_other, "المخططات تتقاطع أو تتلامس");
     write_ui_text(txt_polygon_drawn_twice, "رُسم المخطط نفسه أكثر من مرة");
     write_ui_text(txt_polygon_encloses_no_area, "المضلع لا يحيط بأي مساحة");
     write_ui_text(txt_polygon_not_closed, "الشكل غير مغلق حاول زيادة عامل مسافة ربط الـ DXF.");

@@ -106,6 +106,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_pieces_caps, "ДЕТАЙЛИ");
     write_ui_text(txt_polygon, "Многоъгълник");
     write_ui_text(txt_polygon_edges_cross, "Страните на многоъгълника се пресичат или допират");
+    write_ui_text(txt_contours_cross_each_other, "Контури се пресичат или допират помежду си");
     write_ui_text(txt_polygon_drawn_twice, "Един и същ контур е начертан повече от веднъж");
     write_ui_text(txt_polygon_encloses_no_area, "Многоъгълникът не обхваща площ");
     write_ui_text(txt_polygon_not_closed, "Многоъгълникът не е затворен! Увеличете параметъра за разстояние на свързване (DXF).");

@@ -109,6 +109,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_pieces_caps, "部件");
     write_ui_text(txt_polygon, "多边形");
     write_ui_text(txt_polygon_edges_cross, "多边形的边相交或接触");
+    write_ui_text(txt_contours_cross_each_other, "轮廓相互相交或接触");
     write_ui_text(txt_polygon_drawn_twice, "同一轮廓被绘制了多次");
     write_ui_text(txt_polygon_encloses_no_area, "多边形没有围成面积");
     write_ui_text(txt_polygon_not_closed, "多边形未闭合！请尝试增大 DXF 连接距离参数。");

@@ -109,6 +109,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_pieces_caps, "部件");
     write_ui_text(txt_polygon, "多邊形");
     write_ui_text(txt_polygon_edges_cross, "多邊形的邊相交或接觸");
+    write_ui_text(txt_contours_cross_each_other, "輪廓相互相交或接觸");
     write_ui_text(txt_polygon_drawn_twice, "同一輪廓被繪製了多次");
     write_ui_text(txt_polygon_encloses_no_area, "多邊形沒有圍成面積");
     write_ui_text(txt_polygon_not_closed, "多邊形未閉合！請嘗試增大 DXF 連接距離參數。");

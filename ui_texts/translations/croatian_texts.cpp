@@ -106,6 +106,7 @@ void load_ui_texts_croatian()
     write_ui_text(txt_pieces_caps, "KOMADI");
     write_ui_text(txt_polygon, "Poligon");
     write_ui_text(txt_polygon_edges_cross, "Stranice poligona se sijeku ili dodiruju");
+    write_ui_text(txt_contours_cross_each_other, "Obrisi se sijeku ili dodiruju");
     write_ui_text(txt_polygon_drawn_twice, "Isti obris nacrtan je više puta");
     write_ui_text(txt_polygon_encloses_no_area, "Poligon ne zatvara površinu");
     write_ui_text(txt_polygon_not_closed, "Poligon nije zatvoren! Pokušajte povećati DXF udaljenost spajanja.");

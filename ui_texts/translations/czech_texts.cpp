@@ -106,6 +106,7 @@ void load_ui_texts_czech()
     write_ui_text(txt_pieces_caps, "KUSY");
     write_ui_text(txt_polygon, "Polygon");
     write_ui_text(txt_polygon_edges_cross, "Hrany mnohoúhelníku se kříží nebo dotýkají");
+    write_ui_text(txt_contours_cross_each_other, "Obrysy se navzájem kříží nebo dotýkají");
     write_ui_text(txt_polygon_drawn_twice, "Stejný obrys je nakreslen vícekrát");
     write_ui_text(txt_polygon_encloses_no_area, "Mnohoúhelník neuzavírá žádnou plochu");
     write_ui_text(txt_polygon_not_closed, "Mnohoúhelník není uzavřen! Zkuste zvýšit parametr DXF linking distance.");

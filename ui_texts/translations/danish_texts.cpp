@@ -107,6 +107,7 @@ void load_ui_texts_danish()
     write_ui_text(txt_pieces_caps, "STYKKER");
     write_ui_text(txt_polygon, "Polygon");
     write_ui_text(txt_polygon_edges_cross, "Polygonens kanter krydser eller berører hinanden");
+    write_ui_text(txt_contours_cross_each_other, "Konturer krydser eller berører hinanden");
     write_ui_text(txt_polygon_drawn_twice, "Den samme kontur er tegnet mere end én gang");
     write_ui_text(txt_polygon_encloses_no_area, "Polygonen omslutter intet areal");
     write_ui_text(txt_polygon_not_closed, "Polygonen er ikke lukket! Prøv at øge DXF-forbindelsesafstanden.");

@@ -108,6 +108,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_pieces_caps, "STUKKEN");
     write_ui_text(txt_polygon, "Veelhoek");
     write_ui_text(txt_polygon_edges_cross, "De zijden van de veelhoek snijden of raken elkaar");
+    write_ui_text(txt_contours_cross_each_other, "Contouren snijden of raken elkaar");
     write_ui_text(txt_polygon_drawn_twice, "Dezelfde contour is meer dan eens getekend");
     write_ui_text(txt_polygon_encloses_no_area, "De veelhoek omsluit geen oppervlakte");
     write_ui_text(txt_polygon_not_closed, "De veelhoek is niet gesloten! Probeer de parameter DXF-verbindingsafstand te vergroten.");

@@ -106,6 +106,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_pieces_caps, "PARTS");
     write_ui_text(txt_polygon, "Polygon");
     write_ui_text(txt_polygon_edges_cross, "Hulknurga servad lõikuvad või puutuvad kokku");
+    write_ui_text(txt_contours_cross_each_other, "Kontuurid lõikuvad või puutuvad üksteisega kokku");
     write_ui_text(txt_polygon_drawn_twice, "Sama kontuur on joonistatud rohkem kui üks kord");
     write_ui_text(txt_polygon_encloses_no_area, "Hulknurk ei piira pindala");
     write_ui_text(txt_polygon_not_closed, "Polügoon pole suletud! Proovige suurendada parameetrit DXF-i ühendamiskaugus.");

@@ -103,6 +103,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_pieces_caps, "KAPPALEET");
     write_ui_text(txt_polygon, "Polygon");
     write_ui_text(txt_polygon_edges_cross, "Monikulmion sivut leikkaavat tai koskettavat toisiaan");
+    write_ui_text(txt_contours_cross_each_other, "Eri ääriviivat leikkaavat tai koskettavat toisiaan");
     write_ui_text(txt_polygon_drawn_twice, "Sama ääriviiva on piirretty useammin kuin kerran");
     write_ui_text(txt_polygon_encloses_no_area, "Monikulmio ei rajaa pinta-alaa");
     write_ui_text(txt_polygon_not_closed, "Monikulmio ei ole suljettu! Kokeile suurentaa DXF:n yhdistämisetäisyyttä.");

@@ -103,6 +103,7 @@ void load_ui_texts_french()
     write_ui_text(txt_pieces_caps, "PIÈCES");
     write_ui_text(txt_polygon, "Polygone");
     write_ui_text(txt_polygon_edges_cross, "Les bords du polygone se croisent ou se touchent");
+    write_ui_text(txt_contours_cross_each_other, "Des contours se croisent ou se touchent");
     write_ui_text(txt_polygon_drawn_twice, "Le même contour est dessiné plus d'une fois");
     write_ui_text(txt_polygon_encloses_no_area, "Le polygone n'entoure aucune surface");
     write_ui_text(txt_polygon_not_closed, "Le polygone n'est pas fermé ! Essayez d'augmenter la distance de liaison DXF.");

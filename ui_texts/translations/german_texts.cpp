@@ -103,6 +103,7 @@ void load_ui_texts_german()
     write_ui_text(txt_pieces_caps, "TEILE");
     write_ui_text(txt_polygon, "Polygon");
     write_ui_text(txt_polygon_edges_cross, "Die Kanten des Polygons kreuzen oder berühren sich");
+    write_ui_text(txt_contours_cross_each_other, "Konturen kreuzen oder berühren einander");
     write_ui_text(txt_polygon_drawn_twice, "Dieselbe Kontur ist mehr als einmal gezeichnet");
     write_ui_text(txt_polygon_encloses_no_area, "Das Polygon umschließt keine Fläche");
     write_ui_text(txt_polygon_not_closed, "Das Polygon ist nicht geschlossen! Erhöhen Sie den DXF-Verbindungsabstand.");

@@ -104,6 +104,7 @@ void load_ui_texts_greek()
     write_ui_text(txt_pieces_caps, "ΤΕΜΑΧΙΑ");
     write_ui_text(txt_polygon, "Πολύγωνο");
     write_ui_text(txt_polygon_edges_cross, "Οι πλευρές του πολυγώνου τέμνονται ή εφάπτονται");
+    write_ui_text(txt_contours_cross_each_other, "Περιγράμματα τέμνονται ή εφάπτονται μεταξύ τους");
     write_ui_text(txt_polygon_drawn_twice, "Το ίδιο περίγραμμα έχει σχεδιαστεί περισσότερες από μία φορές");
     write_ui_text(txt_polygon_encloses_no_area, "Το πολύγωνο δεν περικλείει εμβαδόν");
     write_ui_text(txt_polygon_not_closed, "Το πολύγωνο δεν είναι κλειστό! Δοκιμάστε να αυξήσετε την απόσταση σύνδεσης DXF.");

@@ -104,6 +104,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_pieces_caps, "टुकड़े");
     write_ui_text(txt_polygon, "बहुभुज");
     write_ui_text(txt_polygon_edges_cross, "बहुभुज की भुजाएं आपस में कटती या छूती हैं");
+    write_ui_text(txt_contours_cross_each_other, "रूपरेखाएं आपस में कटती या छूती हैं");
     write_ui_text(txt_polygon_drawn_twice, "एक ही रूपरेखा एक से अधिक बार बनाई गई है");
     write_ui_text(txt_polygon_encloses_no_area, "बहुभुज कोई क्षेत्रफल नहीं घेरता");
     write_ui_text(txt_polygon_not_closed, "बहुभुज बंद नहीं है! DXF जोड़ने की दूरी का पैरामीटर बढ़ाकर देखें।");

@@ -103,6 +103,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_pieces_caps, "DARABOK");
     write_ui_text(txt_polygon, "Sokszög");
     write_ui_text(txt_polygon_edges_cross, "A sokszög oldalai metszik vagy érintik egymást");
+    write_ui_text(txt_contours_cross_each_other, "Körvonalak metszik vagy érintik egymást");
     write_ui_text(txt_polygon_drawn_twice, "Ugyanaz a körvonal többször is meg van rajzolva");
     write_ui_text(txt_polygon_encloses_no_area, "A sokszög nem zár körül területet");
     write_ui_text(txt_polygon_not_closed, "A sokszög nem zárt! Próbálja növelni a DXF összekötési távolság paramétert.");

@@ -103,6 +103,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_pieces_caps, "POTONGAN");
     write_ui_text(txt_polygon, "Poligon");
     write_ui_text(txt_polygon_edges_cross, "Sisi-sisi poligon saling berpotongan atau bersentuhan");
+    write_ui_text(txt_contours_cross_each_other, "Garis luar saling berpotongan atau bersentuhan");
     write_ui_text(txt_polygon_drawn_twice, "Garis luar yang sama digambar lebih dari sekali");
     write_ui_text(txt_polygon_encloses_no_area, "Poligon tidak melingkupi luas apa pun");
     write_ui_text(txt_polygon_not_closed, "Poligon tidak tertutup! Coba perbesar parameter jarak penghubung DXF.");

@@ -103,6 +103,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_pieces_caps, "PEZZI");
     write_ui_text(txt_polygon, "Poligono");
     write_ui_text(txt_polygon_edges_cross, "I lati del poligono si incrociano o si toccano");
+    write_ui_text(txt_contours_cross_each_other, "Dei contorni si incrociano o si toccano");
     write_ui_text(txt_polygon_drawn_twice, "Lo stesso contorno è disegnato ripetutamente");
     write_ui_text(txt_polygon_encloses_no_area, "Il poligono non racchiude alcuna area");
     write_ui_text(txt_polygon_not_closed, "Il poligono non è chiuso! Provare ad aumentare la distanza di collegamento DXF.");

@@ -103,6 +103,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_pieces_caps, "부품");
     write_ui_text(txt_polygon, "다각형");
     write_ui_text(txt_polygon_edges_cross, "다각형의 변이 서로 교차하거나 닿습니다");
+    write_ui_text(txt_contours_cross_each_other, "윤곽선이 서로 교차하거나 닿습니다");
     write_ui_text(txt_polygon_drawn_twice, "같은 윤곽선이 두 번 이상 그려져 있습니다");
     write_ui_text(txt_polygon_encloses_no_area, "다각형이 면적을 둘러싸지 않습니다");
     write_ui_text(txt_polygon_not_closed, "다각형이 닫혀 있지 않습니다! DXF 연결 거리 매개변수를 늘려 보십시오.");

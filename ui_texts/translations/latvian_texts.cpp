@@ -103,6 +103,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_pieces_caps, "DETAĻAS");
     write_ui_text(txt_polygon, "Daudzstūris");
     write_ui_text(txt_polygon_edges_cross, "Daudzstūra malas krustojas vai saskaras");
+    write_ui_text(txt_contours_cross_each_other, "Kontūras krustojas vai saskaras savā starpā");
     write_ui_text(txt_polygon_drawn_twice, "Viena un tā pati kontūra ir uzzīmēta vairāk nekā vienu reizi");
     write_ui_text(txt_polygon_encloses_no_area, "Daudzstūris neietver laukumu");
     write_ui_text(txt_polygon_not_closed, "Daudzstūris nav noslēgts! Mēģiniet palielināt DXF savienošanas attāluma parametru.");

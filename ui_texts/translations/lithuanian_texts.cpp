@@ -103,6 +103,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_pieces_caps, "DALYS");
     write_ui_text(txt_polygon, "Daugiakampis");
     write_ui_text(txt_polygon_edges_cross, "Daugiakampio kraštinės kertasi arba liečiasi");
+    write_ui_text(txt_contours_cross_each_other, "Kontūrai kertasi arba liečiasi tarpusavyje");
     write_ui_text(txt_polygon_drawn_twice, "Tas pats kontūras nubrėžtas daugiau nei vieną kartą");
     write_ui_text(txt_polygon_encloses_no_area, "Daugiakampis neapima jokio ploto");
     write_ui_text(txt_polygon_not_closed, "Daugiakampis neuždarytas! Padidinkite DXF jungimo atstumo parametrą.");

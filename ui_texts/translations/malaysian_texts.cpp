@@ -103,6 +103,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_pieces_caps, "PIECES");
     write_ui_text(txt_polygon, "Poligon");
     write_ui_text(txt_polygon_edges_cross, "Sisi poligon bersilang atau bersentuhan");
+    write_ui_text(txt_contours_cross_each_other, "Garis luar bersilang atau bersentuhan antara satu sama lain");
     write_ui_text(txt_polygon_drawn_twice, "Garis luar yang sama dilukis lebih daripada sekali");
     write_ui_text(txt_polygon_encloses_no_area, "Poligon tidak melingkungi sebarang luas");
     write_ui_text(txt_polygon_not_closed, "Poligon tidak tertutup! Cuba tingkatkan parameter jarak sambungan DXF.");

@@ -103,6 +103,7 @@ void load_ui_texts_norwegian()
     write_ui_text(txt_pieces_caps, "DELER");
     write_ui_text(txt_polygon, "Polygon");
     write_ui_text(txt_polygon_edges_cross, "Polygonets kanter krysser eller berører hverandre");
+    write_ui_text(txt_contours_cross_each_other, "Konturer krysser eller berører hverandre");
     write_ui_text(txt_polygon_drawn_twice, "Den samme konturen er tegnet mer enn en gang");
     write_ui_text(txt_polygon_encloses_no_area, "Polygonet omslutter ikke noe areal");
     write_ui_text(txt_polygon_not_closed, "Polygonet er ikke lukket! Prøv å øke parameteren DXF-koblingsavstand.");

@@ -103,6 +103,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_pieces_caps, "ELEMENTY");
     write_ui_text(txt_polygon, "Wielokąt");
     write_ui_text(txt_polygon_edges_cross, "Boki wielokąta przecinają się lub stykają");
+    write_ui_text(txt_contours_cross_each_other, "Kontury przecinają się lub stykają ze sobą");
     write_ui_text(txt_polygon_drawn_twice, "Ten sam kontur jest narysowany więcej niż raz");
     write_ui_text(txt_polygon_encloses_no_area, "Wielokąt nie obejmuje żadnego pola");
     write_ui_text(txt_polygon_not_closed, "Wielokąt nie jest zamknięty! Zwiększ parametr odległości łączenia DXF.");

@@ -103,6 +103,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_pieces_caps, "PEÇAS");
     write_ui_text(txt_polygon, "Polígono");
     write_ui_text(txt_polygon_edges_cross, "Os lados do polígono cruzam-se ou tocam-se");
+    write_ui_text(txt_contours_cross_each_other, "Contornos cruzam-se ou tocam-se entre si");
     write_ui_text(txt_polygon_drawn_twice, "O mesmo contorno está desenhado mais de uma vez");
     write_ui_text(txt_polygon_encloses_no_area, "O polígono não delimita nenhuma área");
     write_ui_text(txt_polygon_not_closed, "O polígono não está fechado! Tente aumentar o parâmetro Distância de ligação DXF.");

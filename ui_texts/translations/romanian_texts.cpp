@@ -107,6 +107,7 @@ void load_ui_texts_romanian()
     write_ui_text(txt_pieces_caps, "PIESE");
     write_ui_text(txt_polygon, "Poligon");
     write_ui_text(txt_polygon_edges_cross, "Laturile poligonului se intersectează sau se ating");
+    write_ui_text(txt_contours_cross_each_other, "Contururi se intersectează sau se ating între ele");
     write_ui_text(txt_polygon_drawn_twice, "Același contur este desenat de mai multe ori");
     write_ui_text(txt_polygon_encloses_no_area, "Poligonul nu delimitează nicio suprafață");
     write_ui_text(txt_polygon_not_closed, "Poligon deschis. Incercați să creșteți distanța de legare a DXF.");

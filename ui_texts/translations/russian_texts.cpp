@@ -103,6 +103,7 @@ void load_ui_texts_russian()
     write_ui_text(txt_pieces_caps, "ЗАКАЗ");
     write_ui_text(txt_polygon, "Полигон");
     write_ui_text(txt_polygon_edges_cross, "Стороны многоугольника пересекаются или касаются");
+    write_ui_text(txt_contours_cross_each_other, "Контуры пересекаются или касаются друг друга");
     write_ui_text(txt_polygon_drawn_twice, "Один и тот же контур нарисован более одного раза");
     write_ui_text(txt_polygon_encloses_no_area, "Многоугольник не ограничивает площадь");
     write_ui_text(txt_polygon_not_closed, "Полигон не закрыт! Попробуйте увеличить параметр DXF linking distance.");

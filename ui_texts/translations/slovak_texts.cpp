@@ -103,6 +103,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_pieces_caps, "DIELY");
     write_ui_text(txt_polygon, "Polygon");
     write_ui_text(txt_polygon_edges_cross, "Strany mnohouholníka sa pretínajú alebo dotýkajú");
+    write_ui_text(txt_contours_cross_each_other, "Obrysy sa navzájom pretínajú alebo dotýkajú");
     write_ui_text(txt_polygon_drawn_twice, "Rovnaký obrys je nakreslený viackrát");
     write_ui_text(txt_polygon_encloses_no_area, "Mnohouholník neohraničuje žiadnu plochu");
     write_ui_text(txt_polygon_not_closed, "Polygón nie je uzavretý! Skúste zväčšiť parameter DXF linking distance.");

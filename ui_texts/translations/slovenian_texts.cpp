@@ -107,6 +107,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_pieces_caps, "DELI");
     write_ui_text(txt_polygon, "Poligon");
     write_ui_text(txt_polygon_edges_cross, "Stranice mnogokotnika se sekajo ali dotikajo");
+    write_ui_text(txt_contours_cross_each_other, "Obrisi se med seboj sekajo ali dotikajo");
     write_ui_text(txt_polygon_drawn_twice, "Isti obris je narisan večkrat");
     write_ui_text(txt_polygon_encloses_no_area, "Mnogokotnik ne oklepa ploščine");
     write_ui_text(txt_polygon_not_closed, "Poligon ni zaprt! Poskusite povečati parameter povezovalne razdalje DXF.");

@@ -106,6 +106,7 @@ void load_ui_texts_spanish()
     write_ui_text(txt_pieces_caps, "PARTES");
     write_ui_text(txt_polygon, "Polígono");
     write_ui_text(txt_polygon_edges_cross, "Los lados del polígono se cruzan o se tocan");
+    write_ui_text(txt_contours_cross_each_other, "Hay contornos que se cruzan o se tocan entre sí");
     write_ui_text(txt_polygon_drawn_twice, "El mismo contorno está dibujado más de una vez");
     write_ui_text(txt_polygon_encloses_no_area, "El polígono no encierra ninguna superficie");
     write_ui_text(txt_polygon_not_closed, "¡El polígono no está cerrado! Intente aumentar el parámetro Distancia de enlace DXF.");

@@ -103,6 +103,7 @@ void load_ui_texts_swedish()
     write_ui_text(txt_pieces_caps, "DELAR");
     write_ui_text(txt_polygon, "Polygon");
     write_ui_text(txt_polygon_edges_cross, "Polygonens kanter korsar eller rör varandra");
+    write_ui_text(txt_contours_cross_each_other, "Konturer korsar eller rör varandra");
     write_ui_text(txt_polygon_drawn_twice, "Samma kontur är ritad mer än en gång");
     write_ui_text(txt_polygon_encloses_no_area, "Polygonen omsluter ingen yta");
     write_ui_text(txt_polygon_not_closed, "Polygonen är inte stängd! Försök att öka parametern DXF-länkavstånd.");

@@ -103,6 +103,7 @@ void load_ui_texts_thai()
     write_ui_text(txt_pieces_caps, "ชิ้น");
     write_ui_text(txt_polygon, "รูปหลายเหลี่ยม");
     write_ui_text(txt_polygon_edges_cross, "ด้านของรูปหลายเหลี่ยมตัดกันหรือสัมผัสกัน");
+    write_ui_text(txt_contours_cross_each_other, "เส้นขอบตัดกันหรือสัมผัสกัน");
     write_ui_text(txt_polygon_drawn_twice, "เส้นขอบเดียวกันถูกวาดมากกว่าหนึ่งครั้ง");
     write_ui_text(txt_polygon_encloses_no_area, "รูปหลายเหลี่ยมไม่ได้ล้อมรอบพื้นที่ใด");
     write_ui_text(txt_polygon_not_closed, "รูปหลายเหลี่ยมไม่ปิด! ลองเพิ่มพารามิเตอร์ ระยะทางเชื่อมโยง DXF");

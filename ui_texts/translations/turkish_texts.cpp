@@ -103,6 +103,7 @@ void load_ui_texts_turkish()
     write_ui_text(txt_pieces_caps, "PARÇA");
     write_ui_text(txt_polygon, "Çokgen");
     write_ui_text(txt_polygon_edges_cross, "Çokgenin kenarları kesişiyor veya birbirine değiyor");
+    write_ui_text(txt_contours_cross_each_other, "Dış hatlar birbirini kesiyor veya birbirine değiyor");
     write_ui_text(txt_polygon_drawn_twice, "Aynı dış hat birden fazla kez çizilmiş");
     write_ui_text(txt_polygon_encloses_no_area, "Çokgen bir alan çevrelemiyor");
     write_ui_text(txt_polygon_not_closed, "Çokgen kapalı değil! DXF bağlantı mesafesi parametresini artırmayı deneyin.");

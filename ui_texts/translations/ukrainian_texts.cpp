@@ -103,6 +103,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_pieces_caps, "ЗАМОВЛЕННЯ");
     write_ui_text(txt_polygon, "Полігон");
     write_ui_text(txt_polygon_edges_cross, "Сторони многокутника перетинаються або торкаються");
+    write_ui_text(txt_contours_cross_each_other, "Контури перетинаються або торкаються один одного");
     write_ui_text(txt_polygon_drawn_twice, "Той самий контур намальовано більше одного разу");
     write_ui_text(txt_polygon_encloses_no_area, "Многокутник не обмежує площі");
     write_ui_text(txt_polygon_not_closed, "Полігон не закритий! Спробуйте збільшити параметр DXF відстань зв'язку.");

@@ -103,6 +103,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_pieces_caps, "MẢNH CẮT");
     write_ui_text(txt_polygon, "Đa giác");
     write_ui_text(txt_polygon_edges_cross, "Các cạnh của đa giác cắt nhau hoặc chạm nhau");
+    write_ui_text(txt_contours_cross_each_other, "Các đường viền cắt nhau hoặc chạm nhau");
     write_ui_text(txt_polygon_drawn_twice, "Cùng một đường viền được vẽ nhiều hơn một lần");
     write_ui_text(txt_polygon_encloses_no_area, "Đa giác không bao quanh diện tích nào");
     write_ui_text(txt_polygon_not_closed, "Đường bao mảnh cắt không được khép kín! Hãy thử tăng tham số khoảng cách liên kết DXF.");

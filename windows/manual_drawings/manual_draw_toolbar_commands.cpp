@@ -73,6 +73,8 @@ void t_manual_draw_shapes_window::load_file(const std::string& path)
         show_message(result.repeated_contours, txt_info);
     if (!result.crossing_contours.empty())
         show_message(result.crossing_contours, txt_info);
+    if (!result.contours_meeting.empty())
+        show_message(result.contours_meeting, txt_info);
     if (!result.skipped.empty())
         show_message(result.skipped, txt_info);
 }

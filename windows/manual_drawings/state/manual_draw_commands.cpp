@@ -139,8 +139,12 @@ std::string cannot_open(const std::string& path)
 }
 
 // "The edges of the polygon cross or touch: layer 0 at (33.333333, 66.666667)", one line per
-// contour, so the user finds the contour to mend in the drawing.
-std::string crossing_contours_message(const std::vector<t_crossing_contour>& crossing)
+// contour (or "Contours cross or touch one another: …" per pair of contours), so the user finds
+// the contour to mend in the drawing; past k_crossing_contours_listed, `count_line` with how
+// many there are.
+std::string crossing_contours_message(const std::vector<t_crossing_contour>& crossing,
+                                      const char (&text)[k_ui_text_capacity],
+                                      const char* count_line)
 {
     std::string message;
     const std::size_t listed = std::min(crossing.size(), k_crossing_contours_listed);
@@ -148,11 +152,11 @@ std::string crossing_contours_message(const std::vector<t_crossing_contour>& cro
         const t_crossing_contour& contour = crossing[i];
         if (!message.empty())
             message += "\n";
-        message += std::string(ui_text_utf8(txt_polygon_edges_cross)) + ": layer " + contour.layer + " at (" +
+        message += std::string(ui_text_utf8(text)) + ": layer " + contour.layer + " at (" +
                    format_minimal_decimals(contour.where.x) + ", " + format_minimal_decimals(contour.where.y) + ")";
     }
     if (crossing.size() > listed)
-        message += "\n" + std::to_string(crossing.size()) + " contours cross or touch themselves.";
+        message += "\n" + std::to_string(crossing.size()) + count_line;
     return message;
 }
 
@@ -184,7 +188,10 @@ void load_dxf(t_contour_set& contours, t_dxf_importer& importer, const std::stri
     if (importer.repeated_contours > 0)
         result.repeated_contours = std::string(ui_text_utf8(txt_polygon_drawn_twice)) + "\n" +
                                    std::to_string(importer.repeated_contours) + " duplicate contour(s) left out.";
-    result.crossing_contours = crossing_contours_message(importer.crossing_contours);
+    result.crossing_contours = crossing_contours_message(importer.crossing_contours, txt_polygon_edges_cross,
+                                                         " contours cross or touch themselves.");
+    result.contours_meeting = crossing_contours_message(importer.contours_meeting, txt_contours_cross_each_other,
+                                                        " pairs of contours cross or touch one another.");
     if (importer.skipped_entities > 0)
         result.skipped = std::to_string(importer.skipped_entities) + " drawing entities could not be read and were left out.";
 }

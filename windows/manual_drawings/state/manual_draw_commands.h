@@ -83,12 +83,16 @@ struct t_load_result {
     // cross or touch, which still load: one line each, "The edges of the polygon cross or
     // touch: ", its layer and a point where its edges meet, the first
     // k_crossing_contours_listed of them and then how many there are in all (caption "Info");
-    // entities the import could not read.
+    // pairs of contours, neither inside the other, that cross or touch each other, which still
+    // load as if they lay apart: one line each, "Contours cross or touch one another: ", the
+    // layer and a point where they meet, listed and counted alike (caption "Info"); entities
+    // the import could not read.
     std::string error;
     std::string open_contours;
     std::string flat_contours;
     std::string repeated_contours;
     std::string crossing_contours;
+    std::string contours_meeting;
     std::string skipped;
 };
 

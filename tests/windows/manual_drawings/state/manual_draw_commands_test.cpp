@@ -255,6 +255,58 @@ TEST_F(load_files, crossing_contours_load_and_are_named_by_layer_and_point)
     EXPECT_EQ(none.crossing_contours, "");
 }
 
+// Two contours that neither lie one inside the other (within the tolerance six decimals need)
+// nor are one drawn twice, yet cross or touch, load as if they lay apart, so their parts may
+// cover one area twice: Load names each pair by the layer and a point where they meet, as it
+// names an outline that crosses itself.
+TEST_F(load_files, contours_that_cross_or_touch_one_another_are_named_by_layer_and_point)
+{
+    using namespace dxf_test;
+    const std::string named = std::string(ui_text_utf8(txt_contours_cross_each_other)) + ": layer ";
+    struct t_meeting_case {
+        const char* name;
+        std::string path;  // a fixture; else `entities` is written
+        std::string entities;
+        int32_t all_layers;
+        std::string message;
+    };
+    const std::string data = std::string(VELMORA_TEST_DATA_DIR) + "/dxf/";
+    const std::vector<t_meeting_case> cases = {
+        {"two squares across each other", "", square_lines(0, 0, 10) + square_lines(5, 5, 10), 0,
+         named + "0 at (10, 5)"},
+        {"two squares sharing a side", "", square_lines(0, 0, 10) + square_lines(10, 0, 10), 0, named + "0 at (10, 0)"},
+        {"a disc 3e-6 across its window's sides", "",
+         square_lines(0, 0, 100) + square_lines(10, 10, 50) + circle(35, 35, 25 + 3e-6), 0,
+         named + "0 at (10, 35.012247)"},
+        {"squares across each other on two layers, sorted apart", "",
+         square_lines(0, 0, 10, "A") + square_lines(5, 5, 10, "B"), 0, ""},
+        {"squares across each other on two layers, all layers mixed", "",
+         square_lines(0, 0, 10, "A") + square_lines(5, 5, 10, "B"), 1, named + "A at (10, 5)"},
+        {"squares apart", "", square_lines(0, 0, 10) + square_lines(10.001, 0, 10), 0, ""},
+        {"the nut's circle 1.31e-6 across its hexagon", data + "nut_in_hole.dxf", "", 0, ""},
+        {"a hole drawn as a circle and as arcs 1.5e-6 larger", data + "circle_and_arcs_off.dxf", "", 0, ""},
+        {"an island inscribed in its window", data + "inscribed_island.dxf", "", 0, ""},
+    };
+    for (const t_meeting_case& c : cases) {
+        const std::string path = c.path.empty() ? write("meeting.dxf", drawing(c.entities)) : c.path;
+        const t_load_result result = load_contours(contours_, importer_, path, 0.001, c.all_layers);
+        EXPECT_EQ(result.error, "") << c.name;
+        EXPECT_EQ(result.contours_meeting, c.message) << c.name;
+        EXPECT_EQ(result.crossing_contours, "") << c.name;
+    }
+
+    // Twelve pairs: the first ten are listed, then how many there are.
+    std::string pairs;
+    for (int k = 0; k < 12; ++k)
+        pairs += square_lines(100.0 * k, 0, 10) + square_lines(100.0 * k + 5, 5, 10);
+    const t_load_result many = load_contours(contours_, importer_, write("many.dxf", drawing(pairs)), 0.001, 0);
+    EXPECT_EQ(contours_.count(), 24);
+    EXPECT_EQ(many.contours_meeting.rfind(named + "0 at (10, 5)\n", 0), 0u) << many.contours_meeting;
+    EXPECT_EQ(std::count(many.contours_meeting.begin(), many.contours_meeting.end(), '\n'), 10);
+    EXPECT_NE(many.contours_meeting.find("\n12 pairs of contours cross or touch one another."), std::string::npos)
+        << many.contours_meeting;
+}
+
 TEST_F(load_files, unreadable_files_say_so_and_leave_the_drawing_empty)
 {
     for (const std::string name : {"missing.dxf", "missing.xml", "garbage.dxf", "garbage.xml"}) {
@@ -364,6 +416,25 @@ struct t_part_boxes {
     std::vector<std::vector<double>> holes;
     bool operator==(const t_part_boxes&) const = default;
 };
+
+void PrintTo(const t_part_boxes& part, std::ostream* out)
+{
+    out->precision(12);
+    const auto box = [out](const std::vector<double>& b) {
+        *out << "{";
+        for (size_t k = 0; k < b.size(); ++k)
+            *out << (k ? ", " : "") << b[k];
+        *out << "}";
+    };
+    *out << "{";
+    box(part.outline);
+    *out << ", {";
+    for (size_t k = 0; k < part.holes.size(); ++k) {
+        *out << (k ? ", " : "");
+        box(part.holes[k]);
+    }
+    *out << "}}";
+}
 
 // To six decimals: the boxes of arcs come out of their centres' trigonometry.
 std::vector<double> box_of(t_shape shape)
@@ -522,6 +593,21 @@ INSTANTIATE_TEST_SUITE_P(
                       {{{0, 0, 80, 60}, {{15, 20, 35, 40}}},
                        {{15.340742, 20.340742, 34.659258, 39.659258}, {}},
                        {{98, 18, 122, 42}, {}}}},
+        // A nut in the plate's round hole, the circle inscribed in its hexagon reaching 1.31e-6
+        // across the hexagon's sides: the hexagon's hole, and the thread's circle a part of its
+        // own, not a second part over the hexagon.
+        t_island_case{"nut_in_hole_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/nut_in_hole.dxf",
+                      "",
+                      {{{513.683474, 327.294586, 517.683474, 332.294586}, {{515.777224, 328.638336, 516.589724, 329.450836}}},
+                       {{515.902224, 328.719824, 516.464724, 329.369342}, {{515.902225, 328.763335, 516.464723, 329.325834}}},
+                       {{515.995974, 328.857086, 516.370974, 329.232086}, {}}}},
+        // A hole drawn as a CIRCLE and again as two ARCs 1.5e-6 larger: one hole (the arcs,
+        // which the import lists first), no disc.
+        t_island_case{"circle_and_arcs_off_fixture",
+                      std::string(VELMORA_TEST_DATA_DIR) + "/dxf/circle_and_arcs_off.dxf",
+                      "",
+                      {{{0, 0, 60, 60}, {{9.999999, 9.999999, 50.000001, 50.000001}}}}},
         t_island_case{"two_windows_islands_at_every_depth",
                       "",
                       frame_with_two_windows(false),
