@@ -394,6 +394,9 @@ struct t_arc_layout {
     bool both_right;
     bool start_below;
     bool level;
+    // With both ends on one side of the centre's x, whether the arc runs the long way round,
+    // past its bottom and its top.
+    bool passes_both_extremes;
 };
 
 t_arc_layout layout_of(const t_arc& arc, const t_vertex& s, const t_vertex& e, double tol) {
@@ -408,6 +411,21 @@ t_arc_layout layout_of(const t_arc& arc, const t_vertex& s, const t_vertex& e, d
     l.both_right = s_right && e_right;
     l.start_below = e.y - s.y > tol;
     l.level = std::fabs(s.y - e.y) <= tol;
+    // Which side of the chord s -> e the centre lies on tells a short arc from a long one: a
+    // counter-clockwise arc of less than half a turn keeps its centre on the chord's left. The
+    // heights of the ends cannot tell them apart near the circle's bottom or top, where a short
+    // arc's ends lie within a rounding (or the tolerance) of one height, as on an outline drawn
+    // as many short arcs; taken for a whole turn, such an arc adds the circle once more to the
+    // outline. Only ends that coincide leave the side undecided, and then the heights decide.
+    const double side = (e.x - s.x) * (arc.centre.y - s.y) - (e.y - s.y) * (arc.centre.x - s.x);
+    const bool below_or_level = l.start_below || l.level;
+    if (side == 0.0) {
+        l.passes_both_extremes = arc.direction == 1
+                                     ? (l.both_right && below_or_level) || (l.both_left && !l.start_below)
+                                     : (l.both_left && below_or_level) || (l.both_right && !l.start_below);
+    } else {
+        l.passes_both_extremes = (l.both_left || l.both_right) && (arc.direction == 1 ? side > 0.0 : side < 0.0);
+    }
     return l;
 }
 
@@ -424,11 +442,7 @@ int count_split_vertices(const t_polygon& p, int& count, double tol) {
             total += 1;
             continue;
         }
-        const bool below_or_level = l.start_below || l.level;
-        const bool twice = arc.direction == 1
-                               ? (l.both_right && below_or_level) || (l.both_left && !l.start_below)
-                               : (l.both_left && below_or_level) || (l.both_right && !l.start_below);
-        if (twice) total += 2;
+        if (l.passes_both_extremes) total += 2;
     }
     count = total;
     return total;
@@ -465,22 +479,12 @@ int split_arcs_at_extremes(const t_polygon& p, std::vector<t_point>& points,
                                     ? s.x < e.x
                                     : (s.x > e.x || std::fabs(s.x - e.x) <= tol);
             cuts[cut_count++] = at_top ? top : bottom;
-        } else if (arc.direction == 1) {
-            if (l.start_below && l.both_right) {
-                cuts[cut_count++] = bottom;
-                cuts[cut_count++] = top;
-            } else if (!l.start_below && l.both_left) {
-                cuts[cut_count++] = top;
-                cuts[cut_count++] = bottom;
-            }
-        } else {
-            if ((l.start_below || l.level) && l.both_left) {
-                cuts[cut_count++] = bottom;
-                cuts[cut_count++] = top;
-            } else if (!l.start_below && !l.level && l.both_right) {
-                cuts[cut_count++] = top;
-                cuts[cut_count++] = bottom;
-            }
+        } else if (l.passes_both_extremes) {
+            // A clockwise arc right of its centre, or a counter-clockwise one left of it, goes
+            // down to the bottom first.
+            const bool bottom_first = l.both_right == (arc.direction == 1);
+            cuts[cut_count++] = bottom_first ? bottom : top;
+            cuts[cut_count++] = bottom_first ? top : bottom;
         }
 
         t_arc piece;

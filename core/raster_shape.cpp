@@ -490,19 +490,23 @@ void t_band_scanner::scan_polygon_band(t_scan_contour& contour, size_t i) {
     const size_t p = prev(i);
     const double yi = pts[i].y;
     const double yp = pts[p].y;
-    if (std::fabs(yi - yp) <= tol_) return;     // horizontal edge
+    // A vertex within the tolerance of the line counts as on it, and every test below asks
+    // that same question of the line: an edge that reaches the line rising less than the
+    // tolerance still arrives there (passed over as level, the run of vertices on the line it
+    // leads to would be left out, and with it the chain behind the run), and a run of vertices
+    // on the line ends where one leaves the line, not where one parts from the run's first.
     if (std::fabs(yp - y_mid_) <= tol_) return;  // handled at the edge arriving at p
     if (std::fabs(yi - y_mid_) <= tol_) {
         // The outline reaches the line at vertex i and may run along it to vertex k.
         size_t k = i;
         for (size_t guard = 0; guard < n_; ++guard) {
             const size_t after = next(k);
-            if (after == i || std::fabs(pts[after].y - yi) > tol_) break;
+            if (after == i || std::fabs(pts[after].y - y_mid_) > tol_) break;
             k = after;
         }
         const size_t j = next(k);
-        const bool from_above = yp > yi;
-        const bool goes_up = pts[j].y > yi;
+        const bool from_above = yp > y_mid_;
+        const bool goes_up = pts[j].y > y_mid_;
         const double xi = pts[i].x;
         const double xk = pts[k].x;
         if (from_above && goes_up) {  // a low point on the line
@@ -569,7 +573,7 @@ public:
                 first[g] = -1;
                 const double yi = pts[i].y;
                 const double yp = pts[i == 0 ? n - 1 : i - 1].y;
-                if (n < 2 || std::fabs(yi - yp) <= tol) continue;  // horizontal: no crossing
+                if (n < 2 || yi == yp) continue;  // level: on the line or off it, both ends alike
                 const double lo = (std::min(yi, yp) - tol - min_y) / step - 1.0;
                 const double hi = (std::max(yi, yp) + tol - min_y) / step + 1.0;
                 if (!(hi >= 0.0) || !(lo <= last_line)) continue;
@@ -778,6 +782,11 @@ void add_folded_edges(t_raster_shape& raster, const t_polygon& polygon, double m
 
 }  // namespace
 
+double raster_scan_tolerance(double tol, double row_step) {
+    const double finest = k_raster_tolerance_per_row * row_step;
+    return tol >= 0.0 && tol < finest ? tol : finest;
+}
+
 bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_circle* circle,
                      int is_circle, std::span<const t_hole> holes, double row_step, double tol,
                      int fill_mode, double column_scale) {
@@ -801,19 +810,22 @@ bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_c
         return false;
     }
 
+    tol = raster_scan_tolerance(tol, row_step);
     raster.width = clamp_column(std::trunc(column_scale * shape_width));
     const double f = shape_height / row_step;
     if (!(f <= static_cast<double>(k_raster_row_limit))) return false;
     const double whole = std::trunc(f);
+    // What rises above the last whole row by more than the tolerance (a height, not a fraction
+    // of a row) gets a row of its own.
     const int32_t row_count =
-        static_cast<int32_t>(whole) + (std::fabs(f - whole) > tol ? 1 : 0);
+        static_cast<int32_t>(whole) + (std::fabs(f - whole) * row_step > tol ? 1 : 0);
     if (row_count < 0) return false;
 
     // Vertex cells: rows from y directly (the caller's shapes start at y = 0).
     auto cell_row = [&](double y) {
         const double v = y / row_step;
         const double t = std::trunc(v);
-        if (std::fabs(v - t) <= tol) return int32_t{-1};
+        if (std::fabs(v - t) * row_step <= tol) return int32_t{-1};
         return clamp_column(t);
     };
     if (circle_shape) {

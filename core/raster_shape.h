@@ -128,12 +128,24 @@ struct t_raster_shape {
 // and a raster that large could not be allocated.
 inline constexpr int32_t k_raster_row_limit = 100000000;
 
+// The scan takes the caller's tolerance (the engine's precision) only up to this fraction of a
+// row step. Each of its decisions (a vertex on a scan line, a chain reaching a band's edge, the
+// rows a shape's height needs) can misplace the outline by its tolerance, and some of them
+// decide whole chains: a coarse precision taken as is would leave material out of a row, or a
+// row empty, far beyond the precision itself. A millionth of a row is the engine's default
+// precision at its default row height, and lies far above the rounding of any coordinate.
+inline constexpr double k_raster_tolerance_per_row = 1e-6;
+
+// The tolerance the scan works with: tol, bounded by k_raster_tolerance_per_row rows (a
+// negative or NaN tol is taken at that bound).
+double raster_scan_tolerance(double tol, double row_step);
+
 // Replaces the raster by the raster of one shape with its holes. The shape is *circle when
 // is_circle is 1, else *polygon (the other pointer may be null); its bounding box fields must
 // be up to date, and arc edges need consistent centre, radius, direction and end points.
 // fill_mode is k_raster_sheet_form (every hole counts) or k_raster_part_form (only holes with
-// rasterise_flag). The tolerance decides when a point lies on a scan line. max_end_column is
-// left as it was.
+// rasterise_flag). The tolerance (bounded by raster_scan_tolerance) decides when a point lies on
+// a scan line. max_end_column is left as it was.
 //
 // Returns false and leaves the raster empty (no rows, no cells; row_step and column_scale
 // set) when there is nothing to scan: no shape of the stated kind, a row step that is not a

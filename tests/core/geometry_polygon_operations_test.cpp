@@ -566,6 +566,42 @@ TEST(geometry_polygon_operations, split_arcs_at_extremes) {
     }
 }
 
+// Near the circle's bottom or top a short arc's ends lie at nearly one height: within a coarse
+// tolerance of it (as on an outline drawn as many short arcs). Taken the long way round, such an
+// arc would add the whole circle once more to the outline. Which way an arc runs is read from
+// the side of its chord the centre lies on, whatever the tolerance.
+TEST(geometry_polygon_operations, a_short_arc_level_within_the_tolerance_is_not_taken_the_long_way) {
+    struct t_case {
+        const char* name;
+        double from, to;  // degrees on the unit circle
+        uint8_t direction;
+        size_t splits;
+    };
+    const std::vector<t_case> cases = {
+        {"ccw short, left of the bottom", 265, 268, 0, 0},  {"cw short, left of the bottom", 268, 265, 1, 0},
+        {"ccw short, right of the bottom", 272, 275, 0, 0}, {"cw short, right of the bottom", 275, 272, 1, 0},
+        {"ccw short, right of the top", 85, 88, 0, 0},      {"cw short, left of the top", 95, 92, 1, 0},
+        {"cw long, left of the bottom", 265, 268, 1, 2},    {"ccw long, right of the top", 88, 85, 0, 2},
+    };
+    const double k_degrees = 3.141592653589793 / 180.0;
+    std::vector<t_point> points;
+    std::vector<t_arc> edges;
+    for (const double tol : {1e-9, 1e-2}) {
+        for (const t_case& c : cases) {
+            const t_point a{std::cos(c.from * k_degrees), std::sin(c.from * k_degrees)};
+            const t_point b{std::cos(c.to * k_degrees), std::sin(c.to * k_degrees)};
+            t_polygon p = make_polygon({a, b});
+            make_arc(p, 0, 0, 0, c.direction);
+            int count = -1;
+            count_split_vertices(p, count, tol);
+            const int written = split_arcs_at_extremes(p, points, edges, tol);
+            const std::string name = std::string(c.name) + " at tolerance " + std::to_string(tol);
+            EXPECT_EQ(written, static_cast<int>(2 + c.splits)) << name;
+            EXPECT_EQ(count, written) << name;
+        }
+    }
+}
+
 TEST(geometry_polygon_operations, split_pieces_are_monotone_in_y_property) {
     std::mt19937 rng(42);
     std::vector<t_point> points;

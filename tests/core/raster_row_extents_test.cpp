@@ -229,10 +229,11 @@ TEST_P(RasterRowExtents, EachRowHoldsTheShapeClippedToItsStrip) {
         }
         const std::vector<int32_t> box_edges{raster_column(outline.min_x, scale), raster_column(outline.max_x, scale)};
         // The engine's precision: the finest it keeps (it takes 1e-6 for anything at or below
-        // 1e-8), its default, and a coarse one. A tolerance may move a vertex onto a scan line
-        // and shorten a chain's extent by itself.
-        for (const double tol : {1.1e-8, k_tol, 1e-3}) {
-            const double margin = tol + strip_extents::k_strip_arc_deviation;
+        // 1e-8), its default, and coarse ones up to a tenth, on parts one or two rows high. The
+        // scan takes a tolerance only up to its own bound; within that a vertex may move onto a
+        // scan line and shorten a chain's extent by it, never more.
+        for (const double tol : {1.1e-8, k_tol, 1e-4, 1e-3, 1e-2, 0.05, 0.1}) {
+            const double margin = raster_scan_tolerance(tol, step) + strip_extents::k_strip_arc_deviation;
             const double slack = 1.0 / scale + margin;
             t_raster_shape part, sheet;
             ASSERT_TRUE(rasterize_shape(part, &outline, nullptr, 0, holes, step, tol, k_raster_part_form, scale));
