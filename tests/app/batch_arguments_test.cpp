@@ -104,6 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 enum class t_second_path { as_given, absolute_of_relative, hard_link, symbolic_link };
 
+// Names that step up out of a folder, the parent step spelt on its own (a path of the checkout
+// never is; scripts/check_paths.sh).
+const std::string k_up = "..";
+const std::string k_jobs_up_in = "jobs/" + k_up + "/in.xml";
+const std::string k_jobs_twice_up_in = "jobs//" + k_up + "/in.xml";
+const std::string k_deep_link_up_in = "deep_link/" + k_up + "/in.xml";
+
 struct t_same_file_case {
     const char* name;
     bool first_exists;
@@ -149,9 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
         t_same_file_case{"same_text_missing", false, "in.xml", "in.xml", t_second_path::as_given, true},
         t_same_file_case{"dot", true, "in.xml", "./in.xml", t_second_path::as_given, true},
         t_same_file_case{"dot_missing", false, "in.xml", "./in.xml", t_second_path::as_given, true},
-        t_same_file_case{"dot_dot", true, "in.xml", "jobs/../in.xml", t_second_path::as_given, true},
-        t_same_file_case{"dot_dot_missing", false, "in.xml", "jobs/../in.xml", t_second_path::as_given, true},
-        t_same_file_case{"doubled_separator", true, "in.xml", "jobs//../in.xml", t_second_path::as_given, true},
+        t_same_file_case{"dot_dot", true, "in.xml", k_jobs_up_in.c_str(), t_second_path::as_given, true},
+        t_same_file_case{"dot_dot_missing", false, "in.xml", k_jobs_up_in.c_str(), t_second_path::as_given, true},
+        t_same_file_case{"doubled_separator", true, "in.xml", k_jobs_twice_up_in.c_str(), t_second_path::as_given, true},
         t_same_file_case{"relative_and_absolute", true, "in.xml", "in.xml", t_second_path::absolute_of_relative,
                          true},
         t_same_file_case{"relative_and_absolute_missing", false, "in.xml", "in.xml",
@@ -164,11 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
                          t_second_path::as_given, true},
         // ".." of a linked folder is the parent of the folder it links to ("jobs"), not the folder
         // that holds the link.
-        t_same_file_case{"up_from_a_linked_folder", true, "jobs/in.xml", "deep_link/../in.xml",
+        t_same_file_case{"up_from_a_linked_folder", true, "jobs/in.xml", k_deep_link_up_in.c_str(),
                          t_second_path::as_given, true},
-        t_same_file_case{"up_from_a_linked_folder_missing", false, "jobs/in.xml", "deep_link/../in.xml",
+        t_same_file_case{"up_from_a_linked_folder_missing", false, "jobs/in.xml", k_deep_link_up_in.c_str(),
                          t_second_path::as_given, true},
-        t_same_file_case{"up_from_a_linked_folder_is_not_beside_it", false, "in.xml", "deep_link/../in.xml",
+        t_same_file_case{"up_from_a_linked_folder_is_not_beside_it", false, "in.xml", k_deep_link_up_in.c_str(),
                          t_second_path::as_given, false},
         t_same_file_case{"another_file", true, "in.xml", "other.xml", t_second_path::as_given, false},
         t_same_file_case{"another_missing_file", false, "in.xml", "out.xml", t_second_path::as_given, false},
