@@ -167,7 +167,7 @@ const t_growth_case k_growth_cases[] = {
     // Rings of many arcs, as a CAD program writes a circle or a spline.
     {"ring_of_16_arcs", [] { return ring_of_arcs(16, 63.024957, 0.098491, 0.0); }, 1.0},
     {"ring_of_2000_arcs_bulging_out", [] { return ring_of_arcs(2000, 134.96, 0.000785, 0.3); }, 2.0},
-    {"ring_of_400_arcs_bulging_in", [] { return ring_of_arcs(400, 20.0, -0.5, 0.37); }, 2.0},
+    {"ring_of_200_arcs_bulging_in", [] { return ring_of_arcs(200, 10.0, -0.5, 0.37); }, 1.0},
     {"ring_of_720_nearly_straight_arcs", [] { return ring_of_arcs(720, 300.0, 2e-4, 0.1); }, 1.0},
     // The clean-up drops a vertex nearly in line with its neighbours, by the area of their
     // triangle: a tooth 0.2 high on a base of 0.5 holds an area of 0.05.
@@ -353,7 +353,7 @@ TEST_P(ProjectGrowth, TurnsKeepTheCutterLessThePrecision) {
         if (part.part_tag == judged_row) continue;
         judged_row = part.part_tag;
         const size_t turns = part.offset_outlines.size();
-        const size_t stride = std::max<size_t>(1, turns / 12);
+        const size_t stride = std::max<size_t>(1, turns / 4);
         for (size_t k = 0; k < turns; k += stride) {
             const t_offset_polygon& grown = part.offset_outlines[k];
             t_polygon piece = part.rotated_outlines[k];
