@@ -25,7 +25,6 @@
 
 #include "core/geometry.h"
 #include "core/shape_xml.h"
-#include "engines/true_shape/run_preparation.h"
 #include "engines/true_shape/true_shape_optimizer.h"
 #include "tests/engines/true_shape/nesting_run.h"
 #include "tests/engines/true_shape/true_shape_fixtures.h"
@@ -176,8 +175,8 @@ const t_growth_case k_growth_cases[] = {
     {"circle_of_1500_straight_edges", [] { return ring_of_arcs(1500, 134.96, 0.0, 0.5); }, 2.0},
 };
 
-// The precisions the settings accept, from just above what the engine takes as the default to
-// coarser than any cutter here.
+// The precisions the settings accept, from just above the finest the engine takes as given
+// (it takes 1e-8 and below as 1e-6) to coarser than some of the cutters here.
 const double k_precisions[] = {1.1e-8, 1e-6, 1e-4, 1e-3, 1e-2, 0.05, 0.1, 0.2, 0.5, 1.0};
 
 struct t_growth_run {
@@ -301,13 +300,8 @@ void describe_project(t_true_shape_optimizer& engine, const t_project_run& run, 
         }
     }
     engine.set_sheet_count(run.sheet_count);
-    for (int32_t k = 0; k < run.sheet_count; ++k) {
-        engine.set_sheet(k, 0, 4, 0, 0, 0, 0, k);
-        engine.set_sheet_vertex(k, 0, 0, 0, 0);
-        engine.set_sheet_vertex(k, 1, run.sheet_length, 0, 1);
-        engine.set_sheet_vertex(k, 2, run.sheet_length, run.sheet_width, 2);
-        engine.set_sheet_vertex(k, 3, 0, run.sheet_width, 3);
-    }
+    for (int32_t k = 0; k < run.sheet_count; ++k)
+        true_shape_test::polygon_sheet(engine, k, true_shape_test::rectangle(run.sheet_length, run.sheet_width), k);
 }
 
 struct t_project_case {
@@ -326,6 +320,14 @@ std::filesystem::path test_data(const char* file) { return std::filesystem::path
 const t_project_case k_crossing = {"crossing_arcs_corner", "optimizer/crossing_arcs_corner.xml", 1e-6};
 const t_project_case k_rings = {"ring_arc_records", "app/ring_arc_records.xml", 1e-6};
 
+// Reads the case's project and describes it to the engine at the case's precision; false when
+// the file does not read.
+bool describe_case(const t_project_case& c, t_project_run& run, t_true_shape_optimizer& engine) {
+    if (!read_project(test_data(c.file), run)) return false;
+    describe_project(engine, run, c.precision);
+    return true;
+}
+
 t_project_case at(t_project_case c, double precision, const char* name) {
     c.name = name;
     c.precision = precision;
@@ -339,15 +341,14 @@ class ProjectGrowth : public testing::TestWithParam<t_project_case> {};
 TEST_P(ProjectGrowth, TurnsKeepTheCutterLessThePrecision) {
     const t_project_case& c = GetParam();
     t_project_run run;
-    ASSERT_TRUE(read_project(test_data(c.file), run)) << c.file;
     t_true_shape_optimizer engine;
-    describe_project(engine, run, c.precision);
+    ASSERT_TRUE(describe_case(c, run, engine)) << c.file;
     ASSERT_TRUE(true_shape_test::prepare_only(engine));
     const double d = engine.solver.parameters.cutter_diameter;
     const double allowed = allowed_shortfall(c.precision);
     const double deviation = allowed / 10.0;
-    // The copies of a row share its shapes; of a row turned in small steps, every one of a
-    // spread of its turns is judged.
+    // The copies of a row share its shapes: one of them is judged, in four of its turns spread
+    // over the circle when it has more.
     int32_t judged_row = -1;
     for (const t_true_shape_part& part : engine.solver.parts) {
         if (part.part_tag == judged_row) continue;
@@ -387,20 +388,23 @@ class ProjectRun : public testing::TestWithParam<t_project_case> {};
 TEST_P(ProjectRun, KeepsTheCutterGapsLessThePrecision) {
     const t_project_case& c = GetParam();
     t_project_run project;
-    ASSERT_TRUE(read_project(test_data(c.file), project)) << c.file;
     t_true_shape_optimizer engine;
+    ASSERT_TRUE(describe_case(c, project, engine)) << c.file;
     nesting_run::t_captured_run run;
     nesting_run::attach_capture(engine, run);
-    describe_project(engine, project, c.precision);
     const double d = engine.solver.parameters.cutter_diameter;
+    t_validation_options options = cutter_gap_options(engine.solver.parameters.cutter_type, d);
     const int32_t pieces = engine.solver.part_count;
     engine.optimize();
     ASSERT_TRUE(run.results_seen);
     EXPECT_EQ(run.placed_piece_count, pieces);
-    t_validation_options options = cutter_gap_options(0, d);
-    options.gap_tolerance = allowed_shortfall(c.precision);
+    // The pairs' chords within 1e-5 of their arcs, as the batch tests judge written layouts
+    // (the validator allows for them); a piece's chords against the sheet's straight edges within
+    // a tenth of what the gap may lack, and only they can hide a shortfall.
+    const double allowed = allowed_shortfall(c.precision);
+    options.gap_tolerance = allowed;
     options.arc_deviation = 1e-5;
-    const double deviation = options.arc_deviation;
+    const double deviation = allowed / 10.0;
     for (size_t s = 0; s < run.sheets.size(); ++s) {
         std::vector<t_layout_shape> outlines;
         std::vector<t_polygon> placed;
@@ -417,12 +421,11 @@ TEST_P(ProjectRun, KeepsTheCutterGapsLessThePrecision) {
             if (v.piece >= 0 && v.other >= 0)
                 gaps += " " + std::to_string(least_gap(placed[static_cast<size_t>(v.piece)], placed[static_cast<size_t>(v.other)]));
         EXPECT_TRUE(pairs.valid()) << "sheet " << s << ": " << pairs.describe() << "least gaps" << gaps;
-        const t_polygon sheet = polygon_of({{0, 0}, {project.sheet_length, 0}, {project.sheet_length, project.sheet_width},
-                                            {0, project.sheet_width}});
+        const t_polygon sheet = polygon_of(true_shape_test::rectangle(project.sheet_length, project.sheet_width));
         for (size_t i = 0; i < placed.size(); ++i) {
             const t_clearance edge = clearance_of(placed[i], sheet, deviation);
             EXPECT_TRUE(edge.encloses) << "sheet " << s << " piece " << i << " off its sheet";
-            EXPECT_GE(edge.least, d - options.gap_tolerance - 2.0 * deviation) << "sheet " << s << " piece " << i;
+            EXPECT_GE(edge.least - deviation, d - allowed) << "sheet " << s << " piece " << i;
         }
     }
 }
