@@ -50,6 +50,50 @@ double advance(uint8_t direction, double a, double u, double tol) {
 
 t_arc straight_edge() { return t_arc{}; }
 
+// The tolerance of the growth's own tests, whatever precision the run compares with: every
+// point the walk compares is computed from the same outline, and what its tests must absorb is
+// the rounding of that computation, which the size tolerance covers at the sizes the program
+// takes. The run's precision taken there would be a length, an angle in degrees and an area at
+// once: at 0.1 the walk would take a near miss for a crossing and a sloped edge for a level
+// one, the clean-up would straighten arcs of a tenth of a degree and drop a tooth 0.2 high on
+// a base of 0.5 (its triangle holds less than 0.1), and a cutter no wider than the precision
+// would not grow the outline at all: grown outlines short of the cutter by more than the
+// precision. A finer precision is taken as it is; one not above 0 (or not a number) is the
+// size tolerance, as the engine takes it.
+double growth_tolerance(double precision) {
+    if (!(precision > 0.0)) return k_size_tolerance;
+    return std::min(precision, k_size_tolerance);
+}
+
+// How far an arc bows off its chord: r (1 - cos(sweep / 2)), written so that it keeps its
+// digits for the smallest sweeps.
+double bow_of(const t_arc& e) {
+    const double s = std::sin(std::fabs(e.sweep_angle) * k_degrees_to_radians / 4.0);
+    return 2.0 * std::fabs(e.radius) * s * s;
+}
+
+// The clean-up of the growth (t_polygon::remove_degenerate_edges with tolerance tol) with the
+// sweep rule `c` taken for what it is meant for: an arc whose sweep lies within c of a full
+// turn is a corner arc of no turn (its end a rounding step off its start) and goes straight, as
+// an arc of a sweep within c of none does, but only when it keeps within tol of its chord. A
+// nearly straight arc of a long edge (a sweep of 0.02 degrees over 200 bows 0.02 off its
+// chord) stays an arc: its chord would lie inside the material, and the growth of the chord
+// would come that much nearer to the part than the cutter.
+void remove_degenerate_edges_keeping_bows(t_polygon& p, double tol, double c) {
+    for (t_arc& e : p.edges) {
+        if (!e.is_arc) continue;
+        const bool no_turn = std::fabs(e.sweep_angle - 360.0) <= c;
+        const bool flat = std::fabs(e.sweep_angle) <= c && bow_of(e) <= tol;
+        if (!no_turn && !flat) continue;
+        t_arc s;
+        s.tag = e.tag;
+        s.start = e.start;
+        s.end = e.end;
+        e = s;
+    }
+    p.remove_degenerate_edges(tol, 0.0);
+}
+
 t_arc arc_edge(const t_point& centre, double radius, uint8_t direction, double start_angle) {
     t_arc a;
     a.is_arc = 1;
@@ -179,7 +223,7 @@ void build_raw_outline(const t_polygon& q, double d, double tol, double c, t_pol
         j.end = raw.vertices[(2 * k + 2) % (2 * n)].point();
         j.update_angles();
     }
-    raw.remove_degenerate_edges(tol, c);
+    remove_degenerate_edges_keeping_bows(raw, tol, c);
 }
 
 // An axis-parallel box, widened enough that a crossing the tests below accept always lies in
@@ -917,7 +961,7 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
                        const t_offset_poll& poll, bool& box_stands_in) {
     box_stands_in = false;
     t_polygon q = polygon;
-    q.remove_degenerate_edges(tol, c);
+    remove_degenerate_edges_keeping_bows(q, tol, c);
     q.update_bounding_box();
 
     build_raw_outline(q, d, tol, c, raw_outline);
@@ -932,7 +976,7 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
     }
     const bool walked = walk_outer_boundary(raw_outline, corners, d, tol, result, poll);
     if (walked) {
-        result.remove_degenerate_edges(tol, c);
+        remove_degenerate_edges_keeping_bows(result, tol, c);
         result.update_bounding_box();
     }
     if (!walked || result.count() < 1 || 2.0 * d + q.width - tol > result.width ||
@@ -967,13 +1011,15 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
 
 }  // namespace
 
-t_polygon build_offset_outline(const t_polygon& polygon, double d, double tol, double c,
+t_polygon build_offset_outline(const t_polygon& polygon, double d, double precision, double c,
                                t_polygon& raw_outline, const t_offset_poll& poll) {
     bool box_stands_in = false;
-    return grow_outline(polygon, d, tol, c, raw_outline, poll, box_stands_in);
+    return grow_outline(polygon, d, growth_tolerance(precision), c, raw_outline, poll, box_stands_in);
 }
 
-bool offset_polygon(t_polygon& polygon, double distance, double tol, double second_tol, const t_offset_poll& poll) {
+bool offset_polygon(t_polygon& polygon, double distance, double precision, double second_tol,
+                    const t_offset_poll& poll) {
+    const double tol = growth_tolerance(precision);
     if (std::fabs(distance) <= tol || distance < 0.0) return true;
     if (polygon.count() < 1) return true;
     t_polygon raw;

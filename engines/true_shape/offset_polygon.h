@@ -42,22 +42,26 @@ struct t_offset_poll {
 };
 
 // Replaces the polygon's vertices, edges and count by its outline at distance d outside it.
-// Nothing happens when d < 0 or |d| <= tol. `second_tol` is the sweep tolerance of the
-// clean-up of degenerate edges. The polygon's area and bounding box fields are left as they
+// `precision` is the run's: the growth's own tests take it only up to the size tolerance
+// (core/tolerances.h), so that a coarse precision never brings the grown outline nearer to the
+// part than d, and nothing happens when d < 0 or d is within that tolerance of 0. `second_tol`
+// is the sweep (degrees) within which the clean-up of degenerate edges takes an arc of about
+// no turn or a full turn as straight; a nearly straight arc that bows off its chord by more
+// than the tolerance stays an arc. The polygon's area and bounding box fields are left as they
 // were: the caller refreshes them. A growth the poll stops gives the grown bounding rectangle,
 // which the stopped run throws away. Returns false when the grown bounding rectangle stands in
 // for an outline the walk could not grow (or for a stopped growth), true otherwise. The walk
 // grows the outline the clean-up leaves, which drops vertices nearly in line with their
 // neighbours: the growth of a fine outline may miss the piece's box grown by d (by 3.7e-4 on a
 // ring of radius 100 drawn with 10^6 vertices) and is still the walk's growth.
-bool offset_polygon(t_polygon& polygon, double distance, double tol, double second_tol,
+bool offset_polygon(t_polygon& polygon, double distance, double precision, double second_tol,
                     const t_offset_poll& poll = {});
 
 // The offset outline of `polygon` (not changed) as a new polygon, with its bounding box
 // refreshed. `raw_outline` receives the raw offset (for each input edge k its offset edge at
 // 2k followed by the arc around vertex k + 1 at 2k + 1, after the clean-up), which the walk
 // reduced to the result.
-t_polygon build_offset_outline(const t_polygon& polygon, double distance, double tol,
+t_polygon build_offset_outline(const t_polygon& polygon, double distance, double precision,
                                double second_tol, t_polygon& raw_outline, const t_offset_poll& poll = {});
 
 // The walk's crossing test for a straight current edge p1 -> p2, the walk standing at `pos` on

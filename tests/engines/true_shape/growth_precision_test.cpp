@@ -1,0 +1,439 @@
+// The growth of outlines by the cutter at every precision the settings accept: the user's
+// precision is the tolerance of the engine's comparisons and must never leave a grown outline
+// nearer to its part than the cutter less that precision. Judged on true shapes with
+// Boost.Geometry, never with the growth's own tests.
+#include "engines/true_shape/offset_polygon.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/linestring.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/geometries/segment.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "core/geometry.h"
+#include "core/shape_xml.h"
+#include "engines/true_shape/true_shape_optimizer.h"
+#include "tests/engines/true_shape/nesting_run.h"
+#include "tests/engines/true_shape/true_shape_fixtures.h"
+#include "tests/support/nesting_validator.h"
+#include "tests/support/test_shapes.h"
+
+namespace {
+
+namespace bg = boost::geometry;
+using t_bpoint = bg::model::d2::point_xy<double>;
+using t_bline = bg::model::linestring<t_bpoint>;
+using t_bpolygon = bg::model::polygon<t_bpoint>;
+using t_bsegment = bg::model::segment<t_bpoint>;
+using t_segment_tree = bg::index::rtree<t_bsegment, bg::index::quadratic<16>>;
+
+using test_shapes::polygon_of;
+using test_shapes::polygon_with_bulges;
+
+constexpr double k_clean = 0.1;  // the engine's offset_tolerance
+constexpr double k_pi = 3.141592653589793;
+
+// The outline's path as chords no farther than `deviation` from its true arcs. An arc runs
+// from its start vertex about its centre, in its direction, to the angle of its end vertex; only
+// the vertices, the arc flag, the direction and the centre are read.
+t_bline path_of(const t_polygon& p, double deviation) {
+    t_bline line;
+    const size_t n = p.vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const t_point a = p.vertices[i].point();
+        const t_point b = p.vertices[(i + 1) % n].point();
+        line.push_back({a.x, a.y});
+        const t_arc& e = p.edges[i];
+        if (!e.is_arc) continue;
+        const double r = std::hypot(a.x - e.centre.x, a.y - e.centre.y);
+        const double from = std::atan2(a.y - e.centre.y, a.x - e.centre.x);
+        const double to = std::atan2(b.y - e.centre.y, b.x - e.centre.x);
+        double sweep = e.direction == 0 ? to - from : from - to;
+        while (sweep < 0.0) sweep += 2.0 * k_pi;
+        if (sweep == 0.0 && a.x == b.x && a.y == b.y) sweep = 2.0 * k_pi;
+        const double step = r > deviation ? 2.0 * std::acos(1.0 - deviation / r) : k_pi;
+        const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / step)));
+        const double sign = e.direction == 0 ? 1.0 : -1.0;
+        for (int k = 1; k <= pieces; ++k) {
+            const double u = from + sign * sweep * k / pieces;
+            line.push_back({e.centre.x + r * std::cos(u), e.centre.y + r * std::sin(u)});
+        }
+    }
+    if (n > 0) line.push_back({p.vertices[0].x, p.vertices[0].y});
+    return line;
+}
+
+t_segment_tree segments_of(const t_bline& line) {
+    std::vector<t_bsegment> segments;
+    for (size_t i = 0; i + 1 < line.size(); ++i) segments.emplace_back(line[i], line[i + 1]);
+    return t_segment_tree(segments);
+}
+
+// The least distance of the points of `line` from the segments in `tree`.
+double least_from_points(const t_bline& line, const t_segment_tree& tree) {
+    double least = INFINITY;
+    for (const t_bpoint& p : line) {
+        for (auto it = tree.qbegin(bg::index::nearest(p, 1)); it != tree.qend(); ++it)
+            least = std::min(least, static_cast<double>(bg::distance(p, *it)));
+    }
+    return least;
+}
+
+// The least distance between two paths: 0 where they meet, else the distance of a vertex of
+// one from a segment of the other (looked up in an R-tree, where Boost's distance of two long
+// paths tries every pair of segments).
+double least_distance(const t_bline& a, const t_bline& b) {
+    if (bg::intersects(a, b)) return 0.0;
+    return std::min(least_from_points(a, segments_of(b)), least_from_points(b, segments_of(a)));
+}
+
+// How the grown outline lies about its part: the least distance between their paths, and
+// whether the part's path lies inside the grown outline (or on it).
+struct t_clearance {
+    double least = 0.0;
+    bool encloses = false;
+};
+
+t_clearance clearance_of(const t_polygon& part, const t_polygon& grown, double deviation) {
+    const t_bline part_path = path_of(part, deviation);
+    const t_bline grown_path = path_of(grown, deviation);
+    t_bpolygon region;
+    region.outer().assign(grown_path.begin(), grown_path.end());
+    bg::correct(region);
+    t_clearance c;
+    c.least = least_distance(part_path, grown_path);
+    c.encloses = bg::covered_by(part_path, region);
+    return c;
+}
+
+// ---- the outlines ----
+
+t_polygon rectangle_with_bulges(double w, double h, const std::vector<double>& bulges) {
+    return polygon_with_bulges({{0, 0}, {w, 0}, {w, h}, {0, h}}, bulges);
+}
+
+// A circle of radius r about (r, r) made of n arcs of one bulge, turned by `turn` of a step.
+t_polygon ring_of_arcs(int n, double r, double bulge, double turn) {
+    std::vector<t_point> points;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2.0 * k_pi * (k + turn) / n;
+        points.push_back({r + r * std::cos(t), r + r * std::sin(t)});
+    }
+    return polygon_with_bulges(points, std::vector<double>(static_cast<size_t>(n), bulge));
+}
+
+struct t_growth_case {
+    const char* name;
+    std::function<t_polygon()> outline;
+    double distance;
+};
+
+const t_growth_case k_growth_cases[] = {
+    // Arcs bulging out grow into larger concentric arcs; bulging in, into smaller ones.
+    {"arc_bulging_out", [] { return rectangle_with_bulges(200, 100, {0, 0, 0.3, 0}); }, 2.0},
+    {"arc_bulging_in", [] { return rectangle_with_bulges(200, 100, {0, 0, -0.3, 0}); }, 2.0},
+    {"arcs_out_and_in", [] { return rectangle_with_bulges(120, 80, {0.2, -0.15, 0.35, -0.4}); }, 1.0},
+    // An inward arc tighter than the cutter turns inside out.
+    {"notch_tighter_than_the_cutter",
+     [] { return polygon_with_bulges({{0, 0}, {60, 0}, {60, 30}, {31, 30}, {29, 30}, {0, 30}}, {0, 0, 0, -1, 0, 0}); },
+     3.0},
+    // Nearly straight arcs: a sweep of a few hundredths of a degree still bows 0.01 to 0.04 off
+    // its chord over 200.
+    {"nearly_straight_arc_bulging_out", [] { return rectangle_with_bulges(200, 100, {0, 0, 4e-4, 0}); }, 0.5},
+    {"nearly_straight_arc_bulging_in", [] { return rectangle_with_bulges(200, 100, {0, 0, -4e-4, 0}); }, 0.5},
+    {"nearly_straight_sides", [] { return rectangle_with_bulges(200, 100, {1e-4, -2e-4, 3e-4, 1e-3}); }, 0.5},
+    // The part of crossing_arcs_corner.xml: its right and top arcs bow inward and cross near the
+    // top right corner, leaving a lobe outside the rest.
+    {"crossing_lobes",
+     [] {
+         return polygon_with_bulges({{0, 0}, {204.490714, 0}, {204.490714, 109.485792}, {0, 109.485792}},
+                                    {-0.219004, -0.714337, -0.55473, 0.551785});
+     },
+     0.5},
+    // Rings of many arcs, as a CAD program writes a circle or a spline.
+    {"ring_of_16_arcs", [] { return ring_of_arcs(16, 63.024957, 0.098491, 0.0); }, 1.0},
+    {"ring_of_2000_arcs_bulging_out", [] { return ring_of_arcs(2000, 134.96, 0.000785, 0.3); }, 2.0},
+    {"ring_of_200_arcs_bulging_in", [] { return ring_of_arcs(200, 10.0, -0.5, 0.37); }, 1.0},
+    {"ring_of_720_nearly_straight_arcs", [] { return ring_of_arcs(720, 300.0, 2e-4, 0.1); }, 1.0},
+    // The clean-up drops a vertex nearly in line with its neighbours, by the area of their
+    // triangle: a tooth 0.2 high on a base of 0.5 holds an area of 0.05.
+    {"small_tooth",
+     [] { return polygon_of({{0, 0}, {40, 0}, {40, 20}, {20.25, 20}, {20, 20.2}, {19.75, 20}, {0, 20}}); }, 1.0},
+    {"circle_of_1500_straight_edges", [] { return ring_of_arcs(1500, 134.96, 0.0, 0.5); }, 2.0},
+};
+
+// The precisions the settings accept, from just above the finest the engine takes as given
+// (it takes 1e-8 and below as 1e-6) to coarser than some of the cutters here.
+const double k_precisions[] = {1.1e-8, 1e-6, 1e-4, 1e-3, 1e-2, 0.05, 0.1, 0.2, 0.5, 1.0};
+
+struct t_growth_run {
+    t_growth_case shape;
+    double precision;
+};
+
+void PrintTo(const t_growth_run& r, std::ostream* out) {
+    *out << r.shape.name << " at precision " << r.precision;
+}
+
+class GrowthAtPrecision : public testing::TestWithParam<t_growth_run> {};
+
+// What a run at `precision` may leave a gap short of the cutter by: the precision, and never
+// less than the size tolerance, since a written layout keeps six decimals.
+double allowed_shortfall(double precision) { return std::max(precision, 1e-6); }
+
+TEST_P(GrowthAtPrecision, KeepsThePartAtTheCutterLessThePrecision) {
+    const t_growth_run& run = GetParam();
+    const t_polygon part = run.shape.outline();
+    const double d = run.shape.distance;
+    t_polygon grown = part;
+    offset_polygon(grown, d, run.precision, k_clean);
+    ASSERT_GE(grown.count(), 3);
+    // The chords of both paths move the measured distance by up to twice their deviation
+    // either way: a measure beyond d - allowed + 2 deviations is a true distance beyond
+    // d - allowed, and a growth by d measures at least d - 2 deviations.
+    const double allowed = allowed_shortfall(run.precision);
+    const double deviation = allowed / 10.0;
+    const t_clearance c = clearance_of(part, grown, deviation);
+    EXPECT_TRUE(c.encloses) << "the grown outline leaves the part out";
+    EXPECT_GE(c.least, d - allowed + 2.0 * deviation) << "short of the cutter by " << d - c.least;
+}
+
+std::vector<t_growth_run> growth_runs() {
+    std::vector<t_growth_run> runs;
+    for (const t_growth_case& shape : k_growth_cases)
+        for (const double precision : k_precisions) runs.push_back({shape, precision});
+    return runs;
+}
+
+std::string run_name(const testing::TestParamInfo<t_growth_run>& info) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", info.param.precision);
+    std::string p = text;
+    std::replace(p.begin(), p.end(), '.', '_');
+    std::replace(p.begin(), p.end(), '-', 'm');
+    return std::string(info.param.shape.name) + "_at_" + p;
+}
+
+INSTANTIATE_TEST_SUITE_P(offset_polygon, GrowthAtPrecision, testing::ValuesIn(growth_runs()), run_name);
+
+// ---- the projects of two field reports, run as the batch runs them ----
+
+// What a run of a project takes from its file: the part rows' outlines, quantities and turns,
+// the stock rows' sizes and the true-shape settings (the precision is each case's own).
+struct t_project_part {
+    t_polygon outline;
+    int32_t quantity = 0;
+    double rotation_step = 0.0;
+    uint8_t allow_mirror = 0;
+};
+
+struct t_project_run {
+    std::vector<t_project_part> parts;
+    double sheet_length = 0.0;
+    double sheet_width = 0.0;
+    int32_t sheet_count = 0;
+    pugi::xml_node settings;
+    pugi::xml_document document;
+};
+
+bool read_project(const std::filesystem::path& file, t_project_run& run) {
+    if (!run.document.load_file(file.c_str())) return false;
+    const pugi::xml_node data = run.document.child("data");
+    for (const pugi::xml_node row : data.child("parts").children("row")) {
+        t_project_part part;
+        if (!read_polygon_xml(part.outline, row.child("shape").child("main_shape").child("polygon"))) return false;
+        part.quantity = row.child("quantity").text().as_int();
+        part.rotation_step = row.child("rotation_step").text().as_double();
+        part.allow_mirror = static_cast<uint8_t>(row.child("allow_mirror").text().as_int());
+        run.parts.push_back(part);
+    }
+    const pugi::xml_node stock = data.child("stock").child("row");
+    run.sheet_length = stock.child("length").text().as_double();
+    run.sheet_width = stock.child("width").text().as_double();
+    run.sheet_count = stock.child("quantity").text().as_int();
+    run.settings = data.child("technical_parameters").child("true_shape");
+    return !run.parts.empty() && run.sheet_count > 0;
+}
+
+// Describes the project to the engine as the batch feeds it, at the given precision.
+void describe_project(t_true_shape_optimizer& engine, const t_project_run& run, double precision) {
+    const pugi::xml_node s = run.settings;
+    engine.set_optimization_level(s.child("optimization_level").text().as_int(1));
+    engine.set_precision(precision);
+    engine.set_cutter_diameter(s.child("cutter_diameter").text().as_double());
+    engine.set_cutter_type(static_cast<uint8_t>(s.child("cutter_type").text().as_int()));
+    engine.set_resolution(s.child("resolution").text().as_double(1.0));
+    engine.set_rotation_center(static_cast<uint8_t>(s.child("rotation_center").text().as_int(1)));
+    engine.set_starting_corner(static_cast<uint8_t>(s.child("starting_corner").text().as_int()));
+    engine.set_starting_direction(static_cast<uint8_t>(s.child("starting_direction").text().as_int()));
+    engine.set_random_seed(s.child("random_seed").text().as_int());
+    engine.set_num_threads(2);
+    int32_t pieces = 0;
+    for (const t_project_part& part : run.parts) pieces += part.quantity;
+    engine.set_part_count(pieces);
+    int32_t p = 0;
+    for (size_t row = 0; row < run.parts.size(); ++row) {
+        const t_polygon& outline = run.parts[row].outline;
+        for (int32_t copy = 0; copy < run.parts[row].quantity; ++copy, ++p) {
+            engine.set_part(p, 0, outline.count(), 0, 0, 0, 0, run.parts[row].rotation_step, 0, 0,
+                            run.parts[row].allow_mirror, 0, static_cast<int32_t>(row));
+            for (int32_t k = 0; k < outline.count(); ++k)
+                engine.set_part_vertex(p, k, outline.vertices[static_cast<size_t>(k)].x,
+                                       outline.vertices[static_cast<size_t>(k)].y, k);
+            for (int32_t k = 0; k < outline.count(); ++k) {
+                const t_arc& e = outline.edges[static_cast<size_t>(k)];
+                if (e.is_arc) engine.set_part_arc(p, k, e.centre.x, e.centre.y, e.direction, k);
+            }
+        }
+    }
+    engine.set_sheet_count(run.sheet_count);
+    for (int32_t k = 0; k < run.sheet_count; ++k)
+        true_shape_test::polygon_sheet(engine, k, true_shape_test::rectangle(run.sheet_length, run.sheet_width), k);
+}
+
+struct t_project_case {
+    const char* name;
+    const char* file;  // under the test data folder
+    double precision;
+};
+
+void PrintTo(const t_project_case& c, std::ostream* out) { *out << c.file << " at precision " << c.precision; }
+
+std::filesystem::path test_data(const char* file) { return std::filesystem::path(VELMORA_TEST_DATA_DIR) / file; }
+
+// crossing_arcs_corner.xml: 12 rectangles of four arcs whose right and top arcs cross, cutter
+// 0.5; ring_arc_records.xml: L-shapes and discs of 16 arcs, cutter 1. At a precision not below
+// the cutter the outlines were not grown at all.
+const t_project_case k_crossing = {"crossing_arcs_corner", "optimizer/crossing_arcs_corner.xml", 1e-6};
+const t_project_case k_rings = {"ring_arc_records", "app/ring_arc_records.xml", 1e-6};
+
+// Reads the case's project and describes it to the engine at the case's precision; false when
+// the file does not read.
+bool describe_case(const t_project_case& c, t_project_run& run, t_true_shape_optimizer& engine) {
+    if (!read_project(test_data(c.file), run)) return false;
+    describe_project(engine, run, c.precision);
+    return true;
+}
+
+t_project_case at(t_project_case c, double precision, const char* name) {
+    c.name = name;
+    c.precision = precision;
+    return c;
+}
+
+class ProjectGrowth : public testing::TestWithParam<t_project_case> {};
+
+// Every part as the engine turns and grows it (the first turn grown, the others turned from
+// it), each grown outline against its turned part where the piece lies in it.
+TEST_P(ProjectGrowth, TurnsKeepTheCutterLessThePrecision) {
+    const t_project_case& c = GetParam();
+    t_project_run run;
+    t_true_shape_optimizer engine;
+    ASSERT_TRUE(describe_case(c, run, engine)) << c.file;
+    ASSERT_TRUE(true_shape_test::prepare_only(engine));
+    const double d = engine.solver.parameters.cutter_diameter;
+    const double allowed = allowed_shortfall(c.precision);
+    const double deviation = allowed / 10.0;
+    // The copies of a row share its shapes: one of them is judged, in four of its turns spread
+    // over the circle when it has more.
+    int32_t judged_row = -1;
+    for (const t_true_shape_part& part : engine.solver.parts) {
+        if (part.part_tag == judged_row) continue;
+        judged_row = part.part_tag;
+        const size_t turns = part.offset_outlines.size();
+        const size_t stride = std::max<size_t>(1, turns / 4);
+        for (size_t k = 0; k < turns; k += stride) {
+            const t_offset_polygon& grown = part.offset_outlines[k];
+            t_polygon piece = part.rotated_outlines[k];
+            piece.translate(-grown.box_min_x, -grown.box_min_y);
+            const t_clearance clearance = clearance_of(piece, grown, deviation);
+            EXPECT_TRUE(clearance.encloses) << "part " << part.part_index << " turn " << k;
+            EXPECT_GE(clearance.least, d - allowed + 2.0 * deviation)
+                << "part " << part.part_index << " turn " << k << " short of the cutter by " << d - clearance.least;
+        }
+    }
+}
+
+std::string project_name(const testing::TestParamInfo<t_project_case>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    true_shape, ProjectGrowth,
+    testing::Values(at(k_crossing, 1e-6, "crossing_at_1e_6"), at(k_crossing, 0.1, "crossing_at_0_1"),
+                    at(k_crossing, 0.2, "crossing_at_0_2"), at(k_crossing, 0.5, "crossing_at_0_5"),
+                    at(k_crossing, 1.0, "crossing_at_1"), at(k_rings, 1e-6, "rings_at_1e_6"),
+                    at(k_rings, 0.1, "rings_at_0_1"), at(k_rings, 1.0, "rings_at_1")),
+    project_name);
+
+// The least distance between two placed outlines' paths, for the messages.
+double least_gap(const t_polygon& a, const t_polygon& b) { return least_distance(path_of(a, 1e-4), path_of(b, 1e-4)); }
+
+class ProjectRun : public testing::TestWithParam<t_project_case> {};
+
+// The whole run: every pair of pieces judged on their even-odd regions (the crossing outlines'
+// lobes count) for overlap and the gap of the cutter rule, every piece against the sheet's
+// edge, within the precision.
+TEST_P(ProjectRun, KeepsTheCutterGapsLessThePrecision) {
+    const t_project_case& c = GetParam();
+    t_project_run project;
+    t_true_shape_optimizer engine;
+    ASSERT_TRUE(describe_case(c, project, engine)) << c.file;
+    nesting_run::t_captured_run run;
+    nesting_run::attach_capture(engine, run);
+    const double d = engine.solver.parameters.cutter_diameter;
+    t_validation_options options = cutter_gap_options(engine.solver.parameters.cutter_type, d);
+    const int32_t pieces = engine.solver.part_count;
+    engine.optimize();
+    ASSERT_TRUE(run.results_seen);
+    EXPECT_EQ(run.placed_piece_count, pieces);
+    // The pairs' chords within 1e-5 of their arcs, as the batch tests judge written layouts
+    // (the validator allows for them); a piece's chords against the sheet's straight edges within
+    // a tenth of what the gap may lack, and only they can hide a shortfall.
+    const double allowed = allowed_shortfall(c.precision);
+    options.gap_tolerance = allowed;
+    options.arc_deviation = 1e-5;
+    const double deviation = allowed / 10.0;
+    for (size_t s = 0; s < run.sheets.size(); ++s) {
+        std::vector<t_layout_shape> outlines;
+        std::vector<t_polygon> placed;
+        for (const t_true_shape_placement& placement : run.sheets[s].result.placements) {
+            ASSERT_TRUE(placement.outline.has_value());
+            placed.push_back(*placement.outline);
+            t_layout_shape shape = layout_shape_from(*placement.outline);
+            nesting_run::snap(shape);
+            outlines.push_back(shape);
+        }
+        const t_validation_report pairs = validate_even_odd_pairs(outlines, options);
+        std::string gaps;
+        for (const t_violation& v : pairs.violations)
+            if (v.piece >= 0 && v.other >= 0)
+                gaps += " " + std::to_string(least_gap(placed[static_cast<size_t>(v.piece)], placed[static_cast<size_t>(v.other)]));
+        EXPECT_TRUE(pairs.valid()) << "sheet " << s << ": " << pairs.describe() << "least gaps" << gaps;
+        const t_polygon sheet = polygon_of(true_shape_test::rectangle(project.sheet_length, project.sheet_width));
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const t_clearance edge = clearance_of(placed[i], sheet, deviation);
+            EXPECT_TRUE(edge.encloses) << "sheet " << s << " piece " << i << " off its sheet";
+            EXPECT_GE(edge.least - deviation, d - allowed) << "sheet " << s << " piece " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(true_shape, ProjectRun,
+                         testing::Values(at(k_crossing, 1e-6, "crossing_at_1e_6"), at(k_crossing, 0.5, "crossing_at_0_5"),
+                                         at(k_crossing, 1.0, "crossing_at_1"), at(k_rings, 1e-6, "rings_at_1e_6"),
+                                         at(k_rings, 1.0, "rings_at_1")),
+                         project_name);
+
+}  // namespace
