@@ -431,9 +431,10 @@ TEST_P(ProjectRun, KeepsTheCutterGapsLessThePrecision) {
 }
 
 INSTANTIATE_TEST_SUITE_P(true_shape, ProjectRun,
-                         testing::Values(at(k_crossing, 1e-6, "crossing_at_1e_6"), at(k_crossing, 0.5, "crossing_at_0_5"),
+                         testing::Values(at(k_crossing, 1e-6, "crossing_at_1e_6"), at(k_crossing, 0.1, "crossing_at_0_1"),
+                                         at(k_crossing, 0.2, "crossing_at_0_2"), at(k_crossing, 0.5, "crossing_at_0_5"),
                                          at(k_crossing, 1.0, "crossing_at_1"), at(k_rings, 1e-6, "rings_at_1e_6"),
-                                         at(k_rings, 1.0, "rings_at_1")),
+                                         at(k_rings, 0.1, "rings_at_0_1"), at(k_rings, 1.0, "rings_at_1")),
                          project_name);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -199,11 +200,39 @@ struct t_range {
     bool empty() const { return lo > hi; }
 };
 
+// The y range of an edge: its ends, and an arc's top and bottom where it passes them.
+t_range edge_heights(const t_polygon& p, size_t i) {
+    const size_t n = p.vertices.size();
+    const t_point a = p.vertices[i].point(), b = p.vertices[(i + 1) % n].point();
+    const t_arc& e = p.edges[i];
+    t_range range;
+    range.take(a.y);
+    range.take(b.y);
+    if (e.is_arc) {
+        const double r = std::hypot(a.x - e.centre.x, a.y - e.centre.y);
+        if (arc_passes(e, a, b, k_pi / 2.0)) range.take(e.centre.y + r);
+        if (arc_passes(e, a, b, -k_pi / 2.0)) range.take(e.centre.y - r);
+    }
+    return range;
+}
+
+// A chain with the y range of each of its edges, worked out once for all the strips.
+struct t_chain_view {
+    const t_polygon& p;
+    std::vector<t_range> heights;
+    explicit t_chain_view(const t_polygon& polygon) : p(polygon) {
+        for (size_t i = 0; i < p.vertices.size(); ++i) heights.push_back(edge_heights(p, i));
+    }
+};
+
 // The x range of the chain's points with y0 <= y <= y1.
-t_range chain_range(const t_polygon& p, double y0, double y1) {
+t_range chain_range(const t_chain_view& chain, double y0, double y1) {
+    const t_polygon& p = chain.p;
     t_range range;
     const size_t n = p.vertices.size();
     for (size_t i = 0; i < n; ++i) {
+        // An edge wholly above or below the strip has no point in it (most of a long chain).
+        if (chain.heights[i].hi < y0 || chain.heights[i].lo > y1) continue;
         const t_point a = p.vertices[i].point(), b = p.vertices[(i + 1) % n].point();
         const t_arc& e = p.edges[i];
         if (a.y >= y0 && a.y <= y1) range.take(a.x);
@@ -225,10 +254,10 @@ t_range chain_range(const t_polygon& p, double y0, double y1) {
 }
 
 // Where the chain meets the line at y: its leftmost and rightmost point there.
-t_range chain_at(const t_polygon& p, double y) { return chain_range(p, y, y); }
+t_range chain_at(const t_chain_view& chain, double y) { return chain_range(chain, y, y); }
 
 // The pieces of a convex outline less a convex hole (or none) within the strip y0 .. y1.
-std::vector<t_extent> material_in_strip(const t_polygon& outline, const t_polygon* hole, double y0, double y1) {
+std::vector<t_extent> material_in_strip(const t_chain_view& outline, const t_chain_view* hole, double y0, double y1) {
     const t_range outer = chain_range(outline, y0, y1);
     if (outer.empty()) return {};
     const t_range low = hole ? chain_at(*hole, y0) : t_range{}, high = hole ? chain_at(*hole, y1) : t_range{};
@@ -241,7 +270,7 @@ std::vector<t_extent> material_in_strip(const t_polygon& outline, const t_polygo
 }
 
 // What the sheet form must block of a convex hole within the strip.
-std::vector<t_extent> hole_in_strip(const t_polygon& hole, double y0, double y1) {
+std::vector<t_extent> hole_in_strip(const t_chain_view& hole, double y0, double y1) {
     const t_range range = chain_range(hole, y0, y1);
     if (range.empty()) return {};
     return {{range.lo, range.hi}};
@@ -250,9 +279,11 @@ std::vector<t_extent> hole_in_strip(const t_polygon& hole, double y0, double y1)
 // Each row of a part raster covers the material of its strip, kept `margin` inside each piece.
 void expect_covers(const t_raster_shape& raster, const t_polygon& outline, const t_polygon* hole, double margin,
                    const std::string& where) {
+    const t_chain_view outer(outline);
+    const std::optional<t_chain_view> inner = hole ? std::optional<t_chain_view>(std::in_place, *hole) : std::nullopt;
     for (int32_t r = 0; r < raster.row_count(); ++r) {
         const std::vector<t_extent> material =
-            material_in_strip(outline, hole, r * raster.row_step, (r + 1) * raster.row_step);
+            material_in_strip(outer, inner ? &*inner : nullptr, r * raster.row_step, (r + 1) * raster.row_step);
         const double x = first_uncovered(raster.rows[size_t(r)], material, raster.column_scale, margin);
         if (std::isnan(x)) continue;
         ADD_FAILURE() << where << ", row " << r << ": x " << x << " is left out; row "
@@ -362,7 +393,7 @@ TEST_P(ChainRasters, EveryRowCoversTheShapeAtEveryPrecision) {
                 // region; the hole is the piece that matters here.
                 ASSERT_EQ(sh.final_holes.size(), 1u);
                 ASSERT_TRUE(sh.final_holes[0].shape.polygon.has_value());
-                const t_polygon& hole = *sh.final_holes[0].shape.polygon;
+                const t_chain_view hole(*sh.final_holes[0].shape.polygon);
                 const double margin = coverage_margin(raster, precision);
                 for (int32_t r = 0; r < raster.row_count(); ++r) {
                     const std::vector<t_extent> outside =
