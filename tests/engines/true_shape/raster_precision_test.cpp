@@ -148,33 +148,6 @@ double first_uncovered(const t_raster_row& row, const std::vector<t_extent>& ext
 // flattening an arc: the x range of a chain within the strip, and where it meets a strip's
 // edge. Nothing of the raster code is used.
 
-// The arc's points at height y: up to two x.
-std::vector<double> arc_xs_at(const t_arc& e, const t_point& a, const t_point& b, double y) {
-    std::vector<double> xs;
-    const double r = std::hypot(a.x - e.centre.x, a.y - e.centre.y);
-    const double dy = y - e.centre.y;
-    if (std::fabs(dy) > r) return xs;
-    const double h = std::sqrt(r * r - dy * dy);
-    const double from = std::atan2(a.y - e.centre.y, a.x - e.centre.x);
-    double sweep = std::atan2(b.y - e.centre.y, b.x - e.centre.x) - from;
-    if (e.direction == 1) {
-        while (sweep > 0.0) sweep -= 2.0 * k_pi;
-    } else {
-        while (sweep < 0.0) sweep += 2.0 * k_pi;
-    }
-    for (const double x : {e.centre.x - h, e.centre.x + h}) {
-        double u = std::atan2(dy, x - e.centre.x) - from;
-        if (e.direction == 1) {
-            while (u > 0.0) u -= 2.0 * k_pi;
-            if (u >= sweep) xs.push_back(x);
-        } else {
-            while (u < 0.0) u += 2.0 * k_pi;
-            if (u <= sweep) xs.push_back(x);
-        }
-    }
-    return xs;
-}
-
 // Whether the arc passes the point of its circle at angle `angle` (radians).
 bool arc_passes(const t_arc& e, const t_point& a, const t_point& b, double angle) {
     const double from = std::atan2(a.y - e.centre.y, a.x - e.centre.x);
@@ -188,6 +161,18 @@ bool arc_passes(const t_arc& e, const t_point& a, const t_point& b, double angle
     while (sweep < 0.0) sweep += 2.0 * k_pi;
     while (u < 0.0) u += 2.0 * k_pi;
     return u <= sweep;
+}
+
+// The arc's points at height y: up to two x.
+std::vector<double> arc_xs_at(const t_arc& e, const t_point& a, const t_point& b, double y) {
+    std::vector<double> xs;
+    const double r = std::hypot(a.x - e.centre.x, a.y - e.centre.y);
+    const double dy = y - e.centre.y;
+    if (std::fabs(dy) > r) return xs;
+    const double h = std::sqrt(r * r - dy * dy);
+    for (const double x : {e.centre.x - h, e.centre.x + h})
+        if (arc_passes(e, a, b, std::atan2(dy, x - e.centre.x))) xs.push_back(x);
+    return xs;
 }
 
 struct t_range {
