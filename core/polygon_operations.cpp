@@ -392,8 +392,6 @@ struct t_arc_layout {
     bool straddles;
     bool both_left;
     bool both_right;
-    bool start_below;
-    bool level;
     // With both ends on one side of the centre's x, whether the arc runs the long way round,
     // past its bottom and its top.
     bool passes_both_extremes;
@@ -409,8 +407,6 @@ t_arc_layout layout_of(const t_arc& arc, const t_vertex& s, const t_vertex& e, d
     l.straddles = (s.x - cx) * (e.x - cx) < 0.0;
     l.both_left = s_left && e_left;
     l.both_right = s_right && e_right;
-    l.start_below = e.y - s.y > tol;
-    l.level = std::fabs(s.y - e.y) <= tol;
     // Which side of the chord s -> e the centre lies on tells a short arc from a long one: a
     // counter-clockwise arc of less than half a turn keeps its centre on the chord's left. The
     // heights of the ends cannot tell them apart near the circle's bottom or top, where a short
@@ -418,11 +414,12 @@ t_arc_layout layout_of(const t_arc& arc, const t_vertex& s, const t_vertex& e, d
     // as many short arcs; taken for a whole turn, such an arc adds the circle once more to the
     // outline. Only ends that coincide leave the side undecided, and then the heights decide.
     const double side = (e.x - s.x) * (arc.centre.y - s.y) - (e.y - s.y) * (arc.centre.x - s.x);
-    const bool below_or_level = l.start_below || l.level;
     if (side == 0.0) {
+        const bool start_below = e.y - s.y > tol;
+        const bool below_or_level = start_below || std::fabs(s.y - e.y) <= tol;
         l.passes_both_extremes = arc.direction == 1
-                                     ? (l.both_right && below_or_level) || (l.both_left && !l.start_below)
-                                     : (l.both_left && below_or_level) || (l.both_right && !l.start_below);
+                                     ? (l.both_right && below_or_level) || (l.both_left && !start_below)
+                                     : (l.both_left && below_or_level) || (l.both_right && !start_below);
     } else {
         l.passes_both_extremes = (l.both_left || l.both_right) && (arc.direction == 1 ? side > 0.0 : side < 0.0);
     }
