@@ -346,15 +346,15 @@ int batch_exit_code(const t_batch_outcome& outcome)
     return 1;
 }
 
-const char* run_result_meaning(int32_t code)
+std::string run_result_meaning(const t_run_result& result)
 {
-    switch (code) {
+    switch (result.code) {
     case k_run_ok:
         return "";
     case k_run_scale_failed:
         return "a size cannot be scaled to whole numbers for the rectangular or linear engine";
     case k_run_not_all_placed:
-        return "a material has no stock, or not all parts were placed";
+        return not_all_placed_text(result);
     case k_run_mixed_units:
         return "the sizes mix decimal and fractional notation";
     case k_run_too_large:
@@ -383,7 +383,7 @@ std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
     // row's flag that is neither 0 nor 1 ...) is run as taken, and said so first.
     std::string lines;
     for (const t_clamped_value& clamped : outcome.input_read.clamped)
-        lines += "velmora: " + clamped_value_place(clamped) + " taken as " + std::to_string(clamped.taken) + "\n";
+        lines += "velmora: " + clamped_value_place(clamped) + " taken as " + clamped_taken_text(clamped) + "\n";
     switch (outcome.status) {
     case t_batch_status::not_run:
         return "velmora: a batch run needs an input project and an output project\n";
@@ -423,7 +423,7 @@ std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
     }
     if (outcome.run.code != k_run_ok)
         lines += "velmora: result code " + std::to_string(outcome.run.code) + ": " +
-                 run_result_meaning(outcome.run.code) + "\n";
+                 run_result_meaning(outcome.run) + "\n";
     return lines;
 }
 

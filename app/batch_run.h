@@ -168,8 +168,9 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments);
 // outline, 3 output unwritable, 4 run too large, 1 not run or arguments refused.
 int batch_exit_code(const t_batch_outcome& outcome);
 
-// The meaning of a run result code, as the standard-error line gives it ("" for 0).
-const char* run_result_meaning(int32_t code);
+// The meaning of a run result, as the standard-error line gives it ("" for code 0; code 9 names
+// a strategy setting that selects none, not_all_placed_text).
+std::string run_result_meaning(const t_run_result& result);
 // The summary line (without newline), e.g.
 // "velmora: 9 sheets, 155 of 155 pieces placed, utilisation 46.8%, 1.23 s".
 std::string batch_summary_line(const t_batch_outcome& outcome);

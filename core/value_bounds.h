@@ -59,6 +59,17 @@ inline bool radius_within_bounds(double v)
     return v >= 0.0 && v <= k_max_coordinate;
 }
 
+// The DXF linking distance: the largest gap between two segment ends that the import joins into
+// one outline. 0 joins only ends that meet exactly, as a drawing whose ends share their
+// coordinates has them. A negative or undefined distance joins nothing (every chained contour is
+// left out as open), and one beyond k_max_coordinate, the extent of any drawing the import
+// keeps, joins any end to any other (the lines of a frame and its window into one outline that
+// crosses itself): a damaged number, not a gap.
+inline bool linking_distance_within_bounds(double v)
+{
+    return v >= 0.0 && v <= k_max_coordinate;
+}
+
 // The finest raster row height the settings dialog both takes (a height above
 // k_size_tolerance) and shows as it holds it ("%g", six significant digits): 1e-6 itself is
 // refused, and any double nearer to it would show as "1e-06".

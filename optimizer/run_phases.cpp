@@ -88,7 +88,7 @@ const t_stock_row* stock_row_at(const t_optimization_manager& m, int32_t index) 
 // Each feeds its engine with the group (parameters first, then the records) and runs it once,
 // the engine's results hook appending to the manager's result list; it returns whether an
 // engine run took place. A rectangular group counts as run also when its strategy setting
-// selects no strategy: its pieces are then missing (code 9).
+// selects no strategy: its pieces are then missing (code 9, the setting named).
 
 bool feed_rectangular_engine(t_optimization_manager& m, const t_parts_list& parts,
                              int32_t part_copies, const t_stock_list& stock, int32_t stock_copies) {
@@ -191,9 +191,17 @@ t_run_result optimize_rectangular_parts(t_optimization_manager& m,
                 r.values[0] = offending;
                 return t_group_end::unchecked;
             }
-            return run_rectangular_group(m, material, parts, part_sum, stock, stock_sum)
-                       ? t_group_end::checked
-                       : t_group_end::unchecked;
+            if (!run_rectangular_group(m, material, parts, part_sum, stock, stock_sum))
+                return t_group_end::unchecked;
+            // The pieces stayed out because of the setting, not the stock: say which. A failed
+            // scaling of an earlier group stays the run's message.
+            const int32_t strategy = m.technical_parameters.rectangular.which_optimization_engine;
+            if (part_sum > 0 && !rectangular_strategy_known(strategy) && r.code != k_run_scale_failed) {
+                r.code = k_run_not_all_placed;
+                r.indices[0] = k_unplaced_no_strategy;
+                r.indices[1] = strategy;
+            }
+            return t_group_end::checked;
         });
     summarize_rectangular_phase(m);
     if (progress) progress();

@@ -19,6 +19,13 @@ bool operator==(const t_run_result& a, const t_run_result& b) {
     return true;
 }
 
+std::string not_all_placed_text(const t_run_result& result) {
+    if (result.indices[0] == k_unplaced_no_strategy)
+        return "the rectangular setting which_optimization_engine is " + std::to_string(result.indices[1]) +
+               ", which selects no strategy (0, 1 or 2): no rectangular group was run";
+    return "a material has no stock, or not all parts were placed";
+}
+
 std::string too_large_run_text(const t_run_result& result) {
     char text[256];
     if (result.indices[0] == k_too_large_result)

@@ -7,7 +7,9 @@
 //   8  the sizes of one material group cannot be made integral for the rectangular or linear
 //      engine; values[0] is the size that failed
 //   9  a material has qualifying parts but no qualifying stock, or an engine placed fewer
-//      pieces than its group asked for
+//      pieces than its group asked for: indices[0] is k_unplaced_pieces; or the rectangular
+//      "which_optimization_engine" selects no strategy, so a rectangular group with pieces ran
+//      nothing: indices[0] is k_unplaced_no_strategy and indices[1] the setting's value
 //  10  the input holds both a value with decimals and one written as a fraction; indices[0]
 //      names the first decimal value, indices[1] the first fraction, reals[0] is the decimal
 //      value (its whole part) and values[0] the fraction
@@ -34,6 +36,10 @@ inline constexpr int32_t k_run_scale_failed = 8;
 inline constexpr int32_t k_run_not_all_placed = 9;
 inline constexpr int32_t k_run_mixed_units = 10;
 inline constexpr int32_t k_run_too_large = 11;
+
+// Why a code-9 run left pieces unplaced (indices[0]).
+inline constexpr int32_t k_unplaced_pieces = 0;
+inline constexpr int32_t k_unplaced_no_strategy = 1;
 
 // What a code-11 run exceeds (indices[0]).
 inline constexpr int32_t k_too_large_pieces = 0;
@@ -86,6 +92,11 @@ struct t_run_result {
 // k_too_large_result; "The run is too large: part row 2 asks for 72000 orientations, at most
 // 10000. Raise its rotation step." for k_too_large_orientations).
 std::string too_large_run_text(const t_run_result& result);
+
+// The English text of a code-9 result: "a material has no stock, or not all parts were placed",
+// or for k_unplaced_no_strategy "the rectangular setting which_optimization_engine is 3, which
+// selects no strategy (0, 1 or 2): no rectangular group was run".
+std::string not_all_placed_text(const t_run_result& result);
 
 // A copy of every field.
 t_run_result copy_run_result(const t_run_result& source);

@@ -1,5 +1,8 @@
 #include "project/technical_parameters.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/platform/c_locale.h"
 #include "core/value_bounds.h"
 #include "project/xml_values.h"
@@ -35,6 +38,16 @@ void read_choice(const pugi::xml_node& parent, const t_choice_setting& setting, 
         const int32_t value = choice_text_value(text, setting.count);
         field = value >= 0 ? static_cast<int8_t>(value) : setting.missing;
     }
+}
+
+// The rectangular strategy: 0 for a missing or empty text (as the leading digits of nothing
+// always read), and for a text that names no strategy.
+int32_t read_rectangular_strategy(const pugi::xml_node& parent)
+{
+    const char* text = xml_key_text(parent, "which_optimization_engine");
+    if (text == nullptr || text[0] == '\0')
+        return 0;
+    return std::max(rectangular_strategy_text_value(text), 0);
 }
 
 // A length under `key`, else under `second_key` (when given); 0 when both are missing.
@@ -103,6 +116,14 @@ int32_t choice_text_value(const char* text, int8_t count)
     return *p == '\0' ? value : -1;
 }
 
+int32_t rectangular_strategy_text_value(const char* text)
+{
+    const std::optional<int64_t> value = whole_number_value(text);
+    if (!value || *value < 0 || *value >= k_rectangular_strategy_count)
+        return -1;
+    return static_cast<int32_t>(*value);
+}
+
 uint8_t run_cutter_type(int32_t stored)
 {
     return stored == 1 ? 1 : 0;
@@ -165,7 +186,7 @@ bool read_rectangular_parameters_xml(t_rectangular_parameters& p, const pugi::xm
     read_choice(e, k_waste_type, p.waste_type);
     p.precision = read_double(e, "precision", 1e-6);
     p.num_threads = read_int(e, "num_threads", 2);
-    p.which_optimization_engine = read_int(e, "which_optimization_engine", 0);
+    p.which_optimization_engine = read_rectangular_strategy(e);
     p.max_digits_after_comma = read_int(e, "max_digits_after_comma", 1);
     p.force_waste_to_fractional = read_positive_flag(e, "force_waste_to_fractional", 1);
     p.subtract_band_thickness_from_part_size = read_positive_flag(e, "subtract_band_thickness_from_part_size", 0);
@@ -273,7 +294,9 @@ bool read_dxf_parameters_xml(t_dxf_parameters& p, const pugi::xml_node& e)
 {
     t_scoped_c_numeric_locale c_locale;
     p.allow_mix_layers = read_positive_flag(e, "allow_mix_layers", 1);
-    p.linking_distance = read_double(e, "linking_distance", 0.01);
+    p.linking_distance = read_double(e, "linking_distance", k_default_linking_distance);
+    if (!linking_distance_within_bounds(p.linking_distance))
+        p.linking_distance = k_default_linking_distance;
     return true;
 }
 

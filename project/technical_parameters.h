@@ -14,7 +14,10 @@
 // optimization_level are taken within the settings slider's 1 to 200 (optimization_level_from_file,
 // core/value_bounds.h): a level far beyond it would make a true-shape run search without end.
 // A setting stored as one digit is read as one of its choices (k_choice_settings): a text that
-// names none of them ("nan", "7", "-1", "12") gives the missing-key value, the default.
+// names none of them ("nan", "7", "-1", "12") gives the missing-key value, the default. So does a
+// which_optimization_engine that names no strategy (rectangular_strategy_text_value: "3", "-1",
+// "abc") and a linking distance outside linking_distance_within_bounds (core/value_bounds.h:
+// "nan", "-1", "inf", "1e308"), which would otherwise run nothing, or join nothing or everything.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -65,7 +68,8 @@ struct t_rectangular_parameters {
     int8_t waste_type = 0;
     double precision = 1e-6;
     int32_t num_threads = 2;
-    // 0 from edge to edge, 1 following the contour of the pieces, 2 multiple stages
+    // 0 from edge to edge, 1 following the contour of the pieces, 2 multiple stages; the engine
+    // runs nothing for any other value (rectangular_strategy_known)
     int32_t which_optimization_engine = 0;
     int32_t max_digits_after_comma = 3;
     uint8_t force_waste_to_fractional = 1;
@@ -91,10 +95,14 @@ struct t_true_shape_parameters {
     int32_t num_threads = 4;
 };
 
+// The linking distance of a file without one, or with one out of bounds.
+inline constexpr double k_default_linking_distance = 0.01;
+
 // DXF import settings.
 struct t_dxf_parameters {
     uint8_t allow_mix_layers = 1;  // take the entities of all layers of a drawing
-    double linking_distance = 0.01;  // largest gap between segment ends joined into an outline
+    // largest gap between segment ends joined into an outline (linking_distance_within_bounds)
+    double linking_distance = k_default_linking_distance;
 };
 
 struct t_technical_parameters {
@@ -134,6 +142,20 @@ inline constexpr std::array<t_choice_setting, 6> k_choice_settings = {{
 // The choice a non-empty text names: the text is a whole decimal number below `count`, blanks
 // around it allowed ("1", " 3 ", "01"); -1 when it names none ("nan", "12", "-1", "1.5", "").
 int32_t choice_text_value(const char* text, int8_t count);
+
+// The strategies of the rectangular engine "which_optimization_engine" selects, 0 to 2.
+inline constexpr int32_t k_rectangular_strategy_count = 3;
+
+inline bool rectangular_strategy_known(int32_t which_optimization_engine)
+{
+    return which_optimization_engine >= 0 && which_optimization_engine < k_rectangular_strategy_count;
+}
+
+// The strategy a non-empty "which_optimization_engine" text names: a whole number
+// (whole_number_value, project/xml_values.h) of 0 to 2; -1 when it names none ("3", "-1", "255",
+// "abc", "nan"). Earlier releases took the text's leading digits, so "abc" ran strategy 0 and "3"
+// ran nothing, without a word.
+int32_t rectangular_strategy_text_value(const char* text);
 
 // The cutter type a true-shape run nests with: 1 (neighbouring cuts may overlap) for a stored 1,
 // else the default 0 (cuts may not overlap). The engine feeding and the gaps of hand edits

@@ -245,6 +245,14 @@ t_parameters_check check_parameters_values(const pugi::xml_node& section)
             check.clamped.push_back(
                 {std::string(setting.group), std::string(setting.key), text, setting.missing, true});
     }
+    // The strategy and the linking distance, read at their defaults (read_technical_parameters_xml).
+    if (const char* text = rectangular ? xml_key_text(rectangular, "which_optimization_engine") : nullptr;
+        text != nullptr && text[0] != '\0' && rectangular_strategy_text_value(text) < 0)
+        check.clamped.push_back({"rectangular", "which_optimization_engine", text, 0, true});
+    if (const char* text = xml_key_text(section.child("dxf"), "linking_distance");
+        text != nullptr && !linking_distance_within_bounds(decimal_number(text)))
+        check.clamped.push_back(
+            {"dxf", "linking_distance", text, 0, true, 0, exact_double_text(k_default_linking_distance)});
     return check;
 }
 
@@ -277,6 +285,11 @@ std::string clamped_value_line(const t_clamped_value& clamped)
     if (clamped.default_taken)
         return line + std::string(ui_text_utf8(txt_default_value_used));
     return line + std::string(ui_text_utf8(txt_nearest_value_used)) + ": " + std::to_string(clamped.taken);
+}
+
+std::string clamped_taken_text(const t_clamped_value& clamped)
+{
+    return clamped.taken_text.empty() ? std::to_string(clamped.taken) : clamped.taken_text;
 }
 
 std::string clamped_value_place(const t_clamped_value& clamped)

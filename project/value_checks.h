@@ -61,7 +61,10 @@ struct t_clamped_value {
     int32_t taken = 0;  // the value read, as the writer writes it (a grain of none: -1)
     bool default_taken = false;  // the default was taken (a choice), not the nearest bound (a level)
     int32_t row = 0;    // of a row's value, 1 for the section's first "row"; 0 for the parameters
+    std::string taken_text;  // the value read when it is no whole number ("0.01"), as the writer writes it; else empty
 };
+// The value read, as the writer writes it: taken_text, else `taken` ("0.01", "200", "-1").
+std::string clamped_taken_text(const t_clamped_value& clamped);
 
 // Every check of a "technical_parameters" section, for the project load and for the technical
 // parameters file alike: `refused` holds every value a project load refuses, in the order
@@ -69,7 +72,10 @@ struct t_clamped_value {
 // takes otherwise than written, which earlier releases read as written and may have saved so:
 // an optimisation level outside the settings slider's 1 to 200 (optimization_level_from_file,
 // core/value_bounds.h), at its bound; then a setting stored as one digit whose non-empty text
-// names none of its choices (k_choice_settings, project/technical_parameters.h), at its default.
+// names none of its choices (k_choice_settings, project/technical_parameters.h), then a non-empty
+// rectangular which_optimization_engine that names no strategy (rectangular_strategy_text_value),
+// then a DXF linking_distance outside linking_distance_within_bounds (a project whose drawing
+// setting is damaged still opens: no result depends on it), each at its default.
 struct t_parameters_check {
     std::vector<t_refused_value> refused;
     std::vector<pugi::xml_node> refused_elements;  // the element of each refused value, in the section's document

@@ -402,6 +402,21 @@ INSTANTIATE_TEST_SUITE_P(
                       1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Pieces a strategy setting outside 0 to 2 left out are blamed on the setting, not the stock.
+TEST(BatchReportMeaning, Code9OfAStrategyThatSelectsNoneNamesTheSetting) {
+    t_batch_outcome outcome;
+    outcome.status = t_batch_status::ok;
+    outcome.run.code = k_run_not_all_placed;
+    outcome.run.indices[0] = k_unplaced_no_strategy;
+    outcome.run.indices[1] = 3;
+    EXPECT_EQ(batch_diagnostic_lines(outcome),
+              "velmora: result code 9: the rectangular setting which_optimization_engine is 3, which selects no "
+              "strategy (0, 1 or 2): no rectangular group was run\n");
+    outcome.run.indices[0] = k_unplaced_pieces;
+    EXPECT_EQ(batch_diagnostic_lines(outcome),
+              "velmora: result code 9: a material has no stock, or not all parts were placed\n");
+}
+
 TEST(BatchReport, DefaultOutcomeIsAFailure) {
     EXPECT_NE(batch_exit_code(t_batch_outcome{}), 0);
 }

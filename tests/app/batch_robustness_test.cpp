@@ -438,6 +438,69 @@ INSTANTIATE_TEST_SUITE_P(
                      "Offcut 2070 x 1400"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- settings taken otherwise than written ----
+
+// A strategy setting outside 0 to 2 ran no rectangular group of the demo ("0 of 37 pieces
+// placed", result code 9 blaming the stock) and "abc" ran strategy 0 without a word; a linking
+// distance that is not a number was carried along unsaid. Each is run and written as the
+// default, said first on standard error; the output opens again without a word.
+struct t_setting_taken_case {
+    const char* name;
+    const char* replace;  // in examples/rectangular_demo.xml
+    const char* with;
+    const char* said;     // all of standard error
+    const char* written;  // in the output
+};
+
+void PrintTo(const t_setting_taken_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchSettingTaken : public ::testing::TestWithParam<t_setting_taken_case> {};
+
+TEST_P(BatchSettingTaken, RunsTheDefaultAndNamesTheSetting) {
+    const t_setting_taken_case& c = GetParam();
+    const std::string project = replace_once(read_file(examples_dir() / "rectangular_demo.xml"), c.replace, c.with);
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", project);
+    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_NE(result.out.find(" 37 of 37 pieces placed"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, c.said);
+    const std::string out = read_file(dir / "out.xml");
+    EXPECT_NE(out.find(c.written), std::string::npos) << out;
+    t_optimization_manager m;
+    t_project_read_result detail;
+    EXPECT_EQ(load_project((dir / "out.xml").string(), m.parts, true, m.stock, true, m.technical_parameters, true,
+                           m.rectangular_results, true, m.linear_results, m.true_shape_results, true, nullptr, false,
+                           &detail),
+              1);
+    EXPECT_TRUE(detail.clamped.empty()) << "the output opens without a word";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchSettingTaken,
+    ::testing::Values(
+        t_setting_taken_case{"strategy_3", "<which_optimization_engine>0<", "<which_optimization_engine>3<",
+                             "velmora: technical_parameters: rectangular which_optimization_engine 3 taken as 0\n",
+                             "<which_optimization_engine>0</which_optimization_engine>"},
+        t_setting_taken_case{"strategy_negative", "<which_optimization_engine>0<", "<which_optimization_engine>-1<",
+                             "velmora: technical_parameters: rectangular which_optimization_engine -1 taken as 0\n",
+                             "<which_optimization_engine>0</which_optimization_engine>"},
+        t_setting_taken_case{"strategy_255", "<which_optimization_engine>0<", "<which_optimization_engine>255<",
+                             "velmora: technical_parameters: rectangular which_optimization_engine 255 taken as 0\n",
+                             "<which_optimization_engine>0</which_optimization_engine>"},
+        t_setting_taken_case{"strategy_a_word", "<which_optimization_engine>0<", "<which_optimization_engine>abc<",
+                             "velmora: technical_parameters: rectangular which_optimization_engine abc taken as 0\n",
+                             "<which_optimization_engine>0</which_optimization_engine>"},
+        t_setting_taken_case{"linking_not_a_number", "<linking_distance>0.010000<", "<linking_distance>nan<",
+                             "velmora: technical_parameters: dxf linking_distance nan taken as 0.010000\n",
+                             "<linking_distance>0.010000</linking_distance>"},
+        t_setting_taken_case{"linking_huge", "<linking_distance>0.010000<", "<linking_distance>1e308<",
+                             "velmora: technical_parameters: dxf linking_distance 1e308 taken as 0.010000\n",
+                             "<linking_distance>0.010000</linking_distance>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- a long parts list ----
 
 // 10,000 distinct rectangle rows of a material with a shaped sheet (all of them go to the

@@ -157,6 +157,87 @@ INSTANTIATE_TEST_SUITE_P(
                      9}),
     [](const ::testing::TestParamInfo<t_phase_case>& info) { return test_name(info.param.name); });
 
+// ---- a strategy setting that selects none ----
+
+// A rectangular group whose strategy setting selects no strategy runs nothing and ends with code
+// 9, the setting and its value named (indices[0], indices[1]) instead of the stock; a run whose
+// groups never reach the engine says nothing of it.
+struct t_strategy_case {
+    std::string name;
+    int32_t strategy;  // which_optimization_engine
+    std::function<void(t_optimization_manager&)> setup;
+    int32_t code;
+    int32_t cause;  // indices[0] of a code 9
+};
+
+void PrintTo(const t_strategy_case& c, std::ostream* out) { *out << c.name; }
+
+class RectangularStrategy : public ::testing::TestWithParam<t_strategy_case> {};
+
+TEST_P(RectangularStrategy, NamesTheSettingThatRanNothing) {
+    const t_strategy_case& c = GetParam();
+    t_optimization_manager m;
+    c.setup(m);
+    m.technical_parameters.rectangular.which_optimization_engine = c.strategy;
+    m.stopped.store(0);
+    const t_run_result result = optimize_rectangular_parts(m, nullptr);
+    EXPECT_EQ(result.code, c.code);
+    if (c.code == k_run_not_all_placed) {
+        EXPECT_EQ(result.indices[0], c.cause);
+        EXPECT_EQ(result.indices[1], c.cause == k_unplaced_no_strategy ? c.strategy : 0);
+    }
+    if (!rectangular_strategy_known(c.strategy))
+        EXPECT_TRUE(m.rectangular_results.empty());
+}
+
+void rectangles_with_stock(t_optimization_manager& m) {
+    add_part(m, rectangle_part("wood", 300, 200, 2));
+    add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunPhases, RectangularStrategy,
+    ::testing::Values(
+        t_strategy_case{"strategy 3", 3, rectangles_with_stock, k_run_not_all_placed, k_unplaced_no_strategy},
+        t_strategy_case{"strategy -1", -1, rectangles_with_stock, k_run_not_all_placed, k_unplaced_no_strategy},
+        t_strategy_case{"strategy 255", 255, rectangles_with_stock, k_run_not_all_placed, k_unplaced_no_strategy},
+        t_strategy_case{"strategy 2 places them", 2, rectangles_with_stock, k_run_ok, 0},
+        t_strategy_case{"no stock with a known strategy names the stock", 0,
+                        [](t_optimization_manager& m) { add_part(m, rectangle_part("wood", 300, 200, 2)); },
+                        k_run_not_all_placed, k_unplaced_pieces},
+        t_strategy_case{"the setting after a material without stock", 3,
+                        [](t_optimization_manager& m) {
+                            add_part(m, rectangle_part("glass", 100, 100, 1));
+                            rectangles_with_stock(m);
+                        },
+                        k_run_not_all_placed, k_unplaced_no_strategy},
+        t_strategy_case{"the setting before a material without stock", 3,
+                        [](t_optimization_manager& m) {
+                            rectangles_with_stock(m);
+                            add_part(m, rectangle_part("glass", 100, 100, 1));
+                        },
+                        k_run_not_all_placed, k_unplaced_no_strategy},
+        t_strategy_case{"no piece asked for", 3,
+                        [](t_optimization_manager& m) {
+                            add_part(m, rectangle_part("wood", 300, 200, 0));
+                            add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
+                        },
+                        k_run_ok, 0},
+        t_strategy_case{"only true shapes", 3,
+                        [](t_optimization_manager& m) {
+                            add_part(m, shaped_part("wood", polygon_shape(l_outline()), 1));
+                            add_stock(m, rectangle_sheet("wood", 2800, 2070, 1));
+                        },
+                        k_run_ok, 0},
+        t_strategy_case{"a scaling failure stays the message", 3,
+                        [](t_optimization_manager& m) {
+                            add_part(m, rectangle_part("glass", 500000000, 200, 2));
+                            add_stock(m, rectangle_sheet("glass", 600000000, 2070, 1));
+                            rectangles_with_stock(m);
+                        },
+                        k_run_scale_failed, 0}),
+    [](const ::testing::TestParamInfo<t_strategy_case>& info) { return test_name(info.param.name); });
+
 // ---- linear phase ----
 
 class LinearPhase : public ::testing::TestWithParam<t_phase_case> {};

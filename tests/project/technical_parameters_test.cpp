@@ -11,7 +11,9 @@
 #include "project/project_file.h"
 #include "project/record_files.h"
 #include "project/value_checks.h"
+#include "project/xml_values.h"
 #include "project_test_support.h"
+#include "ui_texts/language.h"
 
 namespace {
 
@@ -589,6 +591,142 @@ TEST(technical_parameters_xml, values_of_six_decimals_keep_their_written_form)
     EXPECT_STREQ(true_shape.child_value("resolution"), "0.500000");
     EXPECT_STREQ(true_shape.child_value("cutter_diameter"), "2.000000");
     EXPECT_STREQ(true_shape.child_value("precision"), "0.000001");
+}
+
+// The rectangular strategy and the DXF linking distance, as technical.xml and a project give
+// them: a strategy outside 0 to 2 ran nothing for every rectangular group and "abc" ran strategy
+// 0, both without a word; a linking distance that is negative or not a number joined no segment
+// ends, so a drawing's chained contours were all left out as open, and an infinite or huge one
+// joined a frame's lines and its window's into one outline crossing itself. Each is now read at
+// its default and named, and what is saved then reads back without a word.
+struct t_setting_text_case {
+    const char* name;
+    const char* group;
+    const char* key;
+    const char* text;
+    double read;       // the value the field takes
+    bool named;        // taken at the default, and said so
+    const char* line;  // what the start-up and a project's Open show ("" when nothing is named)
+};
+void PrintTo(const t_setting_text_case& c, std::ostream* out) { *out << c.name; }
+
+double setting_value(const t_technical_parameters& p, const std::string& key)
+{
+    return key == "linking_distance" ? p.dxf.linking_distance : p.rectangular.which_optimization_engine;
+}
+
+// Every field away from what any case reads, so a read that keeps the field shows.
+t_technical_parameters away_from_every_case()
+{
+    t_technical_parameters p;
+    p.rectangular.which_optimization_engine = 1;
+    p.dxf.linking_distance = 0.7;
+    return p;
+}
+
+class strategy_and_linking_text : public ::testing::TestWithParam<t_setting_text_case> {
+protected:
+    static void SetUpTestSuite() { set_language("English"); }
+};
+
+TEST_P(strategy_and_linking_text, is_read_within_bounds_or_at_the_default_and_named)
+{
+    const t_setting_text_case& c = GetParam();
+    const t_temp_dir dir;
+    write_file(dir.file("in.xml"), std::string("<?xml version=\"1.0\"?>\n<data><technical_parameters><") + c.group +
+                                       "><" + c.key + ">" + c.text + "</" + c.key + "></" + c.group +
+                                       "></technical_parameters></data>\n");
+    const auto expect_named = [&](const std::vector<t_clamped_value>& clamped) {
+        if (!c.named) {
+            EXPECT_TRUE(clamped.empty()) << clamped_value_line(clamped.front());
+            return;
+        }
+        ASSERT_EQ(clamped.size(), 1U);
+        EXPECT_EQ(clamped_value_line(clamped[0]), c.line);
+        EXPECT_EQ(clamped_value_place(clamped[0]), std::string("technical_parameters: ") + c.group + " " + c.key +
+                                                       " " + c.text);
+    };
+
+    // technical.xml at start-up.
+    t_technical_parameters from_file = away_from_every_case();
+    t_parameters_check check;
+    ASSERT_TRUE(load_technical_parameters(from_file, dir.file("in.xml"), &check));
+    EXPECT_EQ(setting_value(from_file, c.key), c.read);
+    EXPECT_TRUE(check.refused.empty());
+    expect_named(check.clamped);
+    ASSERT_TRUE(save_technical_parameters(from_file, dir.file("technical.xml")));
+    t_technical_parameters read_back = away_from_every_case();
+    ASSERT_TRUE(load_technical_parameters(read_back, dir.file("technical.xml"), &check));
+    EXPECT_EQ(setting_value(read_back, c.key), c.read) << read_file(dir.file("technical.xml"));
+    EXPECT_TRUE(check.clamped.empty()) << "the saved file reads without a word";
+
+    // A project holding them opens: no result depends on either.
+    t_parts_list parts;
+    t_stock_list stock;
+    t_rectangular_sheet_list rectangular;
+    t_bar_result_list linear;
+    t_nested_sheet_list true_shape;
+    t_technical_parameters from_project = away_from_every_case();
+    t_project_read_result detail;
+    ASSERT_EQ(load_project(dir.file("in.xml"), parts, true, stock, true, from_project, true, rectangular, false,
+                           linear, true_shape, false, nullptr, false, &detail),
+              1)
+        << refused_value_place(detail.refused);
+    EXPECT_EQ(setting_value(from_project, c.key), c.read);
+    expect_named(detail.clamped);
+}
+
+// "2.0" is the whole number 2 where the shared whole-number reader takes a decimal point and
+// zeros; until it does, the text names no strategy and is read as the default, said so.
+const bool k_two_point_zero_is_whole = whole_number_value("2.0").has_value();
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, strategy_and_linking_text,
+    ::testing::Values(
+        t_setting_text_case{"strategy_edge_to_edge", "rectangular", "which_optimization_engine", "0", 0, false, ""},
+        t_setting_text_case{"strategy_multiple_stages", "rectangular", "which_optimization_engine", "2", 2, false, ""},
+        t_setting_text_case{"strategy_with_blanks", "rectangular", "which_optimization_engine", " 1 ", 1, false, ""},
+        t_setting_text_case{"strategy_empty_reads_as_ever", "rectangular", "which_optimization_engine", "", 0, false,
+                            ""},
+        t_setting_text_case{"strategy_three", "rectangular", "which_optimization_engine", "3", 0, true,
+                            "Invalid number: Technical| which_optimization_engine: 3; The default value is used"},
+        t_setting_text_case{"strategy_negative", "rectangular", "which_optimization_engine", "-1", 0, true,
+                            "Invalid number: Technical| which_optimization_engine: -1; The default value is used"},
+        t_setting_text_case{"strategy_a_byte", "rectangular", "which_optimization_engine", "255", 0, true,
+                            "Invalid number: Technical| which_optimization_engine: 255; The default value is used"},
+        t_setting_text_case{"strategy_a_word", "rectangular", "which_optimization_engine", "abc", 0, true,
+                            "Invalid number: Technical| which_optimization_engine: abc; The default value is used"},
+        t_setting_text_case{"strategy_an_exponent", "rectangular", "which_optimization_engine", "1e3", 0, true,
+                            "Invalid number: Technical| which_optimization_engine: 1e3; The default value is used"},
+        t_setting_text_case{"strategy_two_as_a_decimal", "rectangular", "which_optimization_engine", "2.0",
+                            k_two_point_zero_is_whole ? 2.0 : 0.0, !k_two_point_zero_is_whole,
+                            "Invalid number: Technical| which_optimization_engine: 2.0; The default value is used"},
+        t_setting_text_case{"linking_as_written", "dxf", "linking_distance", "0.050000", 0.05, false, ""},
+        t_setting_text_case{"linking_zero_joins_meeting_ends", "dxf", "linking_distance", "0", 0, false, ""},
+        t_setting_text_case{"linking_at_the_largest_coordinate", "dxf", "linking_distance", "1e15", 1e15, false, ""},
+        t_setting_text_case{"linking_not_a_number", "dxf", "linking_distance", "nan", 0.01, true,
+                            "Invalid number: Technical| linking_distance: nan; The default value is used"},
+        t_setting_text_case{"linking_negative", "dxf", "linking_distance", "-1", 0.01, true,
+                            "Invalid number: Technical| linking_distance: -1; The default value is used"},
+        t_setting_text_case{"linking_infinite", "dxf", "linking_distance", "inf", 0.01, true,
+                            "Invalid number: Technical| linking_distance: inf; The default value is used"},
+        t_setting_text_case{"linking_huge", "dxf", "linking_distance", "1e308", 0.01, true,
+                            "Invalid number: Technical| linking_distance: 1e308; The default value is used"},
+        t_setting_text_case{"linking_beyond_any_drawing", "dxf", "linking_distance", "2e15", 0.01, true,
+                            "Invalid number: Technical| linking_distance: 2e15; The default value is used"}),
+    [](const ::testing::TestParamInfo<t_setting_text_case>& info) { return std::string(info.param.name); });
+
+// The batch run says what it took: the linking distance as the writer writes it.
+TEST(strategy_and_linking_taken, the_batch_names_the_value_taken_as_the_writer_writes_it)
+{
+    pugi::xml_document document;
+    const pugi::xml_node section =
+        load(document, "<rectangular><which_optimization_engine>3</which_optimization_engine></rectangular>"
+                       "<dxf><linking_distance>nan</linking_distance></dxf>");
+    const std::vector<t_clamped_value> clamped = check_parameters_values(section).clamped;
+    ASSERT_EQ(clamped.size(), 2U);
+    EXPECT_EQ(clamped_taken_text(clamped[0]), "0");
+    EXPECT_EQ(clamped_taken_text(clamped[1]), "0.010000");
 }
 
 }  // namespace

@@ -348,6 +348,7 @@ wxWindow* t_technical_settings_tolq_window::field_control(t_technical_field fiel
     case t_technical_field::ts_cut_thickness: return ts_cut_thickness_text;
     case t_technical_field::ts_resolution: return ts_resolution_text;
     case t_technical_field::ts_precision: return ts_precision_text;
+    case t_technical_field::linking_distance: return linking_distance_text;
     case t_technical_field::threads: return threads_spin;
     }
     return nullptr;

@@ -55,10 +55,11 @@ t_decimal_read read_decimal(const std::string& text)
     return read;
 }
 
-// A true-shape decimal field: empty passes; otherwise a finite number of at least 0 with nothing
-// after it; with `positive`, a size above k_size_tolerance (the raster row height: a smaller
-// one is a zero size, which the project load refuses).
-bool decimal_field_accepted(const std::string& field, bool positive)
+// A decimal field: empty passes; otherwise a number with nothing after it that `within` takes
+// (core/value_bounds.h): finite and at least 0 for the true-shape cutter and precision; for the
+// raster row height a size above k_size_tolerance (a smaller one is a zero size, which the
+// project load refuses); for the linking distance a gap the DXF import can use.
+bool decimal_field_accepted(const std::string& field, bool (*within)(double))
 {
     const std::string text = without_trailing_blanks(field);
     if (text.empty())
@@ -66,7 +67,7 @@ bool decimal_field_accepted(const std::string& field, bool positive)
     const t_decimal_read read = read_decimal(text);
     if (!read.consumed || read.rest)
         return false;
-    return positive ? positive_size_within_bounds(read.value) : decimal_within_bounds(read.value);
+    return within(read.value);
 }
 
 void apply_decimal_field(const std::string& field, double& parameter)
@@ -203,14 +204,17 @@ std::vector<t_technical_field> check_technical_settings_form(t_technical_setting
         const std::string* text;
         t_technical_field field;
         control source;
-        bool positive;
+        bool (*within)(double);
     } decimals[] = {
-        {&form.ts_cut_thickness, t_technical_field::ts_cut_thickness, control::ts_cut_thickness, false},
-        {&form.ts_resolution, t_technical_field::ts_resolution, control::ts_resolution, true},
-        {&form.ts_precision, t_technical_field::ts_precision, control::ts_precision, false},
+        {&form.ts_cut_thickness, t_technical_field::ts_cut_thickness, control::ts_cut_thickness,
+         decimal_within_bounds},
+        {&form.ts_resolution, t_technical_field::ts_resolution, control::ts_resolution, positive_size_within_bounds},
+        {&form.ts_precision, t_technical_field::ts_precision, control::ts_precision, decimal_within_bounds},
+        {&form.linking_distance, t_technical_field::linking_distance, control::linking_distance,
+         linking_distance_within_bounds},
     };
     for (const auto& decimal : decimals)
-        if (holds(changed, decimal.source) && !decimal_field_accepted(*decimal.text, decimal.positive)) {
+        if (holds(changed, decimal.source) && !decimal_field_accepted(*decimal.text, decimal.within)) {
             show_invalid_number(*decimal.text);
             failed.push_back(decimal.field);
         }

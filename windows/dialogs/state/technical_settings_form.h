@@ -62,6 +62,7 @@ enum class t_technical_field : int {
     ts_cut_thickness,
     ts_resolution,
     ts_precision,
+    linking_distance,
     threads,
 };
 
@@ -162,7 +163,10 @@ std::string decimal_field_text(double value);
 // passes (the parameter keeps its value). The resolution must moreover be a size above
 // k_size_tolerance (core/value_bounds.h, the bound the file readers hold it to too), and no
 // field may be infinite or not a number: the engine divides by the resolution and rasters
-// with it, and the project load refuses a smaller height. The thread count must lie in `threads_range(processors)`.
+// with it, and the project load refuses a smaller height. The linking distance is held as
+// those three are, to linking_distance_within_bounds (0 to k_max_coordinate), the bound the
+// parameters reader keeps it within: a negative or undefined one would leave every chained
+// contour of a drawing out, a larger one join all of them. The thread count must lie in `threads_range(processors)`.
 // Every failing field shows its own message ("Invalid number: " and the field's text,
 // caption "Message") through the message sink, so one check can show several. Returns the
 // failing fields in order: empty when the form may be applied. The form's size texts are

@@ -60,6 +60,14 @@ void append_position(std::string& text, int index, const std::string& value, int
     text += where + "=" + value + " ";
 }
 
+// A strategy setting that selects none, named as the technical parameters' faults are named:
+// "Invalid number: Technical| which_optimization_engine: 3".
+std::string no_strategy_text(int32_t strategy)
+{
+    return std::string(ui_text_utf8(txt_invalid_number)) + ": " + std::string(ui_text_utf8(txt_technical)) +
+           "| which_optimization_engine: " + std::to_string(strategy);
+}
+
 }  // namespace
 
 t_wide_string mixed_units_message(int decimal_index, double decimal_value, int fraction_index,
@@ -84,7 +92,9 @@ t_run_message run_result_message(const t_run_result& result, int parts_count, in
         break;
     case k_run_not_all_placed:
         message.shown = true;
-        message.text = t_wide_string::from_utf8(ui_text_utf8(txt_not_all_pieces_optimized));
+        message.text = t_wide_string::from_utf8(result.indices[0] == k_unplaced_no_strategy
+                                                    ? no_strategy_text(result.indices[1])
+                                                    : std::string(ui_text_utf8(txt_not_all_pieces_optimized)));
         message.mark_unplaced = true;
         break;
     case k_run_mixed_units:

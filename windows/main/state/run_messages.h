@@ -13,7 +13,9 @@ struct t_run_message {
 };
 
 // The message for a run's result. parts_count and stock_count are the numbers of rows of the
-// manager's parts and stock lists, which place the code-10 indices.
+// manager's parts and stock lists, which place the code-10 indices. Code 9 of a strategy setting
+// that selects none names it ("Invalid number: Technical| which_optimization_engine: 3") instead
+// of the stock and the other causes of unplaced pieces.
 t_run_message run_result_message(const t_run_result& result, int parts_count, int stock_count);
 
 // The code-10 text: the first sentence and a blank, then where the first decimal value stands

@@ -46,6 +46,7 @@ std::string* text_of(t_technical_settings_form& form, field f)
     case field::ts_cut_thickness: return &form.ts_cut_thickness;
     case field::ts_resolution: return &form.ts_resolution;
     case field::ts_precision: return &form.ts_precision;
+    case field::linking_distance: return &form.linking_distance;
     case field::threads: break;
     }
     return nullptr;
@@ -123,8 +124,48 @@ INSTANTIATE_TEST_SUITE_P(
                     t_refusal_case{"negative_rect_cut_thickness", field::rect_cut_thickness, "-1"},
                     t_refusal_case{"letters_in_a_size", field::min_break, "2x"},
                     t_refusal_case{"zero_denominator", field::max_cut_length, "1/0"},
-                    t_refusal_case{"negative_fraction", field::height_tolerance, "-1/2"}),
+                    t_refusal_case{"negative_fraction", field::height_tolerance, "-1/2"},
+                    // The linking distance as the precision: a gap the DXF import can use.
+                    t_refusal_case{"linking_distance_not_a_number", field::linking_distance, "nan"},
+                    t_refusal_case{"negative_linking_distance", field::linking_distance, "-1"},
+                    t_refusal_case{"infinite_linking_distance", field::linking_distance, "inf"},
+                    t_refusal_case{"huge_linking_distance", field::linking_distance, "1e308"},
+                    t_refusal_case{"linking_distance_beyond_any_drawing", field::linking_distance, "2e15"},
+                    t_refusal_case{"linking_distance_with_a_unit", field::linking_distance, "0.2mm"},
+                    t_refusal_case{"words_as_linking_distance", field::linking_distance, "far"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Linking distances the DXF import can use pass and reach the parameters as typed: 0 joins
+// only ends that meet, the largest coordinate any drawing holds is the bound.
+struct t_linking_case {
+    const char* name;
+    const char* typed;
+    double applied;
+};
+void PrintTo(const t_linking_case& c, std::ostream* out) { *out << c.name; }
+
+class technical_form_linking : public technical_form, public testing::WithParamInterface<t_linking_case> {};
+
+TEST_P(technical_form_linking, a_usable_distance_passes_and_is_applied)
+{
+    const t_linking_case& c = GetParam();
+    t_technical_parameters p;
+    p.dxf.linking_distance = 0.5;
+    t_technical_settings_form form = technical_settings_form(p, 8);
+    const t_technical_settings_form shown = form;
+    form.linking_distance = c.typed;
+    EXPECT_TRUE(check(form).empty());
+    EXPECT_TRUE(messages_.empty()) << messages_.front().text;
+    apply_technical_settings_form(form, changed_technical_controls(form, shown), p);
+    EXPECT_EQ(p.dxf.linking_distance, c.applied);
+}
+
+INSTANTIATE_TEST_SUITE_P(all, technical_form_linking,
+                         testing::Values(t_linking_case{"the_default", "0.01", 0.01},
+                                         t_linking_case{"zero", "0", 0.0},
+                                         t_linking_case{"trailing_blanks", "0.05 ", 0.05},
+                                         t_linking_case{"the_largest_coordinate", "1e15", 1e15}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(technical_form, zero_cut_thickness_and_precision_are_accepted)
 {
@@ -242,6 +283,8 @@ TEST_F(technical_form, a_stored_starting_direction_of_5_is_kept_until_the_user_p
     EXPECT_EQ(p.true_shape.starting_direction, 0) << "Horizontal, the item shown, picked";
 }
 
+// The conversion of a decimal field; the check refuses a number with a tail before it comes to
+// that, in the linking distance as in the true-shape fields.
 TEST_F(technical_form, an_empty_decimal_keeps_the_parameter_and_a_number_with_a_tail_gives_the_number)
 {
     t_technical_parameters p;
@@ -250,8 +293,11 @@ TEST_F(technical_form, an_empty_decimal_keeps_the_parameter_and_a_number_with_a_
     t_technical_settings_form form = technical_settings_form(p, 4);
     const t_technical_settings_form shown = form;
     form.ts_resolution = "";
+    form.linking_distance = "";
+    ASSERT_TRUE(check(form, 4).empty()) << "an empty decimal passes";
+    apply_technical_settings_form(form, changed_technical_controls(form, shown), p);
+    EXPECT_DOUBLE_EQ(p.dxf.linking_distance, 0.5);
     form.linking_distance = "0.2mm";
-    ASSERT_TRUE(check(form, 4).empty()) << "the linking distance is never refused";
     apply_technical_settings_form(form, changed_technical_controls(form, shown), p);
     EXPECT_DOUBLE_EQ(p.true_shape.resolution, 3.0);
     EXPECT_DOUBLE_EQ(p.dxf.linking_distance, 0.2);
@@ -367,6 +413,82 @@ const t_stored_value_case k_stored_value_cases[] = {
      "<maximal_cut_length>1000 1/5</maximal_cut_length></rectangular>"},
 };
 INSTANTIATE_TEST_SUITE_P(all, technical_form_stored_values, testing::ValuesIn(k_stored_value_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A strategy or a linking distance technical.xml holds out of bounds comes to the dialog as the
+// default the reader took: the controls show it, and OK without a change writes it, so a run and
+// a DXF Load get what the dialog shows (a strategy of 3 ran nothing behind "From edge to edge",
+// a linking distance of nan left every chained contour of a drawing out).
+struct t_read_setting_case {
+    const char* name;
+    const char* body;  // the children of "technical_parameters"
+    int optimization_type;         // the radio item shown
+    const char* linking_distance;  // the field shown
+    const char* written;           // what OK without a change writes, an element of the file
+};
+void PrintTo(const t_read_setting_case& c, std::ostream* out) { *out << c.name; }
+
+class technical_form_read_settings : public technical_form,
+                                     public testing::WithParamInterface<t_read_setting_case> {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmora_read_settings_" + std::to_string(getpid()) + "_" + GetParam().name);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_P(technical_form_read_settings, show_and_keep_what_the_reader_took)
+{
+    const t_read_setting_case& c = GetParam();
+    const std::filesystem::path in = folder_ / "technical.xml";
+    std::ofstream(in) << "<?xml version=\"1.0\"?>\n<data><technical_parameters>" << c.body
+                      << "</technical_parameters></data>\n";
+    t_technical_parameters p;
+    ASSERT_TRUE(load_technical_parameters(p, in.string()));
+    t_technical_settings_form form = technical_settings_form(p, 8);
+    EXPECT_EQ(form.optimization_type, c.optimization_type);
+    EXPECT_EQ(form.linking_distance, c.linking_distance);
+    EXPECT_EQ(multi_stage_group_enabled(form.optimization_type), c.optimization_type == 2);
+    const t_technical_settings_form shown = form;
+    const t_technical_controls changed = changed_technical_controls(form, shown);
+    ASSERT_TRUE(check_technical_settings_form(form, 8, changed).empty());
+    apply_technical_settings_form(form, changed, p);
+    const std::filesystem::path saved = folder_ / "saved.xml";
+    ASSERT_TRUE(save_technical_parameters(p, saved.string()));
+    const std::string written = read_whole_file(saved);
+    EXPECT_NE(written.find(c.written), std::string::npos) << written;
+}
+
+const t_read_setting_case k_read_setting_cases[] = {
+    {"strategy_three", "<rectangular><which_optimization_engine>3</which_optimization_engine></rectangular>", 0,
+     "0.01", "<which_optimization_engine>0</which_optimization_engine>"},
+    {"strategy_negative", "<rectangular><which_optimization_engine>-1</which_optimization_engine></rectangular>", 0,
+     "0.01", "<which_optimization_engine>0</which_optimization_engine>"},
+    {"strategy_a_byte", "<rectangular><which_optimization_engine>255</which_optimization_engine></rectangular>", 0,
+     "0.01", "<which_optimization_engine>0</which_optimization_engine>"},
+    {"strategy_a_word", "<rectangular><which_optimization_engine>abc</which_optimization_engine></rectangular>", 0,
+     "0.01", "<which_optimization_engine>0</which_optimization_engine>"},
+    {"strategy_multiple_stages", "<rectangular><which_optimization_engine>2</which_optimization_engine></rectangular>",
+     2, "0.01", "<which_optimization_engine>2</which_optimization_engine>"},
+    {"linking_not_a_number", "<dxf><linking_distance>nan</linking_distance></dxf>", 0, "0.01",
+     "<linking_distance>0.010000</linking_distance>"},
+    {"linking_negative", "<dxf><linking_distance>-1</linking_distance></dxf>", 0, "0.01",
+     "<linking_distance>0.010000</linking_distance>"},
+    {"linking_infinite", "<dxf><linking_distance>inf</linking_distance></dxf>", 0, "0.01",
+     "<linking_distance>0.010000</linking_distance>"},
+    {"linking_huge", "<dxf><linking_distance>1e308</linking_distance></dxf>", 0, "0.01",
+     "<linking_distance>0.010000</linking_distance>"},
+    {"linking_zero", "<dxf><linking_distance>0</linking_distance></dxf>", 0, "0",
+     "<linking_distance>0.000000</linking_distance>"},
+    {"linking_as_written", "<dxf><linking_distance>0.050000</linking_distance></dxf>", 0, "0.05",
+     "<linking_distance>0.050000</linking_distance>"},
+};
+INSTANTIATE_TEST_SUITE_P(all, technical_form_read_settings, testing::ValuesIn(k_read_setting_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Changing one control writes its own parameters and nothing else; picking the item a control

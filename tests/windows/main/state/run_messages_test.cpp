@@ -94,6 +94,23 @@ TEST_F(run_message, code_9_marks_the_unplaced_parts)
     EXPECT_EQ(message.text.to_utf8().size(), 210u);
 }
 
+// Pieces a strategy setting that selects none left out: the setting is named, as the start-up
+// names a parameters file's faults, not the stock; the rows are still marked.
+TEST_F(run_message, code_9_of_a_strategy_that_selects_none_names_the_setting)
+{
+    for (const int32_t strategy : {3, -1, 255}) {
+        t_run_result result;
+        result.code = k_run_not_all_placed;
+        result.indices[0] = k_unplaced_no_strategy;
+        result.indices[1] = strategy;
+        const t_run_message message = run_result_message(result, 1, 1);
+        EXPECT_TRUE(message.shown);
+        EXPECT_TRUE(message.mark_unplaced);
+        EXPECT_EQ(message.text.to_utf8(),
+                  "Invalid number: Technical| which_optimization_engine: " + std::to_string(strategy));
+    }
+}
+
 TEST_F(run_message, code_10_takes_the_positions_of_the_result)
 {
     t_run_result result;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "drawing/sheet_drawing.h"
+#include "project/record_files.h"
 #include "tests/dxf/dxf_test_support.h"
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
@@ -508,6 +510,52 @@ TEST_P(islands, ok_makes_a_contour_inside_a_hole_a_part_as_the_import_does)
     EXPECT_EQ(confirmed, c.parts);
     EXPECT_EQ(imported, c.parts);
 }
+
+// The frame of frame_with_island.dxf, four LINEs round a window of four more, loaded with the
+// linking distance technical.xml gives: one the import cannot use (not a number or below 0 joined
+// no ends, and all eight lines were left out as open contours; an infinite or huge one joined them
+// into one outline crossing itself) is read as the default, and the frame, its window and both
+// circles come in, with nothing to report.
+struct t_linking_load_case {
+    const char* name;
+    const char* stored;  // technical.xml's linking_distance
+};
+
+void PrintTo(const t_linking_load_case& c, std::ostream* out) { *out << c.name; }
+
+class linking_distance_load : public load_files, public testing::WithParamInterface<t_linking_load_case> {};
+
+TEST_P(linking_distance_load, brings_the_frame_and_its_window_in_whole)
+{
+    const std::string settings =
+        write("technical.xml", std::string("<?xml version=\"1.0\"?>\n<data><technical_parameters><dxf>"
+                                           "<linking_distance>") +
+                                   GetParam().stored + "</linking_distance></dxf></technical_parameters></data>\n");
+    t_technical_parameters parameters;
+    ASSERT_TRUE(load_technical_parameters(parameters, settings));
+    const t_load_result result =
+        load_contours(contours_, importer_, std::string(VELMORA_TEST_DATA_DIR) + "/dxf/frame_with_island.dxf",
+                      parameters.dxf.linking_distance, parameters.dxf.allow_mix_layers);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.open_contours, "");
+    EXPECT_EQ(result.crossing_contours, "");
+    EXPECT_EQ(result.contours_meeting, "");
+    std::vector<std::vector<double>> boxes;
+    for (const auto& contour : contours_.contours)
+        boxes.push_back(box_of(contour->shape));
+    std::sort(boxes.begin(), boxes.end());
+    EXPECT_EQ(boxes, (std::vector<std::vector<double>>{
+                         {0, 0, 100, 100}, {10, 10, 90, 90}, {45, 45, 55, 55}, {165, 15, 235, 85}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(manual_draw, linking_distance_load,
+                         testing::Values(t_linking_load_case{"as_written", "0.010000"},
+                                         t_linking_load_case{"zero_joins_meeting_ends", "0"},
+                                         t_linking_load_case{"not_a_number", "nan"},
+                                         t_linking_load_case{"negative", "-1"},
+                                         t_linking_load_case{"infinite", "inf"},
+                                         t_linking_load_case{"huge", "1e308"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::string frame_with_two_windows(bool islands_first)
 {
