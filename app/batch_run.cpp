@@ -63,6 +63,13 @@ t_batch_status refused_arguments(const std::string& input, const t_batch_argumen
     if (arguments.stop_files.size() > 1) return t_batch_status::several_stop_files_named;
     if (arguments.outputs.empty()) return t_batch_status::no_output_named;
     if (names_same_file(arguments.output_path, input)) return t_batch_status::output_is_input;
+    // A stop file that is the input or the output exists from the start: the run would stop at
+    // once and write an empty result, over the earlier one when it is the output.
+    if (!arguments.stop_file_path.empty()) {
+        if (names_same_file(arguments.stop_file_path, input)) return t_batch_status::stop_file_is_input;
+        if (names_same_file(arguments.stop_file_path, arguments.output_path))
+            return t_batch_status::stop_file_is_output;
+    }
     return t_batch_status::not_run;
 }
 
@@ -115,42 +122,45 @@ std::string read_failure_reason(const t_project_read_result& read)
     return "unreadable";
 }
 
-// The window's words for the row at Start ("Invalid number: PIECES| Length: 0"), the row named
-// by its place and label, and what it holds.
-std::string row_without_outline_text(const t_row_without_outline& refused)
+// The window's words for the row at Start ("Invalid number: PIECES| Length: 0" for a row of
+// nothing, whose sizes are 0 x 0; "Invalid number: PIECES| Shape" for the others), the row
+// named by its place and label, and what it holds.
+std::string refused_row_text(const t_refused_row& refused)
 {
-    char length[64];
-    std::snprintf(length, sizeof length, "%g", refused.length.to_double());
     std::string text = std::string(ui_text_utf8(txt_invalid_number)) + ": " +
-                       std::string(ui_text_utf8(refused.stock ? txt_stock_caps : txt_pieces_caps)) + "| " +
-                       std::string(ui_text_utf8(txt_length)) + ": " + length + " (" +
-                       (refused.stock ? "stock" : "parts") + " row " + std::to_string(refused.row);
+                       std::string(ui_text_utf8(refused.stock ? txt_stock_caps : txt_pieces_caps)) + "| ";
+    if (refused.fault.kind == t_outline_fault_kind::nothing) {
+        char length[64];
+        std::snprintf(length, sizeof length, "%g", refused.length.to_double());
+        text += std::string(ui_text_utf8(txt_length)) + ": " + length;
+    } else {
+        text += std::string(ui_text_utf8(txt_shape));
+    }
+    text += std::string(" (") + (refused.stock ? "stock" : "parts") + " row " + std::to_string(refused.row);
     if (!refused.label.empty())
         text += " \"" + refused.label + "\"";
-    text += " has no outline";
-    if (refused.holes > 0)
-        text += ", only " + std::to_string(refused.holes) + (refused.holes == 1 ? " hole" : " holes");
-    return text + ")";
+    return text + " " + row_outline_fault_text(refused.fault, refused.holes) + ")";
 }
 
 template <class t_row>
-t_row_without_outline first_in(const std::vector<t_row>& rows, bool stock)
+t_refused_row first_in(const std::vector<t_row>& rows, bool stock)
 {
     for (size_t i = 0; i < rows.size(); ++i) {
         const t_row& row = rows[i];
-        if (!is_outline_of_nothing(row.shape))
+        const t_row_outline_fault fault = row_outline_fault(row.shape);
+        if (!fault)
             continue;
-        return {stock, static_cast<int32_t>(i + 1), row.label.to_utf8(), row.length, row.shape->hole_count()};
+        return {stock, static_cast<int32_t>(i + 1), row.label.to_utf8(), row.length, row.shape->hole_count(), fault};
     }
     return {};
 }
 
 }  // namespace
 
-t_row_without_outline first_row_without_outline(const t_parts_list& parts, const t_stock_list& stock)
+t_refused_row first_refused_row(const t_parts_list& parts, const t_stock_list& stock)
 {
     // The window checks the parts grid at Start before the stock grid.
-    if (t_row_without_outline part = first_in(parts.items, false))
+    if (t_refused_row part = first_in(parts.items, false))
         return part;
     return first_in(stock.items, true);
 }
@@ -288,11 +298,12 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
         return outcome;
     }
 
-    // Such a row would be cut as its holes alone, across the pieces placed where its outline
-    // should be; the window refuses it at Start, and so does the batch, writing nothing.
-    outcome.refused_row = first_row_without_outline(manager.parts, manager.stock);
+    // A row without an outline, or of no area, would be cut as its holes alone, and a hole
+    // outside its outline through the pieces placed beside it; the window refuses such a row at
+    // Start, and so does the batch, writing nothing.
+    outcome.refused_row = first_refused_row(manager.parts, manager.stock);
     if (outcome.refused_row) {
-        outcome.status = t_batch_status::row_without_outline;
+        outcome.status = t_batch_status::row_outline_at_fault;
         return outcome;
     }
 
@@ -330,7 +341,7 @@ int batch_exit_code(const t_batch_outcome& outcome)
     case t_batch_status::ok:
         return 0;
     case t_batch_status::input_unreadable:
-    case t_batch_status::row_without_outline:
+    case t_batch_status::row_outline_at_fault:
         return 2;
     case t_batch_status::output_unwritable:
         return 3;
@@ -341,6 +352,8 @@ int batch_exit_code(const t_batch_outcome& outcome)
     case t_batch_status::several_outputs_named:
     case t_batch_status::several_stop_files_named:
     case t_batch_status::output_is_input:
+    case t_batch_status::stop_file_is_input:
+    case t_batch_status::stop_file_is_output:
         break;
     }
     return 1;
@@ -399,8 +412,14 @@ std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
     case t_batch_status::output_is_input:
         return refused_arguments_line("the output project \"" + outcome.arguments.output_path +
                                       "\" is the input project \"" + outcome.input_path + "\"");
-    case t_batch_status::row_without_outline:
-        return lines + "velmora: " + row_without_outline_text(outcome.refused_row) +
+    case t_batch_status::stop_file_is_input:
+        return refused_arguments_line("the stop file \"" + outcome.arguments.stop_file_path +
+                                      "\" is the input project \"" + outcome.input_path + "\"");
+    case t_batch_status::stop_file_is_output:
+        return refused_arguments_line("the stop file \"" + outcome.arguments.stop_file_path +
+                                      "\" is the output project \"" + outcome.arguments.output_path + "\"");
+    case t_batch_status::row_outline_at_fault:
+        return lines + "velmora: " + refused_row_text(outcome.refused_row) +
                "; nothing is run or written: " + outcome.input_path + "\n";
     case t_batch_status::input_unreadable:
         lines = "velmora: cannot read the input project (" + read_failure_reason(outcome.input_read) +

@@ -10,8 +10,11 @@
 // line: more than one output project (velmora in.xml out.xml stop.xml would otherwise write to
 // one and leave the other as it was), more than one stop file (only one would be watched), no
 // output project (a run whose layouts go nowhere comes of a mistyped output name, "result.out"
-// being taken as the stop file), or an output project that names the input, as written or as it
-// resolves (./in.xml, a link to it), which the run would replace. The run takes the input's
+// being taken as the stop file), an output project that names the input, as written or as it
+// resolves (./in.xml, a link to it), which the run would replace, or a stop file that names the
+// input or the output project, as written or as it resolves (names_same_file): it exists from
+// the start, so the run would stop at once and write an empty result, over the earlier one
+// when the stop file is a link to the output. The run takes the input's
 // parts, stock, technical parameters and interface settings (the interface settings go into
 // g_app_state and are never written back), lowers the thread counts to the processor count,
 // optimises on the calling thread and writes the parts, stock, parameters and the rectangular,
@@ -22,17 +25,19 @@
 // When the input cannot be read (the arguments being taken), the file named by the second
 // argument (whatever its extension) receives two lines, the version text and "ERROR: Cannot
 // open input file!", and nothing is optimised. The error lines never replace the input file
-// itself (a damaged project may still be repaired by hand): when the second argument, a stop
-// file's name, names the input, nothing is written.
+// itself (a damaged project may still be repaired by hand): when the second argument names the
+// input (a stop file so named is refused with the arguments; the file may change in between),
+// nothing is written.
 //
 // Failures reach the caller (batch_exit_code): 1 when the arguments are refused (the line says
 // why, names the arguments and gives the usage; no error file is written, as each argument may
 // name a file of the user's), 2 when the input cannot be read (also when it
 // could not be written again: its parts and stock, as the output would hold them, would exceed
 // the largest file the program reads; refused before the run), 2 without an error file when
-// the input holds a part or stock row without an outline (is_outline_of_nothing: a polygon of
-// no vertex, or holes beside a main shape of nothing, which the window's grids refuse at Start
-// as "Length: 0"; the line gives the
+// the input holds a part or stock row whose outline a run must not take (row_outline_fault,
+// project/outline_predicates.h: a polygon of no vertex, or holes beside a main shape of nothing,
+// which the window's grids refuse at Start as "Length: 0"; an outline that encloses no area; a
+// hole not inside the outline, which the window refuses at Start as "Shape"; the line gives the
 // window's words and names the row; nothing is run or written), 3 when the
 // output cannot be written (for a result larger than a project file may hold, the line tells
 // at least how many bytes it would take, the bound and the largest outline, as a refused
@@ -57,6 +62,7 @@
 #include "optimizer/optimization_manager.h"
 #include "optimizer/run_result.h"
 #include "optimizer/thread_caps.h"
+#include "project/outline_predicates.h"
 #include "project/part_row.h"
 #include "project/program_paths.h"
 #include "project/project_file.h"
@@ -84,19 +90,21 @@ t_batch_arguments sort_batch_arguments(std::span<const std::string> further_argu
 // once each is made absolute with its existing folders resolved and "." and ".." taken out.
 bool names_same_file(const std::string& first, const std::string& second);
 
-// The first part row, else the first stock row, whose outline draws nothing
-// (is_outline_of_nothing, project/outline_predicates.h), in use or not, as the window's grids
-// refuse every such row at Start. A default (row 0) when there is none.
-struct t_row_without_outline {
+// The first part row, else the first stock row, whose outline a run must not take
+// (row_outline_fault, project/outline_predicates.h: an outline of nothing, one that encloses no
+// area, a hole not inside the outline), in use or not, as the window refuses every such row at
+// Start. A default (row 0) when there is none.
+struct t_refused_row {
     bool stock = false;   // a stock row, else a part row
     int32_t row = 0;      // 1 for the list's first row
     std::string label;
     t_mixed_number length;
     size_t holes = 0;
+    t_row_outline_fault fault;
 
     explicit operator bool() const { return row > 0; }
 };
-t_row_without_outline first_row_without_outline(const t_parts_list& parts, const t_stock_list& stock);
+t_refused_row first_refused_row(const t_parts_list& parts, const t_stock_list& stock);
 
 // processor_count and cap_thread_counts: optimizer/thread_caps.h; file_name_extension:
 // project/program_paths.h.
@@ -137,7 +145,9 @@ enum class t_batch_status : uint8_t {
     several_outputs_named,     // more than one argument names an output project; as no_output_named
     several_stop_files_named,  // more than one argument names a stop file; as no_output_named
     output_is_input,           // the output project names the input; as no_output_named
-    row_without_outline,  // the input holds a row without an outline; no run, nothing written
+    stop_file_is_input,        // the stop file names the input; as no_output_named
+    stop_file_is_output,       // the stop file names the output project; as no_output_named
+    row_outline_at_fault,  // the input holds a row whose outline a run must not take; no run, nothing written
 };
 
 struct t_batch_outcome {
@@ -146,7 +156,7 @@ struct t_batch_outcome {
     std::string error_file_path;  // the second argument, for an unreadable input
     t_batch_arguments arguments;
     t_project_read_result input_read;  // why the input was refused
-    t_row_without_outline refused_row;  // status row_without_outline
+    t_refused_row refused_row;  // status row_outline_at_fault
     bool error_file_written = false;
     bool error_file_is_input = false;  // the second argument names the unreadable input: left alone
     bool stopped_by_stop_file = false;

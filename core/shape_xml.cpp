@@ -342,6 +342,31 @@ t_outline_fault vertex_fault(pugi::xml_node vertex) {
     return {};
 }
 
+// The first vertex whose edge the reader takes from its bulge (no whole arc record, |bulge|
+// above 1e-6, as read_polygon_elements and t_polygon::update_edges do) and whose arc's centre
+// lies beyond the coordinate bounds: a bulge near a full turn (1e15) is a circle of a radius
+// past them, and the writer would write that centre in the arc's record, which the reader
+// refuses. Its "bulge", with the vertex's place (1 for the first).
+t_outline_fault bulge_arc_fault(pugi::xml_node polygon) {
+    const pugi::xml_node first = polygon.child("vertex");
+    int32_t place = 0;
+    for (pugi::xml_node v = first; v; v = v.next_sibling("vertex")) {
+        ++place;
+        const pugi::xml_node is_arc = v.child("is_arc");
+        if (is_arc && integer_of(is_arc) > 0 && arc_record_complete(v.child("arc"))) continue;
+        t_arc edge;
+        edge.bulge = number_of(v.child("bulge"));
+        if (edge.bulge >= -1e-6 && edge.bulge <= 1e-6) continue;
+        const pugi::xml_node next = v.next_sibling("vertex") ? v.next_sibling("vertex") : first;
+        edge.start = {number_of(v.child("x")), number_of(v.child("y"))};
+        edge.end = {number_of(next.child("x")), number_of(next.child("y"))};
+        edge.update_from_bulge();
+        if (!coordinate_within_bounds(edge.centre.x) || !coordinate_within_bounds(edge.centre.y))
+            return {"bulge", v.child("bulge").text().get(), false, place};
+    }
+    return {};
+}
+
 }  // namespace
 
 t_outline_fault polygon_xml_fault(pugi::xml_node polygon) {
@@ -356,7 +381,7 @@ t_outline_fault polygon_xml_fault(pugi::xml_node polygon) {
     for (pugi::xml_node v = polygon.child("vertex"); v; v = v.next_sibling("vertex")) {
         if (t_outline_fault fault = vertex_fault(v)) return fault;
     }
-    return {};
+    return bulge_arc_fault(polygon);
 }
 
 t_outline_fault circle_xml_fault(pugi::xml_node circle) {

@@ -69,6 +69,7 @@ struct t_outline_fault {
     std::string key;
     std::string text;
     bool missing = false;
+    int32_t vertex = 0;  // of a bulge whose arc lies beyond the bounds, its vertex (1 for the first); else 0
 
     explicit operator bool() const { return !key.empty(); }
 };
@@ -80,8 +81,10 @@ struct t_outline_fault {
 // number text (blanks around it aside) or out of bounds: "x", "y" and an arc's "center_x" and
 // "center_y" (coordinate_within_bounds, core/value_bounds.h), "bulge" (finite), "is_arc" and
 // an arc's "direction"; then an arc edge that neither its record nor its bulge describes ("arc"
-// missing, as missing_vertex_element). An arc's radius and angles are not looked at: the
-// reader takes them from the centre and the vertices.
+// missing, as missing_vertex_element); then an edge the reader takes from its bulge whose arc's
+// centre lies beyond coordinate_within_bounds ("bulge", with its vertex: the writer would write
+// that centre). An arc's radius and angles are not looked at: the reader takes them from the
+// centre and the vertices.
 t_outline_fault polygon_xml_fault(pugi::xml_node polygon);
 
 // The first fault of a circle element: "center_x", "center_y" or "radius" missing, or not a

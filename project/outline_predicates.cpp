@@ -1,8 +1,12 @@
 #include "project/outline_predicates.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/outline_containment.h"
+#include "core/outline_crossings.h"
 #include "core/tolerances.h"
+#include "core/value_bounds.h"
 
 namespace {
 
@@ -12,6 +16,19 @@ bool is_positive_size(const t_mixed_number& size)
 {
     const double value = size.to_double();
     return value > 0.0 && !near(value, 0.0);
+}
+
+// A main shape holding neither a circle nor a polygon with a vertex.
+bool draws_nothing(const t_shape& main)
+{
+    return !main.circle && (!main.polygon || main.polygon->empty());
+}
+
+// A hole that draws no edge (drawn_edges_of, core/outline_containment.h): no shape, a polygon
+// of no vertex as earlier releases wrote an emptied hole, a circle of radius 0. Nothing is cut.
+bool hole_draws_nothing(const t_shape& hole)
+{
+    return (!hole.polygon || hole.polygon->empty()) && !(hole.circle && hole.circle->radius > 0.0);
 }
 
 }  // namespace
@@ -52,8 +69,62 @@ bool has_positive_sizes(const t_mixed_number& length, const t_mixed_number& widt
 
 bool is_outline_of_nothing(const std::optional<t_part_shape>& shape)
 {
-    if (!shape || !shape->main_shape)
-        return false;
-    const t_shape& main = *shape->main_shape;
-    return !main.circle && (!main.polygon || main.polygon->empty());
+    return shape && shape->main_shape && draws_nothing(*shape->main_shape);
+}
+
+bool outline_encloses_no_area(const t_shape& outline)
+{
+    const t_outline_edges edges = outline_edges_of(outline);
+    if (edges.empty())
+        return true;
+    const double width = edges.max_x - edges.min_x;
+    const double height = edges.max_y - edges.min_y;
+    if (!(width > k_size_tolerance) || !(height > k_size_tolerance))
+        return true;
+    if (!outline.polygon || outline.polygon->empty())
+        return false;  // a circle as wide as that encloses area
+    const double extent = std::max(width, height);
+    return !(outline_covered_area(*outline.polygon) > k_flat_area_ratio * extent * extent);
+}
+
+t_row_outline_fault row_outline_fault(const std::optional<t_part_shape>& shape)
+{
+    return shape ? row_outline_fault(*shape) : t_row_outline_fault{};
+}
+
+t_row_outline_fault row_outline_fault(const t_part_shape& shape)
+{
+    if (!shape.main_shape)
+        return {};
+    const t_shape& main = *shape.main_shape;
+    if (draws_nothing(main))
+        return {t_outline_fault_kind::nothing};
+    if (outline_encloses_no_area(main))
+        return {t_outline_fault_kind::no_area};
+    if (shape.hole_count() == 0)
+        return {};
+    const t_outline_edges edges = outline_edges_of(main);
+    for (size_t k = 0; k < shape.holes->size(); ++k) {
+        const t_shape& hole = (*shape.holes)[k];
+        if (!hole_draws_nothing(hole) && !shape_inside(hole, main, edges, k_containment_tolerance))
+            return {t_outline_fault_kind::hole_outside, k + 1};
+    }
+    return {};
+}
+
+std::string row_outline_fault_text(const t_row_outline_fault& fault, size_t hole_count)
+{
+    const std::string holes = std::to_string(hole_count) + (hole_count == 1 ? " hole" : " holes");
+    switch (fault.kind) {
+    case t_outline_fault_kind::nothing:
+        return hole_count > 0 ? "has no outline, only " + holes : "has no outline";
+    case t_outline_fault_kind::no_area:
+        return "has an outline that encloses no area";
+    case t_outline_fault_kind::hole_outside:
+        return "has hole " + std::to_string(fault.hole) + " of " + std::to_string(hole_count) +
+               " outside its outline or across it";
+    case t_outline_fault_kind::none:
+        break;
+    }
+    return "";
 }

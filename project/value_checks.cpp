@@ -67,6 +67,7 @@ public:
         if (done())
             return;
         refused_.row = row_;
+        refused_.vertex = 0;
         refused_.key = key;
         refused_.text = std::move(text);
         if (every_)
@@ -107,6 +108,7 @@ public:
             return;
         refuse(fault.key.c_str(), fault.text);
         refused_.missing = fault.missing;
+        refused_.vertex = fault.vertex;
     }
 
     // The outline and the holes of a row's "shape", as the row reader takes them. A shape
@@ -269,7 +271,10 @@ std::string refused_value_place(const t_refused_value& refused)
         place += (refused.section == "results" ? " sheet " : " row ") + std::to_string(refused.row);
     if (refused.missing)
         return place + ": " + refused.key + " missing";
-    return place + ": " + refused.key + " " + refused.text;
+    place += ": " + refused.key + " " + refused.text;
+    if (refused.vertex > 0)
+        place += " (vertex " + std::to_string(refused.vertex) + ")";
+    return place;
 }
 
 std::string clamped_value_line(const t_clamped_value& clamped)

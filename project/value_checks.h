@@ -41,6 +41,7 @@ struct t_refused_value {
     std::string key;      // the element that holds the value, e.g. "quantity"
     std::string text;     // its text as the file has it ("" when it is missing)
     bool missing = false; // the element is required and absent (a vertex's "x" or "y", an arc's "arc", a circle's "radius" …)
+    int32_t vertex = 0;   // of a bulge whose arc lies beyond the bounds, its vertex in its outline (1 for the first)
 
     explicit operator bool() const { return !key.empty(); }
 };
@@ -86,7 +87,8 @@ t_parameters_check check_parameters_values(const pugi::xml_node& section);
 // the "sheet_true_shape" elements (1 for the first).
 t_refused_value refused_results_value(const pugi::xml_node& section);
 
-// "parts row 3: quantity -1" ("parts row 3: y missing", "results sheet 2: x abc", the largest
+// "parts row 3: quantity -1" ("parts row 3: y missing", "results sheet 2: x abc", "parts row 1:
+// bulge 1e15 (vertex 1)", the largest
 // outline of a result sheet named by largest_outline: "results sheet 2: num_vertices 90000"): where the
 // value stands and what it is, for messages that name the file's own element names.
 std::string refused_value_place(const t_refused_value& refused);

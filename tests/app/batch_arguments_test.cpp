@@ -276,7 +276,14 @@ TEST_P(BatchReport, ExitStatusAndStreams) {
         outcome.arguments = {{"/jobs/out.xml"}, {"/jobs/stop", "/jobs/extra"}, "/jobs/out.xml", ""};
     if (c.status == t_batch_status::output_is_input)
         outcome.arguments = {{"/jobs/./in.xml"}, {}, "/jobs/./in.xml", ""};
-    outcome.refused_row = {false, 2, "Bracket", t_mixed_number{}, 2};
+    outcome.refused_row = {false, 2, "Bracket", t_mixed_number{}, 2, {t_outline_fault_kind::nothing, 0}};
+    if (c.status == t_batch_status::row_outline_at_fault && std::string(c.name) == "row_with_a_hole_outside")
+        outcome.refused_row = {true, 1, "Sheet", t_mixed_number::from_double(1000.0), 1,
+                               {t_outline_fault_kind::hole_outside, 1}};
+    if (c.status == t_batch_status::stop_file_is_input)
+        outcome.arguments = {{"/jobs/out.xml"}, {"/jobs/in.xml"}, "/jobs/out.xml", "/jobs/in.xml"};
+    if (c.status == t_batch_status::stop_file_is_output)
+        outcome.arguments = {{"/jobs/old.xml"}, {"/jobs/stop"}, "/jobs/old.xml", "/jobs/stop"};
     outcome.run.code = c.run_code;
     outcome.output_size = c.output_size;
     if (c.output_size > 0) outcome.output_largest = {"results", 3, "num_vertices", "20000"};
@@ -391,14 +398,44 @@ INSTANTIATE_TEST_SUITE_P(
                       {"velmora: the output project \"/jobs/./in.xml\" is the input project \"/jobs/in.xml\"; nothing "
                        "is run or written. Usage: velmora input.xml output.xml [stopfile]\n"},
                       1},
+        // A stop file that exists from the start: the run would stop at once and write an empty
+        // result, over the earlier one where it is the output.
+        t_report_case{"stop_file_is_input",
+                      t_batch_status::stop_file_is_input,
+                      0,
+                      false,
+                      1,
+                      false,
+                      {"velmora: the stop file \"/jobs/in.xml\" is the input project \"/jobs/in.xml\"; nothing "
+                       "is run or written. Usage: velmora input.xml output.xml [stopfile]\n"},
+                      1},
+        t_report_case{"stop_file_is_output",
+                      t_batch_status::stop_file_is_output,
+                      0,
+                      false,
+                      1,
+                      false,
+                      {"velmora: the stop file \"/jobs/stop\" is the output project \"/jobs/old.xml\"; nothing "
+                       "is run or written. Usage: velmora input.xml output.xml [stopfile]\n"},
+                      1},
         // Refused as bad input, after it was read and before anything ran.
         t_report_case{"row_without_outline",
-                      t_batch_status::row_without_outline,
+                      t_batch_status::row_outline_at_fault,
                       0,
                       false,
                       2,
                       false,
-                      {"(parts row 2 \"Bracket\" has no outline, only 2 holes); nothing is run or written: /jobs/in.xml"},
+                      {"(parts row 2 \"Bracket\" has no outline, only 2 holes); nothing is run or written: "
+                       "/jobs/in.xml\n"},
+                      1},
+        t_report_case{"row_with_a_hole_outside",
+                      t_batch_status::row_outline_at_fault,
+                      0,
+                      false,
+                      2,
+                      false,
+                      {"(stock row 1 \"Sheet\" has hole 1 of 1 outside its outline or across it); nothing is run "
+                       "or written: /jobs/in.xml\n"},
                       1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -464,6 +501,8 @@ t_part_shape polygon_outline(int vertices) {
     t_part_shape shape;
     shape.main_shape->polygon.emplace();
     for (int i = 0; i < vertices; ++i) shape.main_shape->polygon->vertices.push_back({double(i % 2), double(i / 2)});
+    shape.main_shape->polygon->edges.assign(static_cast<size_t>(vertices), t_arc{});
+    shape.main_shape->polygon->update_edges();
     return shape;
 }
 
@@ -501,8 +540,9 @@ void PrintTo(const t_outline_row_case& c, std::ostream* out) { *out << c.name; }
 
 class FirstRowWithoutOutline : public ::testing::TestWithParam<t_outline_row_case> {};
 
-// A row is refused only where its main shape draws nothing; a row without a shape, or whose shape
-// states no main shape, is the rectangle of its sizes.
+// A row is refused only where its main shape draws nothing or encloses no area (a hole outside the
+// outline: RowOutlineFault of the project tests); a row without a shape, or whose shape states no
+// main shape, is the rectangle of its sizes.
 TEST_P(FirstRowWithoutOutline, OnlyAMainShapeThatDrawsNothing) {
     const t_outline_row_case& c = GetParam();
     for (const bool stock : {false, true}) {
@@ -520,7 +560,7 @@ TEST_P(FirstRowWithoutOutline, OnlyAMainShapeThatDrawsNothing) {
             parts.items[1].shape = c.shape;
             parts.items[1].label = t_wide_string::from_utf8("Bracket");
         }
-        const t_row_without_outline found = first_row_without_outline(parts, stock_list);
+        const t_refused_row found = first_refused_row(parts, stock_list);
         EXPECT_EQ(static_cast<bool>(found), c.without_outline);
         if (!c.without_outline) continue;
         EXPECT_EQ(found.stock, stock);
@@ -534,7 +574,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FirstRowWithoutOutline,
     ::testing::Values(t_outline_row_case{"no_shape", std::nullopt, false},
                       t_outline_row_case{"polygon", polygon_outline(4), false},
-                      t_outline_row_case{"one_vertex", polygon_outline(1), false},
+                      // A polygon of one vertex encloses no area: it is refused as an outline of nothing is.
+                      t_outline_row_case{"one_vertex", polygon_outline(1), true},
                       t_outline_row_case{"circle", circle_outline(), false},
                       t_outline_row_case{"circle_beside_a_polygon_of_no_vertex", polygon_of_nothing_beside_a_circle(),
                                          false},

@@ -256,7 +256,8 @@ std::string named_again(const fs::path& input, t_second_name second, const fs::p
 }
 
 // A damaged project named again as the second argument, a stop file's name where the error lines
-// go, must not be replaced by the two error lines: it may still be repaired by hand.
+// would go, must not be replaced by the two error lines: it may still be repaired by hand. A stop
+// file that names the input is refused with the arguments, before the input is read.
 class BatchErrorFileOverInput : public BatchModeTest, public ::testing::WithParamInterface<t_same_file_case> {};
 
 TEST_P(BatchErrorFileOverInput, LeavesTheDamagedInputAlone) {
@@ -266,13 +267,15 @@ TEST_P(BatchErrorFileOverInput, LeavesTheDamagedInputAlone) {
     write_file(input, damaged);
     const std::string second = named_again(input, c.second, dir_ / "link");
     const t_batch_outcome outcome = run({input.string(), second, (dir_ / "out.xml").string()});
-    EXPECT_EQ(outcome.status, t_batch_status::input_unreadable);
-    EXPECT_TRUE(outcome.error_file_is_input);
+    EXPECT_EQ(outcome.status, t_batch_status::stop_file_is_input);
     EXPECT_FALSE(outcome.error_file_written);
-    EXPECT_EQ(batch_exit_code(outcome), 2);
+    EXPECT_EQ(batch_exit_code(outcome), 1);
     EXPECT_EQ(read_file(input), damaged);
     EXPECT_FALSE(fs::exists(dir_ / "out.xml"));
-    EXPECT_NE(batch_diagnostic_lines(outcome).find("would replace the input"), std::string::npos);
+    EXPECT_EQ(batch_diagnostic_lines(outcome), "velmora: the stop file \"" + second + "\" is the input project \"" +
+                                                   input.string() +
+                                                   "\"; nothing is run or written. Usage: velmora input.xml "
+                                                   "output.xml [stopfile]\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BatchErrorFileOverInput, ::testing::ValuesIn(k_same_file_cases),
@@ -303,14 +306,14 @@ TEST_P(BatchOutputOverInput, IsRefusedBeforeAnythingIsRead) {
 INSTANTIATE_TEST_SUITE_P(Table, BatchOutputOverInput, ::testing::ValuesIn(k_same_file_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BatchModeTest, MissingInputNamedTwiceGetsTheErrorFile) {
-    // Nothing can be lost where there was no file: the error lines are written as asked, to the
-    // second argument (here the stop file's name).
+TEST_F(BatchModeTest, MissingInputNamedTwiceIsRefused) {
+    // The stop file names the input: refused with the arguments, whether the input is there or
+    // not, so nothing is written under its name (a run would have stopped at once).
     const fs::path input = dir_ / "in.dat";
     const t_batch_outcome outcome = run({input.string(), input.string(), (dir_ / "out.xml").string()});
-    EXPECT_EQ(outcome.status, t_batch_status::input_unreadable);
-    EXPECT_FALSE(outcome.error_file_is_input);
-    EXPECT_EQ(read_file(input), "2023.2.1.0.beta\nERROR: Cannot open input file!\n");
+    EXPECT_EQ(outcome.status, t_batch_status::stop_file_is_input);
+    EXPECT_EQ(batch_exit_code(outcome), 1);
+    EXPECT_FALSE(fs::exists(input));
     EXPECT_FALSE(fs::exists(dir_ / "out.xml"));
 }
 

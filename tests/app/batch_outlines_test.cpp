@@ -4,9 +4,11 @@
 // intact file. One it cannot do without (a coordinate, an arc with neither record nor bulge)
 // refuses the file before anything runs, naming its place; so does a project whose parts and
 // stock, written again, would make a file larger than any the program reads, and one that holds
-// a row without an outline (its holes alone), which the window refuses at Start.
+// a row without an outline (its holes alone), of no area or with a hole outside its outline,
+// which the window refuses at Start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -15,8 +17,10 @@
 
 #include <pugixml.hpp>
 
+#include "app/batch_run.h"
 #include "core/file_io.h"
 #include "core/value_bounds.h"
+#include "project/outline_predicates.h"
 #include "tests/app/batch_test_support.h"
 #include "tests/project/project_test_support.h"
 
@@ -103,6 +107,10 @@ std::string bulge_infinite_without_record(const std::string& example) {
     return replaced_after(without_first(example, "arc"), "<parts>", "bulge", "<bulge>inf</bulge>");
 }
 
+std::string bulge_near_a_full_turn_without_record(const std::string& example) {
+    return replaced_after(without_first(example, "arc"), "<parts>", "bulge", "<bulge>1e15</bulge>");
+}
+
 struct t_outline_case {
     const char* name;
     std::string (*broken)(const std::string& example);
@@ -186,7 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
                       t_outline_case{"coordinate_empty", coordinate_empty, "parts row 2: x )"},
                       t_outline_case{"coordinate_far", coordinate_far, "parts row 2: x 1e300"},
                       t_outline_case{"bulge_infinite_without_record", bulge_infinite_without_record,
-                                     "parts row 2: bulge inf"}),
+                                     "parts row 2: bulge inf"},
+                      // An arc near a full turn whose centre lies past the bound: written, the
+                      // output would be refused.
+                      t_outline_case{"bulge_near_a_full_turn_without_record", bulge_near_a_full_turn_without_record,
+                                     "parts row 2: bulge 1e15 (vertex 2)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A row whose main shape is an element of nothing, as earlier releases wrote a row without an
@@ -352,6 +364,115 @@ INSTANTIATE_TEST_SUITE_P(
         t_row_case{"sheet_of_its_hole_without_a_main_shape", sheet_of_its_hole_without_a_main_shape,
                    "Invalid number: STOCK| Length: 0 (stock row 1 \"Sheet 1000 x 600\" has no outline, only 1 hole)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- rows whose outline cannot be cut as drawn ----
+
+std::string true_shape_demo() { return read_file(examples_dir() / "true_shape_demo.xml"); }
+
+std::string circle_hole(const char* x, const char* y, const char* r) {
+    return std::string("<hole><circle><center_x>") + x + "</center_x><center_y>" + y + "</center_y><radius>" + r +
+           "</radius></circle></hole>";
+}
+// The Flange (parts row 1: a disc of radius 60 round (60, 60), five holes) with a sixth, a
+// circle of radius 10 beside the disc, or across its edge: cut through the neighbouring pieces.
+std::string flange_hole_beside() {
+    return replace_once(true_shape_demo(), "</holes>", circle_hole("150", "62", "10") + "</holes>");
+}
+std::string flange_hole_across() {
+    return replace_once(true_shape_demo(), "</holes>", circle_hole("120", "62", "10") + "</holes>");
+}
+// The Flange's outline a circle of radius 0 beside two holes (the fixture), or of 1e-7, or a
+// polygon that encloses nothing, its holes kept.
+std::string flange_of_radius_0_beside_holes() { return read_file(data_dir() / "zero_outline_with_holes.xml"); }
+std::string flange_of_radius_1e_7() {
+    return replaced_after(true_shape_demo(), "<parts>", "radius", "<radius>1e-7</radius>");
+}
+std::string flange_of_radius_0_without_holes() {
+    return replaced_after(replaced_after(true_shape_demo(), "<parts>", "radius", "<radius>0</radius>"), "<parts>",
+                          "holes", "");
+}
+std::string flange_outline(const std::string& vertices) {
+    return replaced_after(true_shape_demo(), "<parts>", "circle", "<polygon>" + vertices + "</polygon>");
+}
+std::string vertex(const char* x, const char* y) {
+    return std::string("<vertex><x>") + x + "</x><y>" + y + "</y></vertex>";
+}
+std::string flange_of_four_equal_vertices() {
+    return flange_outline(vertex("5", "5") + vertex("5", "5") + vertex("5", "5") + vertex("5", "5"));
+}
+std::string flange_of_three_vertices_on_a_line() {
+    return flange_outline(vertex("0", "0") + vertex("60", "60") + vertex("120", "120"));
+}
+std::string flange_of_a_unit_square_beside_its_holes() {
+    return flange_outline(vertex("0", "0") + vertex("1", "0") + vertex("1", "1") + vertex("0", "1"));
+}
+// The sheet (stock row 1: 1000 x 600, a hole of radius 60 round (500, 300)).
+std::string sheet_hole_beside() {
+    return replaced_after(true_shape_demo(), "<stock>", "center_x", "<center_x>1100</center_x>");
+}
+std::string sheet_of_no_area() {
+    return replaced_after(true_shape_demo(), "<stock>", "polygon",
+                          "<polygon>" + vertex("0", "0") + vertex("1000", "0") + vertex("500", "0") + "</polygon>");
+}
+
+#define HOLE_OUTSIDE(hole) "Invalid number: PIECES| Shape (parts row 1 \"Flange\" has hole " hole " outside its outline or across it)"
+#define NO_AREA "Invalid number: PIECES| Shape (parts row 1 \"Flange\" has an outline that encloses no area)"
+
+// A hole outside its outline, or across its edge, would be cut through the pieces nested beside
+// the part; an outline of no area would be placed as nothing, its holes cut where other pieces
+// lie. Refused as rows without an outline are, in the window's words (it refuses them at Start),
+// naming the row, and nothing is written.
+INSTANTIATE_TEST_SUITE_P(
+    OutlineFaults, BatchRowsWithoutOutline,
+    ::testing::Values(
+        t_row_case{"flange_hole_beside", flange_hole_beside, HOLE_OUTSIDE("6 of 6")},
+        t_row_case{"flange_hole_across", flange_hole_across, HOLE_OUTSIDE("6 of 6")},
+        t_row_case{"flange_of_a_unit_square_beside_its_holes", flange_of_a_unit_square_beside_its_holes,
+                   HOLE_OUTSIDE("1 of 5")},
+        t_row_case{"flange_of_radius_0_beside_holes", flange_of_radius_0_beside_holes, NO_AREA},
+        t_row_case{"flange_of_radius_1e_7", flange_of_radius_1e_7, NO_AREA},
+        t_row_case{"flange_of_radius_0_without_holes", flange_of_radius_0_without_holes, NO_AREA},
+        t_row_case{"flange_of_four_equal_vertices", flange_of_four_equal_vertices, NO_AREA},
+        t_row_case{"flange_of_three_vertices_on_a_line", flange_of_three_vertices_on_a_line, NO_AREA},
+        t_row_case{"sheet_hole_beside", sheet_hole_beside,
+                   "Invalid number: STOCK| Shape (stock row 1 \"Sheet 1000 x 600\" has hole 1 of 1 outside its "
+                   "outline or across it)"},
+        t_row_case{"sheet_of_no_area", sheet_of_no_area,
+                   "Invalid number: STOCK| Shape (stock row 1 \"Sheet 1000 x 600\" has an outline that encloses no "
+                   "area)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#undef HOLE_OUTSIDE
+#undef NO_AREA
+
+// No project of the checkout holds a row whose outline encloses no area or a hole outside it but
+// the fixture made for the refusal: real parts, however small (the slots of 0.4 mm of
+// small_slots.xml), and sheets with holes are taken. (Rows without an outline were refused
+// before: BatchRowsWithoutOutline.)
+TEST(BatchRowsWithoutOutline, NoOtherProjectOfTheCheckoutIsRefused) {
+    int projects = 0;
+    const auto expect_taken = [](const auto& rows, const fs::path& file, const char* list) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const t_row_outline_fault fault = row_outline_fault(rows[i].shape);
+            const bool was_refused = fault.kind == t_outline_fault_kind::nothing;
+            const bool made_for_it = file.filename() == "zero_outline_with_holes.xml";
+            EXPECT_TRUE(!fault || was_refused || made_for_it)
+                << file.string() << ": " << list << " row " << i + 1 << " "
+                << row_outline_fault_text(fault, rows[i].shape ? rows[i].shape->hole_count() : 0);
+        }
+    };
+    for (const fs::path& folder : {examples_dir(), data_dir().parent_path()}) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+            const t_loaded_project project = load_project_file(entry.path());
+            if (!project.ok) continue;
+            ++projects;
+            expect_taken(project.manager->parts.items, entry.path(), "parts");
+            expect_taken(project.manager->stock.items, entry.path(), "stock");
+        }
+    }
+    EXPECT_GT(projects, 20);
+}
 
 // The element names and values below `node` in document order, numbers to four decimals: what
 // a file says there, read without the program's reader.

@@ -210,6 +210,88 @@ INSTANTIATE_TEST_SUITE_P(
 #undef STOP_FILES
 #undef OVER_INPUT
 
+// ---- a stop file that names the input or the output ----
+
+struct t_stop_file_case {
+    const char* name;
+    std::vector<std::string> arguments;  // the whole command line after the program
+    // A symbolic link made before the run: its name and what it points to ("" for none).
+    std::string link;
+    std::string link_target;
+    const char* refused;  // between "velmora: " and "; nothing is run ...", null when the run takes place
+};
+
+void PrintTo(const t_stop_file_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchStopFileChoice : public ::testing::TestWithParam<t_stop_file_case> {};
+
+// A stop file that is the input, or the output, as written or as it resolves, exists from the
+// start: the run would stop at once and write an empty result, over the earlier result when the
+// stop file is a link to the output. Such arguments are refused before anything is read, as an
+// output that names the input is, and every file is left as it was; a stop file of its own is
+// watched as before.
+TEST_P(BatchStopFileChoice, ThatNamesTheInputOrTheOutputIsRefused) {
+    const t_stop_file_case& c = GetParam();
+    t_scratch_dir dir;
+    const std::string project = read_file(data_dir() / "small_project.xml");
+    write_file(dir / c.arguments[0], project);
+    // An earlier result the run must not replace by an empty one.
+    write_file(dir / "old.xml", project);
+    if (!c.link.empty()) fs::create_symlink(c.link_target, dir / c.link);
+    const std::map<std::string, std::string> before = folder_files(dir.path());
+    const t_process_result result = run_velmora(c.arguments, dir.path(), 120.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    if (c.refused != nullptr) {
+        EXPECT_EQ(result.exit_code, 1) << result.describe();
+        EXPECT_EQ(result.err, std::string("velmora: ") + c.refused +
+                                  "; nothing is run or written. Usage: velmora input.xml output.xml [stopfile]\n");
+        EXPECT_EQ(result.out, "") << "no run, no summary";
+        EXPECT_EQ(folder_files(dir.path()), before);
+        return;
+    }
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_NE(result.out.find("9 of 9 pieces placed"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("stopped by the stop file"), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchStopFileChoice,
+    ::testing::Values(
+        t_stop_file_case{"stop_file_is_the_input",
+                         {"in.dat", "out.xml", "in.dat"},
+                         "",
+                         "",
+                         "the stop file \"in.dat\" is the input project \"in.dat\""},
+        t_stop_file_case{"stop_file_is_the_input_before_the_output",
+                         {"in.dat", "in.dat", "out.xml"},
+                         "",
+                         "",
+                         "the stop file \"in.dat\" is the input project \"in.dat\""},
+        t_stop_file_case{"stop_file_is_the_input_spelt_with_a_dot",
+                         {"in.dat", "out.xml", "./in.dat"},
+                         "",
+                         "",
+                         "the stop file \"./in.dat\" is the input project \"in.dat\""},
+        t_stop_file_case{"stop_file_is_a_link_to_the_input",
+                         {"in.xml", "out.xml", "stop"},
+                         "stop",
+                         "in.xml",
+                         "the stop file \"stop\" is the input project \"in.xml\""},
+        t_stop_file_case{"stop_file_is_a_link_to_the_output",
+                         {"in.xml", "old.xml", "stop"},
+                         "stop",
+                         "old.xml",
+                         "the stop file \"stop\" is the output project \"old.xml\""},
+        t_stop_file_case{"stop_file_is_a_link_to_the_output_given_first",
+                         {"in.xml", "stop", "old.xml"},
+                         "stop",
+                         "old.xml",
+                         "the stop file \"stop\" is the output project \"old.xml\""},
+        // A stop file of its own, not there: the run takes place.
+        t_stop_file_case{"stop_file_of_its_own", {"in.dat", "out.xml", "stop"}, "", "", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- what the output holds ----
 
 TEST_F(BatchProcessTest, OutputHoldsTheInputsRowsParametersAndResultsOnly) {
@@ -596,15 +678,17 @@ INSTANTIATE_TEST_SUITE_P(
         t_unreadable_input_case{"error_file_in_a_missing_folder", nullptr, {"missing/result.xml"}, "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The error lines go to the second argument, here a stop file's name that is another name of the
-// damaged input (an output project that names the input is refused before it is read).
+// The error lines would go to the second argument, here a stop file's name that is another name
+// of the damaged input: a stop file that names the input is refused before the input is read, as
+// an output project that names it is.
 TEST_F(BatchProcessTest, DamagedInputNamedAsTheErrorFileIsKept) {
     use_input_text("<?xml version=\"1.0\"?>\n<data>\n\t<parts>\n");
     fs::create_hard_link(dir_ / "in.xml", dir_ / "in.copy");
     const t_process_result result = run({"in.copy", "out.xml"}, 60.0);
     ASSERT_TRUE(result.exited) << result.describe();
-    EXPECT_EQ(result.exit_code, 2) << result.describe();
-    EXPECT_NE(result.err.find("would replace the input"), std::string::npos) << result.err;
+    EXPECT_EQ(result.exit_code, 1) << result.describe();
+    EXPECT_NE(result.err.find("the stop file \"in.copy\" is the input project \"in.xml\""), std::string::npos)
+        << result.err;
     expect_input_unchanged();
     EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"in.copy", "in.xml"}));
 }

@@ -696,4 +696,111 @@ TEST(polygons_of_no_vertex_file, reads_as_the_release_that_wrote_it_read_it)
               "outline polygon of 4 (50.0000 x 40.0000), holes [" + no_vertex + ";]");
 }
 
+// ---- the largest values each reader takes ----
+
+// A square of side 10 whose first edge is the arc its bulge gives, as a hand-made file gives
+// it: the larger the bulge, the nearer the arc comes to a full circle, and the farther its
+// centre from the square (some 2.5 the side times the bulge).
+std::string bulged_square_row(double bulge)
+{
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "<row><shape><main_shape><polygon><vertex><x>0</x><y>0</y><bulge>%.17g</bulge></vertex>"
+                  "<vertex><x>10</x><y>0</y></vertex><vertex><x>10</x><y>10</y></vertex>"
+                  "<vertex><x>0</x><y>10</y></vertex></polygon></main_shape></shape><quantity>1</quantity></row>",
+                  bulge);
+    return text;
+}
+
+bool parts_row_taken(const std::string& row)
+{
+    pugi::xml_document document;
+    const std::string text = "<parts>" + row + "</parts>";
+    return document.load_string(text.c_str()) && !refused_parts_value(document.child("parts"));
+}
+
+// The largest bulge of bulged_square_row the readers take (up to 1e16), halving the gap.
+double largest_taken_bulge()
+{
+    double taken = 1.0;
+    double refused = 1e16;
+    if (parts_row_taken(bulged_square_row(refused)))
+        return refused;
+    for (int i = 0; i < 200 && refused - taken > taken * 1e-15; ++i) {
+        const double middle = taken + (refused - taken) / 2.0;
+        (parts_row_taken(bulged_square_row(middle)) ? taken : refused) = middle;
+    }
+    return taken;
+}
+
+// Rows whose every value lies at the bound its reader holds it to: vertices and an arc's centre
+// at +-k_max_coordinate (1e15), a circle of that radius round a centre there, and the largest
+// bulge a reader takes. The program writes them (each arc with its record: its centre, radius
+// and angles) as a project, a parts file and a stock file, and opens each again. A bulge near a
+// full turn once gave an arc centre past the bound that the reader then refused.
+TEST(largest_values, are_written_so_that_they_open_again)
+{
+    const double bulge = largest_taken_bulge();
+    ASSERT_GT(bulge, 1e3) << "a bulge of some size is taken";
+    EXPECT_LT(bulge, 1e16) << "a bulge whose arc's centre lies past the bound is refused";
+    const std::string far_square =
+        "<row><shape><main_shape><polygon><vertex><x>-1e15</x><y>-1e15</y></vertex><vertex><x>1e15</x><y>-1e15</y>"
+        "</vertex><vertex><x>1e15</x><y>1e15</y></vertex><vertex><x>-1e15</x><y>1e15</y></vertex></polygon>"
+        "</main_shape><holes><hole><circle><center_x>0</center_x><center_y>0</center_y><radius>1e15</radius>"
+        "</circle></hole></holes></shape><quantity>1</quantity></row>";
+    const std::string far_circle = "<row><shape><main_shape><circle><center_x>1e15</center_x><center_y>-1e15</center_y>"
+                                   "<radius>1e15</radius></circle></main_shape></shape><quantity>1</quantity></row>";
+    // A quarter arc round (1e15, 0) from (999999999999990, 0) to (1e15, 10), its record given.
+    const std::string far_arc =
+        "<row><shape><main_shape><polygon><vertex><x>999999999999990</x><y>0</y><is_arc>1</is_arc><arc>"
+        "<direction>1</direction><center_x>1e15</center_x><center_y>0</center_y><radius>10</radius>"
+        "<start_angle>180</start_angle><end_angle>90</end_angle><sweep_angle>90</sweep_angle></arc></vertex>"
+        "<vertex><x>1e15</x><y>10</y></vertex><vertex><x>999999999999990</x><y>10</y></vertex></polygon>"
+        "</main_shape></shape><quantity>1</quantity></row>";
+    const std::string rows = far_square + far_circle + far_arc + bulged_square_row(bulge);
+    t_temp_dir folder;
+    const std::string path = folder.file("largest.xml");
+    write_file(path, "<?xml version=\"1.0\"?>\n<data><parts>" + rows + "</parts><stock>" + rows + "</stock></data>\n");
+
+    const t_reopened_project project = open_project(path);
+    ASSERT_TRUE(project.opened) << why(project);
+    ASSERT_EQ(project.parts.count(), 4);
+    ASSERT_EQ(project.stock.count(), 4);
+    expect_saved_project_reopens(project, folder);
+
+    t_parts_list parts;
+    ASSERT_TRUE(import_parts_file(parts, path));
+    ASSERT_TRUE(export_parts_file(parts, folder.file("parts.xml")));
+    t_parts_list parts_again;
+    t_refused_value refused;
+    EXPECT_TRUE(import_parts_file(parts_again, folder.file("parts.xml"), &refused)) << refused_value_place(refused);
+    t_stock_list stock;
+    ASSERT_TRUE(load_stock_file(stock, path));
+    ASSERT_TRUE(save_stock_file(stock, folder.file("stock.xml")));
+    t_stock_list stock_again;
+    EXPECT_TRUE(load_stock_file(stock_again, folder.file("stock.xml"), &refused)) << refused_value_place(refused);
+}
+
+// A bulge whose arc's centre would lie past the bound is refused as the file opens, naming the
+// row, the bulge and its vertex, as any value out of bounds is; below that bound it is taken.
+TEST(largest_values, a_bulge_near_a_full_turn_is_refused_naming_its_vertex)
+{
+    t_temp_dir folder;
+    const std::string path = folder.file("bulge.xml");
+    write_file(path, "<?xml version=\"1.0\"?>\n<data><parts>" + bulged_square_row(1.0) + bulged_square_row(1e15) +
+                         "</parts><stock>" + bulged_square_row(1e15) + "</stock></data>\n");
+    const t_reopened_project project = open_project(path);
+    EXPECT_FALSE(project.opened);
+    EXPECT_EQ(why(project), "status " + std::to_string(static_cast<int>(t_project_read_status::value_refused)) +
+                                " parts row 2: bulge 1000000000000000 (vertex 1)");
+    t_parts_list parts;
+    t_refused_value refused;
+    EXPECT_FALSE(import_parts_file(parts, path, &refused));
+    EXPECT_EQ(refused_value_place(refused), "parts row 2: bulge 1000000000000000 (vertex 1)");
+    t_stock_list stock;
+    EXPECT_FALSE(load_stock_file(stock, path, &refused));
+    EXPECT_EQ(refused_value_place(refused), "stock row 1: bulge 1000000000000000 (vertex 1)");
+    EXPECT_TRUE(parts_row_taken(bulged_square_row(1e13)));
+}
+
 }  // namespace

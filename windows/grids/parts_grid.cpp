@@ -67,6 +67,12 @@ bool t_parts_grid::validate_parts_grid()
     return validate_parts_rows(cells, columns(), grid_fraction_index());
 }
 
+bool t_parts_grid::validate_parts_outlines()
+{
+    t_grid_cell_table cells = table();
+    return ::validate_parts_outlines(cells, columns());
+}
+
 void t_parts_grid::parts_grid_to_list(t_parts_list& list)
 {
     parts_rows_to_list(table(), columns(), list);

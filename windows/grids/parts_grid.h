@@ -19,6 +19,8 @@ public:
     void set_parts_grid_labels();
     // See validate_parts_rows; the fraction setting comes from the manager's parameters.
     bool validate_parts_grid();
+    // See validate_parts_outlines: at Start, after the sizes.
+    bool validate_parts_outlines();
     void parts_grid_to_list(t_parts_list& list);
     void grey_unused_parts();
     // Red for the parts the manager's results do not place completely.

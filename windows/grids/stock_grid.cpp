@@ -57,6 +57,12 @@ bool t_stock_grid::validate_stock_grid()
     return validate_stock_rows(cells, columns(), grid_fraction_index());
 }
 
+bool t_stock_grid::validate_stock_outlines()
+{
+    t_grid_cell_table cells = table();
+    return ::validate_stock_outlines(cells, columns());
+}
+
 void t_stock_grid::stock_grid_to_list(t_stock_list& list)
 {
     stock_rows_to_list(table(), columns(), list);

@@ -15,6 +15,8 @@ public:
     void setup_stock_grid();
     void set_stock_grid_labels();
     bool validate_stock_grid();
+    // See validate_stock_outlines: at Start, after the sizes.
+    bool validate_stock_outlines();
     void stock_grid_to_list(t_stock_list& list);
     void clear_stock_grid();
     void write_stock_row(const t_stock_row& stock, int row);

@@ -75,6 +75,10 @@ void t_main_tolq_window::start()
     // Each check shows its own message; the results, the lists and the seed stay as they are.
     if (!parts_grid->validate_parts_grid() || !stock_grid->validate_stock_grid())
         return;
+    // A row whose outline encloses no area, or holds a hole outside it, would be cut through
+    // the pieces nested beside it; the batch refuses the same rows (row_outline_fault).
+    if (!parts_grid->validate_parts_outlines() || !stock_grid->validate_stock_outlines())
+        return;
 
     // Repeated Starts search from the next seed; a discard of the results in between sets it
     // to 0, so the first Start after a change of the data runs with seed 1.

@@ -17,6 +17,7 @@
 #include "core/number_text.h"
 #include "core/platform/utf.h"
 #include "core/value_bounds.h"
+#include "project/outline_predicates.h"
 #include "ui_texts/ui_texts.h"
 
 namespace {
@@ -104,6 +105,34 @@ bool validate_sizes_and_quantity(t_cell_table& table, int row, int length, int w
         table.set_cell(row, quantity, "1");
     else if (!is_plain_integer_at_least(text, 1))
         return reject(table, row, quantity, list_name, ui_text_utf8(txt_quantity));
+    return true;
+}
+
+// See validate_parts_outlines: the first filled row whose shape a run must not take.
+bool validate_outlines(t_cell_table& table, int length, int width, int shape, int label, std::string_view list_name)
+{
+    if (!has(shape))
+        return true;
+    for (int row = 0; row < table.row_count(); ++row) {
+        const t_part_shape* outline = table.shape(row);
+        if (outline == nullptr || !is_filled_row(table, row, length, width))
+            continue;
+        const t_row_outline_fault fault = row_outline_fault(*outline);
+        if (!fault || fault.kind == t_outline_fault_kind::nothing)
+            continue;
+        std::string text(ui_text_utf8(txt_invalid_number));
+        text += ": ";
+        text += list_name;
+        text += "| ";
+        text += ui_text_utf8(txt_shape);
+        text += ": row " + std::to_string(row + 1);
+        if (const std::string name = trimmed_cell(table, row, label); !name.empty())
+            text += " \"" + name + "\"";
+        text += " " + row_outline_fault_text(fault, outline->hole_count());
+        show_message({"Message", text, k_message_ok | k_message_centre});
+        table.select_only(row, shape);
+        return false;
+    }
     return true;
 }
 
@@ -248,6 +277,11 @@ bool validate_parts_rows(t_cell_table& table, const t_part_columns& c, int k)
             return false;
     }
     return true;
+}
+
+bool validate_parts_outlines(t_cell_table& table, const t_part_columns& c)
+{
+    return validate_outlines(table, c.length, c.width, c.shape, c.label, ui_text_utf8(txt_pieces_caps));
 }
 
 void parts_rows_to_list(const t_cell_table& table, const t_part_columns& c, t_parts_list& list)
@@ -403,6 +437,11 @@ bool validate_stock_rows(t_cell_table& table, const t_stock_columns& c, int k)
         }
     }
     return true;
+}
+
+bool validate_stock_outlines(t_cell_table& table, const t_stock_columns& c)
+{
+    return validate_outlines(table, c.length, c.width, c.shape, c.label, ui_text_utf8(txt_stock_caps));
 }
 
 void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_stock_list& list)

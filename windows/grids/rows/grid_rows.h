@@ -38,6 +38,14 @@ bool is_plain_integer_at_least(const std::string& text, long minimum);
 // cell: a message "<Invalid number>: PIECES| <column>: <text>" (caption "Message"), that cell
 // alone selected, later rows untouched, false.
 bool validate_parts_rows(t_cell_table& table, const t_part_columns& columns, int k);
+// The check of Start after validate_parts_rows: the first filled row whose outline a run must
+// not take (row_outline_fault, project/outline_predicates.h: an outline that encloses no area,
+// a hole not inside the outline) gets a message "<Invalid number>: PIECES| <Shape>: row 3
+// "Flange" has hole 2 of 2 outside its outline or across it" (caption "Message"; the row is
+// the grid's, counted from 1, its label when it has one), its Shape cell alone selected,
+// false. An outline of nothing is left to the sizes: the validation refuses its
+// Length 0, and with sizes typed in the row is the rectangle of its sizes.
+bool validate_parts_outlines(t_cell_table& table, const t_part_columns& columns);
 // Refills the list from the filled rows (ids 0, 1, ...; colour from the Color cell's
 // background). A row written from a part keeps that part's fields no column shows; its
 // rotation rule (step, permission, table) too while the Rotation cell shows what was written.
@@ -72,6 +80,9 @@ int add_part_row(t_cell_table& table, const t_part_columns& columns, const t_par
 // As for parts, with "STOCK" as the list name; an empty Price or Priority becomes "0"; Price a
 // non-negative decimal in the calling thread's numeric locale, Priority an integer >= 0.
 bool validate_stock_rows(t_cell_table& table, const t_stock_columns& columns, int k);
+// As validate_parts_outlines, "STOCK" as the list name: a sheet's holes too must lie inside it.
+// Not part of validate_stock_rows, so the stock auto-save keeps such a sheet as it is.
+bool validate_stock_outlines(t_cell_table& table, const t_stock_columns& columns);
 // Refills the list (ids 0, 1, ...); the list is marked changed.
 void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& columns, t_stock_list& list);
 // The checks of validate_stock_rows without a message and without touching the table (they run

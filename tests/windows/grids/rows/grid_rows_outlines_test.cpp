@@ -1,0 +1,194 @@
+// The check of Start that refuses a row whose outline cannot be cut as drawn (a hole beside it or
+// across its edge, an outline of no area), on rows as the parts toolbar's Open and the stock
+// import read them from a file: the readers take such a file as it is (a project or a list an
+// earlier release wrote must open), and Start refuses the row, naming it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/message_sink.h"
+#include "project/record_files.h"
+#include "settings/column_settings.h"
+#include "tests/windows/grids/rows/memory_table.h"
+#include "ui_texts/language.h"
+#include "windows/grids/rows/grid_rows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string demo() { return read_text(fs::path(VELMORA_EXAMPLES_DIR) / "true_shape_demo.xml"); }
+
+// `text` with the first `from` after the first `after` replaced by `to`.
+std::string replaced(std::string text, const std::string& after, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from, text.find(after));
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string circle_hole(double x, double y, double r)
+{
+    std::ostringstream text;
+    text << "<hole><circle><center_x>" << x << "</center_x><center_y>" << y << "</center_y><radius>" << r
+         << "</radius></circle></hole>";
+    return text.str();
+}
+
+// The Flange (parts row 1, a disc of radius 60 round (60, 60) with five holes) with one more.
+std::string flange_with_hole(double x, double y, double r)
+{
+    return replaced(demo(), "<parts>", "</holes>", circle_hole(x, y, r) + "</holes>");
+}
+std::string flange_hole_beside() { return flange_with_hole(150, 62, 10); }
+std::string flange_hole_across() { return flange_with_hole(120, 62, 10); }
+
+// The Flange's outline replaced by a polygon of the given vertices, its holes kept.
+std::string flange_outline(const std::vector<std::pair<double, double>>& points)
+{
+    std::ostringstream polygon;
+    polygon << "<polygon>";
+    for (const auto& [x, y] : points)
+        polygon << "<vertex><x>" << x << "</x><y>" << y << "</y></vertex>";
+    polygon << "</polygon>";
+    std::string text = demo();
+    const size_t begin = text.find("<circle>", text.find("<parts>"));
+    const size_t end = text.find("</circle>", begin) + std::string("</circle>").size();
+    text.replace(begin, end - begin, polygon.str());
+    return text;
+}
+std::string flange_of_three_vertices_on_a_line() { return flange_outline({{0, 0}, {60, 60}, {120, 120}}); }
+std::string flange_of_a_unit_square() { return flange_outline({{0, 0}, {1, 0}, {1, 1}, {0, 1}}); }
+// The sheet (stock row 1, 1000 x 600, a hole of 60 round (500, 300)) with its hole beside it.
+std::string sheet_hole_beside()
+{
+    return replaced(demo(), "<stock>", "<center_x>500.000000</center_x>", "<center_x>1100.000000</center_x>");
+}
+std::string sheet_hole_across()
+{
+    return replaced(demo(), "<stock>", "<center_x>500.000000</center_x>", "<center_x>980.000000</center_x>");
+}
+
+struct t_outline_case {
+    const char* name;
+    std::string (*project)();
+    bool stock;           // the stock grid's row, else the parts grid's
+    const char* message;  // null: Start takes both grids
+};
+
+void PrintTo(const t_outline_case& c, std::ostream* out) { *out << c.name; }
+
+class start_refuses_outlines : public testing::TestWithParam<t_outline_case> {
+protected:
+    static void SetUpTestSuite() { set_language("English"); }
+
+    start_refuses_outlines() : sink_([this](const t_message& m) { messages_.push_back(m); }) {}
+
+    fs::path file(const std::string& name)
+    {
+        if (folder_.empty()) {
+            folder_ = fs::temp_directory_path() / ("velmora_outlines_" + std::to_string(std::random_device{}()));
+            fs::create_directories(folder_);
+        }
+        return folder_ / name;
+    }
+    ~start_refuses_outlines() override
+    {
+        std::error_code ignored;
+        if (!folder_.empty())
+            fs::remove_all(folder_, ignored);
+    }
+
+    const t_part_columns pc_ = [] {
+        t_column_settings columns;
+        set_default_columns(columns);
+        return columns.parts_columns;
+    }();
+    const t_stock_columns sc_ = [] {
+        t_column_settings columns;
+        set_default_columns(columns);
+        return columns.stock_columns;
+    }();
+    std::vector<t_message> messages_;
+    t_scoped_message_sink sink_;
+    fs::path folder_;
+};
+
+TEST_P(start_refuses_outlines, naming_the_row)
+{
+    const t_outline_case& c = GetParam();
+    const fs::path path = file("project.xml");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << c.project();
+    }
+    t_parts_list parts;
+    t_stock_list stock;
+    t_refused_value refused;
+    ASSERT_TRUE(import_parts_file(parts, path.string(), &refused)) << refused_value_place(refused);
+    ASSERT_TRUE(load_stock_file(stock, path.string(), &refused)) << refused_value_place(refused);
+    t_memory_table parts_table{50, 11};
+    t_memory_table stock_table{50, 9};
+    load_parts_rows(parts_table, pc_, parts);
+    load_stock_rows(stock_table, sc_, stock);
+    // The sizes pass: the rows are refused for their outlines alone.
+    ASSERT_TRUE(validate_parts_rows(parts_table, pc_, 0));
+    ASSERT_TRUE(validate_stock_rows(stock_table, sc_, 0));
+    ASSERT_TRUE(messages_.empty());
+
+    const bool parts_taken = validate_parts_outlines(parts_table, pc_);
+    const bool stock_taken = validate_stock_outlines(stock_table, sc_);
+    if (c.message == nullptr) {
+        EXPECT_TRUE(parts_taken && stock_taken);
+        EXPECT_TRUE(messages_.empty()) << messages_.front().text;
+        return;
+    }
+    EXPECT_EQ(parts_taken, c.stock);
+    EXPECT_EQ(stock_taken, !c.stock);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].caption, "Message");
+    EXPECT_EQ(messages_[0].text, c.message);
+    const t_memory_table& refused_table = c.stock ? stock_table : parts_table;
+    EXPECT_EQ(refused_table.selected(), std::make_pair(0, c.stock ? sc_.shape : pc_.shape)) << "its Shape cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, start_refuses_outlines,
+    testing::Values(
+        t_outline_case{"demo", demo, false, nullptr},
+        t_outline_case{"flange_hole_beside", flange_hole_beside, false,
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has hole 6 of 6 outside its outline or across "
+                       "it"},
+        t_outline_case{"flange_hole_across", flange_hole_across, false,
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has hole 6 of 6 outside its outline or across "
+                       "it"},
+        t_outline_case{"flange_of_three_vertices_on_a_line", flange_of_three_vertices_on_a_line, false,
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+        t_outline_case{"flange_of_a_unit_square_beside_its_holes", flange_of_a_unit_square, false,
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has hole 1 of 5 outside its outline or across "
+                       "it"},
+        t_outline_case{"sheet_hole_beside", sheet_hole_beside, true,
+                       "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\" has hole 1 of 1 outside its outline "
+                       "or across it"},
+        t_outline_case{"sheet_hole_across", sheet_hole_across, true,
+                       "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\" has hole 1 of 1 outside its outline "
+                       "or across it"}),
+    [](const testing::TestParamInfo<t_outline_case>& info) { return std::string(info.param.name); });
+
+}  // namespace
