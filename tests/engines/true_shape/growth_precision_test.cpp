@@ -168,8 +168,9 @@ const t_growth_case k_growth_cases[] = {
     {"ring_of_2000_arcs_bulging_out", [] { return ring_of_arcs(2000, 134.96, 0.000785, 0.3); }, 2.0},
     {"ring_of_200_arcs_bulging_in", [] { return ring_of_arcs(200, 10.0, -0.5, 0.37); }, 1.0},
     {"ring_of_720_nearly_straight_arcs", [] { return ring_of_arcs(720, 300.0, 2e-4, 0.1); }, 1.0},
-    // The clean-up drops a vertex nearly in line with its neighbours, by the area of their
-    // triangle: a tooth 0.2 high on a base of 0.5 holds an area of 0.05.
+    // The clean-up drops a vertex nearly in line with its neighbours, by its distance from the
+    // chord that replaces it: a tooth 0.2 high on a base of 0.5 (a triangle of area 0.05) stays
+    // at any precision.
     {"small_tooth",
      [] { return polygon_of({{0, 0}, {40, 0}, {40, 20}, {20.25, 20}, {20, 20.2}, {19.75, 20}, {0, 20}}); }, 1.0},
     {"circle_of_1500_straight_edges", [] { return ring_of_arcs(1500, 134.96, 0.0, 0.5); }, 2.0},
