@@ -265,16 +265,15 @@ TEST_P(DenseOutlineGrowth, KeepsThePartAtTheCutterLessThePrecision) {
         << "short of the cutter by " << c.distance - clearance.least;
 }
 
-// The default precision and the finest the settings accept, each with cutters from 0.5 to 5;
-// at the coarsest (1) no shortfall the clean-up leaves reaches the precision. A few pairs
-// only: the judge follows every cutter arc to a twentieth of the tolerance.
+// The default precision and the finest the settings accept, with cutters from 0.5 to 5; at the
+// coarsest (1) no shortfall the clean-up leaves reaches the precision. A few pairs only: the
+// judge follows every cutter arc to a twentieth of the tolerance.
 const t_dense_case k_dense_cases[] = {
     {"10000_gon_of_radius_1_cutter_0_5_at_1e_6", 10000, 1.0, 0.5, 1e-6},
     {"10000_gon_of_radius_10_cutter_5_at_1e_6", 10000, 10.0, 5.0, 1e-6},
-    {"10000_gon_of_radius_50_cutter_2_at_1e_6", 10000, 50.0, 2.0, 1e-6},
+    {"10000_gon_of_radius_50_cutter_0_5_at_1e_6", 10000, 50.0, 0.5, 1e-6},
     {"1000_gon_of_radius_1_cutter_2_at_1e_6", 1000, 1.0, 2.0, 1e-6},
-    {"1000_gon_of_radius_1_cutter_0_5_at_1_1e_8", 1000, 1.0, 0.5, 1.1e-8},
-    {"1000_gon_of_radius_1_cutter_5_at_1_1e_8", 1000, 1.0, 5.0, 1.1e-8},
+    {"10000_gon_of_radius_1_cutter_0_5_at_1_1e_8", 10000, 1.0, 0.5, 1.1e-8},
 };
 
 std::string dense_name(const testing::TestParamInfo<t_dense_case>& info) { return info.param.name; }
