@@ -40,6 +40,64 @@ void centre_arc_on_its_vertices(t_arc& e) {
     e.centre.y -= along * uy;
 }
 
+// Whether p lies within tol of the chord from `from` to `to`: its distance from the chord, a
+// segment (a chord of no length is its start point, so that a vertex on coincident
+// neighbours still goes). Beside the chord the distance is the cross product over the chord's
+// length, which keeps its digits however short the chord.
+bool near_chord(const t_point& from, const t_point& to, const t_point& p, double tol) {
+    const double vx = to.x - from.x, vy = to.y - from.y;
+    const double px = p.x - from.x, py = p.y - from.y;
+    const double along = vx * px + vy * py, length2 = vx * vx + vy * vy;
+    if (along < 0.0 || length2 == 0.0) return std::hypot(px, py) <= tol;
+    if (along > length2) return distance(p.x, p.y, to.x, to.y) <= tol;
+    return std::fabs(vx * py - vy * px) <= tol * std::sqrt(length2);
+}
+
+// The directions from the last kept vertex of a straight run whose line passes within tol of
+// every vertex the run dropped: an angle range about the first such vertex's direction, and
+// the vertices that bound it. A chord whose direction lies in the range keeps every dropped
+// vertex within tol; the chord is tested with the bounding vertices themselves (near_chord),
+// so a run of one dropped vertex asks exactly its distance, and the angles only pick which
+// vertices bound the range. The vertices of a run that does not turn back lie no farther from
+// its start than its chord's end, so the chord's line is the chord there.
+struct t_chord_fan {
+    bool bounded = false;
+    t_point base{};  // unit direction the angles are measured from
+    double low = 0.0, high = 0.0;
+    t_point low_point{}, high_point{};
+
+    // Whether the chord from p0 to p2 keeps p1 and every vertex taken before within tol; if
+    // so, p1 is taken into the range.
+    bool takes(const t_point& p0, const t_point& p1, const t_point& p2, double tol) {
+        if (!near_chord(p0, p2, p1, tol)) return false;
+        if (bounded && (!near_chord(p0, p2, low_point, tol) || !near_chord(p0, p2, high_point, tol))) return false;
+        const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+        const double reach = std::hypot(dx, dy);
+        // A vertex within tol of the run's start lies within tol of every chord from there.
+        if (!(reach > tol)) return true;
+        if (!bounded) {
+            bounded = true;
+            base = {dx / reach, dy / reach};
+            const double half = std::asin(tol / reach);
+            low = -half;
+            high = half;
+            low_point = high_point = p1;
+            return true;
+        }
+        const double angle = std::atan2(base.x * dy - base.y * dx, base.x * dx + base.y * dy);
+        const double half = std::asin(tol / reach);
+        if (angle - half > low) {
+            low = angle - half;
+            low_point = p1;
+        }
+        if (angle + half < high) {
+            high = angle + half;
+            high_point = p1;
+        }
+        return true;
+    }
+};
+
 inline double mirror_angle_x(double a) { return a <= 180.0 ? 180.0 - a : 540.0 - a; }
 
 // A straight edge that keeps the tag and end points of the record it replaces.
@@ -317,37 +375,48 @@ void t_polygon::remove_degenerate_edges(double a, double b) {
     }
     cut(kept, n);
 
-    // Pass 3: middle points of collinear straight runs. The current vertex is the last kept
-    // one; it is tested with the next vertex not yet looked at and the one after it (or the
-    // first kept vertex, once the outline wraps around). After the last vertex the test wraps
-    // onto the first kept vertex, whose drop ends the pass. Only a point the outline passes
-    // on through goes: where it turns back on itself (a spike out and back, a tail an arc
-    // leaves beyond its circle) the point is the tip of a stretch the cutter runs along too,
-    // and the growth must go round it.
+    // Pass 3: middle points of straight runs that keep within `a` of their chord. The current
+    // vertex is the last kept one; the next vertex not yet looked at goes when it, and every
+    // vertex dropped since the current one was kept, lie within `a` of the chord from the
+    // current vertex to the vertex after the next (or to the first kept vertex, once the
+    // outline wraps around): a distance, so that the outline the growth takes comes nowhere
+    // nearer to the part than `a`, whatever the lengths of its edges (twice a triangle's area,
+    // as this once compared, lets the chord of a polyline drawn with short edges cut a curve's
+    // corners by far more). After the last vertex the test wraps onto the first kept vertex,
+    // whose drop ends the pass; the vertices dropped after it must then keep near the chord
+    // that replaces it too. Only a point the outline passes on through goes: where it turns
+    // back on itself (a spike out and back, a tail an arc leaves beyond its circle) the point
+    // is the tip of a stretch the cutter runs along too, and the growth must go round it.
     n = vertices.size();
     if (n == 0) return;
-    const auto collinear = [a](const t_vertex& p0, const t_vertex& p1, const t_vertex& p2) {
-        const double twice_area = p0.x * p1.y + p1.x * p2.y + p0.y * p2.x - p1.y * p2.x -
-                                  p0.x * p2.y - p0.y * p1.x;
+    t_chord_fan fan;
+    const auto drops = [&](const t_vertex& p0, const t_vertex& p1, const t_vertex& p2) {
         const bool turns_back = (p1.x - p0.x) * (p2.x - p1.x) + (p1.y - p0.y) * (p2.y - p1.y) < 0.0;
-        return std::fabs(twice_area) <= a && !turns_back;
+        return !turns_back && fan.takes(p0.point(), p1.point(), p2.point(), a);
     };
+    // The vertices the first kept vertex's run drops, kept aside for its own drop at the end
+    // (their slots are written over).
+    std::vector<t_point> first_run;
     kept = 1;
     for (size_t next = 1; next < n; ++next) {
         const size_t current = kept - 1;
         const t_vertex& after = next + 1 < n ? vertices[next + 1] : vertices[0];
-        if (!edges[current].is_arc && !edges[next].is_arc &&
-            collinear(vertices[current], vertices[next], after))
+        if (!edges[current].is_arc && !edges[next].is_arc && drops(vertices[current], vertices[next], after)) {
+            if (current == 0) first_run.push_back(vertices[next].point());
             continue;
+        }
+        fan = t_chord_fan{};
         keep(next, kept++);
     }
     cut(kept, n);
     const size_t last = kept - 1;
     const size_t second = kept > 1 ? 1 : 0;
-    if (!edges[last].is_arc && !edges[0].is_arc && collinear(vertices[last], vertices[0], vertices[second])) {
-        vertices.erase(vertices.begin());
-        edges.erase(edges.begin());
-    }
+    if (edges[last].is_arc || edges[0].is_arc || !drops(vertices[last], vertices[0], vertices[second])) return;
+    const t_point from = vertices[last].point(), to = vertices[second].point();
+    for (const t_point& p : first_run)
+        if (!near_chord(from, to, p, a)) return;
+    vertices.erase(vertices.begin());
+    edges.erase(edges.begin());
 }
 
 bool t_polygon::contains_point(double x, double y) const {
@@ -387,6 +456,14 @@ bool is_axis_parallel_rectangle(const t_polygon& p, double tol) {
 
 namespace {
 
+// Which side of the vertical line through an arc's centre x lies on, asked once: on it within
+// tol (0), left of it (-1) or right of it (1) by more than tol.
+int side_of_centre(double x, double cx, double tol) {
+    const double d = x - cx;
+    if (std::fabs(d) <= tol) return 0;
+    return d < 0.0 ? -1 : 1;
+}
+
 // How an arc edge from s to e lies relative to the vertical line through its centre.
 struct t_arc_layout {
     bool straddles;
@@ -395,18 +472,39 @@ struct t_arc_layout {
     // With both ends on one side of the centre's x, whether the arc runs the long way round,
     // past its bottom and its top.
     bool passes_both_extremes;
+    // With one end on the centre's x (at the circle's top or bottom) and the other off it, not
+    // across by sign, whether the arc runs round past the opposite extreme, and which one.
+    bool passes_opposite_extreme;
+    bool opposite_is_top;
 };
 
 t_arc_layout layout_of(const t_arc& arc, const t_vertex& s, const t_vertex& e, double tol) {
     const double cx = arc.centre.x;
-    const bool s_at_centre = std::fabs(s.x - cx) <= tol;
-    const bool e_at_centre = std::fabs(e.x - cx) <= tol;
-    const bool s_left = !s_at_centre && s.x < cx, s_right = !s_at_centre && s.x > cx;
-    const bool e_left = !e_at_centre && e.x < cx, e_right = !e_at_centre && e.x > cx;
+    const int s_side = side_of_centre(s.x, cx, tol);
+    const int e_side = side_of_centre(e.x, cx, tol);
     t_arc_layout l;
     l.straddles = (s.x - cx) * (e.x - cx) < 0.0;
-    l.both_left = s_left && e_left;
-    l.both_right = s_right && e_right;
+    l.both_left = s_side < 0 && e_side < 0;
+    l.both_right = s_side > 0 && e_side > 0;
+    // An end within tol of the centre's x on the other end's side (or on the line) is neither
+    // across from it nor beside it: it is the circle's top or bottom, and the arc passes the
+    // opposite extreme when it runs the long way round. From the top a counter-clockwise arc
+    // goes left first and passes the bottom only when it ends right of the centre; from the
+    // bottom it goes right first and passes the top only when it ends left; into the top it
+    // comes from the right, so it passed the bottom when it started left; into the bottom it
+    // comes from the left, so it passed the top when it started right. Clockwise mirrors each.
+    const bool ccw = arc.direction == 0;
+    l.passes_opposite_extreme = false;
+    l.opposite_is_top = false;
+    if (!l.straddles && s_side == 0 && e_side != 0) {
+        const bool from_top = s.y > arc.centre.y;
+        l.passes_opposite_extreme = ccw == (from_top ? e_side > 0 : e_side < 0);
+        l.opposite_is_top = !from_top;
+    } else if (!l.straddles && e_side == 0 && s_side != 0) {
+        const bool into_top = e.y > arc.centre.y;
+        l.passes_opposite_extreme = ccw == (into_top ? s_side < 0 : s_side > 0);
+        l.opposite_is_top = !into_top;
+    }
     // Which side of the chord s -> e the centre lies on tells a short arc from a long one: a
     // counter-clockwise arc of less than half a turn keeps its centre on the chord's left. The
     // heights of the ends cannot tell them apart near the circle's bottom or top, where a short
@@ -435,7 +533,7 @@ int count_split_vertices(const t_polygon& p, int& count, double tol) {
         const t_arc& arc = p.edges[i];
         if (!arc.is_arc) continue;
         const t_arc_layout l = layout_of(arc, p.vertices[i], p.vertices[(i + 1) % n], tol);
-        if (l.straddles) {
+        if (l.straddles || l.passes_opposite_extreme) {
             total += 1;
             continue;
         }
@@ -476,6 +574,8 @@ int split_arcs_at_extremes(const t_polygon& p, std::vector<t_point>& points,
                                     ? s.x < e.x
                                     : (s.x > e.x || std::fabs(s.x - e.x) <= tol);
             cuts[cut_count++] = at_top ? top : bottom;
+        } else if (l.passes_opposite_extreme) {
+            cuts[cut_count++] = l.opposite_is_top ? top : bottom;
         } else if (l.passes_both_extremes) {
             // A clockwise arc right of its centre, or a counter-clockwise one left of it, goes
             // down to the bottom first.

@@ -35,16 +35,14 @@ double sweep_from_angles(const t_arc& arc) {
                                            : 360.0 - arc.end_angle + arc.start_angle;
 }
 
-// How far angle u lies ahead of angle a along an arc of the given direction, in (0, 360]
-// except that u at a (within tol) counts as a full turn ahead.
+// How far angle u lies ahead of angle a along an arc of the given direction, asked once for
+// both of the walk's tests (a candidate at the walk's own position, and the nearest one
+// ahead): in (tol, 360 - tol) ahead, and a full turn (360) for u at a within tol either way
+// round, also where one of the two angles lies just below 360 and the other just above 0.
 double advance(uint8_t direction, double a, double u, double tol) {
-    if (direction == 0) {
-        double k = u - a;
-        if (u - a <= tol) k += 360.0;
-        return k;
-    }
-    double k = a - u;
-    if (a - u <= tol) k += 360.0;
+    double k = direction == 0 ? u - a : a - u;
+    if (k < 0.0) k += 360.0;
+    if (k <= tol || k >= 360.0 - tol) return 360.0;
     return k;
 }
 

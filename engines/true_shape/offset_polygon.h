@@ -51,9 +51,10 @@ struct t_offset_poll {
 // were: the caller refreshes them. A growth the poll stops gives the grown bounding rectangle,
 // which the stopped run throws away. Returns false when the grown bounding rectangle stands in
 // for an outline the walk could not grow (or for a stopped growth), true otherwise. The walk
-// grows the outline the clean-up leaves, which drops vertices nearly in line with their
-// neighbours: the growth of a fine outline may miss the piece's box grown by d (by 3.7e-4 on a
-// ring of radius 100 drawn with 10^6 vertices) and is still the walk's growth.
+// grows the outline the clean-up leaves, which drops a vertex of a straight run only where the
+// chord that replaces it keeps within the tolerance of it and of every vertex dropped before
+// it: the growth of an outline drawn as a dense polyline keeps the part at d less that
+// tolerance, whatever the length of its edges.
 bool offset_polygon(t_polygon& polygon, double distance, double precision, double second_tol,
                     const t_offset_poll& poll = {});
 

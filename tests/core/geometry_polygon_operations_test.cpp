@@ -327,6 +327,10 @@ TEST(geometry_polygon_operations, remove_degenerate_edges) {
         {"tail back over the closing edge keeps its end", make_polygon({{0, 0}, {4, 0}, {0, 4}, {0, 6}}),
          {{0, 0}, {4, 0}, {0, 4}, {0, 6}}},
         {"arc of zero radius drops its vertex", zero_radius, {{0, 0}, {4, 4}, {0, 4}}},
+        // A vertex goes by its distance from the chord, not by the triangle's area: on edges
+        // 0.001 long a vertex 0.0005 off its chord holds a triangle of twice 5e-7.
+        {"vertex far off a short chord stays", make_polygon({{0, 0}, {0.001, 0.0005}, {0.002, 0}, {0.002, 1}, {0, 1}}),
+         {{0, 0}, {0.001, 0.0005}, {0.002, 0}, {0.002, 1}, {0, 1}}},
     };
     for (const t_case& c : cases) {
         t_polygon p = c.polygon;
@@ -345,8 +349,19 @@ TEST(geometry_polygon_operations, remove_degenerate_edges) {
     EXPECT_EQ(negative.edges[0].radius, 1);
 }
 
-// The passes as they were first written, erasing one vertex at a time: the reference the
-// single-walk passes must agree with exactly.
+// The distance from p to the segment a -> b (to a when the segment has no length).
+double distance_to_segment(const t_point& a, const t_point& b, const t_point& p) {
+    const double vx = b.x - a.x, vy = b.y - a.y;
+    const double length2 = vx * vx + vy * vy;
+    double t = length2 > 0.0 ? ((p.x - a.x) * vx + (p.y - a.y) * vy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(a.x + t * vx - p.x, a.y + t * vy - p.y);
+}
+
+// The passes erasing one vertex at a time: the reference the single-walk passes must agree
+// with exactly. The third pass keeps, for the vertex it stands on, the vertices it erased after
+// it, and erases the next one only when the chord to the one after that keeps every one of
+// them within a; at the wrap the run of vertex 0 counts too.
 void remove_degenerate_edges_one_at_a_time(t_polygon& p, double a, double b) {
     const auto erase_at = [&p](size_t i) {
         p.vertices.erase(p.vertices.begin() + static_cast<std::ptrdiff_t>(i));
@@ -383,22 +398,100 @@ void remove_degenerate_edges_one_at_a_time(t_polygon& p, double a, double b) {
         }
         ++i;
     }
+    std::vector<t_point> erased, erased_by_first;
     for (size_t i = 0; i < p.vertices.size();) {
         const size_t n = p.vertices.size();
         const size_t i1 = (i + 1) % n, i2 = (i + 2) % n;
         if (!p.edges[i].is_arc && !p.edges[i1].is_arc) {
-            const t_vertex& p0 = p.vertices[i];
-            const t_vertex& p1 = p.vertices[i1];
-            const t_vertex& p2 = p.vertices[i2];
-            const double twice_area =
-                p0.x * p1.y + p1.x * p2.y + p0.y * p2.x - p1.y * p2.x - p0.x * p2.y - p0.y * p1.x;
+            const t_point p0 = p.vertices[i].point(), p1 = p.vertices[i1].point(), p2 = p.vertices[i2].point();
             const bool turns_back = (p1.x - p0.x) * (p2.x - p1.x) + (p1.y - p0.y) * (p2.y - p1.y) < 0.0;
-            if (std::fabs(twice_area) <= a && !turns_back) {
+            bool near = !turns_back && distance_to_segment(p0, p2, p1) <= a;
+            for (const t_point& q : erased) near = near && distance_to_segment(p0, p2, q) <= a;
+            if (i1 == 0)
+                for (const t_point& q : erased_by_first) near = near && distance_to_segment(p0, p2, q) <= a;
+            if (near) {
+                erased.push_back(p1);
                 erase_at(i1);
                 continue;
             }
         }
+        if (i == 0) erased_by_first = erased;
+        erased.clear();
         ++i;
+    }
+}
+
+// A vertex goes only where the chord that replaces it keeps within the tolerance of it and of
+// every vertex dropped before it on that chord; the tolerance is one a binary fraction holds
+// exactly, so that "exactly one tolerance off" is exact.
+TEST(geometry_polygon_operations, remove_degenerate_edges_keeps_the_chord_within_the_tolerance) {
+    const double t = std::ldexp(1.0, -20);
+    struct t_case {
+        const char* name;
+        t_polygon polygon;
+        std::vector<t_point> expected;
+    };
+    const t_case cases[] = {
+        {"a tooth a tolerance high on a long base goes", make_polygon({{0, 0}, {5, t}, {10, 0}, {10, 4}, {0, 4}}),
+         {{0, 0}, {10, 0}, {10, 4}, {0, 4}}},
+        {"a tooth two tolerances high stays", make_polygon({{0, 0}, {5, 2 * t}, {10, 0}, {10, 4}, {0, 4}}),
+         {{0, 0}, {5, 2 * t}, {10, 0}, {10, 4}, {0, 4}}},
+        {"a notch a tolerance deep goes", make_polygon({{0, 0}, {5, -t}, {10, 0}, {10, 4}, {0, 4}}),
+         {{0, 0}, {10, 0}, {10, 4}, {0, 4}}},
+        // (2, 0) lies 0.8 of a tolerance from the chord (0, 0) -> (3, -1.2 t), but (1, 0.9 t),
+        // dropped before it, 1.3 tolerances: (2, 0) stays.
+        {"the chord keeps every vertex dropped before", make_polygon({{0, 0}, {1, 0.9 * t}, {2, 0}, {3, -1.2 * t}, {3, 5}, {0, 5}}),
+         {{0, 0}, {2, 0}, {3, -1.2 * t}, {3, 5}, {0, 5}}},
+        // The run across vertex 0: the chord that replaces vertex 0 must keep the vertices
+        // dropped after it too.
+        // (1, 0) lies 0.6 of a tolerance from the chord (-1, -1.2 t) -> (3, 0) that would replace
+        // it, but (2, 0.9 t), dropped after it, 1.2 tolerances: (1, 0) stays.
+        {"the wrap keeps the first vertex's run", make_polygon({{1, 0}, {2, 0.9 * t}, {3, 0}, {3, 5}, {-1, 5}, {-1, -1.2 * t}}),
+         {{1, 0}, {3, 0}, {3, 5}, {-1, 5}, {-1, -1.2 * t}}},
+    };
+    for (const t_case& c : cases) {
+        t_polygon p = c.polygon;
+        p.remove_degenerate_edges(t, t);
+        expect_vertices(p, c.expected, c.name, 0.0);
+    }
+}
+
+// Outlines drawn as dense polylines (a circle of n straight edges, as a CAD program writes a
+// circle or a spline): every vertex the clean-up drops lies within the tolerance of the edge of
+// the outline it leaves that replaces it, whatever the edges' length. The vertices' tags tell
+// which kept edge replaced which.
+TEST(geometry_polygon_operations, remove_degenerate_edges_keeps_dense_polylines_within_the_tolerance) {
+    struct t_case {
+        int n;
+        double radius, tol;
+    };
+    const t_case cases[] = {{10000, 1, 1e-6},  {10000, 10, 1e-6}, {10000, 50, 1e-6}, {1000, 1, 1e-6},
+                            {10000, 1, 1.1e-8}, {1000, 0.01, 1e-6}, {4000, 200, 1e-3}};
+    for (const t_case& c : cases) {
+        for (const double turn : {0.0, 0.37}) {
+            t_polygon p(c.n);
+            for (int k = 0; k < c.n; ++k) {
+                const double angle = 2.0 * 3.141592653589793 * (k + turn) / c.n;
+                p.vertices[static_cast<size_t>(k)] = {c.radius + c.radius * std::cos(angle),
+                                                      c.radius + c.radius * std::sin(angle), k};
+            }
+            p.update_edges();
+            const t_polygon original = p;
+            p.remove_degenerate_edges(c.tol, c.tol);
+            const std::string name = std::to_string(c.n) + "-gon of radius " + std::to_string(c.radius) +
+                                     " at " + std::to_string(c.tol) + ", turned " + std::to_string(turn);
+            ASSERT_GE(p.count(), 3) << name;
+            double worst = 0.0;
+            for (size_t i = 0; i < p.vertices.size(); ++i) {
+                const t_vertex& from = p.vertices[i];
+                const t_vertex& to = p.vertices[(i + 1) % p.vertices.size()];
+                for (int32_t k = (from.tag + 1) % c.n; k != to.tag; k = (k + 1) % c.n) {
+                    const t_point q = original.vertices[static_cast<size_t>(k)].point();
+                    worst = std::max(worst, distance_to_segment(from.point(), to.point(), q));
+                }
+            }
+            EXPECT_LE(worst, c.tol * (1.0 + 1e-9)) << name;
+        }
     }
 }
 
@@ -601,6 +694,78 @@ TEST(geometry_polygon_operations, a_short_arc_level_within_the_tolerance_is_not_
         }
     }
 }
+
+// An arc whose end lies within the tolerance of its centre's x (at the circle's top or
+// bottom) on the other end's side is neither across the centre's x nor beside it; it is still
+// split where it runs round past the opposite extreme. The tolerance is one a binary fraction
+// holds exactly, so that an end exactly one tolerance off is exact. Judged by following each
+// piece along its circle: its height never turns.
+struct t_centre_end_case {
+    const char* name;
+    t_point start, end;
+    uint8_t direction;
+    std::vector<t_point> cuts;
+};
+
+void PrintTo(const t_centre_end_case& c, std::ostream* out) { *out << c.name; }
+
+class arc_end_at_the_centre : public ::testing::TestWithParam<t_centre_end_case> {};
+
+constexpr double k_centre_tol = 0.00000095367431640625;  // 2^-20
+
+// On the unit circle about the origin, x across from the top or the bottom.
+t_point top_at(double x) { return {x, std::sqrt(1.0 - x * x)}; }
+t_point bottom_at(double x) { return {x, -std::sqrt(1.0 - x * x)}; }
+
+TEST_P(arc_end_at_the_centre, is_split_where_it_passes_the_opposite_extreme) {
+    const t_centre_end_case& c = GetParam();
+    t_polygon p = make_polygon({c.start, c.end});
+    make_arc(p, 0, 0, 0, c.direction);
+    int count = -1;
+    count_split_vertices(p, count, k_centre_tol);
+    std::vector<t_point> points;
+    std::vector<t_arc> edges;
+    const int written = split_arcs_at_extremes(p, points, edges, k_centre_tol);
+    EXPECT_LE(written, count);
+    ASSERT_EQ(written, static_cast<int>(2 + c.cuts.size()));
+    for (size_t k = 0; k < c.cuts.size(); ++k) {
+        EXPECT_NEAR(points[1 + k].x, c.cuts[k].x, 1e-12) << "cut " << k;
+        EXPECT_NEAR(points[1 + k].y, c.cuts[k].y, 1e-12) << "cut " << k;
+    }
+    for (int k = 0; k + 1 < written; ++k) {
+        const t_arc& piece = edges[static_cast<size_t>(k)];
+        const double from = std::atan2(piece.start.y, piece.start.x);
+        double sweep = std::atan2(piece.end.y, piece.end.x) - from;
+        if (piece.direction == 1) sweep = -sweep;
+        while (sweep < 0.0) sweep += 2.0 * 3.141592653589793;
+        const double sign = piece.direction == 0 ? 1.0 : -1.0;
+        const double rise = piece.end.y - piece.start.y;
+        double previous = piece.start.y;
+        for (int step = 1; step <= 256; ++step) {
+            const double y = std::sin(from + sign * sweep * step / 256.0);
+            EXPECT_GE((y - previous) * (rise >= 0.0 ? 1.0 : -1.0), -1e-12) << "piece " << k << " turns at step " << step;
+            previous = y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    geometry_polygon_operations, arc_end_at_the_centre,
+    ::testing::Values(
+        t_centre_end_case{"ccw_from_a_tolerance_right_of_the_top_round_to_the_right", top_at(k_centre_tol), {0.8, 0.6}, 0, {{0, -1}}},
+        t_centre_end_case{"ccw_from_the_top_round_to_the_right", {0, 1}, {0.8, 0.6}, 0, {{0, -1}}},
+        t_centre_end_case{"ccw_from_a_tolerance_left_of_the_top_round_to_the_right", top_at(-k_centre_tol), {0.8, 0.6}, 0, {{0, -1}}},
+        t_centre_end_case{"ccw_from_two_tolerances_right_of_the_top_round_to_the_right", top_at(2 * k_centre_tol), {0.8, 0.6}, 0,
+                          {{0, 1}, {0, -1}}},
+        t_centre_end_case{"cw_from_the_left_round_into_a_tolerance_left_of_the_bottom", {-0.8, -0.6}, bottom_at(-k_centre_tol), 1,
+                          {{0, 1}}},
+        t_centre_end_case{"ccw_from_a_tolerance_left_of_the_bottom_round_to_the_left", bottom_at(-k_centre_tol), {-0.8, 0.6}, 0,
+                          {{0, 1}}},
+        t_centre_end_case{"ccw_into_a_tolerance_right_of_the_top_from_the_left", {-0.8, -0.6}, top_at(k_centre_tol), 0, {{0, -1}}},
+        t_centre_end_case{"cw_from_the_top_to_the_right_stays_whole", {0, 1}, {0.8, 0.6}, 1, {}},
+        t_centre_end_case{"ccw_from_a_tolerance_right_of_the_top_to_the_left_is_cut_at_the_top", top_at(k_centre_tol),
+                          {-0.8, 0.6}, 0, {{0, 1}}}),
+    [](const ::testing::TestParamInfo<t_centre_end_case>& info) { return std::string(info.param.name); });
 
 TEST(geometry_polygon_operations, split_pieces_are_monotone_in_y_property) {
     std::mt19937 rng(42);

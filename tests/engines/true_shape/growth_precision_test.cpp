@@ -168,8 +168,9 @@ const t_growth_case k_growth_cases[] = {
     {"ring_of_2000_arcs_bulging_out", [] { return ring_of_arcs(2000, 134.96, 0.000785, 0.3); }, 2.0},
     {"ring_of_200_arcs_bulging_in", [] { return ring_of_arcs(200, 10.0, -0.5, 0.37); }, 1.0},
     {"ring_of_720_nearly_straight_arcs", [] { return ring_of_arcs(720, 300.0, 2e-4, 0.1); }, 1.0},
-    // The clean-up drops a vertex nearly in line with its neighbours, by the area of their
-    // triangle: a tooth 0.2 high on a base of 0.5 holds an area of 0.05.
+    // The clean-up drops a vertex nearly in line with its neighbours, by its distance from the
+    // chord that replaces it: a tooth 0.2 high on a base of 0.5 (a triangle of area 0.05) stays
+    // at any precision.
     {"small_tooth",
      [] { return polygon_of({{0, 0}, {40, 0}, {40, 20}, {20.25, 20}, {20, 20.2}, {19.75, 20}, {0, 20}}); }, 1.0},
     {"circle_of_1500_straight_edges", [] { return ring_of_arcs(1500, 134.96, 0.0, 0.5); }, 2.0},
@@ -228,6 +229,56 @@ std::string run_name(const testing::TestParamInfo<t_growth_run>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(offset_polygon, GrowthAtPrecision, testing::ValuesIn(growth_runs()), run_name);
+
+// ---- outlines drawn as dense polylines ----
+
+// An outline drawn as a polyline of n straight edges on a circle of radius r, as a CAD program
+// writes a circle or a spline: the clean-up before the growth may drop a vertex only where the
+// chord that replaces it keeps within the tolerance of it, whatever the edges' lengths.
+struct t_dense_case {
+    std::string name;
+    int vertices;
+    double radius;
+    double distance;
+    double precision;
+};
+
+void PrintTo(const t_dense_case& c, std::ostream* out) {
+    *out << c.vertices << "-gon of radius " << c.radius << ", cutter " << c.distance << ", precision " << c.precision;
+}
+
+class DenseOutlineGrowth : public testing::TestWithParam<t_dense_case> {};
+
+TEST_P(DenseOutlineGrowth, KeepsThePartAtTheCutterLessThePrecision) {
+    const t_dense_case& c = GetParam();
+    const t_polygon part = ring_of_arcs(c.vertices, c.radius, 0.0, 0.25);
+    t_polygon grown = part;
+    offset_polygon(grown, c.distance, c.precision, k_clean);
+    ASSERT_GE(grown.count(), 3);
+    // Chords within a twentieth of what the gap may lack: the chord a dropped vertex leaves may
+    // take nearly all of it.
+    const double allowed = allowed_shortfall(c.precision);
+    const double deviation = allowed / 20.0;
+    const t_clearance clearance = clearance_of(part, grown, deviation);
+    EXPECT_TRUE(clearance.encloses) << "the grown outline leaves the part out";
+    EXPECT_GE(clearance.least, c.distance - allowed + 2.0 * deviation)
+        << "short of the cutter by " << c.distance - clearance.least;
+}
+
+// The default precision and the finest the settings accept, with cutters from 0.5 to 5; at the
+// coarsest (1) no shortfall the clean-up leaves reaches the precision. A few pairs only: the
+// judge follows every cutter arc to a twentieth of the tolerance.
+const t_dense_case k_dense_cases[] = {
+    {"10000_gon_of_radius_1_cutter_0_5_at_1e_6", 10000, 1.0, 0.5, 1e-6},
+    {"10000_gon_of_radius_10_cutter_5_at_1e_6", 10000, 10.0, 5.0, 1e-6},
+    {"10000_gon_of_radius_50_cutter_0_5_at_1e_6", 10000, 50.0, 0.5, 1e-6},
+    {"1000_gon_of_radius_1_cutter_2_at_1e_6", 1000, 1.0, 2.0, 1e-6},
+    {"10000_gon_of_radius_1_cutter_0_5_at_1_1e_8", 10000, 1.0, 0.5, 1.1e-8},
+};
+
+std::string dense_name(const testing::TestParamInfo<t_dense_case>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(offset_polygon, DenseOutlineGrowth, testing::ValuesIn(k_dense_cases), dense_name);
 
 // ---- the projects of two field reports, run as the batch runs them ----
 

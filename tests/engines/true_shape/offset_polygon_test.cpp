@@ -425,6 +425,43 @@ TEST(offset_polygon, arc_crossing_takes_the_candidate_first_along_the_arc)
     }
 }
 
+// Whether a crossing is where the walk stands on its arc is asked once, on the angle it lies
+// ahead, also where the walk stands just below 360 degrees and the crossing's angle comes out
+// just above 0: there it lies a tolerance ahead at most and is the walk's own position, never
+// the nearest crossing ahead (which the walk would then turn down, losing the true one).
+TEST(offset_polygon, a_crossing_a_tolerance_from_the_walk_across_0_degrees_is_where_it_stands)
+{
+    // Counter-clockwise about the origin, radius 1, from 270 degrees round through 0 to 180;
+    // the level line y = 0 meets it at 0 (1, 0) and at 180 (-1, 0).
+    t_arc cur;
+    cur.is_arc = 1;
+    cur.radius = 1;
+    cur.start_angle = 270;
+    cur.end_angle = 180;
+    cur.sweep_angle = 270;
+    // A tolerance that 360 and the angles near it hold exactly, so the advance is exact too.
+    const double tol = std::ldexp(1.0, -20);
+    struct t_case {
+        const char* name;
+        double at;
+        t_point expected;
+        double angle;
+    };
+    const t_case cases[] = {
+        {"a tolerance below 360: at the walk", 360.0 - tol, {-1, 0}, 180},
+        {"two tolerances below 360: ahead", 360.0 - 2.0 * tol, {1, 0}, 0},
+        {"a tolerance above 0: at the walk", tol, {-1, 0}, 180},
+    };
+    for (const t_case& c : cases) {
+        t_point out{-99, -99};
+        double on_current = -1, on_other = -1;
+        ASSERT_TRUE(intersect_arc_with_edge({-2, 0}, {2, 0}, cur, c.at, t_arc{}, out, on_current, on_other, tol)) << c.name;
+        EXPECT_EQ(out.x, c.expected.x) << c.name;
+        EXPECT_EQ(out.y, c.expected.y) << c.name;
+        EXPECT_EQ(on_current, c.angle) << c.name;
+    }
+}
+
 // ============================================================================================
 // Properties
 // ============================================================================================
