@@ -166,7 +166,8 @@ struct t_polygon {
     // a straight edge carrying a non-zero bulge becomes the arc it describes.
     void update_edges();
     // Turns degenerate arcs into straight edges, drops vertices of zero-length edges and
-    // middle points of collinear straight runs (a: length/angle tolerance, b: sweep tolerance).
+    // middle points of straight runs whose replacing chord stays within a of every point it
+    // drops (a: length/angle tolerance, b: sweep tolerance).
     // A point where the outline turns back on itself (the tip of a spike) is kept.
     void remove_degenerate_edges(double a, double b);
     // Even-odd rule over the outline as drawn, arcs followed (core/outline_containment.h).
