@@ -340,25 +340,31 @@ void add_meeting_shares(const t_edge_geometry& e, const t_edge_geometry& f, doub
             shares.push_back(edge_nearest_share(e, points[k]));
 }
 
+// How far apart, beyond tol, two boxes must keep for no distance between points of them to be
+// measured as tol or less, at coordinates of the size of `box`.
+double box_reach(const t_ray_box& box, double tol)
+{
+    return tol + k_coordinate_rounding * std::max(box_scale(box), 1.0);
+}
+
+// Whether some edge of the outline has its box within `reach` of `box`.
+bool near_some_edge(const t_ray_box& box, const t_outline_edges& outer, double reach)
+{
+    for (const t_ray_box& edge_box : outer.edge_boxes)
+        if (boxes_within(box, edge_box, reach))
+            return true;
+    return false;
+}
+
 // Whether no edge of `inner`, whose vertices each lie inside `outer` or within tol of it,
 // goes out of it by more than tol between its vertices. Cut where it meets the outline, an
 // edge lies in pieces each wholly inside or wholly outside: the middle of each tells. A
 // piece that stands out within tol (an edge running along the outline a rounding outside it,
 // the two edges at a vertex that stands out so) keeps its middle within tol too.
-bool edges_stay_inside(const t_polygon& inner, const t_outline_edges& outer, double tol)
+// An edge whose box keeps farther than `reach` (box_reach) from every edge of the outline
+// meets nothing: it lies wholly inside, as its vertices do.
+bool edges_stay_inside(const t_polygon& inner, const t_outline_edges& outer, double tol, double reach)
 {
-    // An edge whose box keeps farther than tol from every edge of the outline meets nothing:
-    // it lies wholly inside, as its vertices do. Most contours are done by one box.
-    const t_ray_box all = drawn_box_bound(inner);
-    const double reach = tol + k_coordinate_rounding * std::max(box_scale(all), 1.0);
-    bool near = false;
-    for (const t_ray_box& box : outer.edge_boxes)
-        if (boxes_within(all, box, reach)) {
-            near = true;
-            break;
-        }
-    if (!near)
-        return true;
     std::vector<t_edge_geometry> edges;
     drawn_edges_of(inner, edges);
     std::vector<double> shares;
@@ -407,6 +413,12 @@ bool shape_inside(const t_shape& inner, const t_shape& outer, const t_outline_ed
         if (vertices.empty())
             return false;
         if (outer.polygon) {
+            // A contour whose box keeps farther than tol from every edge of the outline meets
+            // none: all of it lies on one side, which any vertex tells. Most pairs are done so.
+            const t_ray_box box = drawn_box_bound(*inner.polygon);
+            const double reach = box_reach(box, tol);
+            if (!near_some_edge(box, outer_edges, reach))
+                return point_in_outline(outer_edges, vertices[0].point());
             // A vertex that lies on the outline as a file's last digit keeps it (an island
             // inscribed in a window drawn as arcs) may fall a rounding outside: within tol of
             // the outline it counts as in.
@@ -419,7 +431,7 @@ bool shape_inside(const t_shape& inner, const t_shape& outer, const t_outline_ed
             // Vertices inside say nothing of the edges between them: a slot whose top edge
             // runs across a notch of the outline, or a triangle set in the notch with each
             // vertex on the outline, lies partly outside.
-            return edges_stay_inside(*inner.polygon, outer_edges, tol);
+            return edges_stay_inside(*inner.polygon, outer_edges, tol, reach);
         }
         if (outer.circle) {
             const t_circle& c = *outer.circle;

@@ -54,7 +54,7 @@ bool boxes_overlap(const t_box& a, const t_box& b) {
 t_box widened(const t_box& b, double by) { return {b.min_x - by, b.min_y - by, b.max_x + by, b.max_y + by}; }
 
 // Shapes' boxes in a tree, each node the box of the boxes below it, split at the middle of
-// their centres along its longer side: the boxes that overlap one are found in about log n plus
+// their centres along the way they spread most: the boxes that overlap one are found in about log n plus
 // what is found, however the shapes line up (a sweep in x meets a whole column of parts).
 class t_box_tree {
 public:
@@ -103,7 +103,17 @@ private:
         nodes_[id].begin = static_cast<uint32_t>(begin);
         nodes_[id].end = static_cast<uint32_t>(end);
         if (end - begin <= k_leaf) return id;
-        const bool along_x = box.max_x - box.min_x >= box.max_y - box.min_y;
+        // Split along the way the centres spread most: boxes that all share a centre line (the
+        // level sides of concentric boxes) are parted by the other.
+        double low_x = HUGE_VAL, high_x = -HUGE_VAL, low_y = HUGE_VAL, high_y = -HUGE_VAL;
+        for (size_t k = begin; k < end; ++k) {
+            const t_box& b = boxes_[items_[k]];
+            low_x = std::min(low_x, b.min_x + b.max_x);
+            high_x = std::max(high_x, b.min_x + b.max_x);
+            low_y = std::min(low_y, b.min_y + b.max_y);
+            high_y = std::max(high_y, b.min_y + b.max_y);
+        }
+        const bool along_x = high_x - low_x >= high_y - low_y;
         const size_t middle = begin + (end - begin) / 2;
         const auto centre = [this, along_x](uint32_t s) {
             const t_box& b = boxes_[s];

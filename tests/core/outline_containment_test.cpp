@@ -267,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
 // that is within the tolerance beyond the circle is inside both, one rounding farther is inside
 // neither. The edges between vertices that lie within the tolerance of an edge are looked at
 // however near the bound they lie: an arc between two vertices standing out by exactly the
-// tolerance still bulges out.
+// tolerance still bulges out. A contour is judged by one vertex only where its box keeps
+// farther than the tolerance from every edge's box.
 TEST(outline_containment, the_tolerance_is_asked_one_way_at_the_bound) {
     const double tol = k_containment_tolerance;
     double at = 10.0 + tol;
@@ -298,6 +299,14 @@ TEST(outline_containment, the_tolerance_is_asked_one_way_at_the_bound) {
     EXPECT_FALSE(shape_inside(standing_out(std::nextafter(below, -HUGE_VAL), false), plate, tol));
     EXPECT_TRUE(shape_inside(standing_out(std::nextafter(below, 0.0), false), plate, tol));
     EXPECT_FALSE(shape_inside(standing_out(std::nextafter(below, 0.0), true), plate, tol));
+    // A speck wholly outside, under the bottom edge, all of it within tol of it: inside, though
+    // its box keeps apart from every edge's box; its farthest vertex a rounding farther: not.
+    const auto speck = [](double lowest) {
+        const double top = -k_containment_tolerance + 1e-7;
+        return polygon_shape(make_polygon({{50, top}, {50, lowest}, {50 + 1e-7, top}}));
+    };
+    EXPECT_TRUE(shape_inside(speck(below), plate, tol));
+    EXPECT_FALSE(shape_inside(speck(std::nextafter(below, -HUGE_VAL)), plate, tol));
 }
 
 // A contour inside a circle: its arc edges are followed as drawn, not only its vertices.
