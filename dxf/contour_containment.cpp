@@ -54,8 +54,9 @@ bool boxes_overlap(const t_box& a, const t_box& b) {
 t_box widened(const t_box& b, double by) { return {b.min_x - by, b.min_y - by, b.max_x + by, b.max_y + by}; }
 
 // Shapes' boxes in a tree, each node the box of the boxes below it, split at the middle of
-// their centres along the way they spread most: the boxes that overlap one are found in about log n plus
-// what is found, however the shapes line up (a sweep in x meets a whole column of parts).
+// their centres along the way they spread most: the boxes that overlap one are found in about
+// log n plus what is found, however the shapes line up (a sweep in x meets a whole column of
+// parts).
 class t_box_tree {
 public:
     t_box_tree(const std::vector<t_box>& boxes, std::vector<uint32_t> members)
