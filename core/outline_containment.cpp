@@ -133,8 +133,11 @@ void box_the_edges(t_outline_edges& out)
 {
     out.min_x = out.min_y = HUGE_VAL;
     out.max_x = out.max_y = -HUGE_VAL;
+    out.edge_boxes.clear();
+    out.edge_boxes.reserve(out.edges.size());
     for (const t_edge_geometry& e : out.edges) {
         const t_ray_box ray = ray_box_of(e);
+        out.edge_boxes.push_back(ray);
         widen(out, {ray.min_x, ray.min_y});
         widen(out, {ray.max_x, ray.max_y});
         if (e.arc)
@@ -265,6 +268,144 @@ double centre_distance(const t_circle& a, const t_circle& b)
 
 }  // namespace
 
+namespace {
+
+// The rounding of a distance measured at coordinates of this size, as a share of it.
+constexpr double k_coordinate_rounding = 1e-12;
+
+bool boxes_within(const t_ray_box& a, const t_ray_box& b, double by)
+{
+    return a.min_x <= b.max_x + by && b.min_x <= a.max_x + by && a.min_y <= b.max_y + by && b.min_y <= a.max_y + by;
+}
+
+double box_scale(const t_ray_box& b)
+{
+    return std::max({std::fabs(b.min_x), std::fabs(b.max_x), std::fabs(b.min_y), std::fabs(b.max_y)});
+}
+
+// A box that holds the polygon's edges as drawn, without drawing them: its vertices, and the
+// circle of each arc edge.
+t_ray_box drawn_box_bound(const t_polygon& polygon)
+{
+    const std::vector<t_vertex>& v = polygon.vertices;
+    t_ray_box box{v[0].x, v[0].y, v[0].x, v[0].y};
+    for (size_t i = 0; i < v.size(); ++i) {
+        box.min_x = std::min(box.min_x, v[i].x);
+        box.min_y = std::min(box.min_y, v[i].y);
+        box.max_x = std::max(box.max_x, v[i].x);
+        box.max_y = std::max(box.max_y, v[i].y);
+        if (i >= polygon.edges.size() || polygon.edges[i].is_arc == 0)
+            continue;
+        const t_point& c = polygon.edges[i].centre;
+        const double r = point_distance(v[i].point(), c);
+        box.min_x = std::min(box.min_x, c.x - r);
+        box.min_y = std::min(box.min_y, c.y - r);
+        box.max_x = std::max(box.max_x, c.x + r);
+        box.max_y = std::max(box.max_y, c.y + r);
+    }
+    return box;
+}
+
+// Shares along e (0 at a, 1 at b) where it may meet f: where the two cross or touch (a miss
+// within tol included), and where f's ends lie nearest to e. More shares than needed only cut
+// e into more pieces; none may be missing where e passes from inside f's outline to outside.
+void add_meeting_shares(const t_edge_geometry& e, const t_edge_geometry& f, double tol, std::vector<double>& shares)
+{
+    shares.push_back(edge_nearest_share(e, f.a));
+    shares.push_back(edge_nearest_share(e, f.b));
+    if (!e.arc && !f.arc) {
+        const double rx = e.b.x - e.a.x, ry = e.b.y - e.a.y;
+        const double sx = f.b.x - f.a.x, sy = f.b.y - f.a.y;
+        const double denominator = rx * sy - ry * sx;
+        if (denominator == 0.0)
+            return;  // parallel: where they part, an end of f lies nearest
+        const double qx = f.a.x - e.a.x, qy = f.a.y - e.a.y;
+        const double t = (qx * sy - qy * sx) / denominator;
+        const double u = (qx * ry - qy * rx) / denominator;
+        constexpr double slack = 1e-9;
+        if (t >= -slack && t <= 1.0 + slack && u >= -slack && u <= 1.0 + slack)
+            shares.push_back(std::clamp(t, 0.0, 1.0));
+        return;
+    }
+    std::array<t_point, 2> points;
+    int count = 0;
+    if (!e.arc)
+        count = point_distance(e.a, e.b) > 0.0 ? line_meets_circle(e.a, e.b, f.centre, f.radius, tol, points) : 0;
+    else if (!f.arc)
+        count = point_distance(f.a, f.b) > 0.0 ? line_meets_circle(f.a, f.b, e.centre, e.radius, tol, points) : 0;
+    else
+        count = circles_meet(e.centre, e.radius, f.centre, f.radius, tol, points);
+    for (int k = 0; k < count; ++k)
+        if (distance_to_edge(e, points[k]) <= tol && distance_to_edge(f, points[k]) <= tol)
+            shares.push_back(edge_nearest_share(e, points[k]));
+}
+
+// How far apart, beyond tol, two boxes must keep for no distance between points of them to be
+// measured as tol or less, at coordinates of the size of `box`.
+double box_reach(const t_ray_box& box, double tol)
+{
+    return tol + k_coordinate_rounding * std::max(box_scale(box), 1.0);
+}
+
+// Whether some edge of the outline has its box within `reach` of `box`.
+bool near_some_edge(const t_ray_box& box, const t_outline_edges& outer, double reach)
+{
+    for (const t_ray_box& edge_box : outer.edge_boxes)
+        if (boxes_within(box, edge_box, reach))
+            return true;
+    return false;
+}
+
+// Whether no edge of `inner`, whose vertices each lie inside `outer` or within tol of it,
+// goes out of it by more than tol between its vertices. Cut where it meets the outline, an
+// edge lies in pieces each wholly inside or wholly outside: the middle of each tells. A
+// piece that stands out within tol (an edge running along the outline a rounding outside it,
+// the two edges at a vertex that stands out so) keeps its middle within tol too.
+// An edge whose box keeps farther than `reach` (box_reach) from every edge of the outline
+// meets nothing: it lies wholly inside, as its vertices do.
+bool edges_stay_inside(const t_polygon& inner, const t_outline_edges& outer, double tol, double reach)
+{
+    std::vector<t_edge_geometry> edges;
+    drawn_edges_of(inner, edges);
+    std::vector<double> shares;
+    for (const t_edge_geometry& e : edges) {
+        const t_ray_box box = ray_box_of(e);
+        shares.assign({0.0, 1.0});
+        for (size_t k = 0; k < outer.edges.size(); ++k)
+            if (boxes_within(box, outer.edge_boxes[k], reach))
+                add_meeting_shares(e, outer.edges[k], tol, shares);
+        if (shares.size() == 2)
+            continue;
+        std::sort(shares.begin(), shares.end());
+        for (size_t k = 0; k + 1 < shares.size(); ++k) {
+            if (!(shares[k + 1] > shares[k]))
+                continue;
+            const t_point middle = edge_point_at(e, 0.5 * (shares[k] + shares[k + 1]));
+            if (!point_in_outline(outer, middle) && !(nearest_edge_distance(outer, middle) <= tol))
+                return false;
+        }
+    }
+    return true;
+}
+
+// How far the edge goes beyond the circle about c of radius r at its farthest point: its
+// ends, and for an arc the point of its circle farthest from c where its sweep passes it.
+double overshoot_of_circle(const t_edge_geometry& e, const t_point& c, double r)
+{
+    double farthest = std::max(point_distance(e.a, c), point_distance(e.b, c));
+    if (e.arc) {
+        const double apart = point_distance(e.centre, c);
+        const t_point away = apart > 0.0 ? t_point{e.centre.x + (e.centre.x - c.x) / apart * e.radius,
+                                                   e.centre.y + (e.centre.y - c.y) / apart * e.radius}
+                                         : e.a;
+        if (arc_holds_point(e, away, 0.0))
+            farthest = std::max(farthest, apart + e.radius);
+    }
+    return farthest - r;
+}
+
+}  // namespace
+
 bool shape_inside(const t_shape& inner, const t_shape& outer, const t_outline_edges& outer_edges, double tol)
 {
     if (inner.polygon) {
@@ -272,34 +413,33 @@ bool shape_inside(const t_shape& inner, const t_shape& outer, const t_outline_ed
         if (vertices.empty())
             return false;
         if (outer.polygon) {
+            // A contour whose box keeps farther than tol from every edge of the outline meets
+            // none: all of it lies on one side, which any vertex tells. Most pairs are done so.
+            const t_ray_box box = drawn_box_bound(*inner.polygon);
+            const double reach = box_reach(box, tol);
+            if (!near_some_edge(box, outer_edges, reach))
+                return point_in_outline(outer_edges, vertices[0].point());
             // A vertex that lies on the outline as a file's last digit keeps it (an island
             // inscribed in a window drawn as arcs) may fall a rounding outside: within tol of
             // the outline it counts as in.
-            bool on_rim = false;
             for (const t_vertex& v : vertices) {
                 if (point_in_outline(outer_edges, v.point()))
                     continue;
                 if (!(nearest_edge_distance(outer_edges, v.point()) <= tol))
                     return false;
-                on_rim = true;
             }
-            if (!on_rim)
-                return true;
-            // Vertices on the outline say nothing of the edges between them: a triangle set in
-            // a notch of the outline has each vertex on it and lies outside. The middles of its
-            // edges, as drawn, tell.
-            const t_outline_edges inner_edges = outline_edges_of(inner);
-            for (const t_edge_geometry& e : inner_edges.edges) {
-                const t_point middle = edge_point_at(e, 0.5);
-                if (!point_in_outline(outer_edges, middle) && !(nearest_edge_distance(outer_edges, middle) <= tol))
-                    return false;
-            }
-            return true;
+            // Vertices inside say nothing of the edges between them: a slot whose top edge
+            // runs across a notch of the outline, or a triangle set in the notch with each
+            // vertex on the outline, lies partly outside.
+            return edges_stay_inside(*inner.polygon, outer_edges, tol, reach);
         }
         if (outer.circle) {
             const t_circle& c = *outer.circle;
-            for (const t_vertex& v : vertices)
-                if (!(point_distance(v.point(), {c.centre_x, c.centre_y}) < c.radius + tol))
+            const t_point centre{c.centre_x, c.centre_y};
+            std::vector<t_edge_geometry> edges;
+            drawn_edges_of(*inner.polygon, edges);
+            for (const t_edge_geometry& e : edges)
+                if (!(overshoot_of_circle(e, centre, c.radius) <= tol))
                     return false;
             return true;
         }
@@ -312,12 +452,12 @@ bool shape_inside(const t_shape& inner, const t_shape& outer, const t_outline_ed
             if (!point_in_outline(outer_edges, centre))
                 return false;
             for (const t_edge_geometry& e : outer_edges.edges)
-                if (c.radius - tol > distance_to_edge(e, centre))
+                if (!(c.radius - distance_to_edge(e, centre) <= tol))
                     return false;
             return true;
         }
         if (outer.circle)
-            return outer.circle->radius + tol >= centre_distance(c, *outer.circle) + c.radius;
+            return centre_distance(c, *outer.circle) + c.radius - outer.circle->radius <= tol;
     }
     return false;
 }

@@ -18,10 +18,19 @@
 #include "core/edge_geometry.h"
 #include "core/geometry.h"
 
-// An outline as the edges it is drawn with, and the box of them all (arcs' extremes
-// included). A circle is one arc edge of a full turn. Empty for an empty shape.
+struct t_ray_box {
+    double min_x = 0.0;
+    double min_y = 0.0;
+    double max_x = -1.0;
+    double max_y = -1.0;
+};
+
+// An outline as the edges it is drawn with, the box of each (ray_box_of) and the box of them
+// all (arcs' extremes included). A circle is one arc edge of a full turn. Empty for an empty
+// shape.
 struct t_outline_edges {
     std::vector<t_edge_geometry> edges;
+    std::vector<t_ray_box> edge_boxes;
     double min_x = 0.0;
     double min_y = 0.0;
     double max_x = -1.0;
@@ -60,29 +69,32 @@ inline bool edge_may_cross_ray(const t_edge_geometry& e, const t_point& p)
 // The box of every point edge_ray_crossings takes of the edge: its ends and the points of an
 // arc at the quarter directions it passes. The x it counts a crossing at never leaves it, so
 // at a point outside the box of all of an outline's edges the count is even; a caller's box of
-// the edges must hold this one to skip points by it.
-struct t_ray_box {
-    double min_x = 0.0;
-    double min_y = 0.0;
-    double max_x = -1.0;
-    double max_y = -1.0;
-};
+// the edges must hold this one to skip points by it. It is the box of the edge as drawn.
 t_ray_box ray_box_of(const t_edge_geometry& edge);
 
 // p lies in the region the outline bounds (even-odd). A point on the outline may fall either
 // way.
 bool point_in_outline(const t_outline_edges& outline, const t_point& p);
 
-// Whether `inner` lies inside `outer`:
-// - a contour inside a contour when every vertex of it does, or lies within `tol` of the
-//   outline; where one only does the latter, the middles of its edges must as well (its edges
-//   are not looked at otherwise);
+// Whether `inner` lies inside `outer`: no point of its outline, as drawn, stands out of
+// `outer` by more than `tol` (touching, or standing out within `tol`, counts as inside; how far
+// a point stands out is always weighed as `overshoot <= tol`, never as a sum against a bound,
+// so a contour and a circle, or a circle and the same circle drawn as arcs, answer alike at
+// the bound):
+// - a contour inside a contour when every vertex of it lies inside, or within `tol` of the
+//   outline, and no edge of it goes out between its vertices: each edge is cut where it meets
+//   the outline, and the middle of every piece must lie inside or within `tol` of the outline.
+//   A contour whose vertices lie inside while an edge runs across a notch of the outline, or
+//   an arc edge bulges out of it, crosses the outline and is not inside it. Only the edges
+//   whose boxes come within `tol` of an edge of the outline are cut: the others lie wholly
+//   inside with their vertices;
 // - a circle inside a contour when its centre does and no edge comes nearer to the centre
 //   than its radius less `tol`;
-// - a contour inside a circle when every vertex lies nearer to the centre than radius + tol;
+// - a contour inside a circle when no vertex and no arc edge's farthest point lies farther
+//   from the centre than radius + tol;
 // - a circle inside a circle when it fits within radius + tol of the other.
-// Touching within `tol` counts as inside. An empty shape is inside nothing and holds nothing.
-// `outer_edges` must be outline_edges_of(outer); the short form builds it.
+// An empty shape is inside nothing and holds nothing. `outer_edges` must be
+// outline_edges_of(outer); the short form builds it.
 bool shape_inside(const t_shape& inner, const t_shape& outer, const t_outline_edges& outer_edges, double tol);
 bool shape_inside(const t_shape& inner, const t_shape& outer, double tol);
 

@@ -54,8 +54,9 @@ bool boxes_overlap(const t_box& a, const t_box& b) {
 t_box widened(const t_box& b, double by) { return {b.min_x - by, b.min_y - by, b.max_x + by, b.max_y + by}; }
 
 // Shapes' boxes in a tree, each node the box of the boxes below it, split at the middle of
-// their centres along its longer side: the boxes that overlap one are found in about log n plus
-// what is found, however the shapes line up (a sweep in x meets a whole column of parts).
+// their centres along the way they spread most: the boxes that overlap one are found in about
+// log n plus what is found, however the shapes line up (a sweep in x meets a whole column of
+// parts).
 class t_box_tree {
 public:
     t_box_tree(const std::vector<t_box>& boxes, std::vector<uint32_t> members)
@@ -103,7 +104,17 @@ private:
         nodes_[id].begin = static_cast<uint32_t>(begin);
         nodes_[id].end = static_cast<uint32_t>(end);
         if (end - begin <= k_leaf) return id;
-        const bool along_x = box.max_x - box.min_x >= box.max_y - box.min_y;
+        // Split along the way the centres spread most: boxes that all share a centre line (the
+        // level sides of concentric boxes) are parted by the other.
+        double low_x = HUGE_VAL, high_x = -HUGE_VAL, low_y = HUGE_VAL, high_y = -HUGE_VAL;
+        for (size_t k = begin; k < end; ++k) {
+            const t_box& b = boxes_[items_[k]];
+            low_x = std::min(low_x, b.min_x + b.max_x);
+            high_x = std::max(high_x, b.min_x + b.max_x);
+            low_y = std::min(low_y, b.min_y + b.max_y);
+            high_y = std::max(high_y, b.min_y + b.max_y);
+        }
+        const bool along_x = high_x - low_x >= high_y - low_y;
         const size_t middle = begin + (end - begin) / 2;
         const auto centre = [this, along_x](uint32_t s) {
             const t_box& b = boxes_[s];
@@ -177,6 +188,8 @@ private:
     std::vector<uint32_t> inside_;
     std::vector<int32_t> around_;       // waiting shapes that enclose a shape (see encloses)
     std::vector<uint8_t> alive_;
+    // Pairs the nesting measured and found not nested one way: (lower, higher) shape.
+    std::vector<std::pair<uint32_t, uint32_t>> unnested_;
     int64_t edge_visits_ = 0;
 
     bool is_circle(size_t s) const { return s >= contours_.size(); }
@@ -268,7 +281,11 @@ private:
                 if (x == y || copy_[x] || copy_[y] || p.max_x > box.max_x || p.min_y < box.min_y || p.max_y > box.max_y) continue;
                 const bool same_layer = layer_[x] == layer_[y];
                 if (!same_layer && !all_layers_) continue;
-                if (!inside(x, y)) continue;
+                if (!inside(x, y)) {
+                    // Neither copies nor related by layers otherwise: they may cross.
+                    unnested_.push_back(std::minmax(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
+                    continue;
+                }
                 inside_.push_back(static_cast<uint32_t>(x));
                 if (encloses(y, x)) ++around_[x];
             }
@@ -293,31 +310,53 @@ private:
     // copy nor inside the other, whose outlines come within the tolerance of each other: they
     // cross, or touch, and the parts made of them may cover one area twice. In order of the
     // first shape, then the second; one point where they meet each.
+    //
+    // Such a pair has drawn boxes that, each widened by its reach, overlap. Of two boxes that
+    // overlap, one lies inside the other, or a side of one meets a side of the other across.
+    // A shape whose widened box lies inside another's has what it is tested by inside that
+    // one's container box: the nesting measured the pair and kept it in unnested_ unless it
+    // was nested. The others are found by the sides of the boxes, so that a drawing of N
+    // concentric contours does not look at its N² nested pairs twice over, and one of parts
+    // side by side costs n log n.
     void find_meetings(std::vector<t_meeting_shapes>& meetings) {
-        std::vector<t_box> drawn(n_);
-        std::vector<uint32_t> members;
+        std::vector<t_box> reached(n_), sides(2 * n_);
+        std::vector<uint32_t> members, side_members;
+        std::vector<uint8_t> member(n_, 0);
         for (size_t s = 0; s < n_; ++s) {
             const t_outline_edges& e = edges_[s];
-            drawn[s] = {e.min_x, e.min_y, e.max_x, e.max_y};
+            const t_box drawn{e.min_x, e.min_y, e.max_x, e.max_y};
             const bool finite = std::isfinite(e.min_x) && std::isfinite(e.min_y) && std::isfinite(e.max_x) &&
                                 std::isfinite(e.max_y);
-            if (!copy_[s] && !e.empty() && finite) members.push_back(static_cast<uint32_t>(s));
+            if (copy_[s] || e.empty() || !finite) continue;
+            const t_box& r = reached[s] = widened(drawn, reach(drawn));
+            members.push_back(static_cast<uint32_t>(s));
+            member[s] = 1;
+            sides[2 * s] = {r.min_x, r.min_y, r.max_x, r.min_y};
+            sides[2 * s + 1] = {r.min_x, r.max_y, r.max_x, r.max_y};
+            side_members.push_back(static_cast<uint32_t>(2 * s));
+            side_members.push_back(static_cast<uint32_t>(2 * s + 1));
         }
-        const t_box_tree tree(drawn, members);
-        std::vector<uint32_t> stack, near;
-        int64_t checks = 0;
+        // The pairs whose sides meet: a box's upright sides against every box's level sides.
+        const t_box_tree level_sides(sides, side_members);
+        std::vector<std::pair<uint32_t, uint32_t>> pairs = std::move(unnested_);
+        std::vector<uint32_t> stack;
         for (const uint32_t a : members) {
-            near.clear();
-            tree.for_each_overlapping(widened(drawn[a], reach(drawn[a])), stack, [&](uint32_t b) {
-                if (b > a && (all_layers_ || layer_[a] == layer_[b]) && !nested(a, b) && !nested(b, a))
-                    near.push_back(b);
-            });
-            std::sort(near.begin(), near.end());
-            for (const uint32_t b : near) {
-                t_point where;
-                if (outlines_meet(a, b, where, checks)) meetings.push_back({layer_name(a), where});
-                if (checks > k_max_meeting_checks) return;
+            const t_box& r = reached[a];
+            for (const double x : {r.min_x, r.max_x}) {
+                level_sides.for_each_overlapping({x, r.min_y, x, r.max_y}, stack, [&](uint32_t side) {
+                    const uint32_t b = side / 2;
+                    if (b != a && (all_layers_ || layer_[a] == layer_[b])) pairs.push_back(std::minmax(a, b));
+                });
             }
+        }
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        int64_t checks = 0;
+        for (const auto& [a, b] : pairs) {
+            if (!member[a] || !member[b] || nested(a, b) || nested(b, a)) continue;
+            t_point where;
+            if (outlines_meet(a, b, where, checks)) meetings.push_back({layer_name(a), where});
+            if (checks > k_max_meeting_checks) return;
         }
     }
 

@@ -3,8 +3,9 @@
 //
 // What lies inside what is core's one rule (core/outline_containment.h, shape_inside with
 // k_containment_tolerance): a contour inside another when every one of its vertices is, by an
-// even-odd ray over the outline with its arcs followed as drawn; a circle inside a contour when
-// its centre is and no edge comes nearer than its radius. A contour or circle drawn again over
+// even-odd ray over the outline with its arcs followed as drawn, and no edge of it goes out
+// between them (a slot across a plate's notch is no hole of the plate); a circle inside a
+// contour when its centre is and no edge comes nearer than its radius. A contour or circle drawn again over
 // an earlier one, on any layer, is left out and counted (same_contour): it adds no material.
 //
 // Sorting works in passes: a shape inside no other waiting shape of its layer (of any layer

@@ -382,6 +382,26 @@ std::string two_windows_with_islands() {
                    circle(225, 70, 8));
 }
 
+// A C-shaped plate 100 x 60 whose notch (x from 40, y 20 to 40) a strip 10 x 40 crosses, its
+// corners in the plate's arms; and four squares 8 x 8 beside it. The strip is a part of its
+// own: were it the plate's hole, its cut path would run through the squares nested in the
+// notch.
+std::string c_plate_with_a_strip_across_its_notch() {
+    using namespace dxf_test;
+    std::string squares;
+    for (int k = 0; k < 4; ++k) squares += square_lines(120.0 + 10.0 * k, 0, 8);
+    return drawing(lwpolyline({{0, 0}, {100, 0}, {100, 20}, {40, 20}, {40, 40}, {100, 40}, {100, 60}, {0, 60}}, 1) +
+                   lwpolyline({{50, 10}, {60, 10}, {60, 50}, {50, 50}}, 1) + squares);
+}
+
+// The drawings written here, by name; empty for a fixture's name.
+std::string drawing_named(const std::string& name) {
+    if (name.empty()) return two_windows_with_islands();
+    if (name == "square_hole_drawn_again") return square_hole_drawn_again();
+    if (name == "c_plate_with_a_strip_across_its_notch") return c_plate_with_a_strip_across_its_notch();
+    return "";
+}
+
 struct t_island_case {
     std::string name;
     std::string fixture;  // in tests/data/dxf; else a drawing written here (drawing_named)
@@ -401,9 +421,9 @@ TEST_P(BatchDrawnIslands, NoCutPathRunsThroughAPieceNestedInAWindow) {
     const t_island_case& c = GetParam();
     t_scratch_dir dir;
     fs::path drawing;
-    if (c.fixture.empty() || c.fixture == "square_hole_drawn_again") {
+    if (const std::string written = drawing_named(c.fixture); !written.empty()) {
         drawing = dir / "islands.dxf";
-        write_file(drawing, c.fixture.empty() ? two_windows_with_islands() : square_hole_drawn_again());
+        write_file(drawing, written);
     } else {
         drawing = data_dir().parent_path() / "dxf" / c.fixture;
     }
@@ -463,7 +483,13 @@ INSTANTIATE_TEST_SUITE_P(
         t_island_case{"inscribed_island_cutter_0", "inscribed_island.dxf", {1, 0, 0}, 0.0, 110, 110},
         t_island_case{"inscribed_island_cutter_2", "inscribed_island.dxf", {1, 0, 0}, 2.0, 110, 110},
         t_island_case{"inscribed_island_inward_cutter_0", "inscribed_island_inward.dxf", {1, 0, 0}, 0.0, 110, 110},
-        t_island_case{"inscribed_island_inward_cutter_2", "inscribed_island_inward.dxf", {1, 0, 0}, 2.0, 110, 110}),
+        t_island_case{"inscribed_island_inward_cutter_2", "inscribed_island_inward.dxf", {1, 0, 0}, 2.0, 110, 110},
+        // The plate with the V-notch and the slot across it: two parts, the slot no hole.
+        t_island_case{"slot_across_notch_cutter_0", "slot_across_notch.dxf", {0, 0}, 0.0, 110, 110},
+        // The C plate, the strip across its notch, four squares; sheets that hold one plate and
+        // leave the notch free for the small pieces.
+        t_island_case{"c_plate_with_a_strip_across_its_notch_cutter_0", "c_plate_with_a_strip_across_its_notch",
+                      {0, 0, 0, 0, 0, 0}, 0.0, 101, 61}),
     [](const auto& info) { return info.param.name; });
 
 // A project stored with a part that holds a hole inside another of its holes (an island kept as

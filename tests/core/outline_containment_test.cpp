@@ -7,6 +7,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -150,6 +151,173 @@ TEST(outline_containment, touching_from_inside_within_six_decimals_is_inside) {
         EXPECT_EQ(shape_inside(c.inner, c.outer, k_containment_tolerance), c.inside) << c.name;
         EXPECT_EQ(c.inner.is_inside(c.outer, k_containment_tolerance), c.inside) << c.name << " (is_inside)";
     }
+}
+
+// ---- edges that go out between vertices that lie inside ----
+
+// A C-shaped plate 100 x 60 whose notch opens to the right between y = 20 and y = 40 from
+// x = 40 on, with a V-notch in its top edge from x = 20 to 30, down to y = 50.
+t_polygon c_plate() {
+    return make_polygon({{0, 0}, {100, 0}, {100, 20}, {40, 20}, {40, 40}, {100, 40}, {100, 60}, {30, 60}, {25, 50},
+                         {20, 60}, {0, 60}});
+}
+
+// A contour 20 wide in the plate's lower arm whose bottom edge is an arc from (10, 5) to
+// (30, 5) through (20, lowest): below 0 it bulges out of the plate between its vertices.
+t_polygon arc_bottomed(double lowest) {
+    t_polygon p = make_polygon({{10, 5}, {30, 5}, {30, 15}, {10, 15}});
+    // The centre (20, c) lies 10.0^2 + (5 - c)^2 = (c - lowest)^2 from both ends.
+    const double c = (100.0 + 25.0 - lowest * lowest) / (10.0 - 2.0 * lowest);
+    make_arc(p, 0, 20, c, 0);
+    return p;
+}
+
+// The region the shape covers, arcs as chords at most 1e-4 inside them.
+using t_bg_point = boost::geometry::model::d2::point_xy<double>;
+using t_bg_polygon = boost::geometry::model::polygon<t_bg_point>;
+using t_bg_multi = boost::geometry::model::multi_polygon<t_bg_polygon>;
+
+t_bg_polygon region_of(const t_polygon& p) {
+    t_bg_polygon region;
+    t_outline_edges outline;
+    outline_edges_of(p, outline);
+    for (const t_edge_geometry& e : outline.edges) {
+        const int steps = e.arc ? std::max(2, static_cast<int>(std::ceil(std::fabs(e.sweep) * e.radius / 0.01))) : 1;
+        for (int k = 0; k < steps; ++k) {
+            const t_point q = edge_point_at(e, static_cast<double>(k) / steps);
+            boost::geometry::append(region.outer(), t_bg_point(q.x, q.y));
+        }
+    }
+    boost::geometry::append(region.outer(), region.outer().front());
+    boost::geometry::correct(region);
+    return region;
+}
+
+// Boost.Geometry's word: whether any part of `inner` lies outside `outer` deeper than the
+// tolerance, by the larger of its region's deepest vertex and its area over its perimeter
+// (both less than the true depth).
+bool stands_out(const t_polygon& inner, const t_polygon& outer) {
+    const t_bg_polygon a = region_of(inner), b = region_of(outer);
+    t_bg_multi out;
+    boost::geometry::difference(a, b, out);
+    double depth = 0.0;
+    for (const t_bg_polygon& piece : out) {
+        const double perimeter = boost::geometry::perimeter(piece);
+        if (perimeter > 0.0) depth = std::max(depth, boost::geometry::area(piece) / perimeter);
+        for (const t_bg_point& q : piece.outer())
+            depth = std::max(depth, boost::geometry::distance(q, b.outer()));
+    }
+    return depth > k_containment_tolerance;
+}
+
+struct t_crossing_case {
+    std::string name;
+    t_polygon inner;
+    bool inside;
+};
+
+void PrintTo(const t_crossing_case& c, std::ostream* out) { *out << c.name; }
+
+class CrossingBetweenVertices : public ::testing::TestWithParam<t_crossing_case> {};
+
+// A contour whose vertices all lie in the plate while an edge goes out across its notch or
+// its rim is not inside the plate: it would become a hole partly outside the part. Touching
+// the rim from inside, or standing out of it by no more than six decimals' rounding, stays
+// inside. Boost.Geometry judges each drawing.
+TEST_P(CrossingBetweenVertices, IsInsideOnlyWhereNoEdgeGoesOut) {
+    const t_crossing_case& c = GetParam();
+    const t_polygon plate = c_plate();
+    EXPECT_EQ(!stands_out(c.inner, plate), c.inside) << "Boost.Geometry's word";
+    EXPECT_EQ(shape_inside(polygon_shape(c.inner), polygon_shape(plate), k_containment_tolerance), c.inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CPlate, CrossingBetweenVertices,
+    ::testing::Values(
+        // A strip from the lower arm to the upper one, its upright edges across the notch.
+        t_crossing_case{"strip_across_the_notch", make_polygon({{50, 10}, {60, 10}, {60, 50}, {50, 50}}), false},
+        t_crossing_case{"strip_in_the_back", make_polygon({{5, 10}, {15, 10}, {15, 50}, {5, 50}}), true},
+        // A triangle with a vertex in each arm and one in the back: its slanted edge runs
+        // across the notch's inner corner.
+        t_crossing_case{"triangle_over_the_notchs_corner", make_polygon({{30, 10}, {45, 10}, {45, 50}}), false},
+        t_crossing_case{"arc_edge_bulging_out_of_the_bottom", arc_bottomed(-3.0), false},
+        t_crossing_case{"arc_edge_touching_the_bottom", arc_bottomed(0.0), true},
+        t_crossing_case{"arc_edge_above_the_bottom", arc_bottomed(2.0), true},
+        // A slot whose corners lie 2.4e-10 inside the top edge's line, and on it: its top edge
+        // runs through the V-notch either way.
+        t_crossing_case{"slot_2_4e-10_inside_the_edge_line",
+                        make_polygon({{10, 55}, {35, 55}, {35, 60 - 2.4e-10}, {10, 60 - 2.4e-10}}), false},
+        t_crossing_case{"slot_on_the_edge_line", make_polygon({{10, 55}, {35, 55}, {35, 60}, {10, 60}}), false},
+        // A slot 2.4e-10 under the notch's lower edge, along it.
+        t_crossing_case{"slot_2_4e-10_under_the_notchs_edge",
+                        make_polygon({{30, 10}, {70, 10}, {70, 20 - 2.4e-10}, {30, 20 - 2.4e-10}}), true},
+        // An island whose top edge stands in the notch by a rounding, or clearly.
+        t_crossing_case{"island_1e-6_into_the_notch", make_polygon({{45, 5}, {55, 5}, {55, 20 + 1e-6}, {45, 20 + 1e-6}}),
+                        true},
+        t_crossing_case{"island_0.01_into_the_notch", make_polygon({{45, 5}, {55, 5}, {55, 20.01}, {45, 20.01}}), false}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+// How far a point stands out of its container is weighed one way, overshoot <= tol, for a
+// circle and for the same circle drawn as two half arcs alike: a vertex the largest number
+// that is within the tolerance beyond the circle is inside both, one rounding farther is inside
+// neither. The edges between vertices that lie within the tolerance of an edge are looked at
+// however near the bound they lie: an arc between two vertices standing out by exactly the
+// tolerance still bulges out. A contour is judged by one vertex only where its box keeps
+// farther than the tolerance from every edge's box.
+TEST(outline_containment, the_tolerance_is_asked_one_way_at_the_bound) {
+    const double tol = k_containment_tolerance;
+    double at = 10.0 + tol;
+    while (at - 10.0 > tol) at = std::nextafter(at, 0.0);
+    while (std::nextafter(at, HUGE_VAL) - 10.0 <= tol) at = std::nextafter(at, HUGE_VAL);
+    t_polygon window = make_polygon({{10, 0}, {-10, 0}});
+    make_arc(window, 0, 0, 0, 0);
+    make_arc(window, 1, 0, 0, 0);
+    for (const auto& [x, inside] : {std::pair{std::nextafter(at, 0.0), true}, std::pair{at, true},
+                                    std::pair{std::nextafter(at, HUGE_VAL), false}}) {
+        const t_shape triangle = polygon_shape(make_polygon({{x, 0}, {0, 5}, {0, -5}}));
+        std::ostringstream name;
+        name.precision(17);
+        name << "vertex at x = " << x;
+        EXPECT_EQ(shape_inside(triangle, circle_shape(0, 0, 10), tol), inside) << name.str() << " in the circle";
+        EXPECT_EQ(shape_inside(triangle, polygon_shape(window), tol), inside) << name.str() << " in the arcs";
+    }
+    // Under the C plate's bottom edge: vertices standing out by tol, or a rounding more.
+    const double below = -tol;
+    const auto standing_out = [](double y, bool bulged) {
+        t_polygon p = make_polygon({{10, y}, {30, y}, {30, 15}, {10, 15}});
+        if (bulged) make_arc(p, 0, 20, 20, 0);  // far below the bottom between its ends
+        return polygon_shape(p);
+    };
+    const t_shape plate = polygon_shape(c_plate());
+    EXPECT_TRUE(shape_inside(standing_out(below, false), plate, tol));
+    EXPECT_FALSE(shape_inside(standing_out(below, true), plate, tol));
+    EXPECT_FALSE(shape_inside(standing_out(std::nextafter(below, -HUGE_VAL), false), plate, tol));
+    EXPECT_TRUE(shape_inside(standing_out(std::nextafter(below, 0.0), false), plate, tol));
+    EXPECT_FALSE(shape_inside(standing_out(std::nextafter(below, 0.0), true), plate, tol));
+    // A speck wholly outside, under the bottom edge, all of it within tol of it: inside, though
+    // its box keeps apart from every edge's box; its farthest vertex a rounding farther: not.
+    const auto speck = [](double lowest) {
+        const double top = -k_containment_tolerance + 1e-7;
+        return polygon_shape(make_polygon({{50, top}, {50, lowest}, {50 + 1e-7, top}}));
+    };
+    EXPECT_TRUE(shape_inside(speck(below), plate, tol));
+    EXPECT_FALSE(shape_inside(speck(std::nextafter(below, -HUGE_VAL)), plate, tol));
+}
+
+// A contour inside a circle: its arc edges are followed as drawn, not only its vertices.
+TEST(outline_containment, a_contours_arc_bulging_out_of_a_circle_is_not_inside_it) {
+    t_polygon bulged = make_polygon({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
+    make_arc(bulged, 1, 2, 0, 0);  // from (5, -5) to (5, 5) about (2, 0): out to x = 7.83
+    EXPECT_FALSE(shape_inside(polygon_shape(bulged), circle_shape(0, 0, 7.5), k_containment_tolerance));
+    EXPECT_TRUE(shape_inside(polygon_shape(bulged), circle_shape(0, 0, 7.9), k_containment_tolerance));
+    t_polygon inward = make_polygon({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
+    make_arc(inward, 1, 15, 0, 1);  // clockwise about (15, 0): bows in
+    EXPECT_TRUE(shape_inside(polygon_shape(inward), circle_shape(0, 0, 7.1), k_containment_tolerance));
 }
 
 // A regular hexagon about (cx, cy) whose sides lie `apothem` from the centre, turned by `turn`

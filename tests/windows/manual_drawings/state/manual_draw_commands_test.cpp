@@ -288,6 +288,8 @@ TEST_F(load_files, contours_that_cross_or_touch_one_another_are_named_by_layer_a
         {"the nut's circle 1.31e-6 across its hexagon", data + "nut_in_hole.dxf", "", 0, ""},
         {"a hole drawn as a circle and as arcs 1.5e-6 larger", data + "circle_and_arcs_off.dxf", "", 0, ""},
         {"an island inscribed in its window", data + "inscribed_island.dxf", "", 0, ""},
+        // Its corners in the plate, its top edge across the plate's V-notch: no hole of it.
+        {"a slot across the plate's notch", data + "slot_across_notch.dxf", "", 0, named + "0 at (20.833333, 15)"},
     };
     for (const t_meeting_case& c : cases) {
         const std::string path = c.path.empty() ? write("meeting.dxf", drawing(c.entities)) : c.path;
