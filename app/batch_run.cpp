@@ -112,7 +112,7 @@ std::string read_failure_reason(const t_project_read_result& read)
     case t_project_read_status::no_data_root:
         return "no \"data\" root element";
     case t_project_read_status::value_refused:
-        return "a value out of bounds, " + refused_value_place(read.refused);
+        return refused_value_reason(read.refused);
     case t_project_read_status::too_large_to_save:
         return "written again " + too_large_reason(read.written_size, read.refused);
     case t_project_read_status::ok:

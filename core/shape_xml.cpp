@@ -13,6 +13,7 @@
 
 #include "core/platform/c_locale.h"
 #include "core/value_bounds.h"
+#include "core/xml_values.h"
 
 namespace {
 
@@ -134,13 +135,9 @@ struct t_least_size_sink {
 // atof of the element's text (0 for no text or no number); the caller holds the "C" locale.
 double number_of(pugi::xml_node node) { return std::strtod(node.text().get(), nullptr); }
 
-// atoi of the element's text, clamped to the int range instead of overflowing.
-int integer_of(pugi::xml_node node) {
-    const long value = std::strtol(node.text().get(), nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
+// The element's integer as every reader of whole numbers takes it (parse_int_text: "3.0" and
+// "3" alike, else atoi's leading digits), clamped to the int range instead of overflowing.
+int integer_of(pugi::xml_node node) { return parse_int_text(node.text().get()); }
 
 constexpr const char* k_arc_value_names[] = {"direction",   "center_x",  "center_y", "radius",
                                              "start_angle", "end_angle", "sweep_angle"};

@@ -14,7 +14,7 @@
 // Writers append to the element their caller created, and leave out a polygon without a
 // vertex (a shape holding only such a polygon is written as a shape of nothing); readers read the element they are
 // given (a null element reads as empty). Numbers are written with "%d" / "%lf" and read like
-// atoi / atof, always under the "C" numeric locale (the functions switch the calling thread's
+// atof, integers as parse_int_text (core/xml_values.h: "1.0" as 1, else like atoi), always under the "C" numeric locale (the functions switch the calling thread's
 // numeric locale themselves; callers may hold their own guard too).
 #include <cstdint>
 #include <string>
@@ -50,8 +50,8 @@ std::uintmax_t least_polygon_xml_size(const t_polygon& polygon, int depth);
 // box). A negative count reads as 0. A null element gives an empty polygon and true.
 bool read_polygon_xml(t_polygon& polygon, pugi::xml_node element);
 
-// The vertex count a polygon element declares, as read_polygon_xml reads it: atoi of its first
-// "num_vertices" text, clamped to the int range; 0 when there is none or the element is null.
+// The vertex count a polygon element declares, as read_polygon_xml reads it: parse_int_text of
+// its first "num_vertices" text ("4" and "4.0" alike), clamped to the int range; 0 when there is none or the element is null.
 int declared_vertex_count(pugi::xml_node element);
 
 // The element a "vertex" lacks for read_polygon_xml to read it: "x" or "y" when that

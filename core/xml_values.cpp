@@ -1,5 +1,6 @@
 #include "core/xml_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -40,23 +41,39 @@ std::string exact_double_text(double value)
     return std::string(buffer, written.ptr);
 }
 
-int32_t parse_int_text(const char* text)
+namespace {
+
+bool is_blank(char c)
 {
-    if (text == nullptr)
-        return 0;
-    const char* p = text;
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Past the blanks and the one sign a number may start with; `negative` tells the sign.
+const char* after_blanks_and_sign(const char* p, bool& negative)
+{
+    while (is_blank(*p))
         ++p;
+    negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    return p;
+}
+
+// atoi's reading: the leading digits after blanks and one sign, clamped to int32_t.
+int32_t integer_prefix_value(const char* text)
+{
     bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
+    const char* p = after_blanks_and_sign(text, negative);
     // Accumulate as a negative number so that INT32_MIN is reachable; stop growing once
     // the value is clamped.
     constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
     int64_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
+    for (; is_digit(*p); ++p) {
         if (value > lowest)
             value = value * 10 - (*p - '0');
     }
@@ -67,6 +84,101 @@ int32_t parse_int_text(const char* text)
     const int64_t positive = -value;
     return positive > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
                                                           : static_cast<int32_t>(positive);
+}
+
+}  // namespace
+
+std::optional<int64_t> whole_number_value(const char* text, char decimal_point)
+{
+    if (text == nullptr)
+        return std::nullopt;
+    bool negative = false;
+    const char* p = after_blanks_and_sign(text, negative);
+    // The significant digits of integral part and fraction together (those after the leading
+    // zeros): how many, where the last that is not 0 stands, and the first few, which are all a
+    // value within 64 bits has. The value is digits * 10^(exponent - fraction_digits).
+    constexpr int64_t kept = 20;
+    char head[kept];
+    int64_t significant = 0;
+    int64_t last_nonzero = 0;  // 1 for the first significant digit; 0 when every digit is 0
+    int64_t fraction_digits = 0;
+    bool any_digit = false;
+    bool written_plain = true;
+    const auto take_digit = [&](char c) {
+        any_digit = true;
+        if (significant == 0 && c == '0')
+            return;
+        if (significant < kept)
+            head[significant] = c;
+        ++significant;
+        if (c != '0')
+            last_nonzero = significant;
+    };
+    for (; is_digit(*p); ++p)
+        take_digit(*p);
+    if (*p == decimal_point) {
+        written_plain = false;
+        for (++p; is_digit(*p); ++p) {
+            take_digit(*p);
+            ++fraction_digits;
+        }
+    }
+    if (!any_digit)
+        return std::nullopt;
+    int64_t exponent = 0;
+    if (*p == 'e' || *p == 'E') {
+        written_plain = false;
+        ++p;
+        bool negative_exponent = false;
+        if (*p == '+' || *p == '-') {
+            negative_exponent = *p == '-';
+            ++p;
+        }
+        if (!is_digit(*p))
+            return std::nullopt;
+        // Held far beyond any value a double holds, so that it never overflows.
+        constexpr int64_t far = 1'000'000'000;
+        for (; is_digit(*p); ++p)
+            exponent = std::min<int64_t>(exponent * 10 + (*p - '0'), far);
+        if (negative_exponent)
+            exponent = -exponent;
+    }
+    while (is_blank(*p))
+        ++p;
+    if (*p != '\0')
+        return std::nullopt;
+    if (last_nonzero == 0)
+        return 0;  // "0.0", "-0", "0e5"
+    // The power of ten of the last digit that is not 0, and of the first digit.
+    const int64_t last_power = exponent - fraction_digits + (significant - last_nonzero);
+    const int64_t first_power = exponent - fraction_digits + significant - 1;
+    if (last_power < 0)
+        return std::nullopt;  // a fraction remains
+    if (!written_plain && first_power >= 309)
+        return std::nullopt;  // beyond every double
+    constexpr uint64_t largest = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    const uint64_t bound = negative ? largest + 1 : largest;
+    uint64_t magnitude = bound;  // 10^19 and above are beyond it
+    if (first_power < 19) {
+        // At most 19 digits, the first of them from `head`, the rest of them 0 where it ends.
+        magnitude = 0;
+        for (int64_t i = 0; i <= first_power; ++i)
+            magnitude = magnitude * 10 + (i < std::min(significant, kept) ? static_cast<uint64_t>(head[i] - '0') : 0);
+        magnitude = std::min(magnitude, bound);
+    }
+    if (!negative)
+        return static_cast<int64_t>(magnitude);
+    return magnitude == largest + 1 ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(magnitude);
+}
+
+int32_t parse_int_text(const char* text, char decimal_point)
+{
+    if (text == nullptr)
+        return 0;
+    if (const std::optional<int64_t> whole = whole_number_value(text, decimal_point))
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(*whole, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return integer_prefix_value(text);
 }
 
 bool parse_bool_text(const char* text)

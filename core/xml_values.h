@@ -7,9 +7,11 @@
 // 0 or 1), doubles with "%lf" (six decimals, '.' as decimal point whatever the user's
 // locale; exact_double_text adds decimals where six would change the value), texts as UTF-8.
 //
-// Reading is forgiving: a key is the first child with exactly that name, in any order;
-// a value that is not a number reads as 0, and nothing is ever reported.
+// Reading is forgiving: a key is the first child with exactly that name, in any order; an
+// integer or boolean written as a whole-valued decimal ("1.0", "1e3") reads as that number; a
+// value that is not a number reads as 0, and nothing is ever reported.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,10 +32,22 @@ std::string double_text(double value);
 // or fewer, the usual case, keep the form files have always had.
 std::string exact_double_text(double value);
 
-// The integer a text spells, read as the C library's atoi reads it: leading white space,
-// an optional sign, then decimal digits up to the first other character; no digits give 0.
-// Values beyond the range of int32_t are clamped to it.
-int32_t parse_int_text(const char* text);
+// The whole number a text spells: blanks around it, one optional sign and a decimal number
+// whose value is exactly whole, with or without a fraction of zeros or an exponent ("12",
+// " -3 ", "+7", "007", "6.0", "6.", "1e3", "1.5e1", "-0.0"); `decimal_point` is the character
+// before the fraction ('.' in every XML file; a text file in the user's locale has its own, so
+// "12,0" in German). A value beyond the 64-bit range saturates at its end, but a number written
+// with a fraction or an exponent that lies beyond every double (1e309 and above, which the C
+// library reads as infinite) is none. Empty for any other text: "", "abc", "nan", "inf",
+// "0x10", "12.5", "1e-3", "5 pcs", "--5", "1e", ".". Other programs write whole numbers as
+// decimals; the exact reading keeps "12.000001" from passing as 12.
+std::optional<int64_t> whole_number_value(const char* text, char decimal_point = '.');
+
+// The integer a text spells: its whole_number_value when it has one, held to the range of
+// int32_t ("6.0" 6, "1e3" 1000, "1e10" 2147483647); otherwise read as the C library's atoi
+// reads it, leading white space, an optional sign, then decimal digits up to the first other
+// character, no digits giving 0 ("12.5" 12, "1e999" 1, "abc" 0), clamped to int32_t.
+int32_t parse_int_text(const char* text, char decimal_point = '.');
 // 1 when parse_int_text gives a value above 0, else 0 ("2" reads 1, "-1" reads 0).
 bool parse_bool_text(const char* text);
 // The double a text spells, read as the C library's atof reads it under the "C" numeric

@@ -2,7 +2,9 @@
 
 #include "core/file_io.h"
 
+#include <clocale>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,19 @@ std::vector<std::string_view> line_pieces(std::string_view text)
     return pieces;
 }
 
+// The decimal separator of the numbers of the file: the user's, as its sizes are read.
+char decimal_point()
+{
+    const char* point = std::localeconv()->decimal_point;
+    return point != nullptr && point[0] != '\0' ? point[0] : '.';
+}
+
+// A whole number in the user's locale: "12", "12,0" in German as "12.0" in English.
+std::optional<int64_t> whole_field_value(std::string_view field)
+{
+    return whole_number_value(std::string(field).c_str(), decimal_point());
+}
+
 void store_field(t_part_row& row, int column, const std::string& field)
 {
     const char* text = field.c_str();
@@ -86,12 +101,12 @@ void store_field(t_part_row& row, int column, const std::string& field)
     case 1: row.width = mixed_number_value(text); break;
     case 2: {
         // A text that is no whole number is refused before the row is taken (refused_field).
-        const std::optional<int64_t> quantity = whole_number_value(text);
+        const std::optional<int64_t> quantity = whole_field_value(field);
         row.quantity = quantity ? part_quantity_taken(*quantity) : integer_prefix(text);
         break;
     }
     case 3: row.material.assign_utf8(field); break;
-    case 4: row.allow_rotation = integer_prefix(text) > 0 ? 1 : 0; break;
+    case 4: row.allow_rotation = parse_int_text(text, decimal_point()) > 0 ? 1 : 0; break;
     case 5: row.label.assign_utf8(field); break;
     case 6: row.edge_band.top_name.assign_utf8(field); break;
     case 7: row.edge_band.left_name.assign_utf8(field); break;
@@ -165,7 +180,7 @@ t_refused_value refused_field(const std::vector<std::string_view>& fields, const
         return refused(0, "length");
     if (fields.size() > 1 && !size_within_bounds(row.width.to_double()))
         return refused(1, "width");
-    if (fields.size() > 2 && !whole_number_value(std::string(fields[2]).c_str()))
+    if (fields.size() > 2 && !whole_field_value(fields[2]))
         return refused(2, "quantity");
     return {};
 }
@@ -195,7 +210,7 @@ bool import_parts_text(t_parts_list& list, std::string_view file_name, t_refused
                 *refused = std::move(fault);
             return false;
         }
-        if (fields.size() > 2 && rows.back().quantity != *whole_number_value(std::string(fields[2]).c_str()))
+        if (fields.size() > 2 && rows.back().quantity != *whole_field_value(fields[2]))
             taken_values.push_back({"parts", "quantity", std::string(fields[2]), rows.back().quantity, false, row_number});
     }
     list.items = std::move(rows);

@@ -32,8 +32,8 @@
 bool export_parts_csv(const t_parts_list& list, std::string_view file_name);
 
 // False, with the list untouched, when the file cannot be opened, or when a row's length or
-// width is below 0 or its quantity no whole number (whole_number_value, project/xml_values.h),
-// which a project load refuses (the row, "length", "width" or "quantity" and the field's text go
+// width is below 0 or its quantity no whole number (whole_number_value, core/xml_values.h, with
+// the user's decimal separator: "12,0" is 12 in German), which a project load refuses (the row, "length", "width" or "quantity" and the field's text go
 // to `refused` when given; it is cleared otherwise); else replaces the list's rows with the rows
 // read and returns true. A quantity is taken within its bounds (part_quantity_taken,
 // project/row_xml.h); one taken otherwise than written goes to `taken` when given (cleared

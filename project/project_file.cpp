@@ -252,8 +252,6 @@ int32_t load_project(std::string_view path,
                 taken.insert(taken.end(), clamped.begin(), clamped.end());
             }
         }
-        if (detail != nullptr)
-            detail->clamped = std::move(taken);
         if (read_interface_settings && interface_settings != nullptr) {
             if (const pugi::xml_node section = root.child("interface_settings")) {
                 new_settings = *interface_settings;
@@ -262,8 +260,16 @@ int32_t load_project(std::string_view path,
         }
         if (const pugi::xml_node results = root.child("results")) {
             if (read_rectangular_results) {
-                new_rectangular = read_sheets<t_rectangular_sheet_list>(results.child("rectangular"), "sheet",
-                                                                        read_rectangular_sheet_xml);
+                int32_t sheet_number = 0;
+                new_rectangular = read_sheets<t_rectangular_sheet_list>(
+                    results.child("rectangular"), "sheet",
+                    [&](t_rectangular_sheet_result& sheet, const pugi::xml_node& element) {
+                        const std::size_t first_taken = taken.size();
+                        read_rectangular_sheet_xml(sheet, element, &taken);
+                        ++sheet_number;
+                        for (std::size_t i = first_taken; i < taken.size(); ++i)
+                            taken[i].row = sheet_number;
+                    });
             }
             if (read_true_shape_results) {
                 new_true_shape = read_sheets<t_nested_sheet_list>(results.child("true_shape"),
@@ -274,6 +280,8 @@ int32_t load_project(std::string_view path,
             new_info = *g_project_info;
             read_project_comments_xml(*new_info, root);
         }
+        if (detail != nullptr)
+            detail->clamped = std::move(taken);
     }
     file.reset();
 

@@ -50,7 +50,8 @@ struct t_project_read_result {
     std::uintmax_t file_size = 0;     // the size of a file_too_large file
     // Of a file read: the values the readers took otherwise than written, for the caller to
     // tell: of the rows (read_parts_xml, read_stock_xml: a flag or a grain at its default, a
-    // quantity at its bound), then of the parameters (check_parameters_values).
+    // quantity at its bound), then of the parameters (check_parameters_values), then of the
+    // rectangular results (read_rectangular_sheet_xml: a grain at its default, row = the sheet).
     std::vector<t_clamped_value> clamped;
 
     explicit operator bool() const { return status == t_project_read_status::ok; }

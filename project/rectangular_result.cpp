@@ -1,6 +1,7 @@
 #include "project/rectangular_result.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "core/measure_parsing.h"
@@ -323,7 +324,26 @@ bool write_board_stock_xml(const t_board_stock& board, pugi::xml_node element)
     return true;
 }
 
-bool read_board_stock_xml(t_board_stock& board, const pugi::xml_node& element)
+namespace {
+
+// A result's grain: the byte a whole number from -128 to 255 names (byte_text_value); a missing
+// or empty text gives `missing`, and so does any other text, said so in `taken` (when given).
+// Earlier releases wrapped such a text to a byte ("300" 44, "-129" 127) or read it as 0.
+uint8_t read_grain(const pugi::xml_node& element, uint8_t missing, std::vector<t_clamped_value>* taken)
+{
+    const char* text = xml_key_text(element, "grain");
+    if (text == nullptr || *text == '\0')
+        return missing;
+    if (const std::optional<uint8_t> grain = byte_text_value(text))
+        return *grain;
+    if (taken != nullptr)
+        taken->push_back({"results", "grain", text, static_cast<int8_t>(missing), true, 0});
+    return missing;
+}
+
+}  // namespace
+
+bool read_board_stock_xml(t_board_stock& board, const pugi::xml_node& element, std::vector<t_clamped_value>* taken)
 {
     const t_scoped_c_numeric_locale c_locale;
     board.length = read_mixed(element, "length");
@@ -341,7 +361,7 @@ bool read_board_stock_xml(t_board_stock& board, const pugi::xml_node& element)
     read_text(board.label, element, "label");
     read_text(board.material, element, "material");
     board.sheet_price = decimal_number(xml_key_text(element, "sheet_price"));
-    board.grain = read_byte(element, "grain", 255);
+    board.grain = read_grain(element, 255, taken);
     board.priority = read_int(element, "priority", 0);
     board.id = read_int(element, "id", -1);
     return true;
@@ -403,7 +423,7 @@ bool write_placed_part_xml(const t_placed_part& part, pugi::xml_node element)
     return true;
 }
 
-bool read_placed_part_xml(t_placed_part& part, const pugi::xml_node& element)
+bool read_placed_part_xml(t_placed_part& part, const pugi::xml_node& element, std::vector<t_clamped_value>* taken)
 {
     const t_scoped_c_numeric_locale c_locale;
     part.length = read_mixed(element, "length");
@@ -411,7 +431,7 @@ bool read_placed_part_xml(t_placed_part& part, const pugi::xml_node& element)
     read_corners(element, part.top, part.bottom);
     read_text(part.label, element, "label");
     read_text(part.customer, element, "customer");
-    part.grain = read_byte(element, "grain", 0);
+    part.grain = read_grain(element, 0, taken);
     part.allow_rotation = read_byte(element, "allow_rotation", 255);
     part.rotated = read_byte(element, "rotated", 0);
     part.manually_rotated = read_byte(element, "manually_rotated", 0);
@@ -454,7 +474,8 @@ bool write_rectangular_sheet_xml(const t_rectangular_sheet_result& sheet, pugi::
     return true;
 }
 
-bool read_rectangular_sheet_xml(t_rectangular_sheet_result& sheet, const pugi::xml_node& element)
+bool read_rectangular_sheet_xml(t_rectangular_sheet_result& sheet, const pugi::xml_node& element,
+                                std::vector<t_clamped_value>* taken)
 {
     const t_scoped_c_numeric_locale c_locale;
     pugi::xml_node board = element.child("board");
@@ -462,9 +483,11 @@ bool read_rectangular_sheet_xml(t_rectangular_sheet_result& sheet, const pugi::x
         board = element.child("sheet");
     if (!board)
         board = element;
-    read_board_stock_xml(sheet.board, board);
+    read_board_stock_xml(sheet.board, board, taken);
 
-    read_list(sheet.pieces, element, "pieces", "piece", read_placed_part_xml);
+    read_list(sheet.pieces, element, "pieces", "piece", [taken](t_placed_part& part, const pugi::xml_node& piece) {
+        return read_placed_part_xml(part, piece, taken);
+    });
     read_list(sheet.cuts, element, "cuts", "cut", read_cut_xml);
     read_list(sheet.wastes, element, "wastes", "waste", read_waste_xml);
 

@@ -25,6 +25,7 @@
 #include "core/mixed_number.h"
 #include "core/wide_string.h"
 #include "project/part_row.h"
+#include "project/value_checks.h"
 
 struct t_technical_parameters;
 
@@ -170,16 +171,23 @@ bool write_rectangular_sheet_xml(const t_rectangular_sheet_result& sheet, pugi::
 // Reads into a freshly constructed sheet. The board comes from the "board" child, else from
 // a "sheet" child, else from the element itself. The lists are the "piece", "cut" and
 // "waste" children of "pieces", "cuts" and "wastes" (the "num_*" keys are not read).
+// A grain of the board or of a piece that names no byte goes to `taken` (when given; group
+// "results", row 0 for the caller to number the sheet), see read_board_stock_xml.
 // Returns true.
-bool read_rectangular_sheet_xml(t_rectangular_sheet_result& sheet, const pugi::xml_node& element);
+bool read_rectangular_sheet_xml(t_rectangular_sheet_result& sheet, const pugi::xml_node& element,
+                                std::vector<t_clamped_value>* taken = nullptr);
 
 // "board": "length", "width", "trim", "grain", "material" and "label" (each only when not
 // empty), "priority", "id", "sheet_price". Returns true.
 bool write_board_stock_xml(const t_board_stock& board, pugi::xml_node element);
 // Reads a board (a null element reads as missing keys). The corners are set from length and
 // width. Trims come from "trim", or else from the flat keys "trim_top" … "trim_right".
-// A missing or empty "grain" gives 255, a missing "id" -1. Returns true.
-bool read_board_stock_xml(t_board_stock& board, const pugi::xml_node& element);
+// A missing or empty "grain" gives 255, a missing "id" -1. A grain is a whole number from -128
+// to 255 (byte_text_value, project/xml_values.h); any other text ("300", "-129", "a", "1.5")
+// gives the missing value too, and goes to `taken` when given (its default taken), so that the
+// load names it. Returns true.
+bool read_board_stock_xml(t_board_stock& board, const pugi::xml_node& element,
+                          std::vector<t_clamped_value>* taken = nullptr);
 
 // "top_thick", "left_thick", "bottom_thick", "right_thick" in the mixed-number text form.
 bool write_trims_xml(const t_mixed_number& top, const t_mixed_number& left, const t_mixed_number& bottom,
@@ -197,6 +205,7 @@ bool read_waste_xml(t_waste_record& waste, const pugi::xml_node& element);
 // "rotated", "label", "customer", "color", "row_index". The reader also takes "grain",
 // "manually_rotated", "edge_band" and "grinding". Missing keys: "allow_rotation" 255,
 // "color" 16777215, "row_index" -1, the other bytes 0; a missing "grain" is 0, so the grain
-// of a part row does not come back through the file.
+// of a part row does not come back through the file; one that names no byte, as the board's.
 bool write_placed_part_xml(const t_placed_part& part, pugi::xml_node element);
-bool read_placed_part_xml(t_placed_part& part, const pugi::xml_node& element);
+bool read_placed_part_xml(t_placed_part& part, const pugi::xml_node& element,
+                          std::vector<t_clamped_value>* taken = nullptr);

@@ -59,15 +59,26 @@ const char* use_it_key(const pugi::xml_node& row)
     return row.child("use_it") || !row.child("useit") ? "use_it" : "useit";
 }
 
-// A grain's text, not empty: the byte a whole number from -128 to 255 names (as the writer
-// writes the byte signed, "-1" is 255, none); none for any other text, said so.
+// A grain's text, not empty: the byte a whole number from -128 to 255 names (byte_text_value: as
+// the writer writes the byte signed, "-1" is 255, none); none for any other text, said so.
 uint8_t grain_value(const char* text, t_taken_values& taken)
 {
-    const std::optional<int64_t> value = whole_number_value(text);
-    if (value && *value >= -128 && *value <= 255)
-        return static_cast<uint8_t>(static_cast<int32_t>(*value) & 0xFF);
+    if (const std::optional<uint8_t> value = byte_text_value(text))
+        return *value;
     taken.at_default("grain", text, -1);
     return 255;
+}
+
+// A stated "allow_rotation", not empty: 0 or 1 as a flag is, or "not stated" (255, "-1" as the
+// byte is written signed); empty for any other text, which the row then reads as if the key
+// were missing (earlier releases kept the byte its first digits named, so "256" was 0, "258" 2,
+// which allowed turning, "1e3" 1 and "true" 0).
+std::optional<uint8_t> stated_rotation(const char* text)
+{
+    const std::optional<uint8_t> value = byte_text_value(text);
+    if (value && (*value == 0 || *value == 1 || *value == 255))
+        return value;
+    return std::nullopt;
 }
 
 int32_t stock_quantity_taken(int64_t written)
@@ -363,16 +374,23 @@ bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element, std::vect
     row.quantity = read_quantity(element, part_quantity_taken, taken_values);
 
     // A stated grain means "rotation not stated"; only without it is "allow_rotation" read.
+    // A rotation text that states none is read as if missing (stated_rotation), and said so.
     bool rotation_stated = true;
+    const char* unread_rotation = nullptr;
     if (const char* grain = xml_key_text(element, "grain")) {
         row.grain = grain[0] == '\0' ? 255 : grain_value(grain, taken_values);
         row.allow_rotation = 255;
     } else {
         row.grain = 255;
-        if (const char* rotation = xml_key_text(element, "allow_rotation"))
-            row.allow_rotation = rotation[0] == '\0' ? 1 : byte_from_integer_text(rotation);
+        const char* rotation = xml_key_text(element, "allow_rotation");
+        const std::optional<uint8_t> stated =
+            rotation == nullptr || rotation[0] == '\0' ? std::optional<uint8_t>(1) : stated_rotation(rotation);
+        if (rotation != nullptr && stated)
+            row.allow_rotation = *stated;
         else
             rotation_stated = false;
+        if (rotation != nullptr && !stated)
+            unread_rotation = rotation;
     }
 
     row.label = text_value(element, "label");
@@ -391,6 +409,8 @@ bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element, std::vect
         row.allow_rotation = rotation_from_step(row.rotation_step);
     if (row.rotation_step == 90.0)
         row.allow_rotation = 1;
+    if (unread_rotation != nullptr)
+        taken_values.at_default("allow_rotation", unread_rotation, row.allow_rotation);
 
     if (const char* table = xml_key_text(element, "rotation_table"))
         row.rotation_table = read_rotation_table(table);

@@ -11,11 +11,14 @@
 // refused_parts_value or refused_stock_value (project/value_checks.h).
 //
 // Flags ("allow_mirror", "use_it", "utilized_in_optimization") are the whole number 0 or 1,
-// blanks around it allowed; a grain is a whole number from -128 to 255, the byte it names (-1
-// and 255: none). Any other text of either takes the key's missing value, the default (earlier
+// blanks around it allowed, in any form of a whole number ("1", "1.0", "1e0": whole_number_value,
+// core/xml_values.h); a grain is a whole number from -128 to 255, the byte it names (-1 and 255:
+// none); a part row's "allow_rotation" 0, 1 or not stated (-1 or 255). Any other text of these
+// takes the key's missing value, the default (for "allow_rotation" what its step gives; earlier
 // releases read a flag by its first character less '0', so " 0" gave 240 and "false" 54, and
-// saved that). An empty text is no value: a flag and a grain take their missing value, but a
-// stock row's "use_it" 0. A quantity is a whole number (one that is none is refused before the
+// saved that, and the rotation by its first digits wrapped to a byte, so "258" allowed turning).
+// An empty text is no value: a flag and a grain take their missing value, a part row's
+// "allow_rotation" 1, but a stock row's "use_it" 0. A quantity is a whole number (one that is none is refused before the
 // reader runs) taken within its bounds: a part row's 0 to 2147483647 (below 0 it asks for no
 // piece, as a run takes it), a stock row's the 32-bit range (accepting a result leaves a row
 // below 0). Each value so taken otherwise than written goes to the readers' `taken` list, when
@@ -82,7 +85,7 @@ bool read_stock_row_xml(t_stock_row& row, const pugi::xml_node& element,
                         std::vector<t_clamped_value>* taken = nullptr);
 
 // A part row's quantity as the readers take a whole number the file gives (whole_number_value,
-// project/xml_values.h): 0 to 2147483647. The parts file of text columns takes it so too.
+// core/xml_values.h): 0 to 2147483647. The parts file of text columns takes it so too.
 int32_t part_quantity_taken(int64_t written);
 
 // "top_name" … "right_name" set a band name when present (a missing one keeps the name);

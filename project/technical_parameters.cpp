@@ -91,29 +91,12 @@ constexpr const t_choice_setting& k_starting_corner = choice_setting("starting_c
 constexpr const t_choice_setting& k_starting_direction = choice_setting("starting_direction");
 constexpr const t_choice_setting& k_cutter_type = choice_setting("cutter_type");
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 }  // namespace
 
 int32_t choice_text_value(const char* text, int8_t count)
 {
-    const char* p = text;
-    while (is_blank(*p))
-        ++p;
-    if (*p < '0' || *p > '9')
-        return -1;
-    int32_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + (*p - '0');
-        if (value >= count)
-            return -1;
-    }
-    while (is_blank(*p))
-        ++p;
-    return *p == '\0' ? value : -1;
+    const std::optional<int64_t> value = whole_number_value(text);
+    return value && *value >= 0 && *value < count ? static_cast<int32_t>(*value) : -1;
 }
 
 int32_t rectangular_strategy_text_value(const char* text)

@@ -139,8 +139,9 @@ inline constexpr std::array<t_choice_setting, 6> k_choice_settings = {{
     {"true_shape", "cutter_type", 2, 0},
 }};
 
-// The choice a non-empty text names: the text is a whole decimal number below `count`, blanks
-// around it allowed ("1", " 3 ", "01"); -1 when it names none ("nan", "12", "-1", "1.5", "").
+// The choice a non-empty text names: the text is a whole number (whole_number_value,
+// core/xml_values.h) from 0 to below `count`, blanks around it allowed ("1", " 3 ", "01", "1.0",
+// "+1"); -1 when it names none ("nan", "12", "-1", "1.5", "").
 int32_t choice_text_value(const char* text, int8_t count);
 
 // The strategies of the rectangular engine "which_optimization_engine" selects, 0 to 2.

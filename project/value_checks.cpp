@@ -121,9 +121,9 @@ public:
             outline(part_shape_xml_fault(shape_element));
     }
 
-    // A count: a whole number (whole_number_value), which the reader takes within its bounds;
-    // any other text ("abc", "nan", "1e999", "12.5", "") would be read as a count the file does
-    // not say, 0 or its first digits.
+    // A count: a whole number (whole_number_value: "6", "6.0", "1e3"), which the reader takes
+    // within its bounds; any other text ("abc", "nan", "1e999", "12.5", "") would be read as a
+    // count the file does not say, 0 or its first digits.
     void whole_number(const pugi::xml_node& parent, const char* key)
     {
         check(parent, key, [](const char* text) { return whole_number_value(text).has_value(); });
@@ -277,10 +277,19 @@ std::string refused_value_place(const t_refused_value& refused)
     return place;
 }
 
+std::string refused_value_reason(const t_refused_value& refused)
+{
+    return std::string(ui_text_utf8(refused.missing ? txt_missing_value : txt_invalid_number)) + ": " +
+           refused_value_place(refused);
+}
+
 std::string clamped_value_line(const t_clamped_value& clamped)
 {
     std::string place;
-    if (clamped.row > 0)
+    if (clamped.group == "results")
+        place = std::string(ui_text_utf8(txt_results)) + "| " + std::string(ui_text_utf8(txt_sheet)) + " " +
+                std::to_string(clamped.row) + "| ";
+    else if (clamped.row > 0)
         place = std::string(ui_text_utf8(clamped.group == "stock" ? txt_stock_caps : txt_pieces_caps)) + "| " +
                 std::string(ui_text_utf8(txt_row)) + " " + std::to_string(clamped.row) + "| ";
     else
@@ -299,6 +308,8 @@ std::string clamped_taken_text(const t_clamped_value& clamped)
 
 std::string clamped_value_place(const t_clamped_value& clamped)
 {
+    if (clamped.group == "results")
+        return "results sheet " + std::to_string(clamped.row) + ": " + clamped.key + " " + clamped.text;
     if (clamped.row > 0)
         return clamped.group + " row " + std::to_string(clamped.row) + ": " + clamped.key + " " + clamped.text;
     return "technical_parameters: " + clamped.group + " " + clamped.key + " " + clamped.text;

@@ -10,8 +10,8 @@
 //
 // Checked, each where the element is present, on the value the reader takes from the text:
 //   part and stock rows: "length", "width", "height" (sizes: finite, not below 0), "quantity"
-//     (a whole number, whole_number_value in project/xml_values.h: the reader takes one beyond
-//     its bounds at the bound and says so, see read_part_row_xml); stock rows also the four
+//     (a whole number, whole_number_value in core/xml_values.h, "6" or "6.0" alike: the reader
+//     takes one beyond its bounds at the bound and says so, see read_part_row_xml); stock rows also the four
 //     trims (sizes) and "price" (finite); the outline and holes of "shape" as
 //     part_shape_xml_fault (core/shape_xml.h) finds them: a "num_vertices" (where present)
 //     that says how many "vertex" elements follow, at least one vertex (but for the polygon
@@ -56,12 +56,12 @@ t_refused_value refused_parameters_value(const pugi::xml_node& section);
 // A value the reader takes otherwise than the file gives it: a level or a count at its bound, or
 // a setting, a flag or a code whose text names none of its values at its default.
 struct t_clamped_value {
-    std::string group;  // "rectangular" or "true_shape"; of a row its section, "parts" or "stock"
+    std::string group;  // "rectangular" or "true_shape"; of a row its section, "parts" or "stock"; "results"
     std::string key;    // "optimization_level", "cutter_type", "use_it", "quantity" ...
     std::string text;   // its text as the file has it
     int32_t taken = 0;  // the value read, as the writer writes it (a grain of none: -1)
     bool default_taken = false;  // the default was taken (a choice), not the nearest bound (a level)
-    int32_t row = 0;    // of a row's value, 1 for the section's first "row"; 0 for the parameters
+    int32_t row = 0;    // of a row's value, 1 for the section's first "row"; of a result's, its "sheet"; 0 for the parameters
     std::string taken_text;  // the value read when it is no whole number ("0.01"), as the writer writes it; else empty
 };
 // The value read, as the writer writes it: taken_text, else `taken` ("0.01", "200", "-1").
@@ -92,16 +92,22 @@ t_refused_value refused_results_value(const pugi::xml_node& section);
 // outline of a result sheet named by largest_outline: "results sheet 2: num_vertices 90000"): where the
 // value stands and what it is, for messages that name the file's own element names.
 std::string refused_value_place(const t_refused_value& refused);
+// What a refused value is, in the words the window uses for it, then where it stands: "Invalid
+// number: parts row 1: quantity 12.5" (a number the file does not say, or one beyond its
+// bounds), "Missing value: parts row 2: y missing" (an element the file lacks). For the batch
+// run, which names the file's own elements.
+std::string refused_value_reason(const t_refused_value& refused);
 
 // How a value taken at its bound is named to the user, in the current language: "Invalid
 // number: Technical| optimization_level: 2147483648; The nearest value is used: 200"; one taken
 // at its default as the refused values of technical.xml are: "Invalid number: Technical|
 // cutter_type: nan; The default value is used"; a row's value with its section and row as a
 // refused one is named ("Invalid number: PIECES| row 6| use_it: true; The default value is
-// used"). The start-up says so of technical.xml, of stock.xml and of the project it opens, the
+// used"), a result's with its sheet ("Invalid number: Results| Sheet 2| grain: 300; The default
+// value is used"). The start-up says so of technical.xml, of stock.xml and of the project it opens, the
 // window's Open of a project, a parts file and a stock file.
 std::string clamped_value_line(const t_clamped_value& clamped);
 // Where a value taken otherwise stands and what the file says, in the file's own names, for the
 // batch run's standard error: "technical_parameters: true_shape optimization_level 2147483648",
-// "parts row 6: use_it true".
+// "parts row 6: use_it true", "results sheet 2: grain 300".
 std::string clamped_value_place(const t_clamped_value& clamped);

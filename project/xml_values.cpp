@@ -21,45 +21,6 @@ int32_t integer_prefix(const char* text)
     return parse_int_text(text);
 }
 
-namespace {
-
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-}  // namespace
-
-std::optional<int64_t> whole_number_value(const char* text)
-{
-    if (text == nullptr)
-        return std::nullopt;
-    const char* p = text;
-    while (is_blank(*p))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
-    if (*p < '0' || *p > '9')
-        return std::nullopt;
-    // Kept negative so that the lowest value is reachable; held there once beyond the range.
-    constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
-    int64_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        const int digit = *p - '0';
-        value = value < (lowest + digit) / 10 ? lowest : value * 10 - digit;
-    }
-    while (is_blank(*p))
-        ++p;
-    if (*p != '\0')
-        return std::nullopt;
-    if (negative)
-        return value;
-    return value == lowest ? std::numeric_limits<int64_t>::max() : -value;
-}
-
 double decimal_number(const char* text)
 {
     if (text == nullptr)
@@ -99,6 +60,14 @@ std::string format_signed_byte(uint8_t value)
 uint8_t byte_from_integer_text(const char* text)
 {
     return static_cast<uint8_t>(static_cast<uint32_t>(integer_prefix(text)));
+}
+
+std::optional<uint8_t> byte_text_value(const char* text)
+{
+    const std::optional<int64_t> value = whole_number_value(text);
+    if (!value || *value < -128 || *value > 255)
+        return std::nullopt;
+    return static_cast<uint8_t>(static_cast<int32_t>(*value) & 0xFF);
 }
 
 int32_t read_int(const pugi::xml_node& parent, const char* key, int32_t missing)

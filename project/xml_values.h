@@ -25,17 +25,13 @@ const char* xml_text(const pugi::xml_node& element);
 // tell a missing key ("use the fixed value") from an empty one.
 const char* xml_key_text(const pugi::xml_node& parent, const char* key);
 
-// The base-10 value of the leading digits after optional blanks and one sign, stopping at
-// the first other character: "12.5" -> 12, "" or "x1" -> 0. Values beyond the 32-bit range
-// saturate at its ends.
+// The integer a text spells (parse_int_text, core/xml_values.h): a whole number in any form
+// ("6", "6.0", "1e3") as that number, else the base-10 value of the leading digits after
+// optional blanks and one sign, stopping at the first other character: "12.5" -> 12, "" or
+// "x1" -> 0. Values beyond the 32-bit range saturate at its ends. What a count or a code of a
+// row must be to be taken as written is whole_number_value (core/xml_values.h): this reads
+// "1e999" as 1 and "abc" as 0.
 int32_t integer_prefix(const char* text);
-
-// The whole number a text spells: blanks around it, one optional sign and decimal digits,
-// nothing else ("12", " -3 ", "+7", "007"); a number beyond the 64-bit range saturates at its
-// end. Empty for any other text: "", "abc", "nan", "inf", "1e3", "12.5", "5 pcs", "--5". What
-// a count or a code of a row must be to be taken as written: integer_prefix reads "1e999" as 1
-// and "abc" as 0.
-std::optional<int64_t> whole_number_value(const char* text);
 
 // A decimal number read with the C library's parser ("" -> 0, leading blanks skipped,
 // whatever follows the number ignored).
@@ -54,6 +50,10 @@ std::string format_double(double value);    // "%lf": six decimals
 std::string format_signed_byte(uint8_t value);
 // A one-byte field read back as a whole integer: "-1" -> 255, "2" -> 2.
 uint8_t byte_from_integer_text(const char* text);
+// The byte a whole number from -128 to 255 names (whole_number_value, so "1.0" is 1), as the
+// writers write one-byte fields signed ("-1" is 255); empty for any other text ("300", "-129",
+// "a", "1.5"), which byte_from_integer_text would wrap or read by its first digits.
+std::optional<uint8_t> byte_text_value(const char* text);
 
 // ---- readers of one key: the first child named `key` ----
 

@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A quantity the file does not say: read by its first digits it dropped the Flanges
         // from the run (0) or gave one of 1e999.
         t_refused_case{"true_shape_demo_flange_quantity_no_number", "true_shape_demo.xml", "<quantity>6</quantity>",
-                       "<quantity>abc</quantity>", "(a value out of bounds, parts row 1: quantity abc): in.xml"},
+                       "<quantity>abc</quantity>", "(Invalid number: parts row 1: quantity abc): in.xml"},
         t_refused_case{"true_shape_demo_flange_quantity_not_a_number", "true_shape_demo.xml", "<quantity>6</quantity>",
                        "<quantity>nan</quantity>", "parts row 1: quantity nan"},
         t_refused_case{"true_shape_demo_flange_quantity_infinite", "true_shape_demo.xml", "<quantity>6</quantity>",
@@ -262,6 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "<quantity></quantity>", "parts row 1: quantity ): in.xml"},
         t_refused_case{"true_shape_demo_flange_quantity_beyond_every_double", "true_shape_demo.xml",
                        "<quantity>6</quantity>", "<quantity>1e999</quantity>", "parts row 1: quantity 1e999"},
+        // A whole number with a fraction is no count; it is an invalid number, not one out of bounds.
+        t_refused_case{"true_shape_demo_flange_quantity_with_a_fraction", "true_shape_demo.xml",
+                       "<quantity>6</quantity>", "<quantity>12.5</quantity>",
+                       "(Invalid number: parts row 1: quantity 12.5): in.xml"},
         t_refused_case{"rectangular_demo_board_quantity_with_decimals", "rectangular_demo.xml",
                        "<quantity>6</quantity>\n\t\t\t<label>Board", "<quantity>6.5</quantity>\n\t\t\t<label>Board",
                        "stock row 2: quantity 6.5"}),
@@ -371,7 +375,17 @@ INSTANTIATE_TEST_SUITE_P(
         t_loads_case{"bar_project_length_with_a_decimal_comma", "bar_project.xml", "<length>1180.5</length>",
                      "<length>1180,5</length>", "<length>1180</length>"},
         t_loads_case{"bar_project_price_with_a_decimal_comma", "bar_project.xml", "<price>24.000000</price>",
-                     "<price>24,5</price>", "<price>24</price>"}),
+                     "<price>24,5</price>", "<price>24</price>"},
+        // A whole number as other programs write it is that number.
+        t_loads_case{"true_shape_demo_flanges_left_out_with_decimals", "true_shape_demo.xml", "<use_it>1</use_it>",
+                     "<use_it>0.0</use_it>", "<use_it>0</use_it>"},
+        t_loads_case{"true_shape_demo_flange_quantity_by_an_exponent", "true_shape_demo.xml", "<quantity>6</quantity>",
+                     "<quantity>0.6e1</quantity>", "<quantity>6</quantity>"},
+        // A rotation that states none is run as its step gives it: the tops are not turned.
+        t_loads_case{"rectangular_demo_rotation_beyond_a_byte", "rectangular_demo.xml",
+                     "<allow_rotation>0</allow_rotation>\n\t\t\t<label>Top",
+                     "<allow_rotation>258</allow_rotation>\n\t\t\t<label>Top",
+                     "<allow_rotation>0</allow_rotation>\n\t\t\t<label>Top"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- values taken otherwise than written ----
@@ -435,7 +449,22 @@ INSTANTIATE_TEST_SUITE_P(
         t_taken_case{"offcut_grain_beyond_32_bits", "rectangular_demo.xml", "<label>Offcut 2070 x 1400</label>",
                      "<label>Offcut 2070 x 1400</label><grain>2147483648</grain>", " 37 of 37 pieces placed",
                      "velmora: stock row 1: grain 2147483648 taken as -1\n", "<grain>-1</grain>",
-                     "Offcut 2070 x 1400"}),
+                     "Offcut 2070 x 1400"},
+        // Whole numbers as other programs write them: the number, without a word (the quantity
+        // was refused as "out of bounds", the 0.0 ran the Flanges the user left out).
+        t_taken_case{"flange_quantity_with_decimals", "true_shape_demo.xml", "<quantity>6</quantity>",
+                     "<quantity>6.0</quantity>", " 46 of 46 pieces placed", "", "<quantity>6</quantity>", "Flange"},
+        t_taken_case{"flanges_left_out_with_decimals", "true_shape_demo.xml", "<use_it>1</use_it>",
+                     "<use_it>0.0</use_it>", " 40 of 40 pieces placed", "", "<use_it>0</use_it>", "Flange"},
+        t_taken_case{"flange_mirroring_with_decimals", "true_shape_demo.xml", "<allow_mirror>0</allow_mirror>",
+                     "<allow_mirror>1.0</allow_mirror>", " 46 of 46 pieces placed", "",
+                     "<allow_mirror>1</allow_mirror>", "Flange"},
+        // Read by its first digits wrapped to a byte, 258 was 2 and turned the tops across the grain.
+        t_taken_case{"top_rotation_beyond_a_byte", "rectangular_demo.xml",
+                     "<allow_rotation>0</allow_rotation>\n\t\t\t<label>Top",
+                     "<allow_rotation>258</allow_rotation>\n\t\t\t<label>Top", " 37 of 37 pieces placed",
+                     "velmora: parts row 2: allow_rotation 258 taken as 0\n", "<quantity>3</quantity>",
+                     "Top (grain along)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- settings taken otherwise than written ----

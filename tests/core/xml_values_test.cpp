@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,8 @@ struct t_int_case {
 };
 
 // The integer reading of every settings key: what the C library's atoi gives for ordinary
-// texts, and the clamped value where atoi's result would be undefined.
+// texts, and the clamped value where atoi's result would be undefined; a whole number written
+// with an exponent is that number (whole_number_value).
 TEST(SettingsXmlValues, IntegersReadLikeAtoiAndClampAtTheRange)
 {
     const std::vector<t_int_case> cases = {
@@ -29,7 +33,7 @@ TEST(SettingsXmlValues, IntegersReadLikeAtoiAndClampAtTheRange)
         {"1.9", 1},
         {"-0", 0},
         {"0x1F", 0},
-        {"1e3", 1},
+        {"1e3", 1000},
         {"", 0},
         {"abc", 0},
         {"-", 0},
@@ -49,6 +53,90 @@ TEST(SettingsXmlValues, IntegersReadLikeAtoiAndClampAtTheRange)
         EXPECT_EQ(parse_int_text(c.text), c.expected) << "text \"" << c.text << "\"";
     EXPECT_EQ(parse_int_text(nullptr), 0);
 }
+
+// ---- whole numbers: one reading for every count, flag, grain, code and setting ----
+
+struct t_whole_case {
+    const char* name;
+    const char* text;
+    char decimal_point;
+    std::optional<int64_t> whole;  // whole_number_value
+    int32_t integer;               // parse_int_text: the whole number held to 32 bits, else atoi
+};
+
+void PrintTo(const t_whole_case& c, std::ostream* out) { *out << c.name; }
+
+class whole_number_text : public ::testing::TestWithParam<t_whole_case> {};
+
+// Other programs and scripts write whole numbers as decimals or with an exponent: such a text is
+// the number it spells, never its first digits; a text with a fraction, or none, is no whole
+// number, and the atoi reading of the lenient readers stays for it.
+TEST_P(whole_number_text, is_the_number_it_spells_or_none)
+{
+    const t_whole_case& c = GetParam();
+    EXPECT_EQ(whole_number_value(c.text, c.decimal_point), c.whole) << "text \"" << c.text << "\"";
+    EXPECT_EQ(parse_int_text(c.text, c.decimal_point), c.integer) << "text \"" << c.text << "\"";
+    if (c.decimal_point == '.') {
+        EXPECT_EQ(whole_number_value(c.text), c.whole) << "'.' is the separator of the files";
+        EXPECT_EQ(parse_bool_text(c.text), c.integer > 0);
+    }
+}
+
+constexpr int64_t k_int64_max = std::numeric_limits<int64_t>::max();
+constexpr int64_t k_int64_min = std::numeric_limits<int64_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, whole_number_text,
+    ::testing::Values(
+        t_whole_case{"plain", "6", '.', 6, 6},
+        t_whole_case{"blanks_around", " \t6 \n", '.', 6, 6},
+        t_whole_case{"a_zero_fraction", "6.0", '.', 6, 6},
+        t_whole_case{"zeros_after_the_point", "6.000000", '.', 6, 6},
+        t_whole_case{"a_point_without_fraction", "6.", '.', 6, 6},
+        t_whole_case{"plus_sign", "+5", '.', 5, 5},
+        t_whole_case{"exponent", "1e3", '.', 1000, 1000},
+        t_whole_case{"capital_exponent_with_sign", "1E+3", '.', 1000, 1000},
+        t_whole_case{"fraction_made_whole_by_the_exponent", "1.25e2", '.', 125, 125},
+        t_whole_case{"negative_exponent_of_a_multiple", "1200e-2", '.', 12, 12},
+        t_whole_case{"zero_with_decimals", "0.0", '.', 0, 0},
+        t_whole_case{"one_with_decimals", "1.0", '.', 1, 1},
+        t_whole_case{"negative_zero", "-0.0", '.', 0, 0},
+        t_whole_case{"fraction_only_zero", ".0", '.', 0, 0},
+        t_whole_case{"zero_with_a_far_exponent", "0e999999999999", '.', 0, 0},
+        t_whole_case{"negative_with_decimals", "-3.00", '.', -3, -3},
+        t_whole_case{"leading_zeros", "007", '.', 7, 7},
+        t_whole_case{"beyond_32_bits", "2147483648", '.', 2147483648, INT32_MAX},
+        t_whole_case{"beyond_32_bits_as_a_decimal", "2147483648.0", '.', 2147483648, INT32_MAX},
+        t_whole_case{"below_32_bits", "-2147483649", '.', -2147483649, INT32_MIN},
+        t_whole_case{"beyond_64_bits_saturates", "99999999999999999999", '.', k_int64_max, INT32_MAX},
+        t_whole_case{"the_lowest_64_bit_value", "-9223372036854775808", '.', k_int64_min, INT32_MIN},
+        t_whole_case{"beyond_64_bits_by_an_exponent", "1e19", '.', k_int64_max, INT32_MAX},
+        t_whole_case{"below_64_bits_by_an_exponent", "-1e300", '.', k_int64_min, INT32_MIN},
+        t_whole_case{"a_flag_beyond_a_byte", "258", '.', 258, 258},
+        // No whole number: the lenient readers keep the leading digits, as they always did.
+        t_whole_case{"a_fraction", "12.5", '.', std::nullopt, 12},
+        t_whole_case{"a_tiny_fraction", "12.000001", '.', std::nullopt, 12},
+        t_whole_case{"a_fraction_by_the_exponent", "1e-3", '.', std::nullopt, 1},
+        t_whole_case{"beyond_every_double", "1e400", '.', std::nullopt, 1},
+        t_whole_case{"far_beyond_every_double", "1e99999999999999999999", '.', std::nullopt, 1},
+        t_whole_case{"not_a_number", "nan", '.', std::nullopt, 0},
+        t_whole_case{"infinite", "inf", '.', std::nullopt, 0},
+        t_whole_case{"a_word", "abc", '.', std::nullopt, 0},
+        t_whole_case{"true", "true", '.', std::nullopt, 0},
+        t_whole_case{"empty", "", '.', std::nullopt, 0},
+        t_whole_case{"a_point_alone", ".", '.', std::nullopt, 0},
+        t_whole_case{"an_exponent_without_digits", "1e", '.', std::nullopt, 1},
+        t_whole_case{"hexadecimal", "0x10", '.', std::nullopt, 0},
+        t_whole_case{"a_unit", "5 pcs", '.', std::nullopt, 5},
+        t_whole_case{"two_signs", "--5", '.', std::nullopt, 0},
+        t_whole_case{"a_blank_inside", "1 000", '.', std::nullopt, 1},
+        t_whole_case{"a_comma_in_a_file", "12,0", '.', std::nullopt, 12},
+        // A text in the user's locale: a German "12,0" is twelve, "12.000" no whole number.
+        t_whole_case{"a_comma_in_a_comma_locale", "12,0", ',', 12, 12},
+        t_whole_case{"a_comma_fraction_in_a_comma_locale", "12,5", ',', std::nullopt, 12},
+        t_whole_case{"a_point_in_a_comma_locale", "12.000", ',', std::nullopt, 12},
+        t_whole_case{"an_exponent_in_a_comma_locale", "1,5e1", ',', 15, 15}),
+    [](const ::testing::TestParamInfo<t_whole_case>& info) { return std::string(info.param.name); });
 
 TEST(SettingsXmlValues, BooleansAreTrueOnlyAboveZero)
 {

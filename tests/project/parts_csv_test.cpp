@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <locale.h>
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
+#include "project/row_xml.h"
 #include "project_test_support.h"
 
 namespace {
@@ -344,6 +353,96 @@ TEST_F(parts_csv, a_quantity_that_is_no_whole_number_is_refused_naming_its_row)
         ASSERT_EQ(taken.size(), 1U) << c.text;
         EXPECT_EQ(clamped_value_place(taken[0]), c.place);
         EXPECT_EQ(taken[0].taken, c.quantity);
+    }
+}
+
+// This test program run again with only `filter`, under LC_ALL=de_DE.UTF-8 (a comma for the
+// decimal point): its exit status, or -1 when it could not be run.
+int run_again_in_german(const std::string& filter)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        setenv("LC_ALL", "de_DE.UTF-8", 1);
+        setenv("VELMORA_RUN_IN_GERMAN", "1", 1);
+        const std::string argument = "--gtest_filter=" + filter;
+        execl("/proc/self/exe", "/proc/self/exe", argument.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+bool german_installed()
+{
+    const locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (german == static_cast<locale_t>(0))
+        return false;
+    freelocale(german);
+    return true;
+}
+
+// A quantity is a whole number in the user's own notation: "12,0" in German is 12, as "12.0" is
+// in English, and reads back so from the project it is saved in; a fraction, or no number, is
+// refused as before. Run in the test's locale and again in German (a comma locale).
+TEST_F(parts_csv, a_whole_quantity_written_with_decimals_is_that_number_in_the_users_locale)
+{
+    const bool comma = user_decimal_point() == ",";
+    if (!comma && std::getenv("VELMORA_RUN_IN_GERMAN") == nullptr && german_installed()) {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        EXPECT_EQ(run_again_in_german(std::string(info->test_suite_name()) + "." + info->name()), 0)
+            << "the same test in a comma locale";
+    }
+    const struct {
+        std::string text;  // the quantity field
+        bool opens;
+        int32_t quantity;  // of a file that opens
+        bool named;        // taken otherwise than written
+    } cases[] = {
+        {"6", true, 6, false},
+        {user_text("6.0"), true, 6, false},
+        {" " + user_text("6.000") + " ", true, 6, false},
+        {"+5", true, 5, false},
+        {"1e3", true, 1000, false},
+        {user_text("1.5e1"), true, 15, false},
+        {user_text("0.0"), true, 0, false},
+        {user_text("-0.0"), true, 0, false},
+        {"2147483648", true, 2147483647, true},
+        {user_text("12.5"), false, 0, false},
+        {"1e400", false, 0, false},
+        {"nan", false, 0, false},
+        {"inf", false, 0, false},
+        {"abc", false, 0, false},
+        // The other separator is no decimal point of the user's: "12.000" is twelve thousand to
+        // a German, and "12,0" no number to an English reader.
+        {comma ? "12.000" : "12,0", false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("quantity \"" + c.text + "\"");
+        write_file(name, "400;300;1;\n500;200;" + c.text + ";\n");
+        t_parts_list list;
+        t_refused_value refused;
+        std::vector<t_clamped_value> taken;
+        ASSERT_EQ(import_parts_text(list, name, &refused, &taken), c.opens) << refused_value_place(refused);
+        if (!c.opens) {
+            EXPECT_EQ(refused_value_place(refused), "parts row 2: quantity " + c.text);
+            continue;
+        }
+        ASSERT_EQ(list.count(), 2);
+        EXPECT_EQ(list.items[1].quantity, c.quantity);
+        EXPECT_EQ(taken.size(), c.named ? 1U : 0U);
+
+        pugi::xml_document saved;
+        write_parts_xml(list, saved.append_child("parts"));
+        t_parts_list again;
+        std::vector<t_clamped_value> taken_again;
+        read_parts_xml(again, saved.child("parts"), &taken_again);
+        ASSERT_EQ(again.count(), 2);
+        EXPECT_EQ(again.items[1].quantity, c.quantity);
+        EXPECT_TRUE(taken_again.empty());
     }
 }
 

@@ -343,14 +343,16 @@ TEST_F(record_files, hostile_contents_give_clean_values)
     write_file(name, text);
 
     // A quantity that is no whole number is refused as a project load refuses it (its first
-    // digit, 1, was taken for "1e9"); with a whole one the rest reads cleanly.
+    // digit, 1, was taken for "1.5e0"); with a whole one, "1e9" as another program writes it,
+    // the rest reads cleanly.
     t_parts_list parts;
     t_refused_value refused;
+    std::string fraction_quantity = text;
+    fraction_quantity.replace(fraction_quantity.find("1e9"), 3, "1.5e0");
+    write_file(name, fraction_quantity);
     EXPECT_FALSE(import_parts_file(parts, name, &refused));
-    EXPECT_EQ(refused_value_place(refused), "parts row 2: quantity 1e9");
-    std::string whole_quantity = text;
-    whole_quantity.replace(whole_quantity.find("1e9"), 3, "1000000000");
-    write_file(name, whole_quantity);
+    EXPECT_EQ(refused_value_place(refused), "parts row 2: quantity 1.5e0");
+    write_file(name, text);
     ASSERT_TRUE(import_parts_file(parts, name));
     ASSERT_EQ(parts.count(), 4);
     EXPECT_EQ(parts.items[0].label.length(), huge_label.size());

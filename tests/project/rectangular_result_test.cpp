@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -90,7 +91,10 @@ T read_from(const char* xml, Read read)
     pugi::xml_document document;
     EXPECT_TRUE(document.load_string(xml)) << xml;
     T record;
-    read(record, document.first_child());
+    if constexpr (std::is_invocable_v<Read, T&, const pugi::xml_node&>)
+        read(record, document.first_child());
+    else
+        read(record, document.first_child(), nullptr);
     return record;
 }
 
@@ -282,6 +286,79 @@ INSTANTIATE_TEST_SUITE_P(
                      0, 0, {0, 0, 0.5, 0}, 255, -1},
         t_board_case{"empty_grain", "<sheet><board><grain></grain></board></sheet>", 0, 0, {0, 0, 0, 0}, 255, -1},
         t_board_case{"empty_sheet", "<sheet/>", 0, 0, {0, 0, 0, 0}, 255, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A result's grain, of its board or of a piece, is a whole number from -128 to 255 in any form
+// of a whole number, the byte it names; any other text is its missing value (the board's 255,
+// none; a piece's 0), named for the load to tell. Saved, it opens again as taken, without a word.
+struct t_result_grain_case {
+    const char* name;
+    const char* text;
+    int board_grain;
+    int piece_grain;
+    bool named;
+};
+
+void PrintTo(const t_result_grain_case& c, std::ostream* out) { *out << c.name; }
+
+class result_grain_text : public ::testing::TestWithParam<t_result_grain_case> {};
+
+TEST_P(result_grain_text, is_a_byte_or_its_missing_value_named)
+{
+    const t_result_grain_case& c = GetParam();
+    const std::string xml = std::string("<sheet><board><length>100</length><width>50</width><grain>") + c.text +
+                            "</grain></board><pieces><piece><length>10</length><width>5</width><grain>" + c.text +
+                            "</grain></piece></pieces></sheet>";
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(xml.c_str())) << xml;
+    t_rectangular_sheet_result sheet;
+    std::vector<t_clamped_value> taken;
+    read_rectangular_sheet_xml(sheet, document.child("sheet"), &taken);
+    EXPECT_EQ(sheet.board.grain, c.board_grain);
+    ASSERT_EQ(sheet.pieces.size(), 1U);
+    EXPECT_EQ(sheet.pieces[0].grain, c.piece_grain);
+    if (c.named) {
+        ASSERT_EQ(taken.size(), 2U);
+        for (const t_clamped_value& named : taken) {
+            EXPECT_EQ(named.group, "results");
+            EXPECT_EQ(named.key, "grain");
+            EXPECT_EQ(named.text, c.text);
+            EXPECT_TRUE(named.default_taken);
+        }
+        EXPECT_EQ(taken[0].taken, -1) << "the board's none, as the writer writes it";
+        EXPECT_EQ(taken[1].taken, 0);
+    } else {
+        EXPECT_TRUE(taken.empty()) << taken.front().text;
+    }
+
+    pugi::xml_document saved;
+    write_rectangular_sheet_xml(sheet, saved.append_child("sheet"));
+    t_rectangular_sheet_result again;
+    std::vector<t_clamped_value> taken_again;
+    read_rectangular_sheet_xml(again, saved.child("sheet"), &taken_again);
+    EXPECT_EQ(again.board.grain, c.board_grain);
+    ASSERT_EQ(again.pieces.size(), 1U);
+    EXPECT_EQ(again.pieces[0].grain, c.piece_grain);
+    EXPECT_TRUE(taken_again.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, result_grain_text,
+    ::testing::Values(t_result_grain_case{"plain", "2", 2, 2, false},
+                      t_result_grain_case{"none_as_written", "-1", 255, 255, false},
+                      t_result_grain_case{"none_as_a_byte", "255", 255, 255, false},
+                      t_result_grain_case{"lowest_signed_byte", "-128", 128, 128, false},
+                      t_result_grain_case{"with_decimals", "1.0", 1, 1, false},
+                      t_result_grain_case{"none_with_decimals", "-1.0", 255, 255, false},
+                      t_result_grain_case{"by_an_exponent", "2e0", 2, 2, false},
+                      t_result_grain_case{"blanks_and_a_sign", " +1 ", 1, 1, false},
+                      t_result_grain_case{"beyond_a_byte", "300", 255, 0, true},
+                      t_result_grain_case{"a_byte_past_none", "256", 255, 0, true},
+                      t_result_grain_case{"below_a_signed_byte", "-129", 255, 0, true},
+                      t_result_grain_case{"a_letter", "a", 255, 0, true},
+                      t_result_grain_case{"a_fraction", "1.5", 255, 0, true},
+                      t_result_grain_case{"not_a_number", "nan", 255, 0, true},
+                      t_result_grain_case{"beyond_32_bits", "2147483648", 255, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(rectangular_sheet_xml, missing_keys_take_their_fixed_values)

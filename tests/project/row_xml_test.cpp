@@ -337,6 +337,7 @@ int64_t part_mirror(const t_part_row& r, const t_stock_row&) { return r.allow_mi
 int64_t part_utilized(const t_part_row& r, const t_stock_row&) { return r.utilized_in_optimization; }
 int64_t part_quantity(const t_part_row& r, const t_stock_row&) { return r.quantity; }
 int64_t part_grain(const t_part_row& r, const t_stock_row&) { return r.grain; }
+int64_t part_rotation(const t_part_row& r, const t_stock_row&) { return r.allow_rotation; }
 int64_t sheet_use_it(const t_part_row&, const t_stock_row& r) { return r.use_it; }
 int64_t sheet_quantity(const t_part_row&, const t_stock_row& r) { return r.quantity; }
 int64_t sheet_grain(const t_part_row&, const t_stock_row& r) { return r.grain; }
@@ -456,8 +457,91 @@ INSTANTIATE_TEST_SUITE_P(
         t_taken_case{"sheet_grain_none_as_a_byte", "stock", "<grain>255</grain>", sheet_grain, 255, nullptr, 0,
                      false},
         t_taken_case{"sheet_grain_none_as_written", "stock", "<grain>-1</grain>", sheet_grain, 255, nullptr, 0,
-                     false}),
+                     false},
+        // Whole numbers as other programs write them: the number, without a word.
+        t_taken_case{"use_it_zero_with_decimals", "parts", "<use_it>0.0</use_it>", part_use_it, 0, nullptr, 0, false},
+        t_taken_case{"use_it_one_with_decimals", "parts", "<use_it>1.0</use_it>", part_use_it, 1, nullptr, 0, false},
+        t_taken_case{"use_it_negative_zero", "parts", "<use_it>-0.0</use_it>", part_use_it, 0, nullptr, 0, false},
+        t_taken_case{"use_it_a_thousand_by_its_exponent", "parts", "<use_it>1e3</use_it>", part_use_it, 1, "use_it", 1,
+                     true},
+        t_taken_case{"use_it_infinite", "parts", "<use_it>inf</use_it>", part_use_it, 1, "use_it", 1, true},
+        t_taken_case{"allow_mirror_one_with_decimals", "parts", "<allow_mirror>1.0</allow_mirror>", part_mirror, 1,
+                     nullptr, 0, false},
+        t_taken_case{"allow_mirror_one_by_an_exponent", "parts", "<allow_mirror>1e0</allow_mirror>", part_mirror, 1,
+                     nullptr, 0, false},
+        t_taken_case{"allow_mirror_beyond_a_byte", "parts", "<allow_mirror>258</allow_mirror>", part_mirror, 0,
+                     "allow_mirror", 0, true},
+        t_taken_case{"utilized_one_with_decimals", "parts", "<utilized_in_optimization> 1.00 </utilized_in_optimization>",
+                     part_utilized, 1, nullptr, 0, false},
+        t_taken_case{"quantity_with_decimals", "parts", "<quantity>6.0</quantity>", part_quantity, 6, nullptr, 0,
+                     false},
+        t_taken_case{"quantity_by_an_exponent", "parts", "<quantity>1e3</quantity>", part_quantity, 1000, nullptr, 0,
+                     false},
+        t_taken_case{"quantity_with_a_sign_and_blanks", "parts", "<quantity> +5 </quantity>", part_quantity, 5, nullptr,
+                     0, false},
+        t_taken_case{"quantity_zero_with_decimals", "parts", "<quantity>-0.0</quantity>", part_quantity, 0, nullptr, 0,
+                     false},
+        t_taken_case{"quantity_beyond_32_bits_with_decimals", "parts", "<quantity>2147483648.0</quantity>",
+                     part_quantity, 2147483647, "quantity", 2147483647, false},
+        t_taken_case{"grain_one_with_decimals", "parts", "<grain>1.0</grain>", part_grain, 1, nullptr, 0, false},
+        t_taken_case{"grain_none_with_decimals", "parts", "<grain>-1.0</grain>", part_grain, 255, nullptr, 0, false},
+        t_taken_case{"sheet_use_it_zero_with_decimals", "stock", "<use_it>0.0</use_it>", sheet_use_it, 0, nullptr, 0,
+                     false},
+        t_taken_case{"sheet_quantity_with_decimals", "stock", "<quantity>6.0</quantity>", sheet_quantity, 6, nullptr,
+                     0, false},
+        t_taken_case{"sheet_grain_with_decimals_of_zero", "stock", "<grain>1.000</grain>", sheet_grain, 1, nullptr, 0,
+                     false},
+        t_taken_case{"sheet_grain_beyond_a_byte", "stock", "<grain>300</grain>", sheet_grain, 255, "grain", -1, true},
+        // A stated rotation is 0, 1 or not stated (-1, 255), in any form of a whole number; any
+        // other text is read as if missing, as its step gives it (0 here), and named.
+        t_taken_case{"rotation_one_with_decimals", "parts", "<allow_rotation>1.0</allow_rotation>", part_rotation, 1,
+                     nullptr, 0, false},
+        t_taken_case{"rotation_zero_by_an_exponent", "parts", "<allow_rotation>0e0</allow_rotation>", part_rotation, 0,
+                     nullptr, 0, false},
+        t_taken_case{"rotation_not_stated_with_decimals", "parts", "<allow_rotation>-1.0</allow_rotation>",
+                     part_rotation, 255, nullptr, 0, false},
+        t_taken_case{"rotation_not_stated_as_a_byte", "parts", "<allow_rotation>255</allow_rotation>", part_rotation,
+                     255, nullptr, 0, false},
+        t_taken_case{"rotation_a_byte_past_none", "parts", "<allow_rotation>256</allow_rotation>", part_rotation, 0,
+                     "allow_rotation", 0, true},
+        t_taken_case{"rotation_two_past_a_byte", "parts", "<allow_rotation>258</allow_rotation>", part_rotation, 0,
+                     "allow_rotation", 0, true},
+        t_taken_case{"rotation_beyond_a_byte", "parts", "<allow_rotation>300</allow_rotation>", part_rotation, 0,
+                     "allow_rotation", 0, true},
+        t_taken_case{"rotation_a_byte_of_ones", "parts", "<allow_rotation>511</allow_rotation>", part_rotation, 0,
+                     "allow_rotation", 0, true},
+        t_taken_case{"rotation_two", "parts", "<allow_rotation>2</allow_rotation>", part_rotation, 0,
+                     "allow_rotation", 0, true},
+        t_taken_case{"rotation_true", "parts", "<allow_rotation>true</allow_rotation>", part_rotation, 0,
+                     "allow_rotation", 0, true},
+        t_taken_case{"rotation_a_word", "parts", "<allow_rotation>abc</allow_rotation>", part_rotation, 0,
+                     "allow_rotation", 0, true},
+        t_taken_case{"rotation_a_thousand_by_its_exponent", "parts", "<allow_rotation>1e3</allow_rotation>",
+                     part_rotation, 0, "allow_rotation", 0, true},
+        t_taken_case{"rotation_a_fraction", "parts", "<allow_rotation>0.5</allow_rotation>", part_rotation, 0,
+                     "allow_rotation", 0, true}),
     [](const ::testing::TestParamInfo<t_taken_case>& info) { return std::string(info.param.name); });
+
+// A rotation that states none takes what the row's step gives, which a quarter turn makes 1.
+TEST(part_row_rotation_text, that_states_none_takes_the_turn_of_its_step_and_is_named)
+{
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(
+        "<parts><row><allow_rotation>258</allow_rotation><rotation_step>90</rotation_step></row>"
+        "<row><allow_rotation>abc</allow_rotation><rotation_step>45</rotation_step></row></parts>"));
+    t_parts_list parts;
+    std::vector<t_clamped_value> taken;
+    read_parts_xml(parts, document.child("parts"), &taken);
+    ASSERT_EQ(parts.count(), 2);
+    EXPECT_EQ(parts.items[0].allow_rotation, 1);
+    EXPECT_EQ(parts.items[1].allow_rotation, 0);
+    ASSERT_EQ(taken.size(), 2U);
+    EXPECT_EQ(clamped_value_place(taken[0]), "parts row 1: allow_rotation 258");
+    EXPECT_EQ(taken[0].taken, 1);
+    EXPECT_TRUE(taken[0].default_taken);
+    EXPECT_EQ(clamped_value_place(taken[1]), "parts row 2: allow_rotation abc");
+    EXPECT_EQ(taken[1].taken, 0);
+}
 
 // ---- holes beside no outline ----
 

@@ -527,7 +527,26 @@ INSTANTIATE_TEST_SUITE_P(
                       {"<quantity>1</quantity><price>", "<quantity>1</quantity><useit>-1</useit><price>"}},
                      {"Invalid number: STOCK| row 1| useit: -1; The default value is used",
                       "Invalid number: Technical| cutter_type: nan; The default value is used"},
-                     {"stock row 1: useit -1", "technical_parameters: true_shape cutter_type nan"}}),
+                     {"stock row 1: useit -1", "technical_parameters: true_shape cutter_type nan"}},
+        // Whole numbers written as decimals are the numbers, without a word.
+        t_taken_case{"whole_numbers_with_decimals",
+                     {{"<quantity>2</quantity>", "<quantity>2.0</quantity><use_it>0.0</use_it><allow_mirror>1e0"
+                                                 "</allow_mirror><grain>-1.0</grain>"},
+                      {"<quantity>1</quantity><price>", "<quantity>+1.00</quantity><use_it>1.0</use_it><price>"}},
+                     {},
+                     {}},
+        // A rotation that states none, and the grain of a rectangular result's board and piece
+        // that names no byte (they were wrapped to one: 300 as 44), after the parameters.
+        t_taken_case{"rotation_and_result_grains",
+                     {{"<quantity>2</quantity>", "<quantity>2</quantity><allow_rotation>258</allow_rotation>"},
+                      {"</technical_parameters>",
+                       "</technical_parameters><results><rectangular><sheet><board><grain>1</grain></board></sheet>"
+                       "<sheet><board><grain>300</grain></board><pieces><piece><grain>a</grain></piece>"
+                       "<piece><grain>1.0</grain></piece></pieces></sheet></rectangular></results>"}},
+                     {"Invalid number: PIECES| row 1| allow_rotation: 258; The default value is used",
+                      "Invalid number: Results| Sheet 2| grain: 300; The default value is used",
+                      "Invalid number: Results| Sheet 2| grain: a; The default value is used"},
+                     {"parts row 1: allow_rotation 258", "results sheet 2: grain 300", "results sheet 2: grain a"}}),
     [](const testing::TestParamInfo<t_taken_case>& info) { return std::string(info.param.name); });
 
 // A coordinate or a quantity whose element holds no text is no number, and is named with its
