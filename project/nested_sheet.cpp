@@ -345,7 +345,7 @@ void write_piece(const t_nested_piece& piece, pugi::xml_node element)
     write_holes(element, piece.holes);
 }
 
-void read_piece(t_nested_piece& piece, const pugi::xml_node& element)
+void read_piece(t_nested_piece& piece, const pugi::xml_node& element, std::vector<t_clamped_value>* taken)
 {
     if (const pugi::xml_node shape = element.child("main_shape"))
         read_shape_xml(piece.main_shape, shape);
@@ -353,7 +353,7 @@ void read_piece(t_nested_piece& piece, const pugi::xml_node& element)
     piece.offset_y = read_double(element, "offset_y");
     piece.rotated_angle = read_double(element, "rotated_angle");
     piece.rotation_step = read_double(element, "rotation_step");
-    piece.mirrored = read_byte(element, "mirrored", 0);
+    piece.mirrored = read_result_byte(element, "mirrored", 0, flag_or_none_text_value, taken);
     piece.color = read_int(element, "color", 0xFFFFFF);
     read_text(piece.label, element, "label");
     read_text(piece.customer, element, "customer");
@@ -500,10 +500,10 @@ bool write_nested_piece_xml(const t_nested_piece& piece, pugi::xml_node element)
     return true;
 }
 
-bool read_nested_piece_xml(t_nested_piece& piece, const pugi::xml_node& element)
+bool read_nested_piece_xml(t_nested_piece& piece, const pugi::xml_node& element, std::vector<t_clamped_value>* taken)
 {
     const t_scoped_c_numeric_locale c_locale;
-    read_piece(piece, element);
+    read_piece(piece, element, taken);
     return true;
 }
 
@@ -527,7 +527,7 @@ bool write_nested_sheet_xml(const t_nested_sheet& sheet, pugi::xml_node element)
     return true;
 }
 
-bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element)
+bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element, std::vector<t_clamped_value>* taken)
 {
     const t_scoped_c_numeric_locale c_locale;
     if (const pugi::xml_node shape = element.child("main_shape"))
@@ -544,7 +544,7 @@ bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element)
         sheet.pieces.resize(n);
         std::size_t i = 0;
         for (pugi::xml_node p = pieces.child("piece"); p; p = p.next_sibling("piece"))
-            read_piece(sheet.pieces[i++], p);
+            read_piece(sheet.pieces[i++], p, taken);
     }
 
     read_text(sheet.label, element, "label");

@@ -29,6 +29,7 @@
 #include "core/geometry.h"
 #include "core/shape_xml.h"
 #include "core/wide_string.h"
+#include "project/value_checks.h"
 
 struct t_contour_set;
 
@@ -140,18 +141,25 @@ int32_t merge_nested_sheet(t_nested_sheet_list& list, t_nested_sheet&& sheet);
 bool write_nested_piece_xml(const t_nested_piece& piece, pugi::xml_node element);
 // Reads a "piece" element into `piece`, which the caller has freshly constructed. Missing
 // keys: "mirrored" 0 (not the constructor's 1), "color" 16777215, "index" -1, others 0 or
-// "". "holes" gives one hole per "hole" child, in order, when it has a "count" child
-// (whatever that count says: it is not trusted), and no holes without one. Returns true.
-bool read_nested_piece_xml(t_nested_piece& piece, const pugi::xml_node& element);
+// "". "mirrored" is 0, 1 or 255 ("-1", as the writer writes 255) in any form of a whole
+// number (flag_or_none_text_value, project/xml_values.h); an empty text or any other ("2",
+// "300", "abc") is 0 too, which goes to `taken` when given (group "results", row 0 for the
+// caller to number the sheet). "holes" gives one hole per "hole" child, in order, when it has
+// a "count" child (whatever that count says: it is not trusted), and no holes without one.
+// Returns true.
+bool read_nested_piece_xml(t_nested_piece& piece, const pugi::xml_node& element,
+                           std::vector<t_clamped_value>* taken = nullptr);
 
 // Appends the sheet's children to `element` (which the caller names "sheet_true_shape"):
 // "main_shape" (left out as a piece's is), "holes", "trim", "num_pieces", "pieces" (one "piece" each), "area_covered",
 // "quantity", "material", "label", "priority", "solution_cost", "index". Returns true.
 bool write_nested_sheet_xml(const t_nested_sheet& sheet, pugi::xml_node element);
 // Reads a "sheet_true_shape" element into a freshly constructed `sheet`. The pieces are the
-// "piece" children of "pieces" ("num_pieces" is not read). Missing keys: "index" -1,
+// "piece" children of "pieces" ("num_pieces" is not read), as read_nested_piece_xml reads
+// them (a "mirrored" that is no flag goes to `taken` when given). Missing keys: "index" -1,
 // others 0 or "". Returns true.
-bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element);
+bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element,
+                           std::vector<t_clamped_value>* taken = nullptr);
 
 // The first fault of the outlines read_nested_sheet_xml reads from a "sheet_true_shape"
 // element: the sheet's "main_shape" and holes, then every piece's "main_shape" and holes

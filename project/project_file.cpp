@@ -81,8 +81,10 @@ bool has_items(const T* list)
     return list != nullptr && !list->empty();
 }
 
+// The `item` sheets of a results section, read by `read`; what each reads otherwise than
+// written goes to `taken` with its sheet's number (row, from 1).
 template <class T, class Read>
-T read_sheets(const pugi::xml_node& section, const char* item, Read read)
+T read_result_sheets(const pugi::xml_node& section, const char* item, Read read, std::vector<t_clamped_value>& taken)
 {
     T sheets;
     std::size_t n = 0;
@@ -90,8 +92,12 @@ T read_sheets(const pugi::xml_node& section, const char* item, Read read)
         ++n;
     sheets.resize(n);
     std::size_t i = 0;
-    for (pugi::xml_node child = section.child(item); child; child = child.next_sibling(item))
-        read(sheets[i++], child);
+    for (pugi::xml_node child = section.child(item); child; child = child.next_sibling(item)) {
+        const std::size_t first_taken = taken.size();
+        read(sheets[i++], child, &taken);
+        for (std::size_t k = first_taken; k < taken.size(); ++k)
+            taken[k].row = static_cast<int32_t>(i);
+    }
     return sheets;
 }
 
@@ -260,20 +266,12 @@ int32_t load_project(std::string_view path,
         }
         if (const pugi::xml_node results = root.child("results")) {
             if (read_rectangular_results) {
-                int32_t sheet_number = 0;
-                new_rectangular = read_sheets<t_rectangular_sheet_list>(
-                    results.child("rectangular"), "sheet",
-                    [&](t_rectangular_sheet_result& sheet, const pugi::xml_node& element) {
-                        const std::size_t first_taken = taken.size();
-                        read_rectangular_sheet_xml(sheet, element, &taken);
-                        ++sheet_number;
-                        for (std::size_t i = first_taken; i < taken.size(); ++i)
-                            taken[i].row = sheet_number;
-                    });
+                new_rectangular = read_result_sheets<t_rectangular_sheet_list>(results.child("rectangular"), "sheet",
+                                                                               read_rectangular_sheet_xml, taken);
             }
             if (read_true_shape_results) {
-                new_true_shape = read_sheets<t_nested_sheet_list>(results.child("true_shape"),
-                                                                  "sheet_true_shape", read_nested_sheet_xml);
+                new_true_shape = read_result_sheets<t_nested_sheet_list>(
+                    results.child("true_shape"), "sheet_true_shape", read_nested_sheet_xml, taken);
             }
         }
         if (g_project_info != nullptr) {

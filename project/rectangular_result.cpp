@@ -1,7 +1,6 @@
 #include "project/rectangular_result.h"
 
 #include <cmath>
-#include <optional>
 #include <utility>
 
 #include "core/measure_parsing.h"
@@ -324,25 +323,6 @@ bool write_board_stock_xml(const t_board_stock& board, pugi::xml_node element)
     return true;
 }
 
-namespace {
-
-// A result's grain: the byte a whole number from -128 to 255 names (byte_text_value); a missing
-// or empty text gives `missing`, and so does any other text, said so in `taken` (when given).
-// Earlier releases wrapped such a text to a byte ("300" 44, "-129" 127) or read it as 0.
-uint8_t read_grain(const pugi::xml_node& element, uint8_t missing, std::vector<t_clamped_value>* taken)
-{
-    const char* text = xml_key_text(element, "grain");
-    if (text == nullptr || *text == '\0')
-        return missing;
-    if (const std::optional<uint8_t> grain = byte_text_value(text))
-        return *grain;
-    if (taken != nullptr)
-        taken->push_back({"results", "grain", text, static_cast<int8_t>(missing), true, 0});
-    return missing;
-}
-
-}  // namespace
-
 bool read_board_stock_xml(t_board_stock& board, const pugi::xml_node& element, std::vector<t_clamped_value>* taken)
 {
     const t_scoped_c_numeric_locale c_locale;
@@ -361,7 +341,7 @@ bool read_board_stock_xml(t_board_stock& board, const pugi::xml_node& element, s
     read_text(board.label, element, "label");
     read_text(board.material, element, "material");
     board.sheet_price = decimal_number(xml_key_text(element, "sheet_price"));
-    board.grain = read_grain(element, 255, taken);
+    board.grain = read_result_byte(element, "grain", 255, byte_text_value, taken);
     board.priority = read_int(element, "priority", 0);
     board.id = read_int(element, "id", -1);
     return true;
@@ -431,10 +411,10 @@ bool read_placed_part_xml(t_placed_part& part, const pugi::xml_node& element, st
     read_corners(element, part.top, part.bottom);
     read_text(part.label, element, "label");
     read_text(part.customer, element, "customer");
-    part.grain = read_grain(element, 0, taken);
-    part.allow_rotation = read_byte(element, "allow_rotation", 255);
-    part.rotated = read_byte(element, "rotated", 0);
-    part.manually_rotated = read_byte(element, "manually_rotated", 0);
+    part.grain = read_result_byte(element, "grain", 0, byte_text_value, taken);
+    part.allow_rotation = read_result_byte(element, "allow_rotation", 255, flag_or_none_text_value, taken);
+    part.rotated = read_result_byte(element, "rotated", 0, flag_text_value, taken);
+    part.manually_rotated = read_result_byte(element, "manually_rotated", 0, flag_text_value, taken);
     if (const pugi::xml_node band = element.child("edge_band"))
         read_edge_band_xml(part.edge_band, band);
     if (const pugi::xml_node grinding = element.child("grinding"))

@@ -171,8 +171,9 @@ bool write_rectangular_sheet_xml(const t_rectangular_sheet_result& sheet, pugi::
 // Reads into a freshly constructed sheet. The board comes from the "board" child, else from
 // a "sheet" child, else from the element itself. The lists are the "piece", "cut" and
 // "waste" children of "pieces", "cuts" and "wastes" (the "num_*" keys are not read).
-// A grain of the board or of a piece that names no byte goes to `taken` (when given; group
-// "results", row 0 for the caller to number the sheet), see read_board_stock_xml.
+// A grain of the board or of a piece that names no byte, and a flag of a piece that is none,
+// go to `taken` (when given; group "results", row 0 for the caller to number the sheet), see
+// read_board_stock_xml and read_placed_part_xml.
 // Returns true.
 bool read_rectangular_sheet_xml(t_rectangular_sheet_result& sheet, const pugi::xml_node& element,
                                 std::vector<t_clamped_value>* taken = nullptr);
@@ -206,6 +207,11 @@ bool read_waste_xml(t_waste_record& waste, const pugi::xml_node& element);
 // "manually_rotated", "edge_band" and "grinding". Missing keys: "allow_rotation" 255,
 // "color" 16777215, "row_index" -1, the other bytes 0; a missing "grain" is 0, so the grain
 // of a part row does not come back through the file; one that names no byte, as the board's.
+// "allow_rotation" is 0, 1 or not stated (255, "-1" as written), "rotated" and
+// "manually_rotated" 0 or 1, each in any form of a whole number (flag_or_none_text_value,
+// flag_text_value: project/xml_values.h); an empty text or any other ("2", "256", "300",
+// "abc", which earlier releases wrapped to a byte or read as 0) is the key's missing value,
+// which goes to `taken` when given (its default taken).
 bool write_placed_part_xml(const t_placed_part& part, pugi::xml_node element);
 bool read_placed_part_xml(t_placed_part& part, const pugi::xml_node& element,
                           std::vector<t_clamped_value>* taken = nullptr);

@@ -46,9 +46,8 @@ uint8_t read_flag(const pugi::xml_node& row, const char* key, uint8_t missing, u
         return missing;
     if (text[0] == '\0')
         return empty;
-    const std::optional<int64_t> value = whole_number_value(text);
-    if (value && (*value == 0 || *value == 1))
-        return static_cast<uint8_t>(*value);
+    if (const std::optional<uint8_t> value = flag_text_value(text))
+        return *value;
     taken.at_default(key, text, missing);
     return missing;
 }
@@ -67,18 +66,6 @@ uint8_t grain_value(const char* text, t_taken_values& taken)
         return *value;
     taken.at_default("grain", text, -1);
     return 255;
-}
-
-// A stated "allow_rotation", not empty: 0 or 1 as a flag is, or "not stated" (255, "-1" as the
-// byte is written signed); empty for any other text, which the row then reads as if the key
-// were missing (earlier releases kept the byte its first digits named, so "256" was 0, "258" 2,
-// which allowed turning, "1e3" 1 and "true" 0).
-std::optional<uint8_t> stated_rotation(const char* text)
-{
-    const std::optional<uint8_t> value = byte_text_value(text);
-    if (value && (*value == 0 || *value == 1 || *value == 255))
-        return value;
-    return std::nullopt;
 }
 
 int32_t stock_quantity_taken(int64_t written)
@@ -374,7 +361,9 @@ bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element, std::vect
     row.quantity = read_quantity(element, part_quantity_taken, taken_values);
 
     // A stated grain means "rotation not stated"; only without it is "allow_rotation" read.
-    // A rotation text that states none is read as if missing (stated_rotation), and said so.
+    // A stated "allow_rotation" is 0, 1 or "not stated" (flag_or_none_text_value); any other text
+    // is read as if the key were missing, and said so (earlier releases kept the byte its first
+    // digits named, so "256" was 0, "258" 2, which allowed turning, "1e3" 1 and "true" 0).
     bool rotation_stated = true;
     const char* unread_rotation = nullptr;
     if (const char* grain = xml_key_text(element, "grain")) {
@@ -384,7 +373,7 @@ bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element, std::vect
         row.grain = 255;
         const char* rotation = xml_key_text(element, "allow_rotation");
         const std::optional<uint8_t> stated =
-            rotation == nullptr || rotation[0] == '\0' ? std::optional<uint8_t>(1) : stated_rotation(rotation);
+            rotation == nullptr || rotation[0] == '\0' ? std::optional<uint8_t>(1) : flag_or_none_text_value(rotation);
         if (rotation != nullptr && stated)
             row.allow_rotation = *stated;
         else

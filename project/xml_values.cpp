@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "project/value_checks.h"
+
 const char* xml_text(const pugi::xml_node& element)
 {
     return element.child_value();  // "" for a null node or one without text
@@ -57,17 +59,28 @@ std::string format_signed_byte(uint8_t value)
     return format_int(static_cast<int8_t>(value));
 }
 
-uint8_t byte_from_integer_text(const char* text)
-{
-    return static_cast<uint8_t>(static_cast<uint32_t>(integer_prefix(text)));
-}
-
 std::optional<uint8_t> byte_text_value(const char* text)
 {
     const std::optional<int64_t> value = whole_number_value(text);
     if (!value || *value < -128 || *value > 255)
         return std::nullopt;
     return static_cast<uint8_t>(static_cast<int32_t>(*value) & 0xFF);
+}
+
+std::optional<uint8_t> flag_text_value(const char* text)
+{
+    const std::optional<uint8_t> value = byte_text_value(text);
+    if (value && (*value == 0 || *value == 1))
+        return value;
+    return std::nullopt;
+}
+
+std::optional<uint8_t> flag_or_none_text_value(const char* text)
+{
+    const std::optional<uint8_t> value = byte_text_value(text);
+    if (value && (*value == 0 || *value == 1 || *value == 255))
+        return value;
+    return std::nullopt;
 }
 
 int32_t read_int(const pugi::xml_node& parent, const char* key, int32_t missing)
@@ -88,12 +101,17 @@ t_mixed_number read_mixed(const pugi::xml_node& parent, const char* key)
     return text ? mixed_number_value(text) : t_mixed_number{};
 }
 
-uint8_t read_byte(const pugi::xml_node& parent, const char* key, uint8_t missing)
+uint8_t read_result_byte(const pugi::xml_node& parent, const char* key, uint8_t missing,
+                         std::optional<uint8_t> (*value_of)(const char*), std::vector<t_clamped_value>* taken)
 {
     const char* text = xml_key_text(parent, key);
     if (text == nullptr || *text == '\0')
         return missing;
-    return byte_from_integer_text(text);
+    if (const std::optional<uint8_t> value = value_of(text))
+        return *value;
+    if (taken != nullptr)
+        taken->push_back({"results", key, text, static_cast<int8_t>(missing), true, 0, {}});
+    return missing;
 }
 
 void read_text(t_wide_string& field, const pugi::xml_node& parent, const char* key)

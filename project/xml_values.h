@@ -10,12 +10,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "core/mixed_number.h"
 #include "core/wide_string.h"
 #include "core/xml_values.h"
+
+struct t_clamped_value;
 
 // The text of `element`: its first text or character-data child, "" when it has none (also
 // for a null node). Never null.
@@ -46,14 +49,18 @@ std::string format_int(int value);          // "%d"
 std::string format_long(long value);        // "%ld"
 std::string format_double(double value);    // "%lf": six decimals
 // One-byte fields that hold 255 for "not stated" are written as signed bytes ("-1"); the
-// readers take the whole integer back so "-1" returns as 255.
+// readers take the whole number back so "-1" returns as 255.
 std::string format_signed_byte(uint8_t value);
-// A one-byte field read back as a whole integer: "-1" -> 255, "2" -> 2.
-uint8_t byte_from_integer_text(const char* text);
 // The byte a whole number from -128 to 255 names (whole_number_value, so "1.0" is 1), as the
 // writers write one-byte fields signed ("-1" is 255); empty for any other text ("300", "-129",
-// "a", "1.5"), which byte_from_integer_text would wrap or read by its first digits.
+// "a", "1.5"), which earlier releases wrapped to a byte ("300" 44) or read by its first digits.
 std::optional<uint8_t> byte_text_value(const char* text);
+// A flag: 0 or 1, in any form of a whole number ("1.0", "+1", "1e0"); empty for any other text
+// ("2", "256", "-1", "true").
+std::optional<uint8_t> flag_text_value(const char* text);
+// A flag that may also be "not stated": 0, 1 or 255 ("-1" as the writers write it); empty for
+// any other text ("2", "256", "300").
+std::optional<uint8_t> flag_or_none_text_value(const char* text);
 
 // ---- readers of one key: the first child named `key` ----
 
@@ -63,8 +70,12 @@ int32_t read_int(const pugi::xml_node& parent, const char* key, int32_t missing)
 double read_double(const pugi::xml_node& parent, const char* key, double missing = 0.0);
 // Its mixed-number value; 0 when there is no such child.
 t_mixed_number read_mixed(const pugi::xml_node& parent, const char* key);
-// One-byte values are written as signed integers; reading the whole integer brings 255 back
-// from "-1". A missing or empty text gives `missing`.
-uint8_t read_byte(const pugi::xml_node& parent, const char* key, uint8_t missing);
+// A one-byte value of a result (a grain, a flag): the byte `value_of` reads from its text
+// (byte_text_value, flag_text_value, flag_or_none_text_value); `missing` when there is no such
+// child or its text is empty, and for a text `value_of` reads none from, which then goes to
+// `taken` when given (group "results", its missing value as the writer writes it, row 0 for
+// the caller to number the sheet).
+uint8_t read_result_byte(const pugi::xml_node& parent, const char* key, uint8_t missing,
+                         std::optional<uint8_t> (*value_of)(const char*), std::vector<t_clamped_value>* taken);
 // Its UTF-8 text into `field`; a missing child leaves `field` as it was.
 void read_text(t_wide_string& field, const pugi::xml_node& parent, const char* key);

@@ -10,9 +10,12 @@
 
 #include <pugixml.hpp>
 
+#include "project/nested_sheet.h"
+#include "project/project_file.h"
 #include "project/technical_parameters.h"
 #include "project_test_support.h"
 #include "tests/project/xml_test_support.h"
+#include "ui_texts/language.h"
 
 namespace {
 
@@ -359,6 +362,140 @@ INSTANTIATE_TEST_SUITE_P(
                       t_result_grain_case{"a_fraction", "1.5", 255, 0, true},
                       t_result_grain_case{"not_a_number", "nan", 255, 0, true},
                       t_result_grain_case{"beyond_32_bits", "2147483648", 255, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The flags of a result's pieces: a rectangular piece's allow_rotation (0, 1 or not stated, -1
+// as written or 255), rotated and manually_rotated (0 or 1), a true-shape piece's mirrored (0 or
+// 1, and 255 as the writer has always written it back), each in any form of a whole number. Any
+// other text is the key's missing value (allow_rotation not stated, the others 0), named with
+// its sheet; earlier releases wrapped it to a byte ("300" 44, "256" 0, "2" turned the piece) or
+// read "abc" as 0 without a word. Saved, the project opens again as taken, without a word.
+struct t_result_flag_case {
+    const char* name;
+    const char* key;
+    const char* text;
+    int value;
+    const char* message;  // the window's line; "" when the text is read as written
+};
+
+void PrintTo(const t_result_flag_case& c, std::ostream* out) { *out << c.name; }
+
+class result_flag_text : public ::testing::TestWithParam<t_result_flag_case> {};
+
+// The key of the piece on the second sheet of a project of results alone.
+std::string result_project(const std::string& key, const std::string& text)
+{
+    const std::string piece = "<pieces><piece><length>10</length><width>5</width><" + key + ">" + text + "</" +
+                              key + "></piece></pieces>";
+    if (key == "mirrored")
+        return "<?xml version=\"1.0\"?>\n<data><results><true_shape><sheet_true_shape/><sheet_true_shape>" + piece +
+               "</sheet_true_shape></true_shape></results></data>\n";
+    return "<?xml version=\"1.0\"?>\n<data><results><rectangular><sheet/><sheet><board><length>100</length>"
+           "<width>50</width></board>" + piece + "</sheet></rectangular></results></data>\n";
+}
+
+struct t_opened_results {
+    t_rectangular_sheet_list rectangular;
+    t_nested_sheet_list true_shape;
+    std::vector<std::string> lines;  // clamped_value_line of each value taken otherwise
+
+    int32_t open(const std::string& path)
+    {
+        t_parts_list parts;
+        t_stock_list stock;
+        t_technical_parameters parameters;
+        t_bar_result_list linear;
+        t_project_read_result detail;
+        const int32_t read = load_project(path, parts, true, stock, true, parameters, true, rectangular, true, linear,
+                                          true_shape, true, nullptr, false, &detail);
+        for (const t_clamped_value& taken : detail.clamped)
+            lines.push_back(clamped_value_line(taken));
+        return read;
+    }
+
+    int flag(const std::string& key) const
+    {
+        if (key == "mirrored")
+            return true_shape.size() == 2 && true_shape[1].pieces.size() == 1 ? true_shape[1].pieces[0].mirrored : -2;
+        if (rectangular.size() != 2 || rectangular[1].pieces.size() != 1)
+            return -2;
+        const t_placed_part& part = rectangular[1].pieces[0];
+        return key == "allow_rotation" ? part.allow_rotation : key == "rotated" ? part.rotated : part.manually_rotated;
+    }
+};
+
+TEST_P(result_flag_text, is_a_flag_or_its_missing_value_named)
+{
+    set_language("English");
+    const t_result_flag_case& c = GetParam();
+    const t_temp_dir dir;
+    write_file(dir.file("opened.xml"), result_project(c.key, c.text));
+    t_opened_results opened;
+    ASSERT_EQ(opened.open(dir.file("opened.xml")), 1);
+    EXPECT_EQ(opened.flag(c.key), c.value);
+    EXPECT_EQ(opened.lines, c.message[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+
+    t_parts_list parts;
+    t_stock_list stock;
+    ASSERT_TRUE(save_project(dir.file("saved.xml"), parts, false, stock, false, t_technical_parameters{}, false,
+                             &opened.rectangular, nullptr, &opened.true_shape, true, nullptr, nullptr));
+    t_opened_results again;
+    ASSERT_EQ(again.open(dir.file("saved.xml")), 1);
+    // manually_rotated is the sheet view's flag while a part is dragged: it is not written.
+    EXPECT_EQ(again.flag(c.key), std::string(c.key) == "manually_rotated" ? 0 : c.value);
+    EXPECT_TRUE(again.lines.empty()) << again.lines.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, result_flag_text,
+    ::testing::Values(
+        t_result_flag_case{"rotation_allowed", "allow_rotation", "1", 1, ""},
+        t_result_flag_case{"rotation_refused", "allow_rotation", "0", 0, ""},
+        t_result_flag_case{"rotation_not_stated_as_written", "allow_rotation", "-1", 255, ""},
+        t_result_flag_case{"rotation_not_stated_as_a_byte", "allow_rotation", "255", 255, ""},
+        t_result_flag_case{"rotation_empty", "allow_rotation", "", 255, ""},
+        t_result_flag_case{"rotation_with_decimals", "allow_rotation", "1.0", 1, ""},
+        t_result_flag_case{"rotation_with_a_sign", "allow_rotation", "+1", 1, ""},
+        t_result_flag_case{"rotation_by_an_exponent", "allow_rotation", "1e0", 1, ""},
+        t_result_flag_case{"rotation_beyond_a_byte", "allow_rotation", "300", 255,
+                           "Invalid number: Results| Sheet 2| allow_rotation: 300; The default value is used"},
+        t_result_flag_case{"rotation_a_byte_past_none", "allow_rotation", "256", 255,
+                           "Invalid number: Results| Sheet 2| allow_rotation: 256; The default value is used"},
+        t_result_flag_case{"rotation_two", "allow_rotation", "2", 255,
+                           "Invalid number: Results| Sheet 2| allow_rotation: 2; The default value is used"},
+        t_result_flag_case{"rotation_letters", "allow_rotation", "abc", 255,
+                           "Invalid number: Results| Sheet 2| allow_rotation: abc; The default value is used"},
+        t_result_flag_case{"turned", "rotated", "1", 1, ""},
+        t_result_flag_case{"not_turned", "rotated", "0", 0, ""},
+        t_result_flag_case{"turned_with_decimals", "rotated", "1.0", 1, ""},
+        t_result_flag_case{"turned_with_a_sign", "rotated", "+1", 1, ""},
+        t_result_flag_case{"turned_by_an_exponent", "rotated", "1e0", 1, ""},
+        t_result_flag_case{"turned_beyond_a_byte", "rotated", "300", 0,
+                           "Invalid number: Results| Sheet 2| rotated: 300; The default value is used"},
+        t_result_flag_case{"turned_a_byte_past_none", "rotated", "256", 0,
+                           "Invalid number: Results| Sheet 2| rotated: 256; The default value is used"},
+        t_result_flag_case{"turned_minus_one", "rotated", "-1", 0,
+                           "Invalid number: Results| Sheet 2| rotated: -1; The default value is used"},
+        t_result_flag_case{"turned_letters", "rotated", "abc", 0,
+                           "Invalid number: Results| Sheet 2| rotated: abc; The default value is used"},
+        t_result_flag_case{"dragged_turned", "manually_rotated", "1", 1, ""},
+        t_result_flag_case{"dragged_turned_by_an_exponent", "manually_rotated", "1e0", 1, ""},
+        t_result_flag_case{"dragged_beyond_a_byte", "manually_rotated", "300", 0,
+                           "Invalid number: Results| Sheet 2| manually_rotated: 300; The default value is used"},
+        t_result_flag_case{"mirrored", "mirrored", "1", 1, ""},
+        t_result_flag_case{"not_mirrored", "mirrored", "0", 0, ""},
+        t_result_flag_case{"mirror_byte_as_written", "mirrored", "-1", 255, ""},
+        t_result_flag_case{"mirrored_with_decimals", "mirrored", "1.0", 1, ""},
+        t_result_flag_case{"mirrored_with_a_sign", "mirrored", "+1", 1, ""},
+        t_result_flag_case{"mirrored_by_an_exponent", "mirrored", "1e0", 1, ""},
+        t_result_flag_case{"mirrored_beyond_a_byte", "mirrored", "300", 0,
+                           "Invalid number: Results| Sheet 2| mirrored: 300; The default value is used"},
+        t_result_flag_case{"mirrored_a_byte_past_none", "mirrored", "256", 0,
+                           "Invalid number: Results| Sheet 2| mirrored: 256; The default value is used"},
+        t_result_flag_case{"mirrored_two", "mirrored", "2", 0,
+                           "Invalid number: Results| Sheet 2| mirrored: 2; The default value is used"},
+        t_result_flag_case{"mirrored_letters", "mirrored", "abc", 0,
+                           "Invalid number: Results| Sheet 2| mirrored: abc; The default value is used"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(rectangular_sheet_xml, missing_keys_take_their_fixed_values)
