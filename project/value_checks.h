@@ -62,7 +62,7 @@ struct t_clamped_value {
     int32_t taken = 0;  // the value read, as the writer writes it (a grain of none: -1)
     bool default_taken = false;  // the default was taken (a choice), not the nearest bound (a level)
     int32_t row = 0;    // of a row's value, 1 for the section's first "row"; of a result's, its "sheet"; 0 for the parameters
-    std::string taken_text;  // the value read when it is no whole number ("0.01"), as the writer writes it; else empty
+    std::string taken_text = {};  // the value read when it is no whole number ("0.01"), as the writer writes it; else empty
 };
 // The value read, as the writer writes it: taken_text, else `taken` ("0.01", "200", "-1").
 std::string clamped_taken_text(const t_clamped_value& clamped);
