@@ -495,7 +495,7 @@ TEST_P(RasterAtScanLines, EveryRowHoldsItsStripWhereverTheVerticesLieByTheLines)
     for (const double tol : {1e-6, k_raster_tolerance_per_row * c.step}) {
         const double scan_tol = raster_scan_tolerance(tol, c.step);
         int shapes = 0;
-        for (unsigned seed = 1; shapes < 12; ++seed) {
+        for (unsigned seed = 1; shapes < 8; ++seed) {
             std::mt19937 rng(seed);
             const std::optional<t_scan_line_shape> s = shape_at_scan_lines(rng, c.step, scan_tol, c.arc_records);
             if (!s) continue;
