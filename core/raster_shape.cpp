@@ -171,11 +171,14 @@ namespace {
 // there, the answers round apart: 4 + 1e-6 is 4.000001 itself while 4.000001 - 4 exceeds 1e-6,
 // so a vertex of a file's six decimals would lie neither on the line nor across it, and the
 // chain behind it would be lost from its row.
-enum class t_line_side { below, on, above };
+// A test that needs one half of the answer reads it from lies_above or lies_below.
+enum class t_line_side : int8_t { below = -1, on = 0, above = 1 };
+
+bool lies_above(double y, double line, double tol) { return y - line > tol; }
+bool lies_below(double y, double line, double tol) { return y - line < -tol; }
 
 t_line_side side_of_line(double y, double line, double tol) {
-    const double d = y - line;
-    return d > tol ? t_line_side::above : d < -tol ? t_line_side::below : t_line_side::on;
+    return static_cast<t_line_side>(int{lies_above(y, line, tol)} - int{lies_below(y, line, tol)});
 }
 
 // Where one contour meets one scan line, with the x extent of the outline's chain on either
@@ -470,18 +473,17 @@ void t_band_scanner::walk_chain(size_t crossing, size_t ahead, size_t behind) {
     double& min_x = up ? c.up_min_x : c.down_min_x;
     double& max_x = up ? c.up_max_x : c.down_max_x;
     uint8_t& state = up ? c.up_state : c.down_state;
-    // Into the band is above the scan line for the upper band and below it for the lower one: a
-    // vertex lies inside the band when it lies that way off the scan line and back the other
-    // way off the far line.
-    constexpr t_line_side into = up ? t_line_side::above : t_line_side::below;
-    constexpr t_line_side back = up ? t_line_side::below : t_line_side::above;
     for (size_t guard = 0; guard <= n_; ++guard) {
         // The edge in contour order, a -> b, whichever way the walk runs.
         const size_t a = forward ? behind : ahead;
         const size_t b = forward ? ahead : behind;
         const double y = pts[ahead].y;
-        const t_line_side from_far_line = side_of_line(y, far_line<side>(), tol_);
-        if (side_of(y) == into && from_far_line == back) {
+        // Inside the band: off the scan line into the band and short of the far line (above the
+        // scan line and below the next one for the upper band, the other way for the lower).
+        const bool short_of_far_line =
+            up ? lies_below(y, far_line<side>(), tol_) : lies_above(y, far_line<side>(), tol_);
+        const bool into_band = up ? lies_above(y, y_mid_, tol_) : lies_below(y, y_mid_, tol_);
+        if (into_band && short_of_far_line) {
             widen(min_x, max_x, pts[ahead].x);
             widen_by_bulge(min_x, max_x, a, b, band_lo<side>(), band_hi<side>());
             state = 2;
@@ -489,7 +491,7 @@ void t_band_scanner::walk_chain(size_t crossing, size_t ahead, size_t behind) {
             ahead = forward ? next(ahead) : prev(ahead);
             continue;
         }
-        if (from_far_line != back) {  // on the far line or beyond it
+        if (!short_of_far_line) {  // on the far line or beyond it
             widen(min_x, max_x, x_at(a, b, far_line<side>()));
             widen_by_bulge(min_x, max_x, a, b, band_lo<side>(), band_hi<side>());
             state = 1;

@@ -6,7 +6,9 @@
 // The shapes are one or two rows high, with their left and right extremes between the scan
 // lines, and two low points on one scan line whose outline between them (straight or arced)
 // stays within the extent of the outline around them: the scan line meets the outline twice at
-// each low point, and the row must reach as far as the widest of those chains.
+// each low point, and the row must reach as far as the widest of those chains. Further down,
+// outlines whose vertices lie on the scan lines, a hair off them or one tolerance off them
+// (random ones at rows of 0.16 to 1000, a house whose eaves lie so), and a tolerance of 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
