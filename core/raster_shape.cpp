@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/arc_geometry.h"
 #include "core/polygon_operations.h"
@@ -163,6 +164,23 @@ void t_raster_shape::mirror_from_y(const t_raster_shape& other) {
 
 namespace {
 
+// Where a height lies against a line at the scan's tolerance: on it when the two lie within
+// the tolerance of each other, else above or below it. Every decision of the scan about a
+// vertex and a line (on the line, across it, inside a half band, at its far edge) reads this
+// one answer of d = y - line. Asked two ways, as y > line + tol here and |y - line| <= tol
+// there, the answers round apart: 4 + 1e-6 is 4.000001 itself while 4.000001 - 4 exceeds 1e-6,
+// so a vertex of a file's six decimals would lie neither on the line nor across it, and the
+// chain behind it would be lost from its row.
+// A test that needs one half of the answer reads it from lies_above or lies_below.
+enum class t_line_side : int8_t { below = -1, on = 0, above = 1 };
+
+bool lies_above(double y, double line, double tol) { return y - line > tol; }
+bool lies_below(double y, double line, double tol) { return y - line < -tol; }
+
+t_line_side side_of_line(double y, double line, double tol) {
+    return static_cast<t_line_side>(int{lies_above(y, line, tol)} - int{lies_below(y, line, tol)});
+}
+
 // Where one contour meets one scan line, with the x extent of the outline's chain on either
 // side of the line within one row step. A state is 0 when no chain leaves the crossing on
 // that side, 1 when the chain leaves the half band through its far edge and 2 when it stays
@@ -222,8 +240,8 @@ void append_monotone_pieces(const t_arc& arc, bool whole_turn, std::vector<t_poi
     const double r = std::fabs(arc.radius);
     const t_point top{arc.centre.x, arc.centre.y + r};
     const t_point bottom{arc.centre.x, arc.centre.y - r};
-    const bool top_inside = top.y > std::max(arc.start.y, arc.end.y) + tol;
-    const bool bottom_inside = bottom.y < std::min(arc.start.y, arc.end.y) - tol;
+    const bool top_inside = side_of_line(top.y, std::max(arc.start.y, arc.end.y), tol) == t_line_side::above;
+    const bool bottom_inside = side_of_line(bottom.y, std::min(arc.start.y, arc.end.y), tol) == t_line_side::below;
     const bool ends_meet = std::hypot(arc.end.x - arc.start.x, arc.end.y - arc.start.y) <= tol;
     if (r <= tol || (!top_inside && !bottom_inside) || (ends_meet && !whole_turn)) {
         edges.push_back(arc);
@@ -425,6 +443,8 @@ private:
     template <t_band_side side>
     double far_line() const { return side == t_band_side::up ? y_hi_ : y_lo_; }
 
+    t_line_side side_of(double y) const { return side_of_line(y, y_mid_, tol_); }
+
     // Follows the outline from a crossing into one half band (see the definition). `ahead` is
     // the first vertex the walk looks at, `behind` the vertex it leaves from; the edge between
     // them meets the scan line.
@@ -458,7 +478,12 @@ void t_band_scanner::walk_chain(size_t crossing, size_t ahead, size_t behind) {
         const size_t a = forward ? behind : ahead;
         const size_t b = forward ? ahead : behind;
         const double y = pts[ahead].y;
-        if (y > band_lo<side>() + tol_ && y < band_hi<side>() - tol_) {
+        // Inside the band: off the scan line into the band and short of the far line (above the
+        // scan line and below the next one for the upper band, the other way for the lower).
+        const bool short_of_far_line =
+            up ? lies_below(y, far_line<side>(), tol_) : lies_above(y, far_line<side>(), tol_);
+        const bool into_band = up ? lies_above(y, y_mid_, tol_) : lies_below(y, y_mid_, tol_);
+        if (into_band && short_of_far_line) {
             widen(min_x, max_x, pts[ahead].x);
             widen_by_bulge(min_x, max_x, a, b, band_lo<side>(), band_hi<side>());
             state = 2;
@@ -466,7 +491,7 @@ void t_band_scanner::walk_chain(size_t crossing, size_t ahead, size_t behind) {
             ahead = forward ? next(ahead) : prev(ahead);
             continue;
         }
-        if (up ? y >= far_line<side>() - tol_ : y <= far_line<side>() + tol_) {
+        if (!short_of_far_line) {  // on the far line or beyond it
             widen(min_x, max_x, x_at(a, b, far_line<side>()));
             widen_by_bulge(min_x, max_x, a, b, band_lo<side>(), band_hi<side>());
             state = 1;
@@ -488,25 +513,27 @@ void t_band_scanner::scan_polygon_band(t_scan_contour& contour, size_t i) {
     const std::vector<t_point>& pts = contour.points;
     const size_t before = table_.size();
     const size_t p = prev(i);
-    const double yi = pts[i].y;
-    const double yp = pts[p].y;
     // A vertex within the tolerance of the line counts as on it, and every test below asks
-    // that same question of the line: an edge that reaches the line rising less than the
-    // tolerance still arrives there (passed over as level, the run of vertices on the line it
-    // leads to would be left out, and with it the chain behind the run), and a run of vertices
-    // on the line ends where one leaves the line, not where one parts from the run's first.
-    if (std::fabs(yp - y_mid_) <= tol_) return;  // handled at the edge arriving at p
-    if (std::fabs(yi - y_mid_) <= tol_) {
+    // that same question of the line (side_of): an edge that reaches the line rising less than
+    // the tolerance still arrives there (passed over as level, the run of vertices on the line
+    // it leads to would be left out, and with it the chain behind the run), a run of vertices
+    // on the line ends where one leaves the line, not where one parts from the run's first,
+    // and a vertex off the line lies above or below it, so an edge from it either meets the
+    // line or stays on its side.
+    const t_line_side sp = side_of(pts[p].y);
+    if (sp == t_line_side::on) return;  // handled at the edge arriving at p
+    const t_line_side si = side_of(pts[i].y);
+    if (si == t_line_side::on) {
         // The outline reaches the line at vertex i and may run along it to vertex k.
         size_t k = i;
         for (size_t guard = 0; guard < n_; ++guard) {
             const size_t after = next(k);
-            if (after == i || std::fabs(pts[after].y - y_mid_) > tol_) break;
+            if (after == i || side_of(pts[after].y) != t_line_side::on) break;
             k = after;
         }
         const size_t j = next(k);
-        const bool from_above = yp > y_mid_;
-        const bool goes_up = pts[j].y > y_mid_;
+        const bool from_above = sp == t_line_side::above;
+        const bool goes_up = side_of(pts[j].y) == t_line_side::above;
         const double xi = pts[i].x;
         const double xk = pts[k].x;
         if (from_above && goes_up) {  // a low point on the line
@@ -530,19 +557,15 @@ void t_band_scanner::scan_polygon_band(t_scan_contour& contour, size_t i) {
             const size_t b = new_crossing(xk);
             walk_chain<t_band_side::down, t_walk_direction::forward>(b, j, k);
         }
-    } else {
-        const bool up = yi > yp;
-        if ((up && yp < y_mid_ - tol_ && yi > y_mid_ + tol_) ||
-            (!up && yi < y_mid_ - tol_ && yp > y_mid_ + tol_)) {
-            // The edge crosses the line between its ends.
-            const size_t c = new_crossing(x_at(p, i, y_mid_));
-            if (up) {
-                walk_chain<t_band_side::up, t_walk_direction::forward>(c, i, p);
-                walk_chain<t_band_side::down, t_walk_direction::backward>(c, p, i);
-            } else {
-                walk_chain<t_band_side::down, t_walk_direction::forward>(c, i, p);
-                walk_chain<t_band_side::up, t_walk_direction::backward>(c, p, i);
-            }
+    } else if (si != sp) {
+        // The edge crosses the line between its ends.
+        const size_t c = new_crossing(x_at(p, i, y_mid_));
+        if (si == t_line_side::above) {
+            walk_chain<t_band_side::up, t_walk_direction::forward>(c, i, p);
+            walk_chain<t_band_side::down, t_walk_direction::backward>(c, p, i);
+        } else {
+            walk_chain<t_band_side::down, t_walk_direction::forward>(c, i, p);
+            walk_chain<t_band_side::up, t_walk_direction::backward>(c, p, i);
         }
     }
     if (table_.size() != before) contour.met_a_line = true;
@@ -744,12 +767,22 @@ void add_folded_edges(t_raster_shape& raster, const t_polygon& polygon, double m
     const size_t n = polygon.vertices.size();
     const int32_t row_count = raster.row_count();
     if (n < 2 || row_count == 0) return;
+    const auto line = [&](int32_t i) { return min_y + i * row_step; };
+    // The rows whose strips reach a height: a strip takes what lies on its scan lines as the
+    // scan sees it there (side_of_line), so a height on a line belongs to the rows on both sides.
+    const auto row_near = [&](double y) {
+        const double v = std::floor((y - min_y) / row_step);
+        return static_cast<int32_t>(std::clamp(v, -1.0, static_cast<double>(row_count)));
+    };
     const auto add_edge = [&](const t_vertex& a, const t_vertex& b) {
         const double lo_y = std::min(a.y, b.y), hi_y = std::max(a.y, b.y);
-        const double first = std::ceil((lo_y - min_y) / row_step - tol) - 1.0;
-        const double last = std::floor((hi_y - min_y) / row_step + tol);
-        const int32_t r0 = static_cast<int32_t>(std::clamp(first, 0.0, row_count - 1.0));
-        const int32_t r1 = static_cast<int32_t>(std::clamp(last, 0.0, row_count - 1.0));
+        int32_t first = row_near(lo_y), last = row_near(hi_y);
+        while (first > 0 && side_of_line(lo_y, line(first), tol) != t_line_side::above) --first;
+        while (first < row_count && side_of_line(lo_y, line(first + 1), tol) == t_line_side::above) ++first;
+        while (last + 1 < row_count && side_of_line(hi_y, line(last + 1), tol) != t_line_side::below) ++last;
+        while (last > 0 && side_of_line(hi_y, line(last), tol) == t_line_side::below) --last;
+        const int32_t r0 = std::clamp(first, 0, row_count - 1);
+        const int32_t r1 = std::clamp(last, 0, row_count - 1);
         t_raster_row piece;
         for (int32_t r = r0; r <= r1; ++r) {
             double x0 = a.x, x1 = b.x;
@@ -782,9 +815,12 @@ void add_folded_edges(t_raster_shape& raster, const t_polygon& polygon, double m
 
 }  // namespace
 
-double raster_scan_tolerance(double tol, double row_step) {
+double raster_scan_tolerance(double tol, double row_step, double magnitude) {
     const double finest = k_raster_tolerance_per_row * row_step;
-    return tol >= 0.0 && tol < finest ? tol : finest;
+    const double taken = tol >= 0.0 && tol < finest ? tol : finest;
+    const double rounding = k_raster_tolerance_ulps * std::numeric_limits<double>::epsilon() *
+                            std::max(std::fabs(row_step), std::fabs(magnitude));
+    return taken > rounding ? taken : rounding;
 }
 
 bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_circle* circle,
@@ -810,15 +846,17 @@ bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_c
         return false;
     }
 
-    tol = raster_scan_tolerance(tol, row_step);
+    // The heights the scan compares reach from the box's bottom to the scan line above its top.
+    const double top = min_y + shape_height;
+    tol = raster_scan_tolerance(tol, row_step, std::max(std::fabs(min_y), std::fabs(top)) + row_step);
     raster.width = clamp_column(std::trunc(column_scale * shape_width));
     const double f = shape_height / row_step;
     if (!(f <= static_cast<double>(k_raster_row_limit))) return false;
     const double whole = std::trunc(f);
-    // What rises above the last whole row by more than the tolerance (a height, not a fraction
-    // of a row) gets a row of its own.
-    const int32_t row_count =
-        static_cast<int32_t>(whole) + (std::fabs(f - whole) * row_step > tol ? 1 : 0);
+    // What rises above the last whole row's scan line, as the scan sees it there, gets a row of
+    // its own.
+    const int32_t row_count = static_cast<int32_t>(whole) +
+                              (side_of_line(top, min_y + whole * row_step, tol) == t_line_side::above ? 1 : 0);
     if (row_count < 0) return false;
 
     // Vertex cells: rows from y directly (the caller's shapes start at y = 0).

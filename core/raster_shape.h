@@ -136,9 +136,19 @@ inline constexpr int32_t k_raster_row_limit = 100000000;
 // precision at its default row height, and lies far above the rounding of any coordinate.
 inline constexpr double k_raster_tolerance_per_row = 1e-6;
 
+// Nor does the scan go below this many units in the last place of the heights it compares:
+// the lowest point of an arc is worked out twice (the box's bottom from the arc's radius, the
+// split contour's from its start's distance to the centre) and the two may differ by a unit in
+// the last place; at a tolerance of 0 such a bottom lies above the scan line through the box's
+// bottom, meets no line, and a row of the shape comes out empty.
+inline constexpr double k_raster_tolerance_ulps = 8.0;
+
 // The tolerance the scan works with: tol, bounded by k_raster_tolerance_per_row rows (a
-// negative or NaN tol is taken at that bound).
-double raster_scan_tolerance(double tol, double row_step);
+// negative or NaN tol is taken at that bound), and at least k_raster_tolerance_ulps units in
+// the last place of the larger of the row step and `magnitude`, the largest |y| of the shape
+// and its scan lines (the floor wins should it lie above the bound: no tolerance finer than
+// the rounding of the heights themselves decides anything).
+double raster_scan_tolerance(double tol, double row_step, double magnitude = 0.0);
 
 // Replaces the raster by the raster of one shape with its holes. The shape is *circle when
 // is_circle is 1, else *polygon (the other pointer may be null); its bounding box fields must

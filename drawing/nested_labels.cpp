@@ -10,7 +10,8 @@
 
 namespace {
 
-// Rows closer than this to a vertex count as passing through it.
+// Rows closer than this to a vertex count as passing through it; the scan takes it only up to a
+// millionth of a row, here half a line (raster_scan_tolerance).
 constexpr double k_label_raster_tolerance = 0.0001;
 constexpr int32_t k_dark_luminance = 101;
 

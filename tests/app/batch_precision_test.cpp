@@ -12,7 +12,9 @@
 // slots and plates of a real drawing and a small letter at cutter 0, one or two raster rows
 // high (rows lost a chain of edges or came out empty, and pieces ran into each other); a
 // rectangle of arcs that cross near a corner and a written project of rings of arcs (gaps fell
-// short of the cutter's rule).
+// short of the cutter's rule); houses whose eaves lie one tolerance above a scan line, as a
+// file of six decimals keeps them (at the default precision their roofs fell out of their
+// row, and pieces were placed over them).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -40,6 +42,7 @@ const t_precision_project k_precision_projects[] = {
     {"small_outline", "app/small_outline.xml", 10},
     {"crossing_arcs_corner", "optimizer/crossing_arcs_corner.xml", 12},
     {"ring_arc_records", "app/ring_arc_records.xml", 10},
+    {"house_eaves_off_a_row", "app/house_eaves_off_a_row.xml", 70},
 };
 
 struct t_precision_value {

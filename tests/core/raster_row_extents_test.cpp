@@ -6,10 +6,16 @@
 // The shapes are one or two rows high, with their left and right extremes between the scan
 // lines, and two low points on one scan line whose outline between them (straight or arced)
 // stays within the extent of the outline around them: the scan line meets the outline twice at
-// each low point, and the row must reach as far as the widest of those chains.
+// each low point, and the row must reach as far as the widest of those chains. Further down,
+// outlines whose vertices lie on the scan lines, a hair off them or one tolerance off them
+// (random ones at rows of 0.16 to 1000, a house whose eaves lie so), and a tolerance of 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,10 +183,9 @@ bool covered(const t_raster_row& row, int32_t column) {
     return false;
 }
 
-// Every column whose x lies inside an extent (by more than `margin`) is in the row, and every
-// column in the row lies within `slack` of an extent (or is one of the `allowed` columns).
-void expect_row_matches(const t_raster_row& row, const std::vector<t_extent>& extents, double scale, double margin,
-                        double slack, const std::vector<int32_t>& allowed, const std::string& where) {
+// Every column whose x lies inside an extent (by more than `margin`) is in the row.
+void expect_row_covers(const t_raster_row& row, const std::vector<t_extent>& extents, double scale, double margin,
+                       const std::string& where) {
     for (const t_extent& e : extents) {
         const int32_t first = static_cast<int32_t>(std::ceil((e.min_x + margin) * scale));
         const int32_t last = static_cast<int32_t>(std::floor((e.max_x - margin) * scale));
@@ -191,6 +196,11 @@ void expect_row_matches(const t_raster_row& row, const std::vector<t_extent>& ex
             return;
         }
     }
+}
+
+// Every column in the row lies within `slack` of an extent (or is one of the `allowed` columns).
+void expect_row_within(const t_raster_row& row, const std::vector<t_extent>& extents, double scale, double slack,
+                       const std::vector<int32_t>& allowed, const std::string& where) {
     for (const t_raster_interval& i : row.intervals) {
         for (int32_t c = i.start; c <= i.end; ++c) {
             bool near = std::find(allowed.begin(), allowed.end(), c) != allowed.end();
@@ -201,6 +211,13 @@ void expect_row_matches(const t_raster_row& row, const std::vector<t_extent>& ex
             return;
         }
     }
+}
+
+// Both of the above: the row holds the extents and no more.
+void expect_row_matches(const t_raster_row& row, const std::vector<t_extent>& extents, double scale, double margin,
+                        double slack, const std::vector<int32_t>& allowed, const std::string& where) {
+    expect_row_covers(row, extents, scale, margin, where);
+    expect_row_within(row, extents, scale, slack, allowed, where);
 }
 
 class RasterRowExtents : public testing::TestWithParam<t_extent_case> {};
@@ -253,5 +270,378 @@ TEST_P(RasterRowExtents, EachRowHoldsTheShapeClippedToItsStrip) {
 
 INSTANTIATE_TEST_SUITE_P(rasterize_shape, RasterRowExtents, testing::ValuesIn(extent_cases()),
                          [](const testing::TestParamInfo<t_extent_case>& info) { return info.param.name; });
+
+// ---- vertices on the scan lines, a hair off them and one tolerance off them ----
+//
+// The scan asks of every vertex whether it lies on a scan line, above it or below it. A vertex
+// one tolerance off a line sits where two ways of asking round apart (4.000001 lies more than
+// 1e-6 above 4, yet 4 + 1e-6 is 4.000001 itself): answered one way for "on the line" and the
+// other for "across it", such a vertex was neither, the edges through it met no line, and the
+// chain behind it fell out of its row. The rows are judged against the shape's own strips:
+// what lies inside a strip by more than twice the scan's tolerance must be in the row, and the
+// row may reach no further than the strip widened by as much.
+
+namespace scan_lines {
+
+// Chords of the judge's arcs, in rows: the shapes are drawn in row units for it, so that a row
+// height of 1000 needs no more points than one of 1.
+constexpr double k_chord_deviation = 1e-6;
+
+// The shape in row units (x and y over the step), arcs by their centres: the strip helper reads
+// an arc from its centre, direction and end vertices.
+t_polygon in_row_units(const t_polygon& p, double step) {
+    t_polygon out = p;
+    for (t_vertex& v : out.vertices) v = {v.x / step, v.y / step, v.tag};
+    for (t_arc& e : out.edges) {
+        e.centre = {e.centre.x / step, e.centre.y / step};
+        e.start = {e.start.x / step, e.start.y / step};
+        e.end = {e.end.x / step, e.end.y / step};
+        e.radius /= step;
+    }
+    out.update_bounding_box();
+    return out;
+}
+
+t_hole in_row_units(const t_hole& h, double step) {
+    t_hole out = h;
+    if (out.shape.polygon) out.shape.polygon = in_row_units(*h.shape.polygon, step);
+    if (out.shape.circle) {
+        t_circle& c = *out.shape.circle;
+        c.centre_x /= step;
+        c.centre_y /= step;
+        c.radius /= step;
+        c.update_bounding_box();
+    }
+    return out;
+}
+
+std::vector<t_extent> in_drawing_units(std::vector<t_extent> extents, double step) {
+    for (t_extent& e : extents) e = {e.min_x * step, e.max_x * step};
+    return extents;
+}
+
+// Every row of the part form (holes with rasterise_flag open) and of the sheet form (every
+// hole) against the strips of the shape, with the scan's own tolerance `scan_tol`. A row the
+// raster lacks must have no material in its narrowed strip.
+void expect_rows_hold_their_strips(const t_polygon& outline, const std::vector<t_hole>& holes, double step,
+                                   double tol, double scan_tol, double scale, const std::string& where) {
+    t_raster_shape part, sheet;
+    ASSERT_TRUE(rasterize_shape(part, &outline, nullptr, 0, holes, step, tol, k_raster_part_form, scale)) << where;
+    ASSERT_TRUE(rasterize_shape(sheet, &outline, nullptr, 0, holes, step, tol, k_raster_sheet_form, scale)) << where;
+    std::vector<t_hole> all, open;
+    for (const t_hole& h : holes) {
+        all.push_back(in_row_units(h, step));
+        if (h.rasterise_flag) open.push_back(all.back());
+    }
+    const t_polygon unit_outline = in_row_units(outline, step);
+    const strip_extents::t_bmulti material = strip_extents::region_of(unit_outline, open, k_chord_deviation);
+    const strip_extents::t_bmulti kept = strip_extents::region_of(unit_outline, all, k_chord_deviation);
+    // In rows: twice the tolerance and the chords beside the lines; in drawing units: the
+    // tolerance by which the scan widens an extent, and the chords.
+    const double band = 2.0 * scan_tol / step + k_chord_deviation;
+    const double margin = scan_tol + 2.0 * k_chord_deviation * step;
+    const double slack = 1.0 / scale + margin;
+    const double min_x = unit_outline.min_x, max_x = unit_outline.max_x;
+    const std::vector<int32_t> box_edges{raster_column(outline.min_x, scale), raster_column(outline.max_x, scale)};
+    const double bottom = unit_outline.min_y;  // scan line 0, in rows
+    const int32_t strips = static_cast<int32_t>(std::ceil(outline.height / step)) + 1;
+    for (int32_t r = 0; r < strips; ++r) {
+        const double lo = bottom + r + band, hi = bottom + r + 1 - band;
+        const std::string at = where + ", row " + std::to_string(r);
+        const std::vector<t_extent> inside = in_drawing_units(strip_extents::extents_in_strip(material, lo, hi), step);
+        const std::vector<t_extent> outside =
+            in_drawing_units(strip_extents::outside_extents_in_strip(kept, min_x, max_x, lo, hi), step);
+        if (r >= part.row_count()) {
+            EXPECT_TRUE(inside.empty()) << at << ": material " << listed(inside) << " in a row the part form lacks";
+            continue;
+        }
+        ASSERT_EQ(sheet.row_count(), part.row_count()) << where;
+        const size_t i = static_cast<size_t>(r);
+        const double wide_lo = bottom + r - band, wide_hi = bottom + r + 1 + band;
+        const std::vector<t_extent> reach =
+            in_drawing_units(strip_extents::extents_in_strip(material, wide_lo, wide_hi), step);
+        const std::vector<t_extent> outside_reach =
+            in_drawing_units(strip_extents::outside_extents_in_strip(kept, min_x, max_x, wide_lo, wide_hi), step);
+        expect_row_covers(part.rows[i], inside, scale, margin, at + " (part form)");
+        expect_row_within(part.rows[i], reach, scale, slack, {}, at + " (part form)");
+        expect_row_covers(sheet.rows[i], outside, scale, margin, at + " (sheet form)");
+        expect_row_within(sheet.rows[i], outside_reach, scale, slack, box_edges, at + " (sheet form)");
+    }
+}
+
+// Where a vertex goes against its scan line: on it, a hair off it either way (on it within the
+// tolerance), one tolerance off it as line +- tol rounds, and one step of a double beyond that.
+double placed_by_line(double line, double tol, int kind) {
+    switch (kind) {
+        case 0: return line;
+        case 1: return line + tol / 64.0;
+        case 2: return line - tol / 64.0;
+        case 3: return line + tol;
+        case 4: return line - tol;
+        case 5: return std::nextafter(line + tol, std::numeric_limits<double>::infinity());
+        default: return std::nextafter(line - tol, -std::numeric_limits<double>::infinity());
+    }
+}
+constexpr int k_line_placements = 7;
+
+// An outline through the points, each edge with a bulge straight or an arc: as a file's arc
+// records give it (centre and direction, the rest worked out by the shape's own refresh) or as
+// its bulge alone.
+t_polygon outline_through(const std::vector<t_point>& points, const std::vector<double>& bulges, bool arc_records) {
+    const size_t n = points.size();
+    t_polygon p(static_cast<int32_t>(n));
+    for (size_t i = 0; i < n; ++i) p.vertices[i] = {points[i].x, points[i].y, static_cast<int32_t>(i)};
+    for (size_t i = 0; i < n; ++i) {
+        if (bulges[i] == 0.0) continue;
+        t_arc& e = p.edges[i];
+        if (arc_records) {
+            const t_arc exact = test_shapes::arc_between(points[i], points[(i + 1) % n], bulges[i]);
+            e.is_arc = 1;
+            e.direction = exact.direction;
+            e.centre = exact.centre;
+        } else {
+            e.bulge = bulges[i];
+        }
+    }
+    p.update_edges();
+    p.update_bounding_box();
+    return p;
+}
+
+struct t_scan_line_shape {
+    t_polygon outline;
+    std::vector<t_hole> holes;
+};
+
+// A star of 5 to 12 vertices about (3, 3) rows, some of its edges arcs, most vertices moved
+// onto a scan line (or beside it, as placed_by_line); its lowest vertex at y = 0 between two
+// straight edges, so that the box starts at 0 and the scan lines lie at whole steps. Half of
+// them hold a hole shaped like a house whose eaves lie by a scan line the same way, open in
+// the part form or not. Empty when the draw makes no simple shape.
+std::optional<t_scan_line_shape> shape_at_scan_lines(std::mt19937& rng, double step, double tol, bool arc_records) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto kind = [&] { return static_cast<int>(unit(rng) * k_line_placements); };
+    const int n = 5 + static_cast<int>(unit(rng) * 8);
+    std::vector<double> angles;
+    for (int i = 0; i < n; ++i) angles.push_back(unit(rng) * 2.0 * test_shapes::k_pi);
+    std::sort(angles.begin(), angles.end());
+    std::vector<t_point> points;
+    for (const double a : angles) {
+        const double r = 1.5 + unit(rng);
+        points.push_back({(3.0 + r * std::cos(a)) * step, (3.0 + r * std::sin(a)) * step});
+    }
+    size_t lowest = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i].y < points[lowest].y) lowest = i;
+    }
+    const double drop = points[lowest].y;
+    for (t_point& q : points) q.y -= drop;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i == lowest) {
+            points[i].y = 0.0;
+        } else if (unit(rng) < 0.7) {
+            const double line = std::max(1.0, std::round(points[i].y / step)) * step;
+            points[i].y = placed_by_line(line, tol, kind());
+        }
+    }
+    std::vector<double> bulges(points.size(), 0.0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const bool at_lowest = i == lowest || (i + 1) % points.size() == lowest;
+        if (!at_lowest && unit(rng) < 0.5) bulges[i] = (unit(rng) < 0.5 ? -1.0 : 1.0) * (0.05 + 0.35 * unit(rng));
+    }
+    t_scan_line_shape s;
+    s.outline = outline_through(points, bulges, arc_records);
+    if (s.outline.min_y != 0.0) return std::nullopt;  // an arc dips below the lowest vertex
+    strip_extents::t_bpolygon outer;
+    outer.outer() = strip_extents::ring_of(in_row_units(s.outline, step), 1e-3);
+    strip_extents::bg::correct(outer);
+    if (!strip_extents::bg::is_valid(outer)) return std::nullopt;
+    if (unit(rng) < 0.5) {
+        // A house 0.6 to 1.2 rows wide, its eaves by the scan line 3 and its ridge within the
+        // row above, its floor within the row below.
+        const double w = (0.6 + 0.6 * unit(rng)) * step, x0 = 3.0 * step - w / 2.0;
+        const double eaves = placed_by_line(3.0 * step, tol, kind());
+        const double floor = (2.2 + 0.5 * unit(rng)) * step, ridge = (3.3 + 0.5 * unit(rng)) * step;
+        std::vector<double> hole_bulges(5, 0.0);
+        if (unit(rng) < 0.5) hole_bulges[static_cast<size_t>(unit(rng) * 5)] = 0.1 + 0.2 * unit(rng);
+        t_hole hole;
+        hole.rasterise_flag = unit(rng) < 0.5 ? 1 : 0;
+        hole.parts_inside_allowed = hole.rasterise_flag;
+        hole.shape.polygon = outline_through(
+            {{x0, floor}, {x0 + w, floor}, {x0 + w, eaves}, {x0 + w / 2.0, ridge}, {x0, eaves}}, hole_bulges,
+            arc_records);
+        strip_extents::t_bpolygon inner;
+        inner.outer() = strip_extents::ring_of(in_row_units(*hole.shape.polygon, step), 1e-3);
+        strip_extents::bg::correct(inner);
+        if (!strip_extents::bg::within(inner, outer)) return std::nullopt;
+        s.holes.push_back(hole);
+    }
+    return s;
+}
+
+struct t_scan_line_case {
+    std::string name;
+    double step;
+    bool arc_records;
+};
+
+void PrintTo(const t_scan_line_case& c, std::ostream* out) { *out << c.name; }
+
+class RasterAtScanLines : public testing::TestWithParam<t_scan_line_case> {};
+
+// The tolerances: the engine's default precision and the scan's own bound (both the same at a
+// row of 0.16 and of 1).
+TEST_P(RasterAtScanLines, EveryRowHoldsItsStripWhereverTheVerticesLieByTheLines) {
+    const t_scan_line_case& c = GetParam();
+    const double scale = 1000.0 / c.step;
+    for (const double tol : {1e-6, k_raster_tolerance_per_row * c.step}) {
+        const double scan_tol = raster_scan_tolerance(tol, c.step);
+        int shapes = 0;
+        for (unsigned seed = 1; shapes < 8; ++seed) {
+            std::mt19937 rng(seed);
+            const std::optional<t_scan_line_shape> s = shape_at_scan_lines(rng, c.step, scan_tol, c.arc_records);
+            if (!s) continue;
+            ++shapes;
+            std::ostringstream where;
+            where << c.name << ", tolerance " << tol << ", seed " << seed;
+            expect_rows_hold_their_strips(s->outline, s->holes, c.step, tol, scan_tol, scale, where.str());
+            if (HasFailure()) return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(rasterize_shape, RasterAtScanLines,
+                         testing::Values(t_scan_line_case{"rows_of_0_16_arc_records", 0.16, true},
+                                         t_scan_line_case{"rows_of_0_16_bulges", 0.16, false},
+                                         t_scan_line_case{"rows_of_1_arc_records", 1.0, true},
+                                         t_scan_line_case{"rows_of_1_bulges", 1.0, false},
+                                         t_scan_line_case{"rows_of_4_arc_records", 4.0, true},
+                                         t_scan_line_case{"rows_of_4_bulges", 4.0, false},
+                                         t_scan_line_case{"rows_of_1000_arc_records", 1000.0, true},
+                                         t_scan_line_case{"rows_of_1000_bulges", 1000.0, false}),
+                         [](const testing::TestParamInfo<t_scan_line_case>& info) { return info.param.name; });
+
+// ---- a house whose eaves lie one tolerance off a scan line ----
+
+// The parts of the project the fault was seen in (house_eaves_off_a_row.xml: a house 20 wide,
+// its eaves at 4.000001 and its ridge 0.9 higher, at the default precision): the roof lay above
+// the scan line through the eaves and fell out of its row. Each also as a sheet's hole, its
+// floor two rows below its eaves (or half a row above the sheet's bottom).
+struct t_house_case {
+    std::string name;
+    double eaves;
+    double step;
+};
+
+void PrintTo(const t_house_case& c, std::ostream* out) { *out << c.name; }
+
+class HouseByAScanLine : public testing::TestWithParam<t_house_case> {};
+
+TEST_P(HouseByAScanLine, TheRoofStaysInItsRow) {
+    const t_house_case& c = GetParam();
+    const double tol = 1e-6, scale = 1000.0;
+    const double ridge = c.eaves + 0.9;
+    const t_polygon house = test_shapes::polygon_of({{0, 0}, {20, 0}, {20, c.eaves}, {10, ridge}, {0, c.eaves}});
+    const double scan_tol = raster_scan_tolerance(tol, c.step);
+    expect_rows_hold_their_strips(house, {}, c.step, tol, scan_tol, scale, c.name + ", the part");
+
+    t_hole hole;
+    const double floor = std::max(c.eaves - 2.0, 0.5);
+    hole.shape.polygon = test_shapes::polygon_of({{0, floor}, {20, floor}, {20, c.eaves}, {10, ridge}, {0, c.eaves}});
+    const t_polygon plate = test_shapes::polygon_of({{-5, 0}, {25, 0}, {25, ridge + 2.0}, {-5, ridge + 2.0}});
+    expect_rows_hold_their_strips(plate, {hole}, c.step, tol, scan_tol, scale, c.name + ", a sheet's hole");
+}
+
+INSTANTIATE_TEST_SUITE_P(rasterize_shape, HouseByAScanLine,
+                         testing::Values(t_house_case{"eaves_4_000001", 4.000001, 1.0},
+                                         t_house_case{"eaves_3_999999", 3.999999, 1.0},
+                                         t_house_case{"eaves_0_999999", 0.999999, 1.0},
+                                         t_house_case{"eaves_5_999999", 5.999999, 1.0},
+                                         t_house_case{"eaves_7_000001", 7.000001, 1.0},
+                                         t_house_case{"eaves_4_000001_rows_of_2", 4.000001, 2.0},
+                                         t_house_case{"eaves_5_999999_rows_of_2", 5.999999, 2.0},
+                                         t_house_case{"eaves_on_the_line", 4.0, 1.0},
+                                         t_house_case{"eaves_clear_of_the_line", 4.0000011, 1.0}),
+                         [](const testing::TestParamInfo<t_house_case>& info) { return info.param.name; });
+
+// ---- a tolerance of 0 ----
+//
+// A caller may ask for a tolerance of 0. The scan then compares heights that were worked out
+// two ways: the lowest point of an arc is the box's bottom from the arc's radius, and the split
+// contour's from its start's distance to the centre, a unit in the last place apart at times.
+
+// At a tolerance of 0 the part takes the rows its height needs (a rounding step over a scan
+// line asks for no row of its own) and each of them holds some of it.
+void expect_rows_the_height_needs(const t_polygon& outline, double step, const std::string& where) {
+    t_raster_shape part;
+    ASSERT_TRUE(rasterize_shape(part, &outline, nullptr, 0, {}, step, 0.0, k_raster_part_form, 1000.0 / step));
+    EXPECT_EQ(part.row_count(), static_cast<int32_t>(std::ceil(outline.height / step - 1e-9))) << where;
+    for (int32_t r = 0; r < part.row_count(); ++r)
+        EXPECT_FALSE(part.rows[static_cast<size_t>(r)].empty()) << where << ": row " << r << " is empty";
+}
+
+// Parts less than a row high whose bottom is the lowest point of an arc (a slot's round floor),
+// their arcs' radii as a drawing's records hold them (not the distance of the start from the
+// centre), where they lie and moved to y = 0: one row each, which must hold the part.
+TEST(rasterize_shape, at_tolerance_0_a_part_on_an_arc_bottom_keeps_its_only_row) {
+    for (int k = 0; k < 40; ++k) {
+        const double w = 0.3 + 0.017 * k, floor = 0.2, bulge = 0.15 + 0.01 * k;
+        const t_polygon slot =
+            test_shapes::polygon_with_bulges({{0, floor}, {w, floor}, {w, 0.72}, {0, 0.72}}, {bulge, 0, 0, 0});
+        const t_polygon moved = test_shapes::polygon_with_bulges(
+            {{0, floor - slot.min_y}, {w, floor - slot.min_y}, {w, 0.72 - slot.min_y}, {0, 0.72 - slot.min_y}},
+            {bulge, 0, 0, 0});
+        for (const t_polygon* p : {&slot, &moved}) {
+            std::ostringstream where;
+            where << "slot " << k << " (" << w << " wide, floor bulge " << bulge << ")"
+                  << (p == &moved ? " moved to y = 0" : "");
+            expect_rows_the_height_needs(*p, 1.0, where.str());
+            expect_rows_hold_their_strips(*p, {}, 1.0, 0.0, raster_scan_tolerance(0.0, 1.0), 1000.0, where.str());
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// Discs drawn as arcs at rows of 1000, their vertices at whole fractions of a turn (on the
+// scan lines or a rounding step beside them), in both forms and with the radii of the records
+// as drawn (x and y of the centre: the radius, and `centre_y`).
+struct t_zero_tolerance_disc {
+    std::string name;
+    int arcs;
+    double radius;
+    double centre_y;
+};
+
+void PrintTo(const t_zero_tolerance_disc& c, std::ostream* out) { *out << c.name; }
+
+class DiscAtToleranceZero : public testing::TestWithParam<t_zero_tolerance_disc> {};
+
+TEST_P(DiscAtToleranceZero, KeepsEveryRowItsHeightNeeds) {
+    const t_zero_tolerance_disc& c = GetParam();
+    const double step = 1000.0;
+    std::vector<t_point> points;
+    for (int k = 0; k < c.arcs; ++k) {
+        const double a = 2.0 * test_shapes::k_pi * k / c.arcs;
+        points.push_back({c.radius + c.radius * std::cos(a), c.centre_y + c.radius * std::sin(a)});
+    }
+    const std::vector<double> bulges(points.size(), std::tan(2.0 * test_shapes::k_pi / c.arcs / 4.0));
+    const t_polygon forms[] = {outline_through(points, bulges, true), outline_through(points, bulges, false),
+                               test_shapes::polygon_with_bulges(points, bulges)};
+    const char* names[] = {"arc records", "bulges", "radii as drawn"};
+    for (size_t f = 0; f < 3; ++f) {
+        const std::string where = c.name + ", " + names[f];
+        expect_rows_the_height_needs(forms[f], step, where);
+        expect_rows_hold_their_strips(forms[f], {}, step, 0.0, raster_scan_tolerance(0.0, step), 1.0, where);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(rasterize_shape, DiscAtToleranceZero,
+                         testing::Values(t_zero_tolerance_disc{"arcs_4_radius_500", 4, 500.0, 2000.0},
+                                         t_zero_tolerance_disc{"arcs_360_radius_500", 360, 500.0, 1000.0},
+                                         t_zero_tolerance_disc{"arcs_360_radius_1000", 360, 1000.0, 2000.0},
+                                         t_zero_tolerance_disc{"arcs_2000_radius_1000", 2000, 1000.0, 0.0}),
+                         [](const testing::TestParamInfo<t_zero_tolerance_disc>& info) { return info.param.name; });
+
+}  // namespace scan_lines
 
 }  // namespace

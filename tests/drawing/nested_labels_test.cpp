@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/platform/utf.h"
+#include "core/raster_shape.h"
 #include "drawing/nested_labels.h"
 #include "drawing/sheet_drawing.h"
 #include "project/nested_sheet.h"
@@ -121,6 +122,24 @@ TEST_F(nested_sheet_texts, no_label_across_a_hole)
     ring.holes.push_back(hole_of(rectangle_shape(20, 5, 280, 295)));
     EXPECT_FALSE(find_piece_label_position(ring, 100, 20, 1.0).found);
     EXPECT_TRUE(find_piece_label_position(ring, 15, 20, 1.0).found);
+}
+
+// A hole whose eaves lie one scan tolerance above a line of the label's raster (its rows are
+// half a line, 10 here, and the scan takes the label's tolerance only up to a millionth of a
+// row): the roof above that line is still the hole, and the label goes above its ridge.
+TEST_F(nested_sheet_texts, no_label_across_a_roof_whose_eaves_lie_one_tolerance_off_a_row)
+{
+    const double line = 40.0;  // scan line 5 of the piece's raster, from its bottom at -10
+    const double tol = raster_scan_tolerance(0.0001, 10.0);
+    const double eaves = line + tol, ridge = 49.0;
+    ASSERT_GT(eaves - line, tol) << "the eaves lie more than the tolerance above the line";
+    t_nested_piece house_hole = piece(rectangle_shape(0, -10, 300, 100), "HOUSEHOLE");
+    t_shape roof;
+    roof.polygon = test_shapes::polygon_of({{20, -5}, {280, -5}, {280, eaves}, {150, ridge}, {20, eaves}});
+    house_hole.holes.push_back(hole_of(roof));
+    const t_label_position place = find_piece_label_position(house_hole, 100, 20, 1.0);
+    ASSERT_TRUE(place.found);
+    EXPECT_GE(place.y, ridge) << "the label's two rows lie across the hole's roof";
 }
 
 TEST(nested_labels, utilisation_and_darkness)

@@ -7,7 +7,8 @@
 //
 // Arcs are read from their records as the validator reads them (centre, direction, the start
 // vertex's distance as radius); the polyline lies within k_strip_arc_deviation of the true arc,
-// so an extent may read that much short or long.
+// so an extent may read that much short or long (or `deviation`, where a caller asks for
+// another: a shape drawn in row units, whose rows need no finer chords at any row height).
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
@@ -36,7 +37,7 @@ struct t_extent {
 };
 
 // The closed ring of an outline, each arc by points on its circle.
-inline t_bpolygon::ring_type ring_of(const t_polygon& polygon) {
+inline t_bpolygon::ring_type ring_of(const t_polygon& polygon, double deviation = k_strip_arc_deviation) {
     t_bpolygon::ring_type ring;
     const size_t n = polygon.vertices.size();
     for (size_t i = 0; i < n; ++i) {
@@ -53,7 +54,7 @@ inline t_bpolygon::ring_type ring_of(const t_polygon& polygon) {
         while (sweep <= 0.0) sweep += two_pi;
         while (sweep > two_pi) sweep -= two_pi;
         if (e.direction == 1) sweep = -sweep;
-        const double step = 2.0 * std::acos(std::max(-1.0, 1.0 - k_strip_arc_deviation / r));
+        const double step = 2.0 * std::acos(std::max(-1.0, 1.0 - deviation / r));
         const int count = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / step)));
         for (int k = 1; k < count; ++k) {
             const double angle = from + sweep * k / count;
@@ -65,15 +66,16 @@ inline t_bpolygon::ring_type ring_of(const t_polygon& polygon) {
 }
 
 // The outline less the holes (each hole a polygon or a circle).
-inline t_bmulti region_of(const t_polygon& outline, const std::vector<t_hole>& holes) {
+inline t_bmulti region_of(const t_polygon& outline, const std::vector<t_hole>& holes,
+                          double deviation = k_strip_arc_deviation) {
     t_bpolygon outer;
-    outer.outer() = ring_of(outline);
+    outer.outer() = ring_of(outline, deviation);
     bg::correct(outer);
     t_bmulti region{outer};
     for (const t_hole& hole : holes) {
         t_bpolygon cut;
         if (hole.shape.polygon) {
-            cut.outer() = ring_of(*hole.shape.polygon);
+            cut.outer() = ring_of(*hole.shape.polygon, deviation);
         } else if (hole.shape.circle) {
             const t_circle& c = *hole.shape.circle;
             t_polygon disc;
@@ -82,7 +84,7 @@ inline t_bmulti region_of(const t_polygon& outline, const std::vector<t_hole>& h
             half.is_arc = 1;
             half.centre = {c.centre_x, c.centre_y};
             disc.edges = {half, half};
-            cut.outer() = ring_of(disc);
+            cut.outer() = ring_of(disc, deviation);
         }
         bg::correct(cut);
         t_bmulti rest;

@@ -290,6 +290,28 @@ double coverage_margin(const t_raster_shape& raster, double precision) {
     return raster_scan_tolerance(precision, raster.row_step) + 1.0 / raster.column_scale + 1e-9;
 }
 
+// Each row of the sheet's raster blocks the sheet's one hole within its strip (what the sheet
+// form must block is every piece of a strip outside the sheet's region; the hole is the piece
+// that matters here), kept `margin` inside it.
+void expect_blocks_hole(const t_true_shape_solver& s, double precision, const std::string& where) {
+    ASSERT_GE(s.sheet_rasters.count, 1);
+    const t_true_shape_sheet& sh = s.sheets[0];
+    ASSERT_TRUE(sh.final_outline.has_value());
+    ASSERT_EQ(sh.final_holes.size(), 1u);
+    ASSERT_TRUE(sh.final_holes[0].shape.polygon.has_value());
+    const t_raster_shape& raster = s.sheet_rasters.rasters[0];
+    const t_chain_view hole(*sh.final_holes[0].shape.polygon);
+    const double margin = coverage_margin(raster, precision);
+    for (int32_t r = 0; r < raster.row_count(); ++r) {
+        const std::vector<t_extent> outside = hole_in_strip(hole, r * raster.row_step, (r + 1) * raster.row_step);
+        const double x = first_uncovered(raster.rows[size_t(r)], outside, raster.column_scale, margin);
+        if (std::isnan(x)) continue;
+        ADD_FAILURE() << where << ", sheet row " << r << ": x " << x << " of the hole is free; row "
+                      << listed(raster.rows[size_t(r)], raster.column_scale) << ", hole " << listed(outside);
+        return;
+    }
+}
+
 struct t_chain_case {
     std::string name;
     int arcs;
@@ -369,32 +391,69 @@ TEST_P(ChainRasters, EveryRowCoversTheShapeAtEveryPrecision) {
                               coverage_margin(raster, precision),
                               where.str() + ", turn " + std::to_string(k) + " (grown part)");
             }
-            if (c.ring) {
-                ASSERT_GE(s.sheet_rasters.count, 1);
-                const t_true_shape_sheet& sh = s.sheets[0];
-                ASSERT_TRUE(sh.final_outline.has_value());
-                const t_raster_shape& raster = s.sheet_rasters.rasters[0];
-                // What the sheet form must block: every piece of a strip outside the sheet's
-                // region; the hole is the piece that matters here.
-                ASSERT_EQ(sh.final_holes.size(), 1u);
-                ASSERT_TRUE(sh.final_holes[0].shape.polygon.has_value());
-                const t_chain_view hole(*sh.final_holes[0].shape.polygon);
-                const double margin = coverage_margin(raster, precision);
-                for (int32_t r = 0; r < raster.row_count(); ++r) {
-                    const std::vector<t_extent> outside =
-                        hole_in_strip(hole, r * raster.row_step, (r + 1) * raster.row_step);
-                    const double x = first_uncovered(raster.rows[size_t(r)], outside, raster.column_scale, margin);
-                    if (std::isnan(x)) continue;
-                    ADD_FAILURE() << where.str() << ", sheet row " << r << ": x " << x << " of the hole is free; row "
-                                  << listed(raster.rows[size_t(r)], raster.column_scale) << ", hole " << listed(outside);
-                    break;
-                }
-            }
+            if (c.ring) expect_blocks_hole(s, precision, where.str());
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, ChainRasters, testing::ValuesIn(chain_cases()),
                          [](const testing::TestParamInfo<t_chain_case>& info) { return info.param.name; });
+
+
+// ---- a house whose eaves lie one tolerance off a scan line ----
+//
+// The part of house_eaves_off_a_row.xml (20 wide, its eaves one tolerance off a scan line, its
+// ridge 0.9 above them) as the engine rasterises it at its default precision and at a precision
+// of 0 (which it takes as that default), and a sheet holding the same house as a hole: the roof
+// above the line must be in its row, of the part and of the sheet.
+struct t_house_run {
+    std::string name;
+    double eaves;
+    double precision;
+    double resolution;
+};
+
+void PrintTo(const t_house_run& c, std::ostream* out) { *out << c.name; }
+
+class HouseRasters : public testing::TestWithParam<t_house_run> {};
+
+TEST_P(HouseRasters, TheRoofIsInItsRowOfThePartAndOfTheSheet) {
+    const t_house_run& c = GetParam();
+    const double ridge = c.eaves + 0.9;
+    t_true_shape_optimizer engine;
+    engine.set_precision(c.precision);
+    engine.set_resolution(c.resolution);
+    engine.set_cutter_diameter(0.0);
+    engine.set_part_count(1);
+    polygon_part_with_angles(engine, 0, {{0, 0}, {20, 0}, {20, c.eaves}, {10, ridge}, {0, c.eaves}}, {0.0});
+    engine.set_sheet_count(1);
+    engine.set_sheet(0, 0, 4, 0, 0, 0, 1, 0);
+    const t_outline sheet = rectangle(60, 40);
+    for (int32_t i = 0; i < 4; ++i) engine.set_sheet_vertex(0, i, sheet[size_t(i)].x, sheet[size_t(i)].y, i);
+    const t_outline hole{{20, 2.5}, {40, 2.5}, {40, c.eaves}, {30, ridge}, {20, c.eaves}};
+    engine.set_sheet_hole(0, 0, 0, static_cast<int32_t>(hole.size()), 0, 0, 0, 0, 0);
+    for (int32_t i = 0; i < static_cast<int32_t>(hole.size()); ++i)
+        engine.set_sheet_hole_vertex(0, 0, i, hole[size_t(i)].x, hole[size_t(i)].y, i);
+    ASSERT_TRUE(prepare_only(engine));
+    const t_true_shape_solver& s = engine.solver;
+    // The tolerance the engine hands the scan: a precision of 0 is taken as its default.
+    const double precision = c.precision > 1e-8 ? c.precision : 1e-6;
+
+    const t_true_shape_part& part = s.parts[0];
+    ASSERT_GE(part.orientation_count, 1);
+    const t_orientation_entry& entry = part.orientations[0];
+    const t_raster_shape& raster = s.occupancy_rasters.rasters[size_t(entry.raster)];
+    expect_covers(raster, part.offset_outlines[size_t(entry.rotation)], nullptr, coverage_margin(raster, precision),
+                  c.name + " (the part)");
+    expect_blocks_hole(s, precision, c.name + " (the sheet's hole)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, HouseRasters,
+                         testing::Values(t_house_run{"eaves_4_000001", 4.000001, 1e-6, 1.0},
+                                         t_house_run{"eaves_4_000001_at_precision_0", 4.000001, 0.0, 1.0},
+                                         t_house_run{"eaves_3_999999_at_precision_0", 3.999999, 0.0, 1.0},
+                                         t_house_run{"eaves_4_000001_at_resolution_2", 4.000001, 1e-6, 2.0},
+                                         t_house_run{"eaves_5_999999_at_resolution_2", 5.999999, 1e-6, 2.0}),
+                         [](const testing::TestParamInfo<t_house_run>& info) { return info.param.name; });
 
 }  // namespace
