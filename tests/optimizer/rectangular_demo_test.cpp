@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path k_rectangular_demo = fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "rectangular_demo.xml";
+const fs::path k_rectangular_demo = fs::path(VELMORA_SOURCE_DIR) / "examples" / "rectangular_demo.xml";
 
 int32_t load(std::string_view path, t_optimization_manager& m) {
     t_bar_result_list bars;
