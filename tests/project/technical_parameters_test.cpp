@@ -685,10 +685,6 @@ TEST_P(strategy_and_linking_text, is_read_within_bounds_or_at_the_default_and_na
     expect_named(detail.clamped);
 }
 
-// "2.0" is the whole number 2 where the shared whole-number reader takes a decimal point and
-// zeros; until it does, the text names no strategy and is read as the default, said so.
-const bool k_two_point_zero_is_whole = whole_number_value("2.0").has_value();
-
 INSTANTIATE_TEST_SUITE_P(
     cases, strategy_and_linking_text,
     ::testing::Values(
@@ -707,9 +703,11 @@ INSTANTIATE_TEST_SUITE_P(
                             "Invalid number: Technical| which_optimization_engine: abc; The default value is used"},
         t_setting_text_case{"strategy_an_exponent", "rectangular", "which_optimization_engine", "1e3", 0, true,
                             "Invalid number: Technical| which_optimization_engine: 1e3; The default value is used"},
-        t_setting_text_case{"strategy_two_as_a_decimal", "rectangular", "which_optimization_engine", "2.0",
-                            k_two_point_zero_is_whole ? 2.0 : 0.0, !k_two_point_zero_is_whole,
-                            "Invalid number: Technical| which_optimization_engine: 2.0; The default value is used"},
+        // Other programs write whole numbers with a decimal point and zeros.
+        t_setting_text_case{"strategy_two_as_a_decimal", "rectangular", "which_optimization_engine", "2.0", 2, false,
+                            ""},
+        t_setting_text_case{"strategy_a_fraction", "rectangular", "which_optimization_engine", "1.5", 0, true,
+                            "Invalid number: Technical| which_optimization_engine: 1.5; The default value is used"},
         t_setting_text_case{"linking_as_written", "dxf", "linking_distance", "0.050000", 0.05, false, ""},
         t_setting_text_case{"linking_zero_joins_meeting_ends", "dxf", "linking_distance", "0", 0, false, ""},
         t_setting_text_case{"linking_at_the_largest_coordinate", "dxf", "linking_distance", "1e15", 1e15, false, ""},
