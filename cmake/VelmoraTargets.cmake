@@ -163,9 +163,12 @@ function(velmora_add_test_shards target)
   endif()
   math(EXPR cost "${total_ms} / ${shards} / 1000 + 1")
   # The entries, for properties of their own (VELMORA_TEST_ENTRIES of the target), and every
-  # program with its entries and table, for the test that each case runs in exactly one entry.
+  # program dealt out, with its entries and table, for the test that each case runs in exactly one
+  # entry (a program of one entry runs whole).
   set(entries "")
-  set_property(GLOBAL APPEND PROPERTY VELMORA_SHARDED_PROGRAMS "$<TARGET_FILE:${target}>|${shards}|${table}")
+  if(shards GREATER 1)
+    set_property(GLOBAL APPEND PROPERTY VELMORA_SHARDED_PROGRAMS "$<TARGET_FILE:${target}>|${shards}|${table}")
+  endif()
   foreach(shard RANGE 1 ${shards})
     set(test_name ${target})
     if(shards GREATER 1)
