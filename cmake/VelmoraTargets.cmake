@@ -161,7 +161,7 @@ function(velmora_add_test_shards target)
   if(shards LESS 1)
     set(shards 1)
   endif()
-  math(EXPR cost "${total_ms} / ${shards} / 1000 + 1")
+  math(EXPR average_seconds "${total_ms} / ${shards} / 1000 + 1")
   # The entries, for properties of their own (VELMORA_TEST_ENTRIES of the target), and every
   # program dealt out, with its entries and table, for the test that each case runs in exactly one
   # entry (a program of one entry runs whole).
@@ -179,6 +179,9 @@ function(velmora_add_test_shards target)
               $<TARGET_FILE:${target}> ${ARG_ARGS})
     # A program that hangs ends at its timeout instead of holding the whole CI; the bound is
     # generous enough for the sanitised build on a loaded machine.
+    # The first entries are dealt the costliest cases first (one that costs more than an entry's
+    # share runs in an entry nearly by itself, the first), so they start first.
+    math(EXPR cost "${average_seconds} + ${shards} - ${shard}")
     set_tests_properties(${test_name} PROPERTIES LABELS unit TIMEOUT ${VELMORA_TEST_TIMEOUT}
       COST ${cost} ENVIRONMENT "${ARG_ENVIRONMENT}")
     list(APPEND entries ${test_name})

@@ -12,17 +12,19 @@ Run it after tests were added or made faster or slower, from a build of the test
 The programs are every one behind a sharded unit test entry (never the GUI tests'), or the ones
 named (e.g. velmora_core_tests). Each runs whole, one at a time, as CTest runs it (its working
 folder, its environment, the sanitizers' options of the test command), pinned to two cores
-(--cpus picks others). A case's cost is its time in GoogleTest's JSON report scaled by the
+(--cpus picks others; --jobs 3 measures three programs side by side on cores 0-1, 2-3 and 4-5,
+which on a machine of 6 cores or more ends in about the time of the longest program). A case's cost is its time in GoogleTest's JSON report scaled by the
 program's processor time (its child processes' included) over its time on the clock, never up: on
 a machine busy with other work the clock runs on while the program waits for a core, and the
 tables would otherwise deal out more entries the busier the machine was. A program that fails keeps
 its table as it was and the script ends with a failure. At the end the build is configured again
 (its entries follow the tables) and the processor seconds dealt to each entry are listed."""
 import argparse
+import concurrent.futures
 import json
 import os
+import queue
 import re
-import resource
 import shlex
 import subprocess
 import sys
@@ -69,18 +71,22 @@ def measure(entry, cpus, work):
         ":" + os.environ["ASAN_OPTIONS"] if os.environ.get("ASAN_OPTIONS") else "")
     environment.update(entry["environment"])
     pin = (lambda: os.sched_setaffinity(0, cpus)) if cpus else None
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    output = os.path.join(work, name + ".log")
     start = time.monotonic()
-    run = subprocess.run([program, *arguments, "--gtest_output=json:" + report], cwd=entry["folder"],
-                         env=environment, preexec_fn=pin, stdout=subprocess.PIPE,
-                         stderr=subprocess.STDOUT, text=True, errors="replace")
+    with open(output, "w") as log:
+        child = subprocess.Popen([program, *arguments, "--gtest_output=json:" + report],
+                                 cwd=entry["folder"], env=environment, preexec_fn=pin, stdout=log,
+                                 stderr=subprocess.STDOUT)
+        # This child's own processor time, its child processes' included (others may run beside it).
+        _, wait_status, usage = os.wait4(child.pid, 0)
     clock = time.monotonic() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    processor = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    if run.returncode != 0 or not os.path.exists(report):
-        print(f"error: {name} failed (exit {run.returncode}); its table stays as it was. "
-              "The end of its output:", file=sys.stderr)
-        print("\n".join(run.stdout.splitlines()[-40:]), file=sys.stderr)
+    child.returncode = os.waitstatus_to_exitcode(wait_status)
+    processor = usage.ru_utime + usage.ru_stime
+    if child.returncode != 0 or not os.path.exists(report):
+        with open(output, errors="replace") as log:
+            tail = log.read().splitlines()[-40:]
+        print(f"error: {name} failed (exit {child.returncode}); its table stays as it was. "
+              "The end of its output:\n" + "\n".join(tail), file=sys.stderr)
         return None
     return table, report, clock, processor
 
@@ -119,9 +125,15 @@ def main():
     parser.add_argument("--build", default=os.path.join(SOURCE_DIR, "build", "check"))
     parser.add_argument("--cpus", default="0,1",
                         help="the cores each program is pinned to (empty: not pinned)")
+    parser.add_argument("--jobs", type=int, default=1,
+                        help="programs measured side by side, each on cores of its own (the next "
+                             "job's are the cores of --cpus shifted by their number)")
     parser.add_argument("programs", nargs="*", help="only these programs (file names)")
     options = parser.parse_args()
-    cpus = {int(cpu) for cpu in options.cpus.split(",") if cpu} & os.sched_getaffinity(0)
+    first = [int(cpu) for cpu in options.cpus.split(",") if cpu]
+    slots = queue.Queue()
+    for job in range(max(1, options.jobs)):
+        slots.put({cpu + job * len(first) for cpu in first} & os.sched_getaffinity(0))
     subprocess.run(["cmake", options.build], check=True, stdout=subprocess.DEVNULL)
 
     programs = {}
@@ -135,9 +147,17 @@ def main():
         print(f"error: no sharded unit test program named {', '.join(sorted(unknown))}",
               file=sys.stderr)
         status = 1
-    with tempfile.TemporaryDirectory() as work:
-        for path in wanted:
-            measured = measure(programs[path], cpus, work)
+
+    def measure_on_free_cores(path):
+        cpus = slots.get()
+        try:
+            return measure(programs[path], cpus, work)
+        finally:
+            slots.put(cpus)
+
+    with tempfile.TemporaryDirectory() as work, \
+            concurrent.futures.ThreadPoolExecutor(max(1, options.jobs)) as pool:
+        for measured in pool.map(measure_on_free_cores, wanted):
             if measured:
                 write_table(*measured)
             else:
