@@ -64,8 +64,9 @@ done
 # its own with a window manager beside it (tests/gui/on_own_display.sh; maximising and focus need
 # one), so the shards run in parallel without sharing the focus; the unit tests run beside them
 # with CTest slots of their own, at a lower priority: they fill the time the shards spend waiting
-# for the screen, and the shards, which take longest, are not slowed by them. Screenshots land in
-# "$check"/gui-screenshots.
+# for the screen, and the shards, which take longest, are not slowed by them. A long unit test
+# program runs as several entries of about a minute of processor time each (tests/shards/), so
+# that slowed this way none comes near its timeout. Screenshots land in "$check"/gui-screenshots.
 # AddressSanitizer keeps freed memory out of use for a while to catch a use after the free: 256 MB
 # of it per process by default. 64 MB still holds it back far longer than a deferred call or a
 # timer of the program waits, and each process churns through far less fresh memory: the GUI test
