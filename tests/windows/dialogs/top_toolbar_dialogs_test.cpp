@@ -254,8 +254,8 @@ protected:
 };
 
 // A linking distance that is no number, below 0 or beyond the largest coordinate is refused at
-// OK as a refused precision is: its box, the dialog open with its page in front and the focus in
-// the field, the stored distance kept. A good distance typed next is taken and closes the dialog.
+// OK as a refused precision is: its box, the dialog open with the focus back in the field, the
+// stored distance kept. A good distance typed next is taken and closes the dialog.
 TEST_P(technical_settings_linking_distance, a_refused_one_keeps_the_dialog_open_with_the_focus_on_it)
 {
     const t_refused_linking_distance& c = GetParam();
@@ -270,9 +270,11 @@ TEST_P(technical_settings_linking_distance, a_refused_one_keeps_the_dialog_open_
             dialog->notebook->SetSelection(2);
             settle();
             type_into_field(dialog->linking_distance_text, c.typed);
-            // The user looks at another page before pressing OK.
-            dialog->notebook->SetSelection(0);
-            settle();
+            // The user tabs on to the checkbox and presses OK on this page: only the refusal
+            // brings the focus back to the field (bringing a page to the front would focus its
+            // first field by itself, this very one).
+            wxUIActionSimulator().Char(WXK_TAB);
+            EXPECT_TRUE(wait_until([&] { return wxWindow::FindFocus() == dialog->mix_layers_check; }, 20s));
             wxWindow* ok = dialog->FindWindow(wxID_OK);
             ASSERT_NE(ok, nullptr);
             {
@@ -283,7 +285,7 @@ TEST_P(technical_settings_linking_distance, a_refused_one_keeps_the_dialog_open_
                 photographed = boxes.photographed;
             }
             EXPECT_TRUE(dialog->IsShown()) << "the dialog stays open";
-            EXPECT_EQ(dialog->notebook->GetSelection(), 2) << "the DXF page comes to the front";
+            EXPECT_EQ(dialog->notebook->GetSelection(), 2) << "the DXF page stays in front";
             EXPECT_TRUE(wait_until([&] { return wxWindow::FindFocus() == dialog->linking_distance_text; }, 20s))
                 << "the focus is not in the linking distance";
             EXPECT_DOUBLE_EQ(parameters().dxf.linking_distance, 0.25) << "nothing stored while the dialog is open";
