@@ -231,6 +231,91 @@ TEST_F(technical_settings, a_refused_resolution_keeps_the_dialog_open_with_the_f
     }
 }
 
+// A DXF linking distance the dialog refuses, typed by the user on the DXF page.
+struct t_refused_linking_distance {
+    const char* name;
+    const char* typed;
+};
+
+void PrintTo(const t_refused_linking_distance& c, std::ostream* out) { *out << c.name; }
+
+class technical_settings_linking_distance : public technical_settings,
+                                            public testing::WithParamInterface<t_refused_linking_distance> {
+protected:
+    // The field emptied and `text` typed into it, as the user types it.
+    static void type_into_field(wxTextCtrl* field, const char* text)
+    {
+        click(field);
+        field->SelectAll();
+        wxUIActionSimulator().Text(text);
+        EXPECT_TRUE(wait_until([&] { return field->GetValue() == text; }, 20s))
+            << "the field shows \"" << field->GetValue().utf8_string() << "\"";
+    }
+};
+
+// A linking distance that is no number, below 0 or beyond the largest coordinate is refused at
+// OK as a refused precision is: its box, the dialog open with the focus back in the field, the
+// stored distance kept. A good distance typed next is taken and closes the dialog.
+TEST_P(technical_settings_linking_distance, a_refused_one_keeps_the_dialog_open_with_the_focus_on_it)
+{
+    const t_refused_linking_distance& c = GetParam();
+    const std::string name = std::string("technical_settings_linking_distance_") + c.name;
+    parameters().dxf.linking_distance = 0.25;
+    t_technical_settings_tolq_window* seen = nullptr;
+    std::vector<t_message> shown;
+    int photographed = 0;
+    with_real_dialog<t_technical_settings_tolq_window>(
+        window_->settings_button, &g_technical_settings_window, [&](t_technical_settings_tolq_window* dialog) {
+            seen = dialog;
+            dialog->notebook->SetSelection(2);
+            settle();
+            type_into_field(dialog->linking_distance_text, c.typed);
+            // The user tabs on to the checkbox and presses OK on this page: only the refusal
+            // brings the focus back to the field (bringing a page to the front would focus its
+            // first field by itself, this very one).
+            wxUIActionSimulator().Char(WXK_TAB);
+            EXPECT_TRUE(wait_until([&] { return wxWindow::FindFocus() == dialog->mix_layers_check; }, 20s));
+            wxWindow* ok = dialog->FindWindow(wxID_OK);
+            ASSERT_NE(ok, nullptr);
+            {
+                t_real_message_boxes boxes(name + "_box.png");
+                click(ok);
+                EXPECT_TRUE(wait_until([&] { return boxes.closed > 0; }, 60s)) << "no box came and went";
+                shown = boxes.messages;
+                photographed = boxes.photographed;
+            }
+            EXPECT_TRUE(dialog->IsShown()) << "the dialog stays open";
+            EXPECT_EQ(dialog->notebook->GetSelection(), 2) << "the DXF page stays in front";
+            EXPECT_TRUE(wait_until([&] { return wxWindow::FindFocus() == dialog->linking_distance_text; }, 20s))
+                << "the focus is not in the linking distance";
+            EXPECT_DOUBLE_EQ(parameters().dxf.linking_distance, 0.25) << "nothing stored while the dialog is open";
+            EXPECT_TRUE(gui_test::wait_until_painted(dialog, 30s));
+            screenshot(name + "_refused.png");
+
+            type_into_field(dialog->linking_distance_text, "0.5");
+            screenshot(name + "_good_typed.png");
+            click(ok);
+            EXPECT_TRUE(wait_until([&] { return !dialog->IsModal(); }, 30s)) << "a good distance closes the dialog";
+        });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, std::string("Invalid number: ") + c.typed);
+    EXPECT_EQ(shown[0].caption, "Message");
+    EXPECT_EQ(photographed, 1) << "the box stood on the screen";
+    EXPECT_TRUE(messages_.empty()) << "the good distance gives no box";
+    ASSERT_NE(seen, nullptr);
+    EXPECT_FALSE(seen->IsShown());
+    EXPECT_DOUBLE_EQ(parameters().dxf.linking_distance, 0.5) << "the good distance is taken";
+}
+
+INSTANTIATE_TEST_SUITE_P(table, technical_settings_linking_distance,
+                         testing::Values(t_refused_linking_distance{"not_a_number", "nan"},
+                                         t_refused_linking_distance{"below_0", "-1"},
+                                         t_refused_linking_distance{"infinite", "inf"},
+                                         t_refused_linking_distance{"beyond_the_largest_coordinate", "1e308"}),
+                         [](const testing::TestParamInfo<t_refused_linking_distance>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(technical_settings, three_bad_fields_give_three_boxes_in_one_press_and_focus_the_last)
 {
     with_real_dialog<t_technical_settings_tolq_window>(

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -492,3 +494,138 @@ TEST_F(run_window, a_run_whose_result_could_not_be_saved_is_refused_at_start)
     EXPECT_FALSE(g_progress_dialog_window->IsShown());
     EXPECT_TRUE(controls_enabled(true));
 }
+
+namespace {
+
+// `text` with the first `tag` element after `after` put in place of `replacement`'s own
+// (`replacement` a whole element), or, with `tag` empty, `replacement` put before the first
+// `after`.
+std::string project_with(std::string text, const std::string& after, const std::string& tag,
+                         const std::string& replacement)
+{
+    const size_t anchor = text.find(after);
+    EXPECT_NE(anchor, std::string::npos) << after;
+    if (anchor == std::string::npos)
+        return text;
+    if (tag.empty())
+        return text.insert(anchor, replacement);
+    const size_t begin = text.find("<" + tag + ">", anchor);
+    const std::string end_tag = "</" + tag + ">";
+    const size_t end = text.find(end_tag, begin);
+    EXPECT_NE(end, std::string::npos) << tag;
+    if (end == std::string::npos)
+        return text;
+    return text.replace(begin, end + end_tag.size() - begin, replacement);
+}
+
+std::string true_shape_demo_text()
+{
+    return gui_test::bytes_of(std::string(VELMORA_EXAMPLES_DIR) + "/true_shape_demo.xml");
+}
+
+// A row Start must refuse for its outline: the project holding it, which grid, the message.
+struct t_refused_outline {
+    const char* name;
+    std::string (*project)();
+    bool stock;
+    const char* message;
+};
+
+// The Flange (parts row 1: a disc of radius 60 round (60, 60) with five holes) with a sixth
+// hole beside the disc; its outline three vertices on its diagonal (its holes kept), enclosing
+// nothing within a box a grid takes; the demo's sheet with its hole moved beyond its right edge.
+std::string flange_with_a_hole_beside()
+{
+    return project_with(true_shape_demo_text(), "</holes>", "",
+                        "<hole><circle><center_x>150</center_x><center_y>62</center_y><radius>10</radius>"
+                        "</circle></hole>");
+}
+std::string flange_of_three_vertices_on_a_line()
+{
+    return project_with(true_shape_demo_text(), "<parts>", "circle",
+                        "<polygon><vertex><x>0</x><y>0</y></vertex><vertex><x>60</x><y>60</y></vertex>"
+                        "<vertex><x>120</x><y>120</y></vertex></polygon>");
+}
+std::string sheet_with_its_hole_beside()
+{
+    return project_with(true_shape_demo_text(), "<stock>", "center_x", "<center_x>1100</center_x>");
+}
+
+void PrintTo(const t_refused_outline& c, std::ostream* out) { *out << c.name; }
+
+class start_refuses_the_outline : public run_window, public testing::WithParamInterface<t_refused_outline> {
+protected:
+    void TearDown() override
+    {
+        run_window::TearDown();
+        if (!folder_.empty())
+            gui_test::empty_folder_keep_until_exit(folder_);
+    }
+    std::filesystem::path folder_;
+};
+
+}  // namespace
+
+// Start pressed over a row whose outline a run must not take: the box names the row and why, no
+// run starts (no progress dialog, the seed, results and sheet buttons as they were) and the row's
+// Shape cell is selected, the other cells not.
+TEST_P(start_refuses_the_outline, with_its_message_and_its_shape_cell_selected)
+{
+    const t_refused_outline& c = GetParam();
+    folder_ = fresh_test_folder();
+    const std::filesystem::path path = folder_ / "project.xml";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << c.project();
+    }
+    load(path.string());
+    t_optimization_manager& m = *g_optimization_manager;
+    m.technical_parameters.true_shape.random_seed = 7;
+    show();
+    wxGrid* grid = c.stock ? static_cast<wxGrid*>(window_->stock_grid) : static_cast<wxGrid*>(window_->parts_grid);
+    const int shape = c.stock ? state_.column_settings.stock_columns.shape : state_.column_settings.parts_columns.shape;
+    const int length =
+        c.stock ? state_.column_settings.stock_columns.length : state_.column_settings.parts_columns.length;
+    ASSERT_GE(shape, 0);
+    ASSERT_FALSE(grid->IsInSelection(0, shape));
+    const std::string name = std::string("start_refuses_the_outline_") + c.name;
+    std::vector<t_message> shown;
+    int photographed = 0;
+    {
+        t_real_message_boxes boxes(name + "_box.png");
+        click(window_->start_button);
+        EXPECT_TRUE(wait_until([&] { return boxes.closed > 0; }, 60s)) << "no box came and went";
+        shown = boxes.messages;
+        photographed = boxes.photographed;
+    }
+    settle();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, c.message);
+    EXPECT_EQ(shown[0].caption, "Message");
+    EXPECT_EQ(photographed, 1) << "the box stood on the screen";
+    EXPECT_EQ(g_progress_dialog_window, nullptr) << "no run was started";
+    EXPECT_FALSE(window_->worker_thread.is_occupied());
+    EXPECT_EQ(m.technical_parameters.true_shape.random_seed, 7);
+    EXPECT_TRUE(m.true_shape_results.empty());
+    EXPECT_TRUE(m.rectangular_results.empty());
+    EXPECT_TRUE(sheet_buttons().empty());
+    EXPECT_TRUE(controls_enabled(true));
+    EXPECT_TRUE(grid->IsInSelection(0, shape)) << "the row's Shape cell is selected";
+    EXPECT_FALSE(grid->IsInSelection(0, length));
+    EXPECT_FALSE(grid->IsInSelection(1, shape));
+    EXPECT_TRUE(gui_test::wait_until_painted(grid->GetGridWindow(), 30s));
+    screenshot(name + "_window.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, start_refuses_the_outline,
+    testing::Values(
+        t_refused_outline{"flange_with_a_hole_beside", flange_with_a_hole_beside, false,
+                          "Invalid number: PIECES| Shape: row 1 \"Flange\" has hole 6 of 6 outside its outline or "
+                          "across it"},
+        t_refused_outline{"flange_of_three_vertices_on_a_line", flange_of_three_vertices_on_a_line, false,
+                          "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+        t_refused_outline{"sheet_with_its_hole_beside", sheet_with_its_hole_beside, true,
+                          "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\" has hole 1 of 1 outside its "
+                          "outline or across it"}),
+    [](const testing::TestParamInfo<t_refused_outline>& info) { return std::string(info.param.name); });

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,12 +19,15 @@
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/grid.h>
+#include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/testing.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "core/message_sink.h"
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "project/program_paths.h"
@@ -145,6 +149,110 @@ inline void screenshot(const std::string& name)
 {
     gui_test::save_screen_picture(gui_test::screenshot_path(name));
 }
+
+// While it lives, the messages of headless code are recorded and shown as the program shows
+// them (app/gui_app.cpp: a real message box, OK alone, centred): once a box stands on the screen
+// and its picture has come to rest, the whole screen goes to the screenshot `name` (the second
+// box's to "2_" + name, and so on) and one Escape closes the box, as the user would close it.
+// A box still standing a while after its Escape gets another; one that never shows itself fails
+// the test (and is closed all the same). `photographed` counts the boxes seen on the screen,
+// `closed` those the user has closed (the code that showed one goes on from there).
+class t_real_message_boxes {
+public:
+    explicit t_real_message_boxes(std::string name)
+        : name_(std::move(name)), sink_([this](const t_message& message) { show(message); })
+    {
+    }
+    t_real_message_boxes(const t_real_message_boxes&) = delete;
+    t_real_message_boxes& operator=(const t_real_message_boxes&) = delete;
+
+    std::vector<t_message> messages;
+    int photographed = 0;
+    int closed = 0;
+
+private:
+    // Photographs and closes the one box while it is up: the one window of this program on the
+    // screen that was not there before (GTK's box has no title of its own to find it by).
+    class t_box_closer {
+    public:
+        explicit t_box_closer(std::string screenshot)
+            : before_(gui_test::x_visible_windows(::getpid())), screenshot_(std::move(screenshot)),
+              end_(std::chrono::steady_clock::now() + std::chrono::seconds(60))
+        {
+            timer_.Bind(wxEVT_TIMER, &t_box_closer::on_tick, this);
+            timer_.StartOnce(100);
+        }
+        ~t_box_closer() { timer_.Stop(); }
+        t_box_closer(const t_box_closer&) = delete;
+        t_box_closer& operator=(const t_box_closer&) = delete;
+
+        bool photographed = false;
+
+    private:
+        // A one-shot timer started again at each tick (see t_escape_presser). A second Escape
+        // reaching the window below the box once it has gone would act there (a dialog's
+        // Escape cancels it): Escape is pressed again only while the box still stands long after.
+        void on_tick(wxTimerEvent&)
+        {
+            timer_.StartOnce(100);
+            const auto now = std::chrono::steady_clock::now();
+            std::vector<std::string> boxes = gui_test::x_visible_windows(::getpid());
+            std::erase_if(boxes, [this](const std::string& window) {
+                return std::find(before_.begin(), before_.end(), window) != before_.end();
+            });
+            if (!photographed && now < end_) {
+                if (boxes.empty())
+                    return;
+                const gui_test::t_x_picture picture = gui_test::x_picture(std::stoull(boxes.front()));
+                const bool rests = !picture.empty() && picture.same_as(last_);
+                last_ = picture;
+                if (!rests)
+                    return;
+                photographed = gui_test::save_screen_picture(gui_test::screenshot_path(screenshot_));
+                EXPECT_TRUE(photographed) << screenshot_;
+            }
+            if (!photographed && !failed_) {
+                failed_ = true;
+                ADD_FAILURE() << "the message box never stood on the screen";
+            }
+            if (pressed_ != std::chrono::steady_clock::time_point{} && now < pressed_ + std::chrono::seconds(5))
+                return;
+            pressed_ = now;
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        }
+
+        std::vector<std::string> before_;  // the windows on the screen before the box
+        std::string screenshot_;
+        std::chrono::steady_clock::time_point end_;
+        std::chrono::steady_clock::time_point pressed_;
+        gui_test::t_x_picture last_;
+        bool failed_ = false;
+        wxTimer timer_;
+    };
+
+    void show(const t_message& message)
+    {
+        messages.push_back(message);
+        const std::function<bool(wxDialog*)> before = gui_test::g_real_modal_dialogs;
+        gui_test::g_real_modal_dialogs = [before](wxDialog* dialog) {
+            return dynamic_cast<wxMessageDialog*>(dialog) != nullptr || (before && before(dialog));
+        };
+        {
+            const std::string screenshot =
+                messages.size() == 1 ? name_ : std::to_string(messages.size()) + "_" + name_;
+            t_box_closer closer(screenshot);
+            const long centre = (message.style & k_message_centre) != 0 ? wxCENTRE : 0;
+            wxMessageBox(wxString::FromUTF8(message.text), wxString::FromUTF8(message.caption), wxOK | centre,
+                         nullptr);
+            photographed += closer.photographed ? 1 : 0;
+        }
+        ++closed;
+        gui_test::g_real_modal_dialogs = before;
+    }
+
+    std::string name_;
+    t_scoped_message_sink sink_;
+};
 
 // A shape editor that records what it was given and confirms (or cancels) a drawing of the
 // test's shapes.
