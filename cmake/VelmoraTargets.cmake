@@ -107,10 +107,11 @@ set(VELMORA_TEST_TIMEOUT 600)
 set(VELMORA_GUI_TEST_TIMEOUT 1800)
 # The processor seconds of cases a unit test entry is dealt: a program whose cases took more in
 # all (its cost table, tests/shards/costs/<program>.tsv) is dealt out over as many entries as it
-# needs. The test command runs each entry beside others (on 2 cores beside its neighbour and two
+# needs. The test command runs each entry beside others (on 2 cores beside its neighbour and the
 # GUI shards, at a lower priority) and often beside other work, so an entry takes two to four
-# times as long on the clock and must still stay well inside VELMORA_TEST_TIMEOUT.
-set(VELMORA_TEST_SHARD_SECONDS 60 CACHE STRING "Processor seconds of cases each unit test entry is dealt")
+# times as long on the clock (an entry of 58 s took 204 s on 2 cores) and must still stay within
+# a third of VELMORA_TEST_TIMEOUT.
+set(VELMORA_TEST_SHARD_SECONDS 30 CACHE STRING "Processor seconds of cases each unit test entry is dealt")
 
 # velmora_tests(<name> FOLDER <dir> DEPS <targets>...)
 # All tests/<dir>/*_test.cpp become one GoogleTest program labelled "unit": they need no display.
