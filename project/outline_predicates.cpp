@@ -84,6 +84,10 @@ bool outline_encloses_no_area(const t_shape& outline)
     if (!outline.polygon || outline.polygon->empty())
         return false;  // a circle as wide as that encloses area
     const double extent = std::max(width, height);
+    // Beyond the largest coordinate a file holds, the area's products leave the range of a double
+    // (an outline of 1e300 gives inf - inf): there a box wide and high enough decides alone.
+    if (!(extent <= k_max_coordinate))
+        return false;
     return !(outline_covered_area(*outline.polygon) > k_flat_area_ratio * extent * extent);
 }
 

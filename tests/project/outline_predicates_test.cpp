@@ -113,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         t_fault_case{"disc_of_0_4", part(circle(5, 5, 0.2)), k::none, 0},
         t_fault_case{"square_of_2e-6", part(square(3, 3, 2e-6)), k::none, 0},
         t_fault_case{"sheet_with_a_hole", part(square(0, 0, 1000), {circle(500, 300, 50)}), k::none, 0},
+        // As large as a file may hold, and far beyond, where the area leaves a double's range.
+        t_fault_case{"square_at_the_coordinate_bound", part(square(0, 0, 1e15)), k::none, 0},
+        t_fault_case{"square_of_1e300", part(square(1e300, 1e300, 1e300)), k::none, 0},
         // Beside the outline, and across its edge.
         t_fault_case{"hole_beside_the_outline", flange_with({circle(150, 62, 10)}), k::hole_outside, 5},
         t_fault_case{"hole_across_the_outline", flange_with({circle(120, 62, 10)}), k::hole_outside, 5},
