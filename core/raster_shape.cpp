@@ -380,8 +380,9 @@ enum class t_walk_direction { forward, backward };
 class t_band_scanner {
 public:
     t_band_scanner(double y_lo, double y_mid, double y_hi, double tol,
-                   std::vector<t_scan_crossing>& table)
-        : y_lo_(y_lo), y_mid_(y_mid), y_hi_(y_hi), tol_(tol), table_(table) {}
+                   std::vector<t_scan_crossing>& table, t_raster_row& folds, double column_scale)
+        : y_lo_(y_lo), y_mid_(y_mid), y_hi_(y_hi), tol_(tol), column_scale_(column_scale),
+          table_(table), folds_(folds) {}
 
     // The crossings that edge (i - 1) -> i of the contour and the vertices on the line after
     // it add to the table. Called for the vertices of a contour in ascending order, contours in
@@ -404,12 +405,19 @@ private:
         if (x > hi + tol_) hi = x;
     }
 
-    // x where edge a -> b meets the line at y (the edge is not horizontal there).
+    // x where edge a -> b meets the line at y, held between the edge's ends: a vertex the scan
+    // takes as on the line may lie up to the tolerance short of it, and the line that edge
+    // would meet beyond its end is no point of the outline; on a nearly level edge it lies
+    // far beyond the shape, and a row widened by it would keep every piece away from there.
+    // Such a line is met at the end itself.
     double x_at(size_t a, size_t b, double y) const {
         const t_point& p = (*points_)[a];
         const t_point& q = (*points_)[b];
-        double x = p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x);
-        edge_x_at_y((*edges_)[a], p, q, y, tol_, x);
+        const double held = std::clamp(y, std::min(p.y, q.y), std::max(p.y, q.y));
+        if (held == p.y) return p.x;
+        if (held == q.y) return q.x;
+        double x = p.x + (held - p.y) / (q.y - p.y) * (q.x - p.x);
+        edge_x_at_y((*edges_)[a], p, q, held, tol_, x);
         return x;
     }
 
@@ -451,8 +459,13 @@ private:
     template <t_band_side side, t_walk_direction direction>
     void walk_chain(size_t crossing, size_t ahead, size_t behind);
 
-    double y_lo_, y_mid_, y_hi_, tol_;
+    // Where the outline runs along the line from vertex i to vertex k, whatever of that run
+    // reaches beyond its two ends (see the definition).
+    void note_fold_along_the_line(size_t i, size_t k);
+
+    double y_lo_, y_mid_, y_hi_, tol_, column_scale_;
     std::vector<t_scan_crossing>& table_;
+    t_raster_row& folds_;
     const std::vector<t_point>* points_ = nullptr;
     const std::vector<t_arc>* edges_ = nullptr;
     size_t n_ = 0;
@@ -503,6 +516,26 @@ void t_band_scanner::walk_chain(size_t crossing, size_t ahead, size_t behind) {
     }
 }
 
+// A run of vertices on the line is met by the crossings at its two ends, and the pairing of
+// crossings gives the rows what lies between those ends. Where the run goes out beyond an end
+// and comes back along itself (a slit or a spike lying along the line, out and back no further
+// apart than the tolerance), that stretch covers no area and no crossing reaches it, yet the
+// cutter runs along it: it goes to the rows on both sides of the line, as a fold does
+// (add_folded_edges). A slit one tolerance thick lies here, neither a fold nor a region.
+void t_band_scanner::note_fold_along_the_line(size_t i, size_t k) {
+    const std::vector<t_point>& pts = *points_;
+    const double lo_end = std::min(pts[i].x, pts[k].x);
+    const double hi_end = std::max(pts[i].x, pts[k].x);
+    double lo = lo_end, hi = hi_end;
+    for (size_t v = i;; v = next(v)) {
+        lo = std::min(lo, pts[v].x);
+        hi = std::max(hi, pts[v].x);
+        if (v == k) break;
+    }
+    if (lo < lo_end - tol_) folds_.append(raster_column(lo, column_scale_), raster_column(lo_end, column_scale_));
+    if (hi > hi_end + tol_) folds_.append(raster_column(hi_end, column_scale_), raster_column(hi, column_scale_));
+}
+
 void t_band_scanner::scan_polygon_band(t_scan_contour& contour, size_t i) {
     if (points_ != &contour.points) {
         points_ = &contour.points;
@@ -532,6 +565,7 @@ void t_band_scanner::scan_polygon_band(t_scan_contour& contour, size_t i) {
             k = after;
         }
         const size_t j = next(k);
+        note_fold_along_the_line(i, k);
         const bool from_above = sp == t_line_side::above;
         const bool goes_up = side_of(pts[j].y) == t_line_side::above;
         const double xi = pts[i].x;
@@ -850,34 +884,7 @@ bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_c
     const double top = min_y + shape_height;
     tol = raster_scan_tolerance(tol, row_step, std::max(std::fabs(min_y), std::fabs(top)) + row_step);
     raster.width = clamp_column(std::trunc(column_scale * shape_width));
-    const double f = shape_height / row_step;
-    if (!(f <= static_cast<double>(k_raster_row_limit))) return false;
-    const double whole = std::trunc(f);
-    // What rises above the last whole row's scan line, as the scan sees it there, gets a row of
-    // its own.
-    const int32_t row_count = static_cast<int32_t>(whole) +
-                              (side_of_line(top, min_y + whole * row_step, tol) == t_line_side::above ? 1 : 0);
-    if (row_count < 0) return false;
-
-    // Vertex cells: rows from y directly (the caller's shapes start at y = 0).
-    auto cell_row = [&](double y) {
-        const double v = y / row_step;
-        const double t = std::trunc(v);
-        if (std::fabs(v - t) * row_step <= tol) return int32_t{-1};
-        return clamp_column(t);
-    };
-    if (circle_shape) {
-        const double r = circle->radius;
-        raster.vertex_cells = {{0, raster_column(r, column_scale)},
-                               {cell_row(r), 0},
-                               {cell_row(r), raster_column(2.0 * r, column_scale)},
-                               {cell_row(2.0 * r), raster_column(r, column_scale)}};
-    } else {
-        raster.vertex_cells.reserve(polygon->vertices.size());
-        for (const t_vertex& v : polygon->vertices) {
-            raster.vertex_cells.push_back({cell_row(v.y), raster_column(v.x, column_scale)});
-        }
-    }
+    if (!(shape_height / row_step <= static_cast<double>(k_raster_row_limit))) return false;
 
     // Contours: the outline, then the holes this form takes, in array order.
     std::vector<t_scan_contour> contours;
@@ -903,6 +910,40 @@ bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_c
     size_t vertex_total = 0;
     for (const t_scan_contour& c : contours) vertex_total += c.points.size();
 
+    // What rises above the last whole row's scan line, as the scan sees it there, gets a row of
+    // its own. The height asked is the outline's top as the walk meets it (its highest point,
+    // an arc's top included), not the box's bottom plus its height: the two may differ by a
+    // rounding, and a row counted from the one would be missing, or empty, for the other.
+    const double reached = contours.front().points.empty() ? top : contours.front().max_y;
+    const double f = (reached - min_y) / row_step;
+    if (!(f <= static_cast<double>(k_raster_row_limit))) return false;
+    const double whole = std::trunc(f);
+    const int32_t row_count = static_cast<int32_t>(whole) +
+                              (side_of_line(reached, min_y + whole * row_step, tol) == t_line_side::above ? 1 : 0);
+    if (row_count < 0) return false;
+
+    // Vertex cells: rows from y directly (the caller's shapes start at y = 0). A vertex on a
+    // scan line as the scan sees it (within the tolerance of the nearest line, below or above)
+    // has no row of its own: the quick test that reads the cells must never find a vertex in a
+    // row whose intervals the scan did not widen by it.
+    auto cell_row = [&](double y) {
+        const double v = y / row_step;
+        if (side_of_line(y, std::round(v) * row_step, tol) == t_line_side::on) return int32_t{-1};
+        return clamp_column(std::trunc(v));
+    };
+    if (circle_shape) {
+        const double r = circle->radius;
+        raster.vertex_cells = {{0, raster_column(r, column_scale)},
+                               {cell_row(r), 0},
+                               {cell_row(r), raster_column(2.0 * r, column_scale)},
+                               {cell_row(2.0 * r), raster_column(r, column_scale)}};
+    } else {
+        raster.vertex_cells.reserve(polygon->vertices.size());
+        for (const t_vertex& v : polygon->vertices) {
+            raster.vertex_cells.push_back({cell_row(v.y), raster_column(v.x, column_scale)});
+        }
+    }
+
     raster.rows.resize(static_cast<size_t>(row_count));
     const bool part_form = fill_mode == k_raster_part_form;
     const int32_t left_column = clamp_column(std::trunc(column_scale * min_x + 0.5));
@@ -914,6 +955,7 @@ bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_c
     t_active_edges active(contours, min_y, row_step, tol, row_count);
     t_raster_row lower;
     t_raster_row upper_discarded;
+    t_raster_row folds;
 
     // Scan line i sees the chains of the strip above it (row i) and of the strip below it
     // (row i - 1): row r unites what line r sees above itself with what line r + 1 sees below
@@ -921,7 +963,8 @@ bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_c
     for (int32_t i = 0; i <= row_count; ++i) {
         const double y_mid = min_y + i * row_step;
         table.clear();
-        t_band_scanner scanner(y_mid - row_step, y_mid, y_mid + row_step, tol, table);
+        folds.clear();
+        t_band_scanner scanner(y_mid - row_step, y_mid, y_mid + row_step, tol, table, folds, column_scale);
         active.for_line(i, [&](uint32_t c, uint32_t v) { scanner.scan_polygon_band(contours[c], v); });
         sort_crossings(table, tol);
 
@@ -939,6 +982,11 @@ bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_c
                 build_raster_row(table, {false}, column_scale, left_column, right_column, paired,
                                  lower);
             }
+        }
+        if (!folds.empty()) {
+            order_and_coalesce(folds);
+            lower.merge_shifted(folds, 0);
+            upper.merge_shifted(folds, 0);
         }
         if (i > 0) raster.rows[static_cast<size_t>(i - 1)].merge_shifted(lower, 0);
     }

@@ -14,7 +14,10 @@
 // rectangle of arcs that cross near a corner and a written project of rings of arcs (gaps fell
 // short of the cutter's rule); houses whose eaves lie one tolerance above a scan line, as a
 // file of six decimals keeps them (at the default precision their roofs fell out of their
-// row, and pieces were placed over them).
+// row, and pieces were placed over them); a part whose top edge runs nearly level from one
+// tolerance to two above a scan line (its row reached 50 beyond it, and it fitted nowhere).
+// Then a part with a slit one tolerance thick, where only three of four blocks fit: the slit
+// was taken for nothing, and the fourth block was set across it.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -43,6 +46,7 @@ const t_precision_project k_precision_projects[] = {
     {"crossing_arcs_corner", "optimizer/crossing_arcs_corner.xml", 12},
     {"ring_arc_records", "app/ring_arc_records.xml", 10},
     {"house_eaves_off_a_row", "app/house_eaves_off_a_row.xml", 70},
+    {"edge_one_tolerance_off_a_row", "app/edge_one_tolerance_off_a_row.xml", 1},
 };
 
 struct t_precision_value {
@@ -101,6 +105,39 @@ INSTANTIATE_TEST_SUITE_P(BatchPrecisions, BatchAtEachPrecision,
                                             ::testing::ValuesIn(k_precision_values)),
                          [](const ::testing::TestParamInfo<t_precision_case>& info) {
                              return std::get<0>(info.param).name + "_at_" + std::get<1>(info.param).name;
+                         });
+
+// The slit part (a column 5 wide and 45 high, its slit 20 long at its top, one tolerance thick
+// as six decimals write it) and four blocks 19 x 14 on a sheet 25 x 58: beside the column
+// three blocks fit below the slit, and above it 13 is left. At every precision the slit's cut
+// must run through no block.
+class SlitAtEachPrecision : public ::testing::TestWithParam<t_precision_value> {};
+
+TEST_P(SlitAtEachPrecision, NoBlockIsSetAcrossTheSlit) {
+    const t_precision_value& precision = GetParam();
+    t_scratch_dir dir;
+    const std::string input =
+        with_true_shape_precision(read_file(data_dir() / "slit_one_tolerance_thick.xml"), precision.value);
+    ASSERT_FALSE(input.empty());
+    write_file(dir / "in.xml", input);
+    const t_process_result run = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
+    ASSERT_TRUE(run.exited && run.exit_code == 0) << run.describe();
+    EXPECT_NE(run.out.find("4 of 5 pieces placed"), std::string::npos) << run.out;
+    const t_loaded_project loaded = load_project_file(dir / "out.xml");
+    ASSERT_TRUE(loaded.ok);
+    t_layout_judge judge;
+    judge.tolerance = precision.value;
+    const t_layout_measures m =
+        judge_layout(loaded.manager->true_shape_results, loaded.manager->technical_parameters, judge);
+    EXPECT_TRUE(m.valid()) << "precision " << precision.value << ", " << m.pairs_cutting_in
+                           << " pairs cutting into each other (longest path inside " << m.longest_path_inside
+                           << "):\n"
+                           << listed_problems(m.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchPrecisions, SlitAtEachPrecision, ::testing::ValuesIn(k_precision_values),
+                         [](const ::testing::TestParamInfo<t_precision_value>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

@@ -320,6 +320,23 @@ std::vector<t_extent> in_drawing_units(std::vector<t_extent> extents, double ste
     return extents;
 }
 
+// No row longer than the shape: every interval within the shape's box grown by the scan's
+// tolerance (and the column that x rounds to). Whatever the rest of the judgement allows a row
+// beside a chain of the outline, nothing of the shape lies beyond its box.
+void expect_rows_within_the_box(const t_raster_shape& raster, const t_polygon& outline, double scan_tol, double scale,
+                                const std::string& where) {
+    const int32_t first = raster_column(outline.min_x - scan_tol, scale);
+    const int32_t last = raster_column(outline.max_x + scan_tol, scale);
+    for (int32_t r = 0; r < raster.row_count(); ++r) {
+        for (const t_raster_interval& i : raster.rows[static_cast<size_t>(r)].intervals) {
+            if (i.start >= first && i.end <= last) continue;
+            ADD_FAILURE() << where << ", row " << r << ": [" << i.start / scale << ", " << i.end / scale
+                          << "] reaches beyond the shape's box [" << outline.min_x << ", " << outline.max_x << "]";
+            return;
+        }
+    }
+}
+
 // Every row of the part form (holes with rasterise_flag open) and of the sheet form (every
 // hole) against the strips of the shape, with the scan's own tolerance `scan_tol`. A row the
 // raster lacks must have no material in its narrowed strip.
@@ -343,6 +360,8 @@ void expect_rows_hold_their_strips(const t_polygon& outline, const std::vector<t
     const double slack = 1.0 / scale + margin;
     const double min_x = unit_outline.min_x, max_x = unit_outline.max_x;
     const std::vector<int32_t> box_edges{raster_column(outline.min_x, scale), raster_column(outline.max_x, scale)};
+    expect_rows_within_the_box(part, outline, scan_tol, scale, where + " (part form)");
+    expect_rows_within_the_box(sheet, outline, scan_tol, scale, where + " (sheet form)");
     const double bottom = unit_outline.min_y;  // scan line 0, in rows
     const int32_t strips = static_cast<int32_t>(std::ceil(outline.height / step)) + 1;
     for (int32_t r = 0; r < strips; ++r) {
@@ -418,7 +437,11 @@ struct t_scan_line_shape {
 // straight edges, so that the box starts at 0 and the scan lines lie at whole steps. Half of
 // them hold a hole shaped like a house whose eaves lie by a scan line the same way, open in
 // the part form or not. Empty when the draw makes no simple shape.
-std::optional<t_scan_line_shape> shape_at_scan_lines(std::mt19937& rng, double step, double tol, bool arc_records) {
+// With `level_edges`, half the vertices but the lowest lie one to two tolerances above or below
+// the vertex before them, so that edges run nearly level, many of them by a line with one end
+// on it and the other off it.
+std::optional<t_scan_line_shape> shape_at_scan_lines(std::mt19937& rng, double step, double tol, bool arc_records,
+                                                     bool level_edges = false) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const auto kind = [&] { return static_cast<int>(unit(rng) * k_line_placements); };
     const int n = 5 + static_cast<int>(unit(rng) * 8);
@@ -439,6 +462,9 @@ std::optional<t_scan_line_shape> shape_at_scan_lines(std::mt19937& rng, double s
     for (size_t i = 0; i < points.size(); ++i) {
         if (i == lowest) {
             points[i].y = 0.0;
+        } else if (level_edges && i > 0 && i - 1 != lowest && unit(rng) < 0.5) {
+            // One to two tolerances from the vertex before (on a line or beside it), up or down.
+            points[i].y = points[i - 1].y + (unit(rng) < 0.5 ? -1.0 : 1.0) * tol * (1.0 + unit(rng));
         } else if (unit(rng) < 0.7) {
             const double line = std::max(1.0, std::round(points[i].y / step)) * step;
             points[i].y = placed_by_line(line, tol, kind());
@@ -504,6 +530,28 @@ TEST_P(RasterAtScanLines, EveryRowHoldsItsStripWhereverTheVerticesLieByTheLines)
             ++shapes;
             std::ostringstream where;
             where << c.name << ", tolerance " << tol << ", seed " << seed;
+            expect_rows_hold_their_strips(s->outline, s->holes, c.step, tol, scan_tol, scale, where.str());
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// Nearly level edges by the lines: the walk that comes back to an end the scan takes as on the
+// line must widen its row by that end, not by where the edge's own line meets the scan line
+// (beyond the shape, as far as the edge's rise is short of the tolerance).
+TEST_P(RasterAtScanLines, RowsReachNoFurtherThanTheShapeWhereEdgesRunAlongTheLines) {
+    const t_scan_line_case& c = GetParam();
+    const double scale = 1000.0 / c.step;
+    for (const double tol : {1e-6, k_raster_tolerance_per_row * c.step, 0.0}) {
+        const double scan_tol = raster_scan_tolerance(tol, c.step, 8.0 * c.step);
+        int shapes = 0;
+        for (unsigned seed = 1; shapes < 12; ++seed) {
+            std::mt19937 rng(seed);
+            const std::optional<t_scan_line_shape> s = shape_at_scan_lines(rng, c.step, scan_tol, c.arc_records, true);
+            if (!s) continue;
+            ++shapes;
+            std::ostringstream where;
+            where << c.name << ", tolerance " << tol << ", seed " << seed << " (level edges)";
             expect_rows_hold_their_strips(s->outline, s->holes, c.step, tol, scan_tol, scale, where.str());
             if (HasFailure()) return;
         }
@@ -641,6 +689,172 @@ INSTANTIATE_TEST_SUITE_P(rasterize_shape, DiscAtToleranceZero,
                                          t_zero_tolerance_disc{"arcs_360_radius_1000", 360, 1000.0, 2000.0},
                                          t_zero_tolerance_disc{"arcs_2000_radius_1000", 2000, 1000.0, 0.0}),
                          [](const testing::TestParamInfo<t_zero_tolerance_disc>& info) { return info.param.name; });
+
+// ---- an edge whose ends lie one tolerance apart by a scan line ----
+//
+// A nearly level edge whose one end the scan takes as on a line and whose other lies just
+// above it (the part of edge_one_tolerance_off_a_row.xml: 60 x 1.5, its top edge from
+// (10, 1.000002) to (60, 1.000001)): the walk that came back to the end on the line met the
+// line where the edge's own line does, 50 beyond the part, and the part, 60 wide on a sheet
+// 100 wide, fitted nowhere. At a tolerance of 0 the same happens a few units in the last place
+// off the line, on parts of any width.
+struct t_level_edge_case {
+    std::string name;
+    double width;   // the part's; its top edge runs from (width, line + low) to (width / 6, line + high)
+    double line;    // the scan line the edge lies by (a whole number of rows)
+    double low;     // offsets from the line
+    double high;
+    double step;
+    double tol;
+};
+
+void PrintTo(const t_level_edge_case& c, std::ostream* out) { *out << c.name; }
+
+class EdgeByAScanLine : public testing::TestWithParam<t_level_edge_case> {};
+
+TEST_P(EdgeByAScanLine, RowsReachNoFurtherThanThePart) {
+    const t_level_edge_case& c = GetParam();
+    const double scale = 1000.0 / c.step;
+    const double top = c.line + 0.5 * c.step;
+    const t_polygon part = test_shapes::polygon_of(
+        {{0, 0}, {c.width, 0}, {c.width, c.line + c.low}, {c.width / 6.0, c.line + c.high}, {0, top}});
+    const double scan_tol = raster_scan_tolerance(c.tol, c.step, top + c.step);
+    expect_rows_hold_their_strips(part, {}, c.step, c.tol, scan_tol, scale, c.name);
+}
+
+// A unit in the last place of 2: at a tolerance of 0 the scan takes 8 machine epsilons of the
+// heights it compares (up to 2.5 here), 10 of these units, so 6 lie on the line and 11 or 14
+// off it.
+constexpr double k_ulp_of_2 = 4.440892098500626e-16;
+
+INSTANTIATE_TEST_SUITE_P(
+    rasterize_shape, EdgeByAScanLine,
+    testing::Values(t_level_edge_case{"as_written_at_1", 60.0, 1.0, 1.000001 - 1.0, 1.000002 - 1.0, 1.0, 1e-6},
+                    t_level_edge_case{"as_written_at_8", 60.0, 8.0, 8.000001 - 8.0, 8.000002 - 8.0, 1.0, 1e-6},
+                    t_level_edge_case{"as_written_at_9", 60.0, 9.0, 9.000001 - 9.0, 9.000002 - 9.0, 1.0, 1e-6},
+                    t_level_edge_case{"below_the_line", 60.0, 10.0, 9.999999 - 10.0, 9.999998 - 10.0, 1.0, 1e-6},
+                    t_level_edge_case{"rows_of_2", 60.0, 8.0, 8.000001 - 8.0, 8.000002 - 8.0, 2.0, 1e-6},
+                    t_level_edge_case{"rows_of_1000", 6000.0, 4000.0, 0.9e-3, 1.2e-3, 1000.0, 1e-3},
+                    t_level_edge_case{"tolerance_0_width_0_77", 0.77, 1.0, 6 * k_ulp_of_2, 14 * k_ulp_of_2, 1.0, 0.0},
+                    t_level_edge_case{"tolerance_0_width_4_5", 4.5, 1.0, 6 * k_ulp_of_2, 11 * k_ulp_of_2, 1.0, 0.0},
+                    t_level_edge_case{"tolerance_0_below_the_line", 4.5, 1.0, -6 * k_ulp_of_2, -14 * k_ulp_of_2, 1.0,
+                                      0.0}),
+    [](const testing::TestParamInfo<t_level_edge_case>& info) { return info.param.name; });
+
+// ---- slits no thicker than the tolerance ----
+//
+// A part whose outline runs out along a line and comes back beside it, the two no further apart
+// than the tolerance (slit_one_tolerance_thick.xml: a slit 20 long, 45.000001 - 45 thick, out of
+// a column 5 wide): the cutter runs out along it and back, so every row the slit reaches must
+// hold it whole, or another piece is placed across it and the slit's cut runs through that
+// piece. At 0 thick it is a fold; thicker than the tolerance, a region of its own; at one
+// tolerance, as six decimals write it, the scan took it for neither. Level slits by a scan line
+// (on it, a hair below, one tolerance across it) and within a row; upright ones out of the top.
+struct t_slit_case {
+    std::string name;
+    bool upright;
+    double at;         // level: the slit's lower side; upright: its left side
+    double thickness;  // as the outline's coordinates give it: (at + thickness) - at
+    double step;
+    double tol;
+};
+
+void PrintTo(const t_slit_case& c, std::ostream* out) { *out << c.name; }
+
+class SlitAtOneTolerance : public testing::TestWithParam<t_slit_case> {};
+
+// The columns the rows hold across [x0, x1] (their ends' columns included): at least one row
+// the slit's heights [y0, y1] meet within the tolerance, and every row whose strip they reach
+// into by more than it.
+void expect_slit_blocked(const t_raster_shape& raster, double x0, double x1, double y0, double y1, double step,
+                         double tol, double scale, const std::string& where) {
+    const int32_t first = raster_column(x0, scale), last = raster_column(x1, scale);
+    const auto holds = [&](int32_t r) {
+        for (int32_t col = first; col <= last; ++col)
+            if (!covered(raster.rows[static_cast<size_t>(r)], col)) return false;
+        return true;
+    };
+    bool held_somewhere = false;
+    for (int32_t r = 0; r < raster.row_count(); ++r) {
+        const double lo = r * step, hi = (r + 1) * step;
+        if (y1 < lo - tol || y0 > hi + tol) continue;
+        const bool inside = y1 > lo + tol && y0 < hi - tol;
+        if (holds(r)) {
+            held_somewhere = true;
+        } else if (inside) {
+            ADD_FAILURE() << where << ": row " << r << " lies across the slit [" << x0 << ", " << x1 << "] x [" << y0
+                          << ", " << y1 << "] and holds " << listed(raster.rows[static_cast<size_t>(r)], scale);
+        }
+    }
+    EXPECT_TRUE(held_somewhere) << where << ": no row holds the slit [" << x0 << ", " << x1 << "] x [" << y0 << ", "
+                                << y1 << "]";
+}
+
+TEST_P(SlitAtOneTolerance, EveryRowItReachesHoldsIt) {
+    const t_slit_case& c = GetParam();
+    const double scale = 1000.0 / c.step;
+    const double s = c.step;
+    const double near = c.at, far = c.at + c.thickness;
+    // A column 5 rows wide and 50 high; the slit 20 rows long out of its right side at height
+    // `at`, or 20 rows high out of its top at x = `at`.
+    const t_polygon part =
+        c.upright ? test_shapes::polygon_of({{0, 0}, {5 * s, 0}, {5 * s, 50 * s}, {far, 50 * s}, {far, 70 * s},
+                                             {near, 70 * s}, {near, 50 * s}, {0, 50 * s}})
+                  : test_shapes::polygon_of({{0, 0}, {5 * s, 0}, {5 * s, near}, {25 * s, near}, {25 * s, far},
+                                             {5 * s, far}, {5 * s, 50 * s}, {0, 50 * s}});
+    t_raster_shape raster;
+    ASSERT_TRUE(rasterize_shape(raster, &part, nullptr, 0, {}, c.step, c.tol, k_raster_part_form, scale));
+    const double scan_tol = raster_scan_tolerance(c.tol, c.step, 71 * s);
+    if (c.upright) {
+        expect_slit_blocked(raster, near, far, 50 * s, 70 * s, c.step, scan_tol, scale, c.name);
+    } else {
+        expect_slit_blocked(raster, 5 * s, 25 * s, near, far, c.step, scan_tol, scale, c.name);
+    }
+    // The slit's thickness is the only slack: the rows reach no further than the part.
+    expect_rows_within_the_box(raster, part, scan_tol, scale, c.name);
+}
+
+std::vector<t_slit_case> slit_cases() {
+    const double up = std::numeric_limits<double>::infinity();
+    std::vector<t_slit_case> cases;
+    // Level slits: lower side on the line 45, a hair below it, half a row above it; upper side
+    // one tolerance off as six decimals write it, one rounding either side of that, half a
+    // tolerance off, none (a fold along the line) and 1.1 tolerances (a region).
+    struct t_at {
+        const char* name;
+        double y;
+    };
+    for (const t_at at : {t_at{"on_45", 45.0}, t_at{"hair_below_45", 45.0 - 1e-7}, t_at{"on_3", 3.0},
+                          t_at{"within_row_45", 45.5}, t_at{"across_45", 45.0 - 6e-7}}) {
+        const double one = (at.y + 1e-6) - at.y;
+        const double thicknesses[] = {0.0, 5e-7, one, std::nextafter(one, 0.0), std::nextafter(one, up), 1.1e-6};
+        const char* names[] = {"fold", "half_tolerance", "one_tolerance", "one_tolerance_less_a_rounding",
+                               "one_tolerance_and_a_rounding", "1_1_tolerances"};
+        for (size_t k = 0; k < 6; ++k) {
+            cases.push_back({std::string("level_") + at.name + "_" + names[k], false, at.y, thicknesses[k], 1.0, 1e-6});
+        }
+    }
+    // As the fixture writes it: 45.000001 - 45.
+    cases.push_back({"level_as_written", false, 45.0, 45.000001 - 45.0, 1.0, 1e-6});
+    cases.push_back({"level_rows_of_4", false, 180.0, (180.0 + 4e-6) - 180.0, 4.0, 1e-6});
+    cases.push_back({"level_precision_0_1", false, 45.0, 4e-6, 1.0, 0.1});
+    // Upright slits out of the top, on a column's x and beside it.
+    for (const double x : {2.0, 2.0004, 2.0005}) {
+        const double one = (x + 1e-6) - x;
+        for (const double t : {0.0, one, 5e-7, 1.1e-6}) {
+            std::ostringstream name;
+            name << "upright_at_" << x << "_" << t;
+            std::string n = name.str();
+            std::replace(n.begin(), n.end(), '.', '_');
+            std::replace(n.begin(), n.end(), '-', 'm');
+            cases.push_back({n, true, x, t, 1.0, 1e-6});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(rasterize_shape, SlitAtOneTolerance, testing::ValuesIn(slit_cases()),
+                         [](const testing::TestParamInfo<t_slit_case>& info) { return info.param.name; });
 
 }  // namespace scan_lines
 
