@@ -49,6 +49,26 @@ protected:
     // A box captioned "Error", once it is shown (empty when none appears in 30 s).
     std::string wait_for_error_box() { return wait_for_title(program_.pid(), "Error", 30); }
 
+    struct t_geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+        int centre_x() const { return x + width / 2; }
+        int centre_y() const { return y + height / 2; }
+    };
+    static t_geometry geometry(const std::string& window)
+    {
+        t_geometry g;
+        const std::string shell = command_output("xdotool getwindowgeometry --shell " + window + " 2>/dev/null");
+        const auto value = [&shell](const std::string& key) {
+            const size_t at = shell.find(key + "=");
+            return at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + key.size() + 1);
+        };
+        g.x = value("X");
+        g.y = value("Y");
+        g.width = value("WIDTH");
+        g.height = value("HEIGHT");
+        return g;
+    }
+
     // Alt+F4 to the window, and No when the close asks to save unsaved parts (the sample project
     // of a first start, a project argument); the exit status, or -1 when the program does not
     // end in 60 s.
@@ -196,6 +216,40 @@ TEST_F(velmora_process, a_refused_project_argument_says_why)
         EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Error", 30, box));
         EXPECT_EQ(close_with_alt_f4(window), 0);
     }
+}
+
+// A radius that shape dialogs once took and the writer wrote with all its digits (1e300 as "%f":
+// 301 digits and six decimals) is refused by the reader, which quotes the text. The box breaks
+// the quoted number into lines: it stands within a screen of 1,024 pixels, its button on it
+// (looked at in the screenshot), where the number on one line made it 2,530 pixels wide.
+TEST_F(velmora_process, a_refusal_quoting_a_number_of_301_digits_stays_within_the_screen)
+{
+    write_later_start_settings(settings_);
+    const fs::path project = home_.path() / "radius_1e300.xml";
+    std::ofstream(project, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<data><parts><row><shape><main_shape><circle><center_x>5</center_x>"
+           "<center_y>5</center_y><radius>1"
+        << std::string(300, '0')
+        << ".000000</radius></circle></main_shape></shape><quantity>1</quantity><label>Disc</label></row></parts>"
+           "</data>\n";
+    start({project.string()});
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    const std::string box = wait_for_error_box();
+    ASSERT_FALSE(box.empty()) << "no message about the refused radius";
+    settled_screenshot("project_argument_radius_of_301_digits.png");
+    const t_geometry place = geometry(box);
+    const t_x_picture screen = x_picture();
+    EXPECT_GT(place.width, 0);
+    EXPECT_LE(place.width, 1024) << "the box is wider than a screen of 1,024 pixels";
+    EXPECT_LE(place.height, 768) << "the box is higher than a screen of 768 pixels";
+    EXPECT_GE(place.x, 0);
+    EXPECT_GE(place.y, 0);
+    EXPECT_LE(place.x + place.width, screen.width);
+    EXPECT_LE(place.y + place.height, screen.height);
+    send_keys(box, "Return");
+    EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Error", 30, box));
+    EXPECT_EQ(close_with_alt_f4(window), 0);
 }
 
 // A stock list whose sheet outline lacks a value is not taken: a box captioned "Error" names the
@@ -400,25 +454,6 @@ protected:
         return shown;
     }
 
-    struct t_geometry {
-        int x = 0, y = 0, width = 0, height = 0;
-        int centre_x() const { return x + width / 2; }
-        int centre_y() const { return y + height / 2; }
-    };
-    static t_geometry geometry(const std::string& window)
-    {
-        t_geometry g;
-        const std::string shell = command_output("xdotool getwindowgeometry --shell " + window + " 2>/dev/null");
-        const auto value = [&shell](const std::string& key) {
-            const size_t at = shell.find(key + "=");
-            return at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + key.size() + 1);
-        };
-        g.x = value("X");
-        g.y = value("Y");
-        g.width = value("WIDTH");
-        g.height = value("HEIGHT");
-        return g;
-    }
 };
 
 bool holds(const std::string& text, const std::string& element, const std::string& value)

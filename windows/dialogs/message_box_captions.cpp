@@ -8,6 +8,8 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include "windows/dialogs/state/message_box_text.h"
+
 namespace {
 
 // The native box is made inside ShowModal, after the hook's Enter: a short repeating timer,
@@ -21,6 +23,12 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            // The native box is made from the texts after this: what it quotes stays within the
+            // screen, however long.
+            box->SetMessage(wxString::FromUTF8(message_box_text(box->GetMessage().utf8_string())));
+            if (!box->GetExtendedMessage().empty())
+                box->SetExtendedMessage(
+                    wxString::FromUTF8(message_box_text(box->GetExtendedMessage().utf8_string())));
             waiting_.push_back(box);
             if (!timer_.IsRunning())
                 timer_.Start(10);

@@ -44,6 +44,7 @@ t_piece_properties_window::~t_piece_properties_window()
 
 void t_piece_properties_window::show_piece(const t_nested_piece& piece)
 {
+    shown_ = piece;
     const auto texts = piece_property_texts(piece);
     for (int row = 0; row < k_piece_property_rows; ++row) {
         grid->SetCellValue(row, 0, wxString::FromUTF8(texts[static_cast<std::size_t>(row)]));
@@ -79,9 +80,18 @@ bool t_piece_properties_window::validate()
     const t_typed_check check =
         check_piece_properties(grid->GetCellValue(k_row_x, 0).utf8_string(), grid->GetCellValue(k_row_y, 0).utf8_string(),
                                grid->GetCellValue(k_row_angle, 0).utf8_string());
-    if (check.accepted)
+    if (!check.accepted) {
+        wxMessageBox(wxString::FromUTF8(check.message), "Message", wxOK | wxCENTRE, this);
+        return false;
+    }
+    const int row = piece_placement_beyond_bounds(shown_, read_values(shown_));
+    if (row < 0)
         return true;
-    wxMessageBox(wxString::FromUTF8(check.message), "Message", wxOK | wxCENTRE, this);
+    wxString typed = grid->GetCellValue(row, 0);
+    typed.Trim(true);
+    wxMessageBox(wxString::FromUTF8(txt_invalid_number) + ": " + typed, "Message", wxOK | wxCENTRE, this);
+    grid->SetGridCursor(row, 0);
+    grid->SetFocus();
     return false;
 }
 

@@ -19,7 +19,9 @@ public:
     // left as shown keeps the piece's own value).
     t_piece_placement read_values(const t_nested_piece& shown) const;
     void update_labels();
-    // Checks X, Y and the angle: true when they may be taken; otherwise the message was shown.
+    // Checks X, Y and the angle: true when they may be taken; otherwise the message was shown
+    // and, for a placement beyond the bounds a file keeps, the row at fault is the grid's cursor
+    // and the focus is in the grid.
     bool validate();
 
     wxGrid* grid = nullptr;
@@ -30,6 +32,7 @@ private:
     void on_ok(wxCommandEvent& event);
 
     t_centred_once_up centring_;
+    t_nested_piece shown_;  // the piece show_piece put into the grid
 };
 
 // Created on first use (a child of the main window) and kept.

@@ -12,6 +12,10 @@ namespace {
 
 // Room kept free around the picture: one pixel on each side plus the pen.
 constexpr int k_cell_inset = 4;
+// The frame of the cell's selection colour left round the picture of a selected cell: the
+// picture's white would otherwise cover the whole cell, and a selected Shape cell (the one a
+// refusal at Start points at) would look as any other.
+constexpr int k_selection_frame = 3;
 
 double fit_ratio(int room, double extent)
 {
@@ -42,7 +46,7 @@ void MyGridCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, cons
     if (!shape_)
         return;
     const bool y_up = g_app_state ? g_app_state->interface_settings.mirror : t_interface_settings{}.mirror;
-    draw_part_shape_in_rect(dc, *shape_, rect, y_up);
+    draw_part_shape_in_rect(dc, *shape_, is_selected ? rect.Deflate(k_selection_frame, k_selection_frame) : rect, y_up);
 }
 
 void set_grid_row_colour(wxGrid& grid, int row, const wxColour& colour)

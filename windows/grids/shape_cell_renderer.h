@@ -21,7 +21,8 @@ public:
 
     // The string cell first; then, with a shape, its outline in black on white, scaled to
     // the cell less 4 pixels with the aspect kept, one pixel inside the cell's edge, upside
-    // down when the interface option `mirror` is set.
+    // down when the interface option `mirror` is set. A selected cell keeps a frame of its
+    // selection colour (the string cell's background) round the picture.
     void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
               bool is_selected) override;
 

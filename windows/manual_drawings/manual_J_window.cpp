@@ -73,5 +73,5 @@ void t_manual_J_window::on_show(wxShowEvent& event)
 
 void t_manual_J_window::on_ok(wxCommandEvent&)
 {
-    shape_dialog::on_ok(*this, values(), check_l_j_fields);
+    shape_dialog::on_ok(*this, values(), check_);
 }

@@ -3,7 +3,8 @@
 // (t_manual_L_window derives from it and differs only in its class and title): X and Y of the
 // outline's corner, Length and Width of the whole outline, and Length (Interior) and Width
 // (Interior) of the cut-out. OK refuses an empty field, a text that is no number, a size not
-// greater than zero and a cut-out not smaller than the outline in either direction.
+// greater than zero, a cut-out not smaller than the outline in either direction and an outline
+// reaching beyond the largest coordinate a file holds (the J towards -x from X, the L towards +x).
 //
 // The caller reads the fields itself after wxID_OK (their texts, trailing blanks dropped, as
 // numbers) or with read_values, which applies that rule.
@@ -42,6 +43,10 @@ public:
     wxTextCtrl* width_interior_text = nullptr;
 
     void on_ok(wxCommandEvent& event);
+
+protected:
+    // OK's check: the J's; the L, which runs the other way from X, sets its own.
+    t_shape_dialog_check (*check_)(const std::array<std::string_view, k_l_j_fields>&) = check_j_fields;
 
 private:
     // The values in field order: each label's text and the members that keep its controls.

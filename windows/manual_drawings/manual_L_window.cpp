@@ -6,6 +6,7 @@ t_manual_L_window::t_manual_L_window(wxWindow* parent, const wxString& title, co
                                      const wxSize& size)
     : t_manual_J_window(parent, title, position, size)
 {
+    check_ = check_l_j_fields;
 }
 
 t_manual_L_window::~t_manual_L_window()

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <wx/log.h>
+#include <wx/settings.h>
 #include <wx/testing.h>
 
 #include "core/message_sink.h"
@@ -546,6 +547,37 @@ std::string flange_of_three_vertices_on_a_line()
                         "<polygon><vertex><x>0</x><y>0</y></vertex><vertex><x>60</x><y>60</y></vertex>"
                         "<vertex><x>120</x><y>120</y></vertex></polygon>");
 }
+// The Flange's disc of another radius, its holes kept: no extent a grid takes (0, 2e-07).
+std::string flange_of_radius_0()
+{
+    return project_with(true_shape_demo_text(), "<parts>", "radius", "<radius>0</radius>");
+}
+std::string flange_of_radius_1e_7()
+{
+    return project_with(true_shape_demo_text(), "<parts>", "radius", "<radius>0.0000001</radius>");
+}
+// Three vertices on a level line: 120 long and 0 wide.
+std::string flange_of_three_vertices_on_a_level_line()
+{
+    return project_with(true_shape_demo_text(), "<parts>", "circle",
+                        "<polygon><vertex><x>0</x><y>0</y></vertex><vertex><x>60</x><y>0</y></vertex>"
+                        "<vertex><x>120</x><y>0</y></vertex></polygon>");
+}
+// The colour of the screen's pixel at the left edge of a cell of `grid`, within the frame a
+// selected Shape cell keeps round its picture, halfway down the cell.
+wxColour cell_frame_colour(wxGrid& grid, int row, int column)
+{
+    const wxRect cell = grid.CellToRect(row, column);
+    int x = 0;
+    int y = 0;
+    grid.CalcScrolledPosition(cell.x, cell.y, &x, &y);
+    const wxPoint at = grid.GetGridWindow()->ClientToScreen(wxPoint(x + 1, y + cell.height / 2));
+    const wxImage screen = gui_test::x_picture().image();
+    if (!screen.IsOk() || at.x < 0 || at.y < 0 || at.x >= screen.GetWidth() || at.y >= screen.GetHeight())
+        return wxColour();
+    return wxColour(screen.GetRed(at.x, at.y), screen.GetGreen(at.x, at.y), screen.GetBlue(at.x, at.y));
+}
+
 std::string sheet_with_its_hole_beside()
 {
     return project_with(true_shape_demo_text(), "<stock>", "center_x", "<center_x>1100</center_x>");
@@ -615,6 +647,15 @@ TEST_P(start_refuses_the_outline, with_its_message_and_its_shape_cell_selected)
     EXPECT_FALSE(grid->IsInSelection(1, shape));
     EXPECT_TRUE(gui_test::wait_until_painted(grid->GetGridWindow(), 30s));
     screenshot(name + "_window.png");
+    // The selected Shape cell is seen so: a frame of the selection colour round its picture (the
+    // grid's own with the focus in it, the toolkit's shadow without), where the picture of a cell
+    // not selected reaches to one pixel inside its edge.
+    const wxColour selected = grid->HasFocus() ? grid->GetSelectionBackground()
+                                               : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    EXPECT_TRUE(wait_until([&] { return cell_frame_colour(*grid, 0, shape) == selected; }, 30s))
+        << "the refused row's Shape cell shows " << cell_frame_colour(*grid, 0, shape).GetAsString().utf8_string()
+        << ", not the selection's " << selected.GetAsString().utf8_string();
+    EXPECT_NE(cell_frame_colour(*grid, 1, shape), selected) << "a Shape cell not selected";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -624,6 +665,13 @@ INSTANTIATE_TEST_SUITE_P(
                           "Invalid number: PIECES| Shape: row 1 \"Flange\" has hole 6 of 6 outside its outline or "
                           "across it"},
         t_refused_outline{"flange_of_three_vertices_on_a_line", flange_of_three_vertices_on_a_line, false,
+                          "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+        // Outlines whose sizes the grid refuses: the row and its outline are named, not a size.
+        t_refused_outline{"flange_of_radius_0", flange_of_radius_0, false,
+                          "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+        t_refused_outline{"flange_of_radius_1e_7", flange_of_radius_1e_7, false,
+                          "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+        t_refused_outline{"flange_of_three_vertices_on_a_level_line", flange_of_three_vertices_on_a_level_line, false,
                           "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
         t_refused_outline{"sheet_with_its_hole_beside", sheet_with_its_hole_beside, true,
                           "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\" has hole 1 of 1 outside its "

@@ -408,3 +408,101 @@ TEST_F(shape_dialogs, labels_follow_the_language_at_every_showing)
 }
 
 }  // namespace
+
+namespace {
+
+// A size typed that takes the shape beyond the largest coordinate a file holds: the dialog, its
+// field, the text typed, a good text typed next, and how to read the value back.
+struct t_size_beyond_the_bound {
+    const char* name;
+    int dialog;  // 0: circle, 1: regular polygon
+    const char* typed;
+    const char* good;
+};
+
+void PrintTo(const t_size_beyond_the_bound& c, std::ostream* out) { *out << c.name; }
+
+class shape_dialogs_size_beyond_the_bound : public shape_dialogs,
+                                            public testing::WithParamInterface<t_size_beyond_the_bound> {};
+
+}  // namespace
+
+// The user types the size into its field, clicks another field and then OK, as a user does: the
+// box says "Invalid number: " and the text (photographed, closed as the user closes it), the
+// dialog stays open with the focus back in the size's field and the text kept for mending; the
+// good size typed next is taken and read back. No such outline reaches the drawing, so no file
+// is written that its reader would refuse.
+TEST_P(shape_dialogs_size_beyond_the_bound, is_refused_at_ok_with_the_focus_in_its_field)
+{
+    const t_size_beyond_the_bound& c = GetParam();
+    wxDialog* dialog = nullptr;
+    wxTextCtrl* size = nullptr;
+    wxTextCtrl* other = nullptr;
+    if (c.dialog == 0) {
+        t_manual_circle_window* circle = create(g_manual_circle_window, "Manual Circle");
+        circle->set_values(0, 0, 10);
+        dialog = circle;
+        size = circle->radius_text;
+        other = circle->center_x_text;
+    } else {
+        t_manual_regular_polygon_window* polygon = create(g_manual_regular_polygon_window, "Manual Regular Polygon");
+        polygon->set_values(10, 0);
+        dialog = polygon;
+        size = polygon->radius_text;
+        other = polygon->number_of_vertices_text;
+    }
+    const std::string name = std::string("shape_dialog_size_beyond_the_bound_") + c.name;
+    std::vector<t_message> shown;
+    int photographed = 0;
+    const auto type_into = [](wxTextCtrl* field, const char* text) {
+        main_window_test::click(field);
+        field->SelectAll();
+        wxUIActionSimulator().Text(text);
+        EXPECT_TRUE(wait_until([&] { return field->GetValue() == text; }, 20s))
+            << "the field shows \"" << field->GetValue().utf8_string() << "\"";
+    };
+    const int result = run_modal(dialog, [&] {
+        type_into(size, c.typed);
+        main_window_test::click(other);
+        EXPECT_TRUE(wait_until([&] { return wxWindow::FindFocus() == other; }, 20s));
+        wxWindow* ok = dialog->FindWindow(wxID_OK);
+        ASSERT_NE(ok, nullptr);
+        {
+            main_window_test::t_real_message_boxes boxes(name + "_box.png");
+            main_window_test::click(ok);
+            EXPECT_TRUE(wait_until([&] { return boxes.closed > 0; }, 60s)) << "no box came and went";
+            shown = boxes.messages;
+            photographed = boxes.photographed;
+        }
+        EXPECT_TRUE(dialog->IsModal()) << "the dialog stays open";
+        EXPECT_TRUE(wait_until([&] { return wxWindow::FindFocus() == size; }, 20s)) << "the focus is not in the size";
+        EXPECT_EQ(size->GetValue().utf8_string(), c.typed) << "the text stays for mending";
+        EXPECT_TRUE(gui_test::wait_until_painted(dialog, 30s));
+        main_window_test::screenshot(name + "_refused.png");
+        type_into(size, c.good);
+        main_window_test::click(ok);
+        EXPECT_TRUE(wait_until([&] { return !dialog->IsModal(); }, 30s)) << "a good size closes the dialog";
+    });
+    EXPECT_EQ(result, wxID_OK);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, std::string("Invalid number: ") + c.typed);
+    EXPECT_EQ(shown[0].caption, "Message");
+    EXPECT_EQ(photographed, 1) << "the box stood on the screen";
+    double radius = 0.0;
+    if (c.dialog == 0) {
+        double x = 0.0, y = 0.0;
+        read_circle_values(x, y, radius);
+    } else {
+        long count = 0;
+        double angle = 0.0;
+        g_manual_regular_polygon_window->read_values(count, radius, angle);
+    }
+    EXPECT_DOUBLE_EQ(radius, std::stod(c.good));
+}
+
+INSTANTIATE_TEST_SUITE_P(table, shape_dialogs_size_beyond_the_bound,
+                         testing::Values(t_size_beyond_the_bound{"circle_radius_2e15", 0, "2e15", "5"},
+                                         t_size_beyond_the_bound{"regular_polygon_radius_1e300", 1, "1e300", "7.5"}),
+                         [](const testing::TestParamInfo<t_size_beyond_the_bound>& info) {
+                             return std::string(info.param.name);
+                         });

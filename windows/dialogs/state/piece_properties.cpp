@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/shape_bounds.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/state/dialog_checks.h"
 
@@ -101,4 +102,28 @@ bool apply_piece_properties(t_nested_piece& piece, double x, double y, double an
     for (t_hole& hole : piece.holes)
         hole.shape.update_bounding_box();
     return true;
+}
+
+namespace {
+
+bool placed_within_bounds(t_nested_piece piece, double x, double y, double angle)
+{
+    apply_piece_properties(piece, x, y, angle);
+    if (!shape_within_bounds(piece.main_shape))
+        return false;
+    for (const t_hole& hole : piece.holes)
+        if (!shape_within_bounds(hole.shape))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int piece_placement_beyond_bounds(const t_nested_piece& piece, const t_piece_placement& placement)
+{
+    if (placed_within_bounds(piece, placement.x, placement.y, placement.angle))
+        return -1;
+    const t_point corner = piece_box_corner(piece);
+    return placed_within_bounds(piece, placement.x, corner.y, piece.rotated_angle) ? k_piece_property_row_y
+                                                                                   : k_piece_property_row_x;
 }

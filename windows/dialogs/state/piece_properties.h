@@ -35,6 +35,14 @@ struct t_piece_placement {
 t_piece_placement piece_placement_from_texts(const t_nested_piece& piece, std::string_view x, std::string_view y,
                                              std::string_view angle);
 
+// The row of the placement that takes the piece beyond the bounds its file record must keep
+// (shape_within_bounds, core/shape_bounds.h: a box corner at x = 2e15): k_piece_property_row_x
+// when the piece placed at x (its y and angle as they stand) is beyond them already, else
+// k_piece_property_row_y; -1 when the whole placement keeps the piece, outline and holes,
+// within them. The dialog refuses such a placement at that row, as the results' readers would
+// refuse the piece.
+int piece_placement_beyond_bounds(const t_nested_piece& piece, const t_piece_placement& placement);
+
 // Puts the piece's box corner on (x, y), then turns it by angle − its stored angle about the
 // middle of its moved box (a polygon) or its centre (a circle); the stored angle becomes
 // `angle` and the boxes follow the piece. A placement where the piece already stands leaves

@@ -9,12 +9,14 @@
 #include <span>
 
 #include "core/measure_parsing.h"
+#include "core/value_bounds.h"
 #include "ui_texts/ui_texts.h"
 
 namespace {
 
-// What step 2 asks of one field.
-enum class t_rule { number, positive, vertex_count };
+// What step 2 asks of one field: a number (an angle), a coordinate (a corner or a centre) and
+// a size above 0, the last two within the largest coordinate a file holds.
+enum class t_rule { number, coordinate, positive, vertex_count };
 
 t_shape_dialog_check failure(int field, std::string message)
 {
@@ -68,6 +70,8 @@ t_shape_dialog_check check_fields(std::span<const std::string_view> texts, std::
             return failure(field, slot_message(invalid, trimmed));
         if (rules[i] == t_rule::positive && !(value > 0.0))
             return failure(field, slot_message(ui_text_utf8(txt_value_greater_than_zero), trimmed));
+        if (rules[i] != t_rule::number && !coordinate_within_bounds(value))
+            return failure(field, slot_message(invalid, trimmed));
     }
     t_shape_dialog_check accepted;
     accepted.accepted = true;
@@ -93,6 +97,40 @@ double field_value(std::string_view text)
     return value;
 }
 
+// The far side of a drawn shape: `size` from the corner or centre in `corner_field`, one way
+// (`sign` +1 or -1) or both (0). A side beyond the largest coordinate a file holds would be
+// written into the outline and refused when the file is read: the size's field is refused.
+t_shape_dialog_check reach_check(std::span<const std::string_view> texts, int corner_field, int size_field, int sign)
+{
+    const double corner = field_value(texts[static_cast<std::size_t>(corner_field)]);
+    const double size = field_value(texts[static_cast<std::size_t>(size_field)]);
+    const bool beyond = (sign >= 0 && !coordinate_within_bounds(corner + size)) ||
+                        (sign <= 0 && !coordinate_within_bounds(corner - size));
+    if (!beyond) {
+        t_shape_dialog_check accepted;
+        accepted.accepted = true;
+        return accepted;
+    }
+    return failure(size_field, slot_message(ui_text_utf8(txt_invalid_number),
+                                            trim_trailing_blanks(texts[static_cast<std::size_t>(size_field)])));
+}
+
+// The checks of the L and J, whose length runs from x one way (`sign`).
+t_shape_dialog_check check_l_or_j_fields(const std::array<std::string_view, k_l_j_fields>& texts, int sign)
+{
+    static constexpr t_rule rules[] = {t_rule::coordinate, t_rule::coordinate, t_rule::positive,
+                                       t_rule::positive,   t_rule::positive,   t_rule::positive};
+    t_shape_dialog_check check = check_fields(texts, rules);
+    if (!check.accepted)
+        return check;
+    if (!(field_value(texts[k_l_j_length_interior]) < field_value(texts[k_l_j_length])))
+        return failure(k_l_j_length_interior, interior_message(ui_text_utf8(txt_length)));
+    if (!(field_value(texts[k_l_j_width_interior]) < field_value(texts[k_l_j_width])))
+        return failure(k_l_j_width_interior, interior_message(ui_text_utf8(txt_width)));
+    check = reach_check(texts, k_l_j_x, k_l_j_length, sign);
+    return check.accepted ? reach_check(texts, k_l_j_y, k_l_j_width, +1) : check;
+}
+
 }  // namespace
 
 std::string shape_field_text(double value)
@@ -111,34 +149,37 @@ std::string_view trim_trailing_blanks(std::string_view text)
 
 t_shape_dialog_check check_circle_fields(const std::array<std::string_view, k_circle_fields>& texts)
 {
-    static constexpr t_rule rules[] = {t_rule::number, t_rule::number, t_rule::positive};
-    return check_fields(texts, rules);
+    static constexpr t_rule rules[] = {t_rule::coordinate, t_rule::coordinate, t_rule::positive};
+    t_shape_dialog_check check = check_fields(texts, rules);
+    if (check.accepted)
+        check = reach_check(texts, k_circle_center_x, k_circle_radius, 0);
+    return check.accepted ? reach_check(texts, k_circle_center_y, k_circle_radius, 0) : check;
 }
 
 t_shape_dialog_check check_rectangle_fields(const std::array<std::string_view, k_rectangle_fields>& texts)
 {
-    static constexpr t_rule rules[] = {t_rule::number, t_rule::number, t_rule::positive, t_rule::positive};
-    return check_fields(texts, rules);
+    static constexpr t_rule rules[] = {t_rule::coordinate, t_rule::coordinate, t_rule::positive, t_rule::positive};
+    t_shape_dialog_check check = check_fields(texts, rules);
+    if (check.accepted)
+        check = reach_check(texts, k_rectangle_x, k_rectangle_length, +1);
+    return check.accepted ? reach_check(texts, k_rectangle_y, k_rectangle_width, +1) : check;
 }
 
 t_shape_dialog_check check_regular_polygon_fields(const std::array<std::string_view, k_regular_polygon_fields>& texts)
 {
+    // The polygon stands about the origin: its radius is its reach.
     static constexpr t_rule rules[] = {t_rule::vertex_count, t_rule::positive, t_rule::number};
     return check_fields(texts, rules);
 }
 
 t_shape_dialog_check check_l_j_fields(const std::array<std::string_view, k_l_j_fields>& texts)
 {
-    static constexpr t_rule rules[] = {t_rule::number,   t_rule::number,   t_rule::positive,
-                                       t_rule::positive, t_rule::positive, t_rule::positive};
-    t_shape_dialog_check check = check_fields(texts, rules);
-    if (!check.accepted)
-        return check;
-    if (!(field_value(texts[k_l_j_length_interior]) < field_value(texts[k_l_j_length])))
-        return failure(k_l_j_length_interior, interior_message(ui_text_utf8(txt_length)));
-    if (!(field_value(texts[k_l_j_width_interior]) < field_value(texts[k_l_j_width])))
-        return failure(k_l_j_width_interior, interior_message(ui_text_utf8(txt_width)));
-    return check;
+    return check_l_or_j_fields(texts, +1);
+}
+
+t_shape_dialog_check check_j_fields(const std::array<std::string_view, k_l_j_fields>& texts)
+{
+    return check_l_or_j_fields(texts, -1);
 }
 
 bool read_shape_field(std::string_view text, double& target)

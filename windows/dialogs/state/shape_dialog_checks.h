@@ -66,19 +66,24 @@ std::string_view trim_trailing_blanks(std::string_view text);
 // The checks OK runs, each in three steps: (1) any field that is exactly empty is an invalid
 // number with nothing after the colon; (2) field by field, the text without its trailing
 // blanks must be a finite number as a whole (leading blanks allowed; blanks alone read as 0),
-// and a size that must be positive is tested right after it was read; (3) the dialog's own
-// comparisons.
+// and a size that must be positive is tested right after it was read; a coordinate or size
+// beyond the largest coordinate a file holds (coordinate_within_bounds, core/value_bounds.h:
+// "2e15") is an invalid number; (3) the dialog's own comparisons; last, a shape whose far side
+// (the corner plus or less the size, the centre plus and less the radius) lies beyond that
+// bound is refused at the size that takes it there: the files the drawing is saved to would
+// hold an outline their readers refuse.
 //   circle: Radius > 0.
 //   rectangle: Length > 0 and Width > 0, as in the other dialogs: a rectangle without
 //     extent is no outline, and one with a negative extent would run backwards.
 //   regular polygon: the count a whole number from 3 to k_regular_polygon_max_vertices,
 //     Radius > 0, the start angle a number.
 //   L and J: Length, Width and both interior sizes > 0; then Length (Interior) < Length and
-//     Width (Interior) < Width.
+//     Width (Interior) < Width. The L runs from x towards +x, the J (mirrored) towards -x.
 t_shape_dialog_check check_circle_fields(const std::array<std::string_view, k_circle_fields>& texts);
 t_shape_dialog_check check_rectangle_fields(const std::array<std::string_view, k_rectangle_fields>& texts);
 t_shape_dialog_check check_regular_polygon_fields(const std::array<std::string_view, k_regular_polygon_fields>& texts);
 t_shape_dialog_check check_l_j_fields(const std::array<std::string_view, k_l_j_fields>& texts);
+t_shape_dialog_check check_j_fields(const std::array<std::string_view, k_l_j_fields>& texts);
 
 // Reading a field back after OK: the text without its trailing blanks, as a whole, as a number.
 // When it is not one (or is empty) `target` keeps its value, so callers start from the value

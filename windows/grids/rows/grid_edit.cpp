@@ -6,16 +6,21 @@
 #include "core/measure_parsing.h"
 #include "core/mixed_number.h"
 #include "core/tolerances.h"
+#include "core/value_bounds.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/grids/rows/grid_clipboard.h"
 #include "windows/grids/rows/grid_rows.h"
 
 namespace {
 
+// A typed Length or Width: at least the precision, and no farther than the largest coordinate a
+// file holds, as the rectangle the row stands for reaches that far (a run writes its pieces and
+// sheets with that corner, and the readers refuse one beyond it).
 bool is_size_valid(const std::string& text, double precision)
 {
     t_mixed_number value;
-    return parse_mixed_number(value, text) && value.to_double() >= precision - k_size_tolerance;
+    return parse_mixed_number(value, text) && value.to_double() >= precision - k_size_tolerance &&
+           coordinate_within_bounds(value.to_double());
 }
 
 bool is_integer_at_least(const std::string& text, int minimum)

@@ -52,6 +52,20 @@ void set_if(t_cell_table& table, int row, int column, const std::string& text)
         table.set_cell(row, column, text);
 }
 
+// The columns the size and outline checks of a row read, in either grid.
+struct t_outline_columns {
+    int length = -1;
+    int width = -1;
+    int shape = -1;
+    int label = -1;
+};
+
+template <typename t_columns>
+t_outline_columns outline_columns(const t_columns& c)
+{
+    return {c.length, c.width, c.shape, c.label};
+}
+
 // "<Invalid number>: <LIST>| <column>: <text>", caption "Message"; the cell alone selected.
 bool reject(t_cell_table& table, int row, int column, std::string_view list_name, std::string_view column_name)
 {
@@ -86,16 +100,51 @@ void empty_row(t_cell_table& table, int row, int skip_a, int skip_b, int shape)
     table.set_kept(row, {});
 }
 
+// The fault of a filled row's outline that a run must not take (none for a row without an
+// outline, or whose outline draws nothing: the sizes speak for such a row).
+t_row_outline_fault refused_outline(const t_cell_table& table, int row, int shape)
+{
+    const t_part_shape* outline = has(shape) ? table.shape(row) : nullptr;
+    if (outline == nullptr)
+        return {};
+    const t_row_outline_fault fault = row_outline_fault(*outline);
+    return fault.kind == t_outline_fault_kind::nothing ? t_row_outline_fault{} : fault;
+}
+
+// The refusal of a row's outline: the row named by its number and label and what is wrong, as
+// the batch names it; the row's Shape cell selected.
+bool reject_outline(t_cell_table& table, int row, const t_row_outline_fault& fault, const t_outline_columns& columns,
+                    std::string_view list_name)
+{
+    std::string text(ui_text_utf8(txt_invalid_number));
+    text += ": ";
+    text += list_name;
+    text += "| ";
+    text += ui_text_utf8(txt_shape);
+    text += ": row " + std::to_string(row + 1);
+    if (const std::string name = trimmed_cell(table, row, columns.label); !name.empty())
+        text += " \"" + name + "\"";
+    text += " " + row_outline_fault_text(fault, table.shape(row)->hole_count());
+    show_message({"Message", text, k_message_ok | k_message_centre});
+    table.select_only(row, columns.shape);
+    return false;
+}
+
 // Length and Width in their normalised form, an empty Quantity "1": the checks both grids share.
-bool validate_sizes_and_quantity(t_cell_table& table, int row, int length, int width, int quantity, int k,
+// A row whose drawn outline encloses no area shows sizes the check refuses (a circle of radius
+// 0 is 0 long, one of 1e-7 is 2e-07): the outline's refusal names the row and says why instead.
+bool validate_sizes_and_quantity(t_cell_table& table, int row, const t_outline_columns& outline, int quantity, int k,
                                  std::string_view list_name)
 {
-    for (const auto& [column, slot_name] : {std::pair{length, ui_text_utf8(txt_length)},
-                                            std::pair{width, ui_text_utf8(txt_width)}}) {
+    for (const auto& [column, slot_name] : {std::pair{outline.length, ui_text_utf8(txt_length)},
+                                            std::pair{outline.width, ui_text_utf8(txt_width)}}) {
         t_mixed_number value;
         std::string normalised;
-        if (parse_positive_measure(table.cell(row, column), k, value, normalised) != k_measure_accepted)
+        if (parse_positive_measure(table.cell(row, column), k, value, normalised) != k_measure_accepted) {
+            if (const t_row_outline_fault fault = refused_outline(table, row, outline.shape))
+                return reject_outline(table, row, fault, outline, list_name);
             return reject(table, row, column, list_name, slot_name);
+        }
         table.set_cell(row, column, normalised);
     }
     if (!has(quantity))
@@ -109,29 +158,15 @@ bool validate_sizes_and_quantity(t_cell_table& table, int row, int length, int w
 }
 
 // See validate_parts_outlines: the first filled row whose shape a run must not take.
-bool validate_outlines(t_cell_table& table, int length, int width, int shape, int label, std::string_view list_name)
+bool validate_outlines(t_cell_table& table, const t_outline_columns& columns, std::string_view list_name)
 {
-    if (!has(shape))
+    if (!has(columns.shape))
         return true;
     for (int row = 0; row < table.row_count(); ++row) {
-        const t_part_shape* outline = table.shape(row);
-        if (outline == nullptr || !is_filled_row(table, row, length, width))
+        if (!is_filled_row(table, row, columns.length, columns.width))
             continue;
-        const t_row_outline_fault fault = row_outline_fault(*outline);
-        if (!fault || fault.kind == t_outline_fault_kind::nothing)
-            continue;
-        std::string text(ui_text_utf8(txt_invalid_number));
-        text += ": ";
-        text += list_name;
-        text += "| ";
-        text += ui_text_utf8(txt_shape);
-        text += ": row " + std::to_string(row + 1);
-        if (const std::string name = trimmed_cell(table, row, label); !name.empty())
-            text += " \"" + name + "\"";
-        text += " " + row_outline_fault_text(fault, outline->hole_count());
-        show_message({"Message", text, k_message_ok | k_message_centre});
-        table.select_only(row, shape);
-        return false;
+        if (const t_row_outline_fault fault = refused_outline(table, row, columns.shape))
+            return reject_outline(table, row, fault, columns, list_name);
     }
     return true;
 }
@@ -273,7 +308,7 @@ bool validate_parts_rows(t_cell_table& table, const t_part_columns& c, int k)
                 table.set_background(row, c.color, k_white);
             continue;
         }
-        if (!validate_sizes_and_quantity(table, row, c.length, c.width, c.quantity, k, ui_text_utf8(txt_pieces_caps)))
+        if (!validate_sizes_and_quantity(table, row, outline_columns(c), c.quantity, k, ui_text_utf8(txt_pieces_caps)))
             return false;
     }
     return true;
@@ -281,7 +316,7 @@ bool validate_parts_rows(t_cell_table& table, const t_part_columns& c, int k)
 
 bool validate_parts_outlines(t_cell_table& table, const t_part_columns& c)
 {
-    return validate_outlines(table, c.length, c.width, c.shape, c.label, ui_text_utf8(txt_pieces_caps));
+    return validate_outlines(table, outline_columns(c), ui_text_utf8(txt_pieces_caps));
 }
 
 void parts_rows_to_list(const t_cell_table& table, const t_part_columns& c, t_parts_list& list)
@@ -416,7 +451,7 @@ bool validate_stock_rows(t_cell_table& table, const t_stock_columns& c, int k)
             continue;
         }
         const std::string_view list_name = ui_text_utf8(txt_stock_caps);
-        if (!validate_sizes_and_quantity(table, row, c.length, c.width, c.quantity, k, list_name))
+        if (!validate_sizes_and_quantity(table, row, outline_columns(c), c.quantity, k, list_name))
             return false;
         if (has(c.price)) {
             const std::string price = table.cell(row, c.price);
@@ -441,7 +476,7 @@ bool validate_stock_rows(t_cell_table& table, const t_stock_columns& c, int k)
 
 bool validate_stock_outlines(t_cell_table& table, const t_stock_columns& c)
 {
-    return validate_outlines(table, c.length, c.width, c.shape, c.label, ui_text_utf8(txt_stock_caps));
+    return validate_outlines(table, outline_columns(c), ui_text_utf8(txt_stock_caps));
 }
 
 void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_stock_list& list)

@@ -183,3 +183,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A placement that would take the piece, its outline or a hole, beyond the largest coordinate a
+// file holds (1e15) is refused at the row that takes it there: the saved results would hold a
+// piece their readers refuse.
+struct t_bound_case {
+    const char* name;
+    bool circle;
+    double x, y, angle;
+    int refused_row;  // -1: taken
+};
+
+void PrintTo(const t_bound_case& c, std::ostream* out) { *out << c.name; }
+
+class PiecePlacementBounds : public testing::TestWithParam<t_bound_case> {};
+
+TEST_P(PiecePlacementBounds, RefusedAtTheRowThatTakesThePieceBeyond)
+{
+    const t_bound_case& c = GetParam();
+    t_nested_piece piece = rectangle_piece(10, 20, 100, 50);
+    if (c.circle) {
+        piece = t_nested_piece{};
+        t_circle circle;
+        circle.centre_x = 20;
+        circle.centre_y = 30;
+        circle.radius = 8;
+        circle.update_bounding_box();
+        piece.main_shape.circle = circle;
+    }
+    EXPECT_EQ(piece_placement_beyond_bounds(piece, {c.x, c.y, c.angle}), c.refused_row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    all, PiecePlacementBounds,
+    testing::Values(t_bound_case{"as_it_stands", false, 10, 20, 30, -1},
+                    t_bound_case{"far_side_on_the_bound", false, 1e15 - 100, 20, 30, -1},
+                    t_bound_case{"far_side_past_the_bound", false, 1e15 - 64, 20, 30, k_piece_property_row_x},
+                    t_bound_case{"corner_at_2e15", false, 2e15, 20, 30, k_piece_property_row_x},
+                    t_bound_case{"corner_below_the_bound", false, -2e15, 20, 30, k_piece_property_row_x},
+                    t_bound_case{"y_past_the_bound", false, 10, 1e15 - 40, 30, k_piece_property_row_y},
+                    t_bound_case{"both_past_the_bound", false, 2e15, 2e15, 30, k_piece_property_row_x},
+                    t_bound_case{"turned_in_place", false, 10, 20, 120, -1},
+                    t_bound_case{"circle_near_the_bound", true, 1e15 - 16, 0, 0, -1},
+                    t_bound_case{"circle_centre_past_the_bound", true, 1e15, 0, 0, k_piece_property_row_x}),
+    [](const auto& info) { return std::string(info.param.name); });

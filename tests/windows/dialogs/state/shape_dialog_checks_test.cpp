@@ -13,7 +13,7 @@
 
 namespace {
 
-enum class t_dialog { circle, rectangle, regular_polygon, l_j };
+enum class t_dialog { circle, rectangle, regular_polygon, l_j, j };
 
 t_shape_dialog_check run_check(t_dialog dialog, const std::vector<std::string>& t)
 {
@@ -22,6 +22,7 @@ t_shape_dialog_check run_check(t_dialog dialog, const std::vector<std::string>& 
     case t_dialog::rectangle: return check_rectangle_fields({t.at(0), t.at(1), t.at(2), t.at(3)});
     case t_dialog::regular_polygon: return check_regular_polygon_fields({t.at(0), t.at(1), t.at(2)});
     case t_dialog::l_j: return check_l_j_fields({t.at(0), t.at(1), t.at(2), t.at(3), t.at(4), t.at(5)});
+    case t_dialog::j: return check_j_fields({t.at(0), t.at(1), t.at(2), t.at(3), t.at(4), t.at(5)});
     }
     return {};
 }
@@ -119,7 +120,47 @@ INSTANTIATE_TEST_SUITE_P(
         t_shape_check_case{"blank_length", "C", t_dialog::l_j, {"0", "0", "  ", "100", "40", "80"}, 2,
                      "The value must be greater than zero: "},
         t_shape_check_case{"german_interior_equal", "de_DE.UTF-8", t_dialog::l_j, {"0", "0", "60,5", "100", "60,5", "80"}, 4,
-                     "Length > Length (Interior)"}),
+                     "Length > Length (Interior)"},
+        // Beyond the largest coordinate a file holds (1e15): refused at the field whose value
+        // takes the outline there, as the readers would refuse the saved outline.
+        t_shape_check_case{"circle_radius_beyond_the_bound", "C", t_dialog::circle, {"0", "0", "2e15"}, 2,
+                     "Invalid number: 2e15"},
+        t_shape_check_case{"circle_radius_at_the_bound", "C", t_dialog::circle, {"0", "0", "1e15"}, -1, ""},
+        t_shape_check_case{"circle_center_beyond_the_bound", "C", t_dialog::circle, {"-2e15", "0", "1"}, 0,
+                     "Invalid number: -2e15"},
+        t_shape_check_case{"circle_reaching_past_the_bound_to_the_right", "C", t_dialog::circle, {"9e14", "0", "2e14 "}, 2,
+                     "Invalid number: 2e14"},
+        t_shape_check_case{"circle_reaching_past_the_bound_below", "C", t_dialog::circle, {"0", "-9e14", "2e14"}, 2,
+                     "Invalid number: 2e14"},
+        t_shape_check_case{"german_circle_reaching_past_the_bound", "de_DE.UTF-8", t_dialog::circle, {"0", "0", "1,5e15"}, 2,
+                     "Invalid number: 1,5e15"},
+        t_shape_check_case{"rectangle_length_beyond_the_bound", "C", t_dialog::rectangle, {"0", "0", "1e300", "1"}, 2,
+                     "Invalid number: 1e300"},
+        t_shape_check_case{"rectangle_far_corner_past_the_bound_in_x", "C", t_dialog::rectangle, {"5e14", "0", "6e14", "1"}, 2,
+                     "Invalid number: 6e14"},
+        t_shape_check_case{"rectangle_far_corner_past_the_bound_in_y", "C", t_dialog::rectangle, {"0", "5e14", "1", "6e14"}, 3,
+                     "Invalid number: 6e14"},
+        t_shape_check_case{"rectangle_from_below_to_the_bound", "C", t_dialog::rectangle, {"-1e15", "-1e15", "2e15", "2e15"}, 2,
+                     "Invalid number: 2e15"},
+        t_shape_check_case{"rectangle_reaching_the_bound", "C", t_dialog::rectangle, {"-5e14", "-5e14", "1.5e15", "1.5e15"}, 2,
+                     "Invalid number: 1.5e15"},
+        t_shape_check_case{"rectangle_ending_on_the_bound", "C", t_dialog::rectangle, {"-5e14", "-5e14", "1e15", "1e15"}, -1, ""},
+        t_shape_check_case{"polygon_radius_beyond_the_bound", "C", t_dialog::regular_polygon, {"6", "1e300", "0"}, 1,
+                     "Invalid number: 1e300"},
+        t_shape_check_case{"polygon_radius_at_the_bound", "C", t_dialog::regular_polygon, {"6", "1e15", "0"}, -1, ""},
+        t_shape_check_case{"polygon_start_angle_of_any_size", "C", t_dialog::regular_polygon, {"6", "1", "1e300"}, -1, ""},
+        t_shape_check_case{"l_length_past_the_bound", "C", t_dialog::l_j, {"5e14", "0", "6e14", "100", "40", "80"}, 2,
+                     "Invalid number: 6e14"},
+        t_shape_check_case{"l_width_past_the_bound", "C", t_dialog::l_j, {"0", "5e14", "60", "6e14", "40", "80"}, 3,
+                     "Invalid number: 6e14"},
+        t_shape_check_case{"l_running_back_from_a_far_corner", "C", t_dialog::l_j, {"-5e14", "0", "6e14", "100", "40", "80"}, -1,
+                     ""},
+        t_shape_check_case{"j_running_back_past_the_bound", "C", t_dialog::j, {"-5e14", "0", "6e14", "100", "40", "80"}, 2,
+                     "Invalid number: 6e14"},
+        t_shape_check_case{"j_running_back_from_a_far_corner", "C", t_dialog::j, {"5e14", "0", "6e14", "100", "40", "80"}, -1,
+                     ""},
+        t_shape_check_case{"j_interior_beyond_the_bound", "C", t_dialog::j, {"0", "0", "60", "100", "2e15", "80"}, 4,
+                     "Invalid number: 2e15"}),
     [](const testing::TestParamInfo<t_shape_check_case>& info) { return std::string(info.param.name); });
 
 // ---- writing a value, reading it back ----

@@ -70,6 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         t_edit_case{"width_negative", t_grid::parts, k_parts.width, "-5", 0.0, false},
         t_edit_case{"width_text", t_grid::parts, k_parts.width, "12x", 0.0, false},
         t_edit_case{"width_zero_denominator", t_grid::parts, k_parts.width, "1/0", 0.0, false},
+        // The rectangle a row stands for reaches no farther than the largest coordinate a file holds.
+        t_edit_case{"length_at_the_largest_coordinate", t_grid::parts, k_parts.length, "1e15", 0.0, true},
+        t_edit_case{"length_beyond_the_largest_coordinate", t_grid::parts, k_parts.length, "2e15", 0.0, false},
+        t_edit_case{"width_of_1e300", t_grid::parts, k_parts.width, "1e300", 0.0, false},
+        t_edit_case{"stock_width_beyond_the_largest_coordinate", t_grid::stock, k_stock.width, "1000000000000001", 0.0,
+                    false},
         t_edit_case{"material_any_text", t_grid::parts, k_parts.material, "abc", 0.0, true},
         t_edit_case{"stock_length_text", t_grid::stock, k_stock.length, "abc", 0.0, false},
         t_edit_case{"stock_quantity_zero", t_grid::stock, k_stock.quantity, "0", 0.0, false},

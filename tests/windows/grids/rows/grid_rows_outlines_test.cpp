@@ -75,6 +75,14 @@ std::string flange_outline(const std::vector<std::pair<double, double>>& points)
 }
 std::string flange_of_three_vertices_on_a_line() { return flange_outline({{0, 0}, {60, 60}, {120, 120}}); }
 std::string flange_of_a_unit_square() { return flange_outline({{0, 0}, {1, 0}, {1, 1}, {0, 1}}); }
+std::string flange_of_three_vertices_on_a_level_line() { return flange_outline({{0, 0}, {60, 0}, {120, 0}}); }
+// The Flange's disc of another radius, its holes kept.
+std::string flange_of_radius(const std::string& radius)
+{
+    return replaced(demo(), "<parts>", "<radius>60.000000</radius>", "<radius>" + radius + "</radius>");
+}
+std::string flange_of_radius_0() { return flange_of_radius("0"); }
+std::string flange_of_radius_1e_7() { return flange_of_radius("0.0000001"); }
 // The sheet (stock row 1, 1000 x 600, a hole of 60 round (500, 300)) with its hole beside it.
 std::string sheet_hole_beside()
 {
@@ -190,5 +198,81 @@ INSTANTIATE_TEST_SUITE_P(
                        "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\" has hole 1 of 1 outside its outline "
                        "or across it"}),
     [](const testing::TestParamInfo<t_outline_case>& info) { return std::string(info.param.name); });
+
+// A row whose outline has no extent the grid takes (a disc of radius 0 is 0 long, one of 1e-7 is
+// 2e-07; three vertices on a level line are 0 wide): the size check meets the row first, and
+// names it and its outline as the batch does, not an invalid Length or Width.
+class start_refuses_rows_without_extent : public start_refuses_outlines {};
+
+TEST_P(start_refuses_rows_without_extent, naming_the_row_and_its_outline)
+{
+    const t_outline_case& c = GetParam();
+    const fs::path path = file("project.xml");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << c.project();
+    }
+    t_parts_list parts;
+    t_refused_value refused;
+    ASSERT_TRUE(import_parts_file(parts, path.string(), &refused)) << refused_value_place(refused);
+    t_memory_table parts_table{50, 11};
+    load_parts_rows(parts_table, pc_, parts);
+    EXPECT_FALSE(validate_parts_rows(parts_table, pc_, 0));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].caption, "Message");
+    EXPECT_EQ(messages_[0].text, c.message);
+    EXPECT_EQ(parts_table.selected(), std::make_pair(0, pc_.shape)) << "its Shape cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, start_refuses_rows_without_extent,
+    testing::Values(
+        t_outline_case{"flange_of_radius_0", flange_of_radius_0, false,
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+        t_outline_case{"flange_of_radius_1e_7", flange_of_radius_1e_7, false,
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+        t_outline_case{"flange_of_three_vertices_on_a_level_line", flange_of_three_vertices_on_a_level_line, false,
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"}),
+    [](const testing::TestParamInfo<t_outline_case>& info) { return std::string(info.param.name); });
+
+// A size typed into a row without an outline is still refused as a size: the Length of 0, its
+// cell selected, before a row below whose outline encloses nothing.
+TEST_F(start_refuses_outlines, a_typed_size_of_0_is_named_as_the_size)
+{
+    const fs::path path = file("project.xml");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << flange_of_radius_0();
+    }
+    t_parts_list parts;
+    t_refused_value refused;
+    ASSERT_TRUE(import_parts_file(parts, path.string(), &refused)) << refused_value_place(refused);
+    t_memory_table parts_table{50, 11};
+    load_parts_rows(parts_table, pc_, parts);
+    const int typed_row = parts.count();  // the first row below the file's
+    ASSERT_GT(parts_table.row_count(), typed_row);
+    ASSERT_EQ(parts_table.shape(typed_row), nullptr);
+    parts_table.set_cell(typed_row, pc_.length, "0");
+    parts_table.set_cell(typed_row, pc_.width, "10");
+    parts_table.set_cell(typed_row, pc_.quantity, "1");
+    // Start meets the typed row after the Flange: the Flange's outline speaks first.
+    EXPECT_FALSE(validate_parts_rows(parts_table, pc_, 0));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area");
+    // With the Flange's outline gone, its row is a rectangle of its sizes (0 long): a size again.
+    parts_table.set_shape(0, nullptr);
+    messages_.clear();
+    EXPECT_FALSE(validate_parts_rows(parts_table, pc_, 0));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Invalid number: PIECES| Length: 0");
+    EXPECT_EQ(parts_table.selected(), std::make_pair(0, pc_.length));
+    parts_table.set_cell(0, pc_.length, "120");
+    parts_table.set_cell(0, pc_.width, "120");
+    messages_.clear();
+    EXPECT_FALSE(validate_parts_rows(parts_table, pc_, 0));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Invalid number: PIECES| Length: 0");
+    EXPECT_EQ(parts_table.selected(), std::make_pair(typed_row, pc_.length)) << "the typed row's Length";
+}
 
 }  // namespace
