@@ -337,6 +337,23 @@ void expect_rows_within_the_box(const t_raster_shape& raster, const t_polygon& o
     }
 }
 
+// The placement's quick test rejects a position where a vertex cell meets a blocked column of
+// the sheet's row; it must never reject one the rows themselves would take, so the row a cell
+// names holds the cell's column.
+void expect_cells_in_their_rows(const t_raster_shape& raster, const std::string& where) {
+    for (size_t k = 0; k < raster.vertex_cells.size(); ++k) {
+        const t_vertex_cell& cell = raster.vertex_cells[k];
+        if (cell.row == -1) continue;
+        if (cell.row >= 0 && cell.row < raster.row_count() &&
+            covered(raster.rows[static_cast<size_t>(cell.row)], cell.column)) {
+            continue;
+        }
+        ADD_FAILURE() << where << ": vertex " << k << " names row " << cell.row << " column " << cell.column
+                      << ", which that row does not hold";
+        return;
+    }
+}
+
 // Every row of the part form (holes with rasterise_flag open) and of the sheet form (every
 // hole) against the strips of the shape, with the scan's own tolerance `scan_tol`. A row the
 // raster lacks must have no material in its narrowed strip.
@@ -362,6 +379,7 @@ void expect_rows_hold_their_strips(const t_polygon& outline, const std::vector<t
     const std::vector<int32_t> box_edges{raster_column(outline.min_x, scale), raster_column(outline.max_x, scale)};
     expect_rows_within_the_box(part, outline, scan_tol, scale, where + " (part form)");
     expect_rows_within_the_box(sheet, outline, scan_tol, scale, where + " (sheet form)");
+    if (outline.min_y == 0.0) expect_cells_in_their_rows(part, where + " (part form)");  // the cells' frame
     const double bottom = unit_outline.min_y;  // scan line 0, in rows
     const int32_t strips = static_cast<int32_t>(std::ceil(outline.height / step)) + 1;
     for (int32_t r = 0; r < strips; ++r) {
@@ -837,6 +855,9 @@ std::vector<t_slit_case> slit_cases() {
     // As the fixture writes it: 45.000001 - 45.
     cases.push_back({"level_as_written", false, 45.0, 45.000001 - 45.0, 1.0, 1e-6});
     cases.push_back({"level_rows_of_4", false, 180.0, (180.0 + 4e-6) - 180.0, 4.0, 1e-6});
+    cases.push_back({"level_rows_of_10", false, 450.0, 450.000001 - 450.0, 10.0, 1e-6});
+    cases.push_back({"level_rows_of_100", false, 4500.0, 4500.000001 - 4500.0, 100.0, 1e-6});
+    cases.push_back({"level_precision_0", false, 45.0, 0.0, 1.0, 0.0});
     cases.push_back({"level_precision_0_1", false, 45.0, 4e-6, 1.0, 0.1});
     // Upright slits out of the top, on a column's x and beside it.
     for (const double x : {2.0, 2.0004, 2.0005}) {
