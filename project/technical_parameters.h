@@ -21,10 +21,13 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "core/mixed_number.h"
+
+struct t_clamped_value;
 
 // The bar engine's settings.
 struct t_linear_parameters {
@@ -174,16 +177,30 @@ bool write_technical_parameters_xml(const t_technical_parameters& parameters, pu
 // Reads into an existing record. The rectangular and linear groups come from the children
 // "rectangular" and "linear", or, when such a child is missing, from `element` itself (the
 // flat layout of related products, whose suffixed keys "cutter_thickness_2d",
-// "cutter_thickness_1d", … let one element carry both groups). Never fails: returns true.
-bool read_technical_parameters_xml(t_technical_parameters& parameters, const pugi::xml_node& element);
+// "cutter_thickness_1d", … let one element carry both groups; a key both groups read is said
+// once, of "rectangular"). Never fails: returns true.
+// Every value taken otherwise than written goes to `taken` when given (appended, in the order
+// read: "price_per_what" and "round_to_fractional_index" with the group "", then the groups
+// "rectangular", "linear", "true_shape", "dxf"): a flag (0 or 1) or a choice whose text names
+// none of its values, and any integer that is no whole number ("1.5", "abc", "0x10", "1e400"),
+// at the missing-key value, the default; a level beyond the slider, or an integer beyond the
+// 32-bit range, at the bound; the strategy and the linking distance as said above. Whole numbers
+// in any form ("1.0", "1e1", "+2") read as written, and an empty text as 0 (a choice: as it was),
+// as it always has, without a word (whole_field_value, core/xml_values.h).
+bool read_technical_parameters_xml(t_technical_parameters& parameters, const pugi::xml_node& element,
+                                   std::vector<t_clamped_value>* taken = nullptr);
 
 // One group each; the readers set every field of their group (from its key or to the
-// missing-key value).
+// missing-key value) and append what they took otherwise than written to `taken` when given.
 bool write_rectangular_parameters_xml(const t_rectangular_parameters& parameters, pugi::xml_node element);
-bool read_rectangular_parameters_xml(t_rectangular_parameters& parameters, const pugi::xml_node& element);
+bool read_rectangular_parameters_xml(t_rectangular_parameters& parameters, const pugi::xml_node& element,
+                                     std::vector<t_clamped_value>* taken = nullptr);
 bool write_linear_parameters_xml(const t_linear_parameters& parameters, pugi::xml_node element);
-bool read_linear_parameters_xml(t_linear_parameters& parameters, const pugi::xml_node& element);
+bool read_linear_parameters_xml(t_linear_parameters& parameters, const pugi::xml_node& element,
+                                std::vector<t_clamped_value>* taken = nullptr);
 bool write_true_shape_parameters_xml(const t_true_shape_parameters& parameters, pugi::xml_node element);
-bool read_true_shape_parameters_xml(t_true_shape_parameters& parameters, const pugi::xml_node& element);
+bool read_true_shape_parameters_xml(t_true_shape_parameters& parameters, const pugi::xml_node& element,
+                                    std::vector<t_clamped_value>* taken = nullptr);
 bool write_dxf_parameters_xml(const t_dxf_parameters& parameters, pugi::xml_node element);
-bool read_dxf_parameters_xml(t_dxf_parameters& parameters, const pugi::xml_node& element);
+bool read_dxf_parameters_xml(t_dxf_parameters& parameters, const pugi::xml_node& element,
+                             std::vector<t_clamped_value>* taken = nullptr);
