@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <optional>
 
 #include "core/platform/c_locale.h"
 #include "core/value_bounds.h"
@@ -63,7 +62,7 @@ void read_choice(const pugi::xml_node& parent, const t_choice_setting& setting, 
         field = setting.missing;
     } else if (text[0] != '\0') {
         field = static_cast<int8_t>(
-            taken.said(setting.key.data(), text, whole_field_value(text, {0, setting.count - 1, setting.missing, true})));
+            taken.said(setting.key.data(), text, whole_field_value(text, choice_field(setting))));
     }
 }
 
@@ -74,8 +73,7 @@ int32_t read_rectangular_strategy(const pugi::xml_node& parent, t_taken_values& 
     const char* text = xml_key_text(parent, "which_optimization_engine");
     if (text == nullptr || text[0] == '\0')
         return 0;
-    return taken.said("which_optimization_engine", text,
-                      whole_field_value(text, {0, k_rectangular_strategy_count - 1, 0, true}));
+    return taken.said("which_optimization_engine", text, whole_field_value(text, k_rectangular_strategy_field));
 }
 
 // A length under `key`, else under `second_key` (when given); 0 when both are missing.
@@ -120,20 +118,6 @@ constexpr const t_choice_setting& k_starting_direction = choice_setting("startin
 constexpr const t_choice_setting& k_cutter_type = choice_setting("cutter_type");
 
 }  // namespace
-
-int32_t choice_text_value(const char* text, int8_t count)
-{
-    const std::optional<int64_t> value = whole_number_value(text);
-    return value && *value >= 0 && *value < count ? static_cast<int32_t>(*value) : -1;
-}
-
-int32_t rectangular_strategy_text_value(const char* text)
-{
-    const std::optional<int64_t> value = whole_number_value(text);
-    if (!value || *value < 0 || *value >= k_rectangular_strategy_count)
-        return -1;
-    return static_cast<int32_t>(*value);
-}
 
 uint8_t run_cutter_type(int32_t stored)
 {
