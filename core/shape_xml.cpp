@@ -139,6 +139,9 @@ double number_of(pugi::xml_node node) { return std::strtod(node.text().get(), nu
 // "3" alike, else atoi's leading digits), clamped to the int range instead of overflowing.
 int integer_of(pugi::xml_node node) { return parse_int_text(node.text().get()); }
 
+// A vertex's "is_arc" or an arc's "direction" as the reader takes it (k_vertex_flag_field).
+int vertex_flag_of(pugi::xml_node node) { return whole_field_value(node.text().get(), k_vertex_flag_field).value; }
+
 constexpr const char* k_arc_value_names[] = {"direction",   "center_x",  "center_y", "radius",
                                              "start_angle", "end_angle", "sweep_angle"};
 
@@ -149,7 +152,7 @@ bool read_arc(t_arc& edge, pugi::xml_node arc) {
         values[k] = arc.child(k_arc_value_names[k]);
         if (!values[k]) return false;
     }
-    edge.direction = integer_of(values[0]) > 0 ? 1 : 0;
+    edge.direction = static_cast<uint8_t>(vertex_flag_of(values[0]));
     edge.centre.x = number_of(values[1]);
     edge.centre.y = number_of(values[2]);
     edge.radius = number_of(values[3]);
@@ -197,7 +200,7 @@ bool read_polygon_elements(t_polygon& polygon, pugi::xml_node element) {
         vertex.y = number_of(v.child("y"));
         edge.bulge = number_of(v.child("bulge"));
         const pugi::xml_node is_arc = v.child("is_arc");
-        edge.is_arc = (is_arc && integer_of(is_arc) > 0) ? 1 : 0;
+        edge.is_arc = is_arc ? static_cast<uint8_t>(vertex_flag_of(is_arc)) : 0;
         // An arc without its whole record is the arc its bulge gives: left straight here, the
         // edge refresh below turns it into that arc.
         if (edge.is_arc && !read_arc(edge, v.child("arc"))) edge.is_arc = 0;
@@ -276,7 +279,7 @@ const char* missing_vertex_element(pugi::xml_node vertex) {
     if (!vertex.child("x")) return "x";
     if (!vertex.child("y")) return "y";
     const pugi::xml_node is_arc = vertex.child("is_arc");
-    if (!is_arc || integer_of(is_arc) <= 0 || arc_record_complete(vertex.child("arc"))) return nullptr;
+    if (!is_arc || vertex_flag_of(is_arc) == 0 || arc_record_complete(vertex.child("arc"))) return nullptr;
     t_scoped_c_numeric_locale c_locale;
     return std::fabs(number_of(vertex.child("bulge"))) > 1e-6 ? nullptr : "arc";
 }
@@ -314,12 +317,20 @@ struct t_checked_value {
     t_value_bound bound;
 };
 
-// The direction and the flag are read as integers; a text that is no number would turn an
-// arc into a straight edge or the other way round.
+// The fault of the parent's first `key` child when it is present and its text is no whole
+// number (whole_number_value: "1", "1.0", "1e0"). The flag and the direction of an arc are such
+// numbers: a text that is none ("1.5", "0x10", "cw") would turn an arc into a straight edge, or
+// the other way round, by its first digits.
+t_outline_fault whole_value_fault(pugi::xml_node parent, const char* key) {
+    const pugi::xml_node element = parent.child(key);
+    if (!element || whole_number_value(element.text().get())) return {};
+    return {key, element.text().get(), false};
+}
+
 constexpr t_checked_value k_vertex_values[] = {
-    {"x", coordinate_within_bounds}, {"y", coordinate_within_bounds}, {"bulge", finite_value}, {"is_arc", finite_value}};
+    {"x", coordinate_within_bounds}, {"y", coordinate_within_bounds}, {"bulge", finite_value}};
 constexpr t_checked_value k_arc_values[] = {
-    {"direction", finite_value}, {"center_x", coordinate_within_bounds}, {"center_y", coordinate_within_bounds}};
+    {"center_x", coordinate_within_bounds}, {"center_y", coordinate_within_bounds}};
 constexpr t_checked_value k_circle_values[] = {
     {"center_x", coordinate_within_bounds}, {"center_y", coordinate_within_bounds}, {"radius", radius_within_bounds}};
 
@@ -330,7 +341,9 @@ t_outline_fault vertex_fault(pugi::xml_node vertex) {
     for (const t_checked_value& value : k_vertex_values) {
         if (t_outline_fault fault = value_fault(vertex, value.key, value.bound)) return fault;
     }
+    if (t_outline_fault fault = whole_value_fault(vertex, "is_arc")) return fault;
     if (const pugi::xml_node arc = vertex.child("arc")) {
+        if (t_outline_fault fault = whole_value_fault(arc, "direction")) return fault;
         for (const t_checked_value& value : k_arc_values) {
             if (t_outline_fault fault = value_fault(arc, value.key, value.bound)) return fault;
         }
@@ -350,7 +363,7 @@ t_outline_fault bulge_arc_fault(pugi::xml_node polygon) {
     for (pugi::xml_node v = first; v; v = v.next_sibling("vertex")) {
         ++place;
         const pugi::xml_node is_arc = v.child("is_arc");
-        if (is_arc && integer_of(is_arc) > 0 && arc_record_complete(v.child("arc"))) continue;
+        if (is_arc && vertex_flag_of(is_arc) == 1 && arc_record_complete(v.child("arc"))) continue;
         t_arc edge;
         edge.bulge = number_of(v.child("bulge"));
         if (edge.bulge >= -1e-6 && edge.bulge <= 1e-6) continue;
@@ -370,11 +383,11 @@ t_outline_fault polygon_xml_fault(pugi::xml_node polygon) {
     t_scoped_c_numeric_locale c_locale;
     std::int64_t present = 0;
     for (pugi::xml_node v = polygon.child("vertex"); v; v = v.next_sibling("vertex")) ++present;
-    if (const pugi::xml_node count = polygon.child("num_vertices");
-        count && declared_vertex_count(polygon) != present) {
-        return {"num_vertices", count.text().get(), false};
-    }
+    const pugi::xml_node count = polygon.child("num_vertices");
+    if (count && declared_vertex_count(polygon) != present) return {"num_vertices", count.text().get(), false};
     if (present == 0) return missing_element("vertex");
+    // A count of vertices read by its first digits ("3.5" as 3) is no count the file gives.
+    if (count && !whole_number_value(count.text().get())) return {"num_vertices", count.text().get(), false};
     for (pugi::xml_node v = polygon.child("vertex"); v; v = v.next_sibling("vertex")) {
         if (t_outline_fault fault = vertex_fault(v)) return fault;
     }
@@ -428,6 +441,31 @@ t_outline_fault part_shape_xml_fault(pugi::xml_node part_shape) {
         if (t_outline_fault fault = shape_xml_fault(h, false)) return fault;
     }
     return {};
+}
+
+std::vector<t_vertex_flag_taken> part_shape_flags_taken(pugi::xml_node part_shape) {
+    std::vector<t_vertex_flag_taken> taken;
+    const auto said = [&taken](pugi::xml_node element, int32_t vertex) {
+        const t_whole_taken value = whole_field_value(element.text().get(), k_vertex_flag_field);
+        // A text that is no whole number is polygon_xml_fault's.
+        if (!value.as_written && !value.at_fallback)
+            taken.push_back({element.name(), element.text().get(), value.value, vertex});
+    };
+    const auto polygon_flags = [&](pugi::xml_node polygon) {
+        int32_t place = 0;
+        for (pugi::xml_node v = polygon.child("vertex"); v; v = v.next_sibling("vertex")) {
+            ++place;
+            const pugi::xml_node is_arc = v.child("is_arc");
+            if (!is_arc) continue;
+            said(is_arc, place);
+            if (vertex_flag_of(is_arc) == 1 && arc_record_complete(v.child("arc")))
+                said(v.child("arc").child("direction"), place);
+        }
+    };
+    polygon_flags(part_shape.child("main_shape").child("polygon"));
+    for (pugi::xml_node h = part_shape.child("holes").child("hole"); h; h = h.next_sibling("hole"))
+        polygon_flags(h.child("polygon"));
+    return taken;
 }
 
 bool read_polygon_xml(t_polygon& polygon, pugi::xml_node element) {

@@ -18,10 +18,12 @@
 // numeric locale themselves; callers may hold their own guard too).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "core/geometry.h"
+#include "core/xml_values.h"
 
 // Whether the shape holds neither a circle nor a polygon with a vertex: what write_shape_xml
 // writes of it is an element of nothing, which readers take as no outline.
@@ -75,12 +77,13 @@ struct t_outline_fault {
 };
 
 // The first fault of a polygon element, in document order: a "num_vertices" that is present
-// and does not say how many "vertex" elements follow (its text), no vertex at all ("vertex"
+// and does not say how many "vertex" elements follow (its text; a whole number,
+// whole_number_value, core/xml_values.h), no vertex at all ("vertex"
 // missing: an outline of nothing; the shape check lets the empty polygon of earlier releases
 // pass, the polygon file does not), a vertex without "x" or "y", a number that is not one whole
 // number text (blanks around it aside) or out of bounds: "x", "y" and an arc's "center_x" and
-// "center_y" (coordinate_within_bounds, core/value_bounds.h), "bulge" (finite), "is_arc" and
-// an arc's "direction"; then an arc edge that neither its record nor its bulge describes ("arc"
+// "center_y" (coordinate_within_bounds, core/value_bounds.h), "bulge" (finite); "is_arc" and
+// an arc's "direction" that are no whole number ("1.5", "0x10": see k_vertex_flag_field); then an arc edge that neither its record nor its bulge describes ("arc"
 // missing, as missing_vertex_element); then an edge the reader takes from its bulge whose arc's
 // centre lies beyond coordinate_within_bounds ("bulge", with its vertex: the writer would write
 // that centre). An arc's radius and angles are not looked at: the reader takes them from the
@@ -116,6 +119,24 @@ t_outline_fault shape_xml_fault(pugi::xml_node shape, bool outline_required);
 // The first fault of a part shape element, as read_part_shape_xml reads it: its first
 // "main_shape" (an outline required), then every "hole" of its first "holes".
 t_outline_fault part_shape_xml_fault(pugi::xml_node part_shape);
+
+// A vertex's "is_arc" and an arc's "direction" (1 clockwise): 0 or 1, and a whole number beyond
+// them at the nearer, as the reader has always taken one (a direction of 6 clockwise, of -1
+// counter-clockwise); polygon_xml_fault refuses any other text.
+inline constexpr t_whole_field k_vertex_flag_field = {0, 1, 0};
+
+// An "is_arc" or a "direction" the reader takes otherwise than written: a whole number other than
+// 0 or 1 ("6.0", "-1"), taken at the nearer of them; `vertex` is its vertex in its outline (1 for
+// the first). A direction counts only where the reader takes the arc from its record.
+struct t_vertex_flag_taken {
+    std::string key;
+    std::string text;
+    int32_t taken = 0;
+    int32_t vertex = 0;
+};
+// Those of the outlines read_part_shape_xml reads from a part shape element (its main shape's
+// and its holes' first polygon), in document order, for a row reader to name them.
+std::vector<t_vertex_flag_taken> part_shape_flags_taken(pugi::xml_node part_shape);
 
 // Clears the shape, then reads the first "circle" child and the first "polygon" child.
 // A circle reads its values in order and stops at the first one missing ("center_x",

@@ -171,6 +171,18 @@ std::optional<int64_t> whole_number_value(const char* text, char decimal_point)
     return magnitude == largest + 1 ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(magnitude);
 }
 
+t_whole_taken whole_field_value(const char* text, const t_whole_field& field)
+{
+    const std::optional<int64_t> value = whole_number_value(text);
+    if (!value)
+        return {field.fallback, false, true};
+    if (*value >= field.low && *value <= field.high)
+        return {static_cast<int32_t>(*value), true, false};
+    if (field.beyond_at_fallback)
+        return {field.fallback, false, true};
+    return {static_cast<int32_t>(std::clamp<int64_t>(*value, field.low, field.high)), false, false};
+}
+
 int32_t parse_int_text(const char* text, char decimal_point)
 {
     if (text == nullptr)

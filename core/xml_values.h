@@ -11,6 +11,7 @@
 // integer or boolean written as a whole-valued decimal ("1.0", "1e3") reads as that number; a
 // value that is not a number reads as 0, and nothing is ever reported.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,35 @@ std::string exact_double_text(double value);
 // "0x10", "12.5", "1e-3", "5 pcs", "--5", "1e", ".". Other programs write whole numbers as
 // decimals; the exact reading keeps "12.000001" from passing as 12.
 std::optional<int64_t> whole_number_value(const char* text, char decimal_point = '.');
+
+// How a count, a code or a flag of a file takes its text, the one rule of them all: a whole
+// number (whole_number_value: "6", "6.0", "1e3", "+5") from `low` to `high` as written; one
+// beyond them at the nearest of the two, or at `fallback` where the field says `beyond_at_fallback`
+// (a flag or a code: a value past its last one names none); any other text ("1.5", "abc",
+// "0x10", "1e400", "") at `fallback`. Earlier releases read such texts by their first digits.
+struct t_whole_field {
+    int32_t low;
+    int32_t high;
+    int32_t fallback;
+    bool beyond_at_fallback = false;
+};
+struct t_whole_taken {
+    int32_t value = 0;
+    bool as_written = false;   // the text spells `value`
+    bool at_fallback = false;  // else: taken at `fallback` (or, when false, at a bound)
+};
+t_whole_taken whole_field_value(const char* text, const t_whole_field& field);
+// A field that holds any 32-bit integer: a whole number beyond them is taken at the nearer end,
+// as earlier releases took it.
+inline constexpr t_whole_field whole_int32_field(int32_t fallback)
+{
+    return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), fallback};
+}
+// A flag: 0 or 1; any other value names neither and is taken at `fallback`.
+inline constexpr t_whole_field whole_flag_field(int32_t fallback)
+{
+    return {0, 1, fallback, true};
+}
 
 // The integer a text spells: its whole_number_value when it has one, held to the range of
 // int32_t ("6.0" 6, "1e3" 1000, "1e10" 2147483647); otherwise read as the C library's atoi

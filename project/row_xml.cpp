@@ -18,25 +18,6 @@
 
 namespace {
 
-// What one row reader took otherwise than its file gave it, for the caller's `taken` list.
-class t_taken_values {
-public:
-    t_taken_values(const char* section, std::vector<t_clamped_value>* taken) : section_(section), taken_(taken) {}
-
-    void at_default(const char* key, const char* text, int32_t value) { add(key, text, value, true); }
-    void at_bound(const char* key, const char* text, int32_t value) { add(key, text, value, false); }
-
-private:
-    void add(const char* key, const char* text, int32_t value, bool default_taken)
-    {
-        if (taken_ != nullptr)
-            taken_->push_back({section_, key, text, value, default_taken});
-    }
-
-    const char* section_;
-    std::vector<t_clamped_value>* taken_;
-};
-
 // A flag under `key`: 0 or 1; `missing` without the key, `empty` for an empty text, and
 // `missing` for any other text, said so.
 uint8_t read_flag(const pugi::xml_node& row, const char* key, uint8_t missing, uint8_t empty, t_taken_values& taken)
@@ -118,12 +99,17 @@ bool has_hole_that_draws(const t_part_shape& shape)
 // a polygon nor a circle counts as none: the row would otherwise carry an outline without
 // extent into the engines; but beside a hole that draws something it is the outline of
 // nothing that keeps the holes, 0 x 0 (see row_writes_shape).
+// An arc flag or direction of the outline read that is taken otherwise than written is said.
 void read_outline_and_sizes(const pugi::xml_node& row, std::optional<t_part_shape>& shape,
-                            t_mixed_number& length, t_mixed_number& width)
+                            t_mixed_number& length, t_mixed_number& width, t_taken_values& taken)
 {
     if (const pugi::xml_node shape_element = row.child("shape")) {
         t_part_shape read;
         read_part_shape_xml(read, shape_element);
+        if (has_usable_main_shape(read) || has_hole_that_draws(read)) {
+            for (const t_vertex_flag_taken& flag : part_shape_flags_taken(shape_element))
+                taken.at_bound(flag.key.c_str(), flag.text.c_str(), flag.taken);
+        }
         if (!has_usable_main_shape(read) && has_hole_that_draws(read)) {
             read.main_shape.emplace();
             shape = std::move(read);
@@ -357,7 +343,7 @@ bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element, std::vect
     t_scoped_c_numeric_locale c_locale;
     t_taken_values taken_values("parts", taken);
     row = t_part_row{};
-    read_outline_and_sizes(element, row.shape, row.length, row.width);
+    read_outline_and_sizes(element, row.shape, row.length, row.width, taken_values);
     row.quantity = read_quantity(element, part_quantity_taken, taken_values);
 
     // A stated grain means "rotation not stated"; only without it is "allow_rotation" read.
@@ -409,10 +395,9 @@ bool read_part_row_xml(t_part_row& row, const pugi::xml_node& element, std::vect
     const char* angle_2 = xml_key_text(element, "angle_2");
     row.angle_2 = angle_2 ? decimal_number(angle_2) : 90.0;
 
-    const char* color = xml_key_text(element, "color");
-    row.color = color ? static_cast<uint32_t>(integer_prefix(color)) : 0xFFFFFFu;
-    const char* id = xml_key_text(element, "id");
-    row.id = id ? integer_prefix(id) : -1;
+    // The colour is written as the int its bits make ("%d"), so one of the high byte set is negative.
+    row.color = static_cast<uint32_t>(read_whole(element, "color", 0xFFFFFF, whole_int32_field(0xFFFFFF), taken_values));
+    row.id = read_whole(element, "id", -1, whole_int32_field(-1), taken_values);
 
     row.use_it = read_flag(element, use_it_key(element), 1, 1, taken_values);
     row.utilized_in_optimization = read_flag(element, "utilized_in_optimization", 0, 0, taken_values);
@@ -445,7 +430,7 @@ bool read_stock_row_xml(t_stock_row& row, const pugi::xml_node& element, std::ve
     t_scoped_c_numeric_locale c_locale;
     t_taken_values taken_values("stock", taken);
     row = t_stock_row{};
-    read_outline_and_sizes(element, row.shape, row.length, row.width);
+    read_outline_and_sizes(element, row.shape, row.length, row.width, taken_values);
     row.quantity = read_quantity(element, stock_quantity_taken, taken_values);
     const char* grain = xml_key_text(element, "grain");
     row.grain = (grain == nullptr || grain[0] == '\0') ? 255 : grain_value(grain, taken_values);
@@ -467,10 +452,8 @@ bool read_stock_row_xml(t_stock_row& row, const pugi::xml_node& element, std::ve
         row.trim_right = side("trim_right");
     }
 
-    const char* priority = xml_key_text(element, "priority");
-    row.priority = priority ? integer_prefix(priority) : 0;
-    const char* id = xml_key_text(element, "id");
-    row.id = id ? integer_prefix(id) : -1;
+    row.priority = read_whole(element, "priority", 0, whole_int32_field(0), taken_values);
+    row.id = read_whole(element, "id", -1, whole_int32_field(-1), taken_values);
 
     row.use_it = read_flag(element, use_it_key(element), 1, 0, taken_values);
     return true;

@@ -21,7 +21,12 @@
 // "allow_rotation" 1, but a stock row's "use_it" 0. A quantity is a whole number (one that is none is refused before the
 // reader runs) taken within its bounds: a part row's 0 to 2147483647 (below 0 it asks for no
 // piece, as a run takes it), a stock row's the 32-bit range (accepting a result leaves a row
-// below 0). Each value so taken otherwise than written goes to the readers' `taken` list, when
+// below 0). A part row's "color" and "id" and a stock row's "priority" and "id" are whole numbers
+// of the 32-bit range (beyond it at the nearer end; "1.5", "abc" or "0x10", which earlier releases
+// read by their first digits, at the missing value: white, -1, 0); an empty text reads as 0, as
+// it always has. An "is_arc" or an arc's "direction" of the outline read that is a whole number
+// other than 0 or 1 is taken at the nearer of them (part_shape_flags_taken, core/shape_xml.h).
+// Each value so taken otherwise than written goes to the readers' `taken` list, when
 // given (appended; the row numbered from 1 in the list readers, 0 by the row readers), so that
 // the caller can name it; the writers write what was taken.
 //

@@ -1,21 +1,47 @@
 #include "project/technical_parameters.h"
 
 #include <algorithm>
-#include <optional>
+#include <cstddef>
 
 #include "core/platform/c_locale.h"
 #include "core/value_bounds.h"
+#include "project/value_checks.h"
 #include "project/xml_values.h"
 
 namespace {
 
-// ---- readers of one key; a missing key gives `missing` ----
+// ---- readers of one key; a missing key gives `missing`, and a text that is no value of the
+// field is taken at the default or a bound and said to `taken` (read_whole) ----
 
-// 1 when the integer text is above 0, else 0.
-uint8_t read_positive_flag(const pugi::xml_node& parent, const char* key, uint8_t missing)
+uint8_t read_flag(const pugi::xml_node& parent, const char* key, uint8_t missing, t_taken_values& taken)
+{
+    return static_cast<uint8_t>(read_whole(parent, key, missing, whole_flag_field(missing), taken));
+}
+
+int32_t read_integer(const pugi::xml_node& parent, const char* key, int32_t missing, t_taken_values& taken)
+{
+    return read_whole(parent, key, missing, whole_int32_field(missing), taken);
+}
+
+// A count that has always read a stored 0 or less as `instead`, without a word; one taken at a
+// bound below is said to be taken as `instead`.
+int32_t read_positive_count(const pugi::xml_node& parent, const char* key, int32_t missing, int32_t instead,
+                            t_taken_values& taken)
 {
     const char* text = xml_key_text(parent, key);
-    return text ? static_cast<uint8_t>(integer_prefix(text) > 0 ? 1 : 0) : missing;
+    if (text == nullptr)
+        return missing;
+    t_whole_taken value = whole_field_value(text[0] == '\0' ? "0" : text, whole_int32_field(missing));
+    if (value.value <= 0)
+        value.value = instead;
+    return taken.said(key, text, value);
+}
+
+// A level within the settings slider (optimization_level_from_file): a missing one is 1.
+int32_t read_level(const pugi::xml_node& parent, t_taken_values& taken)
+{
+    return read_whole(parent, "optimization_level", 1, {k_min_optimization_level, k_max_optimization_level, 1},
+                      taken);
 }
 
 constexpr const t_choice_setting& choice_setting(std::string_view key)
@@ -29,25 +55,25 @@ constexpr const t_choice_setting& choice_setting(std::string_view key)
 
 // A choice stored as one digit: a text that names none of its choices gives the missing-key
 // value; an empty text keeps the field as it was.
-void read_choice(const pugi::xml_node& parent, const t_choice_setting& setting, int8_t& field)
+void read_choice(const pugi::xml_node& parent, const t_choice_setting& setting, int8_t& field, t_taken_values& taken)
 {
     const char* text = xml_key_text(parent, setting.key.data());
     if (text == nullptr) {
         field = setting.missing;
     } else if (text[0] != '\0') {
-        const int32_t value = choice_text_value(text, setting.count);
-        field = value >= 0 ? static_cast<int8_t>(value) : setting.missing;
+        field = static_cast<int8_t>(
+            taken.said(setting.key.data(), text, whole_field_value(text, choice_field(setting))));
     }
 }
 
 // The rectangular strategy: 0 for a missing or empty text (as the leading digits of nothing
 // always read), and for a text that names no strategy.
-int32_t read_rectangular_strategy(const pugi::xml_node& parent)
+int32_t read_rectangular_strategy(const pugi::xml_node& parent, t_taken_values& taken)
 {
     const char* text = xml_key_text(parent, "which_optimization_engine");
     if (text == nullptr || text[0] == '\0')
         return 0;
-    return std::max(rectangular_strategy_text_value(text), 0);
+    return taken.said("which_optimization_engine", text, whole_field_value(text, k_rectangular_strategy_field));
 }
 
 // A length under `key`, else under `second_key` (when given); 0 when both are missing.
@@ -93,20 +119,6 @@ constexpr const t_choice_setting& k_cutter_type = choice_setting("cutter_type");
 
 }  // namespace
 
-int32_t choice_text_value(const char* text, int8_t count)
-{
-    const std::optional<int64_t> value = whole_number_value(text);
-    return value && *value >= 0 && *value < count ? static_cast<int32_t>(*value) : -1;
-}
-
-int32_t rectangular_strategy_text_value(const char* text)
-{
-    const std::optional<int64_t> value = whole_number_value(text);
-    if (!value || *value < 0 || *value >= k_rectangular_strategy_count)
-        return -1;
-    return static_cast<int32_t>(*value);
-}
-
 uint8_t run_cutter_type(int32_t stored)
 {
     return stored == 1 ? 1 : 0;
@@ -147,61 +159,63 @@ bool write_rectangular_parameters_xml(const t_rectangular_parameters& p, pugi::x
     return true;
 }
 
-bool read_rectangular_parameters_xml(t_rectangular_parameters& p, const pugi::xml_node& e)
+bool read_rectangular_parameters_xml(t_rectangular_parameters& p, const pugi::xml_node& e,
+                                     std::vector<t_clamped_value>* taken)
 {
     t_scoped_c_numeric_locale c_locale;
+    t_taken_values said("rectangular", taken);
     p.cutter_thickness = read_size(e, "cutter_thickness", "cutter_thickness_2d");
     p.use_the_same_cutter_thickness_for_all_materials =
-        read_positive_flag(e, "use_the_same_cutter_thickness_for_all_materials", 1);
+        read_flag(e, "use_the_same_cutter_thickness_for_all_materials", 1, said);
     p.minimal_break_width = read_size(e, "minimal_break_width");
     p.minimal_break_length_2d = read_size(e, "minimal_break_length_2d");
-    p.optimization_level = optimization_level_from_file(read_int(e, "optimization_level", 1));
-    p.cut_all_strips_first = read_positive_flag(e, "cut_all_strips_first", 0);
-    read_choice(e, k_first_direction, p.first_direction_multi_stages);
+    p.optimization_level = read_level(e, said);
+    p.cut_all_strips_first = read_flag(e, "cut_all_strips_first", 0, said);
+    read_choice(e, k_first_direction, p.first_direction_multi_stages, said);
     p.size_tolerance = read_size(e, "size_tolerance");
     p.maximal_cut_length = read_size(e, "maximal_cut_length");
     p.minimal_useful_size = read_size(e, "minimal_useful_size", "minimal_useful_size_2d");
-    p.number_of_stages = read_int(e, "number_of_stages", 3);
-    if (p.number_of_stages <= 0)
-        p.number_of_stages = 1;
-    p.only_pieces_of_the_same_size_in_a_strip = read_positive_flag(e, "only_pieces_of_the_same_size_in_a_strip", 0);
-    p.single_piece_strips = read_positive_flag(e, "single_piece_strips", 0);
-    read_choice(e, k_waste_type, p.waste_type);
+    // The default record holds 0 stages.
+    p.number_of_stages = read_positive_count(e, "number_of_stages", 3, 1, said);
+    p.only_pieces_of_the_same_size_in_a_strip = read_flag(e, "only_pieces_of_the_same_size_in_a_strip", 0, said);
+    p.single_piece_strips = read_flag(e, "single_piece_strips", 0, said);
+    read_choice(e, k_waste_type, p.waste_type, said);
     p.precision = read_double(e, "precision", 1e-6);
-    p.num_threads = read_int(e, "num_threads", 2);
-    p.which_optimization_engine = read_rectangular_strategy(e);
-    p.max_digits_after_comma = read_int(e, "max_digits_after_comma", 1);
-    p.force_waste_to_fractional = read_positive_flag(e, "force_waste_to_fractional", 1);
-    p.subtract_band_thickness_from_part_size = read_positive_flag(e, "subtract_band_thickness_from_part_size", 0);
-    p.add_grinding_thickness_to_part_size = read_positive_flag(e, "add_grinding_thickness_to_part_size", 0);
+    p.num_threads = read_integer(e, "num_threads", 2, said);
+    p.which_optimization_engine = read_rectangular_strategy(e, said);
+    p.max_digits_after_comma = read_integer(e, "max_digits_after_comma", 1, said);
+    p.force_waste_to_fractional = read_flag(e, "force_waste_to_fractional", 1, said);
+    p.subtract_band_thickness_from_part_size = read_flag(e, "subtract_band_thickness_from_part_size", 0, said);
+    p.add_grinding_thickness_to_part_size = read_flag(e, "add_grinding_thickness_to_part_size", 0, said);
     p.edge_band_tollerance = read_size(e, "edge_band_tollerance");
-    p.trim_everything_from_beginning = read_positive_flag(e, "trim_everything_from_beginning", 0);
-    p.random_seed = read_int(e, "random_seed", 0);
+    p.trim_everything_from_beginning = read_flag(e, "trim_everything_from_beginning", 0, said);
+    p.random_seed = read_integer(e, "random_seed", 0, said);
     return true;
 }
 
-bool read_linear_parameters_xml(t_linear_parameters& p, const pugi::xml_node& e)
+bool read_linear_parameters_xml(t_linear_parameters& p, const pugi::xml_node& e, std::vector<t_clamped_value>* taken)
 {
     t_scoped_c_numeric_locale c_locale;
-    p.optimization_level = read_int(e, "optimization_level", 1);
+    t_taken_values said("linear", taken);
+    p.optimization_level = read_integer(e, "optimization_level", 1, said);
     p.cutter_thickness = read_size(e, "cutter_thickness", "cutter_thickness_1d");
     p.use_the_same_cutter_thickness_for_all_materials =
-        read_positive_flag(e, "use_the_same_cutter_thickness_for_all_materials", 1);
-    p.max_pieces_per_bar = read_int(e, "max_pieces_per_bar", 0);
+        read_flag(e, "use_the_same_cutter_thickness_for_all_materials", 1, said);
+    p.max_pieces_per_bar = read_integer(e, "max_pieces_per_bar", 0, said);
     p.minimal_useful_size = read_size(e, "minimal_useful_size", "minimal_useful_size_1d");
     p.waste_less_equal_to = read_size(e, "waste_less_equal_to", "waste_less_equal_to_1d");
     p.waste_greater_equal_to = read_size(e, "waste_greater_equal_to", "waste_greater_equal_to_1d");
     p.precision = read_double(e, "precision", 0.001);
-    p.subtract_band_thickness_from_part_size = read_positive_flag(e, "subtract_band_thickness_from_part_size", 0);
-    p.add_grinding_thickness_to_part_size = read_positive_flag(e, "add_grinding_thickness_to_part_size", 0);
-    p.force_waste_to_fractional = read_positive_flag(e, "force_waste_to_fractional", 1);
-    p.optimization_type = read_int(e, "optimization_type", 0);
-    p.random_seed = read_int(e, "random_seed", 0);
-    p.ox_rotation_allowed = read_positive_flag(e, "ox_rotation_allowed", 1);
-    p.oy_rotation_allowed = read_positive_flag(e, "oy_rotation_allowed", 1);
-    p.oz_rotation_allowed = read_positive_flag(e, "oz_rotation_allowed", 1);
-    p.use_global_rotation_for_all_materials = read_positive_flag(e, "use_global_rotation_for_all_materials", 0);
-    p.num_threads = read_int(e, "num_threads", 2);
+    p.subtract_band_thickness_from_part_size = read_flag(e, "subtract_band_thickness_from_part_size", 0, said);
+    p.add_grinding_thickness_to_part_size = read_flag(e, "add_grinding_thickness_to_part_size", 0, said);
+    p.force_waste_to_fractional = read_flag(e, "force_waste_to_fractional", 1, said);
+    p.optimization_type = read_integer(e, "optimization_type", 0, said);
+    p.random_seed = read_integer(e, "random_seed", 0, said);
+    p.ox_rotation_allowed = read_flag(e, "ox_rotation_allowed", 1, said);
+    p.oy_rotation_allowed = read_flag(e, "oy_rotation_allowed", 1, said);
+    p.oz_rotation_allowed = read_flag(e, "oz_rotation_allowed", 1, said);
+    p.use_global_rotation_for_all_materials = read_flag(e, "use_global_rotation_for_all_materials", 0, said);
+    p.num_threads = read_integer(e, "num_threads", 2, said);
     return true;
 }
 
@@ -246,22 +260,22 @@ bool write_true_shape_parameters_xml(const t_true_shape_parameters& p, pugi::xml
     return true;
 }
 
-bool read_true_shape_parameters_xml(t_true_shape_parameters& p, const pugi::xml_node& e)
+bool read_true_shape_parameters_xml(t_true_shape_parameters& p, const pugi::xml_node& e,
+                                    std::vector<t_clamped_value>* taken)
 {
     t_scoped_c_numeric_locale c_locale;
-    p.optimization_level = optimization_level_from_file(read_int(e, "optimization_level", 1));
+    t_taken_values said("true_shape", taken);
+    p.optimization_level = read_level(e, said);
     p.precision = read_double(e, "precision", 1e-6);
     p.cutter_diameter = read_double(e, "cutter_diameter", 0.0);
-    read_choice(e, k_rotation_center, p.rotation_center);
+    read_choice(e, k_rotation_center, p.rotation_center, said);
     p.resolution = resolution_from_file(read_double(e, "resolution", 1.0));
-    read_choice(e, k_starting_corner, p.starting_corner);
-    read_choice(e, k_starting_direction, p.starting_direction);
-    read_choice(e, k_cutter_type, p.cutter_type);
-    p.random_seed = read_int(e, "random_seed", 0);
-    p.allow_part_in_part = read_positive_flag(e, "allow_part_in_part", 1);
-    p.num_threads = read_int(e, "num_threads", 2);
-    if (p.num_threads <= 0)
-        p.num_threads = 2;
+    read_choice(e, k_starting_corner, p.starting_corner, said);
+    read_choice(e, k_starting_direction, p.starting_direction, said);
+    read_choice(e, k_cutter_type, p.cutter_type, said);
+    p.random_seed = read_integer(e, "random_seed", 0, said);
+    p.allow_part_in_part = read_flag(e, "allow_part_in_part", 1, said);
+    p.num_threads = read_positive_count(e, "num_threads", 2, 2, said);
     return true;
 }
 
@@ -273,13 +287,17 @@ bool write_dxf_parameters_xml(const t_dxf_parameters& p, pugi::xml_node e)
     return true;
 }
 
-bool read_dxf_parameters_xml(t_dxf_parameters& p, const pugi::xml_node& e)
+bool read_dxf_parameters_xml(t_dxf_parameters& p, const pugi::xml_node& e, std::vector<t_clamped_value>* taken)
 {
     t_scoped_c_numeric_locale c_locale;
-    p.allow_mix_layers = read_positive_flag(e, "allow_mix_layers", 1);
+    t_taken_values said("dxf", taken);
+    p.allow_mix_layers = read_flag(e, "allow_mix_layers", 1, said);
     p.linking_distance = read_double(e, "linking_distance", k_default_linking_distance);
-    if (!linking_distance_within_bounds(p.linking_distance))
+    if (!linking_distance_within_bounds(p.linking_distance)) {
         p.linking_distance = k_default_linking_distance;
+        said.at_default("linking_distance", xml_key_text(e, "linking_distance"), 0,
+                        exact_double_text(k_default_linking_distance));
+    }
     return true;
 }
 
@@ -295,16 +313,33 @@ bool write_technical_parameters_xml(const t_technical_parameters& p, pugi::xml_n
     return true;
 }
 
-bool read_technical_parameters_xml(t_technical_parameters& p, const pugi::xml_node& e)
+bool read_technical_parameters_xml(t_technical_parameters& p, const pugi::xml_node& e,
+                                   std::vector<t_clamped_value>* taken)
 {
     t_scoped_c_numeric_locale c_locale;
-    p.price_per_what = read_int(e, "price_per_what", 0);
-    p.round_to_fractional_index = read_int(e, "round_to_fractional_index", 3);
-    read_rectangular_parameters_xml(p.rectangular, group_or_self(e, "rectangular"));
-    read_linear_parameters_xml(p.linear, group_or_self(e, "linear"));
+    t_taken_values said("", taken);
+    p.price_per_what = read_integer(e, "price_per_what", 0, said);
+    p.round_to_fractional_index = read_integer(e, "round_to_fractional_index", 3, said);
+    const pugi::xml_node rectangular = group_or_self(e, "rectangular");
+    const pugi::xml_node linear = group_or_self(e, "linear");
+    const size_t rectangular_said = taken != nullptr ? taken->size() : 0;
+    read_rectangular_parameters_xml(p.rectangular, rectangular, taken);
+    const size_t linear_said = taken != nullptr ? taken->size() : 0;
+    read_linear_parameters_xml(p.linear, linear, taken);
+    // In the flat layout both groups read the one element: a key they share is said once.
+    if (taken != nullptr && linear == rectangular) {
+        const auto said_of_rectangular = [&](const t_clamped_value& value) {
+            return std::any_of(taken->begin() + static_cast<std::ptrdiff_t>(rectangular_said),
+                               taken->begin() + static_cast<std::ptrdiff_t>(linear_said),
+                               [&](const t_clamped_value& earlier) { return earlier.key == value.key; });
+        };
+        taken->erase(std::remove_if(taken->begin() + static_cast<std::ptrdiff_t>(linear_said), taken->end(),
+                                    said_of_rectangular),
+                     taken->end());
+    }
     if (const pugi::xml_node true_shape = e.child("true_shape"))
-        read_true_shape_parameters_xml(p.true_shape, true_shape);
+        read_true_shape_parameters_xml(p.true_shape, true_shape, taken);
     if (const pugi::xml_node dxf = e.child("dxf"))
-        read_dxf_parameters_xml(p.dxf, dxf);
+        read_dxf_parameters_xml(p.dxf, dxf, taken);
     return true;
 }

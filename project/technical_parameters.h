@@ -15,16 +15,20 @@
 // core/value_bounds.h): a level far beyond it would make a true-shape run search without end.
 // A setting stored as one digit is read as one of its choices (k_choice_settings): a text that
 // names none of them ("nan", "7", "-1", "12") gives the missing-key value, the default. So does a
-// which_optimization_engine that names no strategy (rectangular_strategy_text_value: "3", "-1",
+// which_optimization_engine that names no strategy (k_rectangular_strategy_field: "3", "-1",
 // "abc") and a linking distance outside linking_distance_within_bounds (core/value_bounds.h:
 // "nan", "-1", "inf", "1e308"), which would otherwise run nothing, or join nothing or everything.
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "core/mixed_number.h"
+#include "core/xml_values.h"
+
+struct t_clamped_value;
 
 // The bar engine's settings.
 struct t_linear_parameters {
@@ -139,10 +143,13 @@ inline constexpr std::array<t_choice_setting, 6> k_choice_settings = {{
     {"true_shape", "cutter_type", 2, 0},
 }};
 
-// The choice a non-empty text names: the text is a whole number (whole_number_value,
-// core/xml_values.h) from 0 to below `count`, blanks around it allowed ("1", " 3 ", "01", "1.0",
-// "+1"); -1 when it names none ("nan", "12", "-1", "1.5", "").
-int32_t choice_text_value(const char* text, int8_t count);
+// How a choice takes a non-empty text (whole_field_value, core/xml_values.h): a whole number from 0
+// to below `count`, blanks around it allowed ("1", " 3 ", "01", "1.0", "+1"), names its choice;
+// any other text ("nan", "12", "-1", "1.5") names none and is the default.
+constexpr t_whole_field choice_field(const t_choice_setting& setting)
+{
+    return {0, setting.count - 1, setting.missing, true};
+}
 
 // The strategies of the rectangular engine "which_optimization_engine" selects, 0 to 2.
 inline constexpr int32_t k_rectangular_strategy_count = 3;
@@ -152,11 +159,10 @@ inline bool rectangular_strategy_known(int32_t which_optimization_engine)
     return which_optimization_engine >= 0 && which_optimization_engine < k_rectangular_strategy_count;
 }
 
-// The strategy a non-empty "which_optimization_engine" text names: a whole number
-// (whole_number_value, project/xml_values.h) of 0 to 2; -1 when it names none ("3", "-1", "255",
-// "abc", "nan"). Earlier releases took the text's leading digits, so "abc" ran strategy 0 and "3"
-// ran nothing, without a word.
-int32_t rectangular_strategy_text_value(const char* text);
+// How a non-empty "which_optimization_engine" text names a strategy: a whole number of 0 to 2; any
+// other text ("3", "-1", "255", "abc", "nan") names none and is the default, 0. Earlier releases
+// took the text's leading digits, so "abc" ran strategy 0 and "3" ran nothing, without a word.
+inline constexpr t_whole_field k_rectangular_strategy_field = {0, k_rectangular_strategy_count - 1, 0, true};
 
 // The cutter type a true-shape run nests with: 1 (neighbouring cuts may overlap) for a stored 1,
 // else the default 0 (cuts may not overlap). The engine feeding and the gaps of hand edits
@@ -174,16 +180,30 @@ bool write_technical_parameters_xml(const t_technical_parameters& parameters, pu
 // Reads into an existing record. The rectangular and linear groups come from the children
 // "rectangular" and "linear", or, when such a child is missing, from `element` itself (the
 // flat layout of related products, whose suffixed keys "cutter_thickness_2d",
-// "cutter_thickness_1d", … let one element carry both groups). Never fails: returns true.
-bool read_technical_parameters_xml(t_technical_parameters& parameters, const pugi::xml_node& element);
+// "cutter_thickness_1d", … let one element carry both groups; a key both groups read is said
+// once, of "rectangular"). Never fails: returns true.
+// Every value taken otherwise than written goes to `taken` when given (appended, in the order
+// read: "price_per_what" and "round_to_fractional_index" with the group "", then the groups
+// "rectangular", "linear", "true_shape", "dxf"): a flag (0 or 1) or a choice whose text names
+// none of its values, and any integer that is no whole number ("1.5", "abc", "0x10", "1e400"),
+// at the missing-key value, the default; a level beyond the slider, or an integer beyond the
+// 32-bit range, at the bound; the strategy and the linking distance as said above. Whole numbers
+// in any form ("1.0", "1e1", "+2") read as written, and an empty text as 0 (a choice: as it was),
+// as it always has, without a word (whole_field_value, core/xml_values.h).
+bool read_technical_parameters_xml(t_technical_parameters& parameters, const pugi::xml_node& element,
+                                   std::vector<t_clamped_value>* taken = nullptr);
 
 // One group each; the readers set every field of their group (from its key or to the
-// missing-key value).
+// missing-key value) and append what they took otherwise than written to `taken` when given.
 bool write_rectangular_parameters_xml(const t_rectangular_parameters& parameters, pugi::xml_node element);
-bool read_rectangular_parameters_xml(t_rectangular_parameters& parameters, const pugi::xml_node& element);
+bool read_rectangular_parameters_xml(t_rectangular_parameters& parameters, const pugi::xml_node& element,
+                                     std::vector<t_clamped_value>* taken = nullptr);
 bool write_linear_parameters_xml(const t_linear_parameters& parameters, pugi::xml_node element);
-bool read_linear_parameters_xml(t_linear_parameters& parameters, const pugi::xml_node& element);
+bool read_linear_parameters_xml(t_linear_parameters& parameters, const pugi::xml_node& element,
+                                std::vector<t_clamped_value>* taken = nullptr);
 bool write_true_shape_parameters_xml(const t_true_shape_parameters& parameters, pugi::xml_node element);
-bool read_true_shape_parameters_xml(t_true_shape_parameters& parameters, const pugi::xml_node& element);
+bool read_true_shape_parameters_xml(t_true_shape_parameters& parameters, const pugi::xml_node& element,
+                                    std::vector<t_clamped_value>* taken = nullptr);
 bool write_dxf_parameters_xml(const t_dxf_parameters& parameters, pugi::xml_node element);
-bool read_dxf_parameters_xml(t_dxf_parameters& parameters, const pugi::xml_node& element);
+bool read_dxf_parameters_xml(t_dxf_parameters& parameters, const pugi::xml_node& element,
+                             std::vector<t_clamped_value>* taken = nullptr);

@@ -228,33 +228,9 @@ t_parameters_check check_parameters_values(const pugi::xml_node& section)
     t_parameters_check check;
     check.refused = checker.every_refused();
     check.refused_elements = checker.every_element();
-    // The levels a reader takes at the slider's bounds (optimization_level_from_file).
-    for (const pugi::xml_node group : {rectangular, true_shape}) {
-        const char* text = group ? xml_key_text(group, "optimization_level") : nullptr;
-        if (text == nullptr)
-            continue;
-        const int32_t level = integer_prefix(text);
-        if (level != optimization_level_from_file(level))
-            check.clamped.push_back({group == true_shape ? "true_shape" : "rectangular", "optimization_level", text,
-                                     optimization_level_from_file(level)});
-    }
-    // The choices a reader takes at their default (read_technical_parameters_xml); an empty
-    // text keeps the field and is no value.
-    for (const t_choice_setting& setting : k_choice_settings) {
-        const pugi::xml_node group = setting.group == "true_shape" ? true_shape : rectangular;
-        const char* text = group ? xml_key_text(group, setting.key.data()) : nullptr;
-        if (text != nullptr && text[0] != '\0' && choice_text_value(text, setting.count) < 0)
-            check.clamped.push_back(
-                {std::string(setting.group), std::string(setting.key), text, setting.missing, true});
-    }
-    // The strategy and the linking distance, read at their defaults (read_technical_parameters_xml).
-    if (const char* text = rectangular ? xml_key_text(rectangular, "which_optimization_engine") : nullptr;
-        text != nullptr && text[0] != '\0' && rectangular_strategy_text_value(text) < 0)
-        check.clamped.push_back({"rectangular", "which_optimization_engine", text, 0, true});
-    if (const char* text = xml_key_text(section.child("dxf"), "linking_distance");
-        text != nullptr && !linking_distance_within_bounds(decimal_number(text)))
-        check.clamped.push_back(
-            {"dxf", "linking_distance", text, 0, true, 0, exact_double_text(k_default_linking_distance)});
+    // What the reader takes otherwise than written, as it says it.
+    t_technical_parameters read;
+    read_technical_parameters_xml(read, section, &check.clamped);
     return check;
 }
 
@@ -312,5 +288,6 @@ std::string clamped_value_place(const t_clamped_value& clamped)
         return "results sheet " + std::to_string(clamped.row) + ": " + clamped.key + " " + clamped.text;
     if (clamped.row > 0)
         return clamped.group + " row " + std::to_string(clamped.row) + ": " + clamped.key + " " + clamped.text;
-    return "technical_parameters: " + clamped.group + " " + clamped.key + " " + clamped.text;
+    const std::string group = clamped.group.empty() ? "" : clamped.group + " ";
+    return "technical_parameters: " + group + clamped.key + " " + clamped.text;
 }

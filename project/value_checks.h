@@ -56,7 +56,7 @@ t_refused_value refused_parameters_value(const pugi::xml_node& section);
 // A value the reader takes otherwise than the file gives it: a level or a count at its bound, or
 // a setting, a flag or a code whose text names none of its values at its default.
 struct t_clamped_value {
-    std::string group;  // "rectangular" or "true_shape"; of a row its section, "parts" or "stock"; "results"
+    std::string group;  // "rectangular", "linear", "true_shape", "dxf", "" outside them; of a row its section, "parts" or "stock"; "results"
     std::string key;    // "optimization_level", "cutter_type", "use_it", "quantity" ...
     std::string text;   // its text as the file has it
     int32_t taken = 0;  // the value read, as the writer writes it (a grain of none: -1)
@@ -70,13 +70,13 @@ std::string clamped_taken_text(const t_clamped_value& clamped);
 // Every check of a "technical_parameters" section, for the project load and for the technical
 // parameters file alike: `refused` holds every value a project load refuses, in the order
 // refused_parameters_value checks them (it gives the first); `clamped` every value the reader
-// takes otherwise than written, which earlier releases read as written and may have saved so:
-// an optimisation level outside the settings slider's 1 to 200 (optimization_level_from_file,
-// core/value_bounds.h), at its bound; then a setting stored as one digit whose non-empty text
-// names none of its choices (k_choice_settings, project/technical_parameters.h), then a non-empty
-// rectangular which_optimization_engine that names no strategy (rectangular_strategy_text_value),
-// then a DXF linking_distance outside linking_distance_within_bounds (a project whose drawing
-// setting is damaged still opens: no result depends on it), each at its default.
+// takes otherwise than written, as read_technical_parameters_xml says them
+// (project/technical_parameters.h), which earlier releases read as written or by their first
+// digits and may have saved so: a level outside the settings slider's 1 to 200, an integer beyond
+// the 32-bit range, at the bound; a flag, a setting stored as one digit (k_choice_settings) or a
+// strategy whose text names none of its values, any integer that is no whole number, and a DXF
+// linking_distance outside linking_distance_within_bounds (a project whose drawing setting is
+// damaged still opens: no result depends on it), at the default.
 struct t_parameters_check {
     std::vector<t_refused_value> refused;
     std::vector<pugi::xml_node> refused_elements;  // the element of each refused value, in the section's document
@@ -108,6 +108,7 @@ std::string refused_value_reason(const t_refused_value& refused);
 // window's Open of a project, a parts file and a stock file.
 std::string clamped_value_line(const t_clamped_value& clamped);
 // Where a value taken otherwise stands and what the file says, in the file's own names, for the
-// batch run's standard error: "technical_parameters: true_shape optimization_level 2147483648",
+// batch run's standard error: "technical_parameters: true_shape optimization_level 2147483648"
+// ("technical_parameters: price_per_what abc" outside a group),
 // "parts row 6: use_it true", "results sheet 2: grain 300".
 std::string clamped_value_place(const t_clamped_value& clamped);

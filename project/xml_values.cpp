@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "project/value_checks.h"
 
@@ -81,6 +82,37 @@ std::optional<uint8_t> flag_or_none_text_value(const char* text)
     if (value && (*value == 0 || *value == 1 || *value == 255))
         return value;
     return std::nullopt;
+}
+
+void t_taken_values::at_default(const char* key, const char* text, int32_t value, std::string taken_text)
+{
+    if (list_ != nullptr)
+        list_->push_back({group_, key, text, value, true, 0, std::move(taken_text)});
+}
+
+void t_taken_values::at_bound(const char* key, const char* text, int32_t value)
+{
+    if (list_ != nullptr)
+        list_->push_back({group_, key, text, value, false});
+}
+
+int32_t t_taken_values::said(const char* key, const char* text, const t_whole_taken& taken)
+{
+    if (taken.at_fallback)
+        at_default(key, text, taken.value);
+    else if (!taken.as_written)
+        at_bound(key, text, taken.value);
+    return taken.value;
+}
+
+int32_t read_whole(const pugi::xml_node& parent, const char* key, int32_t missing, const t_whole_field& field,
+                   t_taken_values& taken)
+{
+    const char* text = xml_key_text(parent, key);
+    if (text == nullptr)
+        return missing;
+    // Read as 0, as the first digits of nothing always were.
+    return taken.said(key, text, whole_field_value(text[0] == '\0' ? "0" : text, field));
 }
 
 int32_t read_int(const pugi::xml_node& parent, const char* key, int32_t missing)

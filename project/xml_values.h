@@ -62,7 +62,31 @@ std::optional<uint8_t> flag_text_value(const char* text);
 // any other text ("2", "256", "300").
 std::optional<uint8_t> flag_or_none_text_value(const char* text);
 
+// Where a reader says what it took otherwise than its file gave it: each such value goes to
+// `list`, when given, under `group` ("parts", "stock", "rectangular", "true_shape", "" for the
+// parameters outside a group ...), with row 0 for a list reader to number.
+class t_taken_values {
+public:
+    t_taken_values(const char* group, std::vector<t_clamped_value>* list) : group_(group), list_(list) {}
+
+    // `taken_text`: the value taken as the writer writes it, for one that is no whole number.
+    void at_default(const char* key, const char* text, int32_t value, std::string taken_text = {});
+    void at_bound(const char* key, const char* text, int32_t value);
+    // The value whole_field_value took from `text`, said unless it is the one written.
+    int32_t said(const char* key, const char* text, const t_whole_taken& taken);
+
+private:
+    const char* group_;
+    std::vector<t_clamped_value>* list_;
+};
+
 // ---- readers of one key: the first child named `key` ----
+
+// Its whole number by the rule of every count, code and flag (whole_field_value,
+// core/xml_values.h), said to `taken` when taken otherwise than written; `missing` when there is
+// no such child. An empty text is read as "0", as these fields have always read one.
+int32_t read_whole(const pugi::xml_node& parent, const char* key, int32_t missing, const t_whole_field& field,
+                   t_taken_values& taken);
 
 // Its integer value (integer_prefix); `missing` when there is no such child.
 int32_t read_int(const pugi::xml_node& parent, const char* key, int32_t missing);

@@ -445,6 +445,49 @@ INSTANTIATE_TEST_SUITE_P(
 #undef HOLE_OUTSIDE
 #undef NO_AREA
 
+// The sheet (stock row 1) with its right edge an arc round (1000, 300) and its hole (radius 60)
+// round (1100, 300): inside the arc drawn counter-clockwise (direction 0), outside it clockwise.
+std::string sheet_with_an_arc_edge(const std::string& direction) {
+    const std::string arc_vertex =
+        "<vertex><x>1000</x><y>0</y><is_arc>1</is_arc><arc><direction>" + direction +
+        "</direction><center_x>1000</center_x><center_y>300</center_y><radius>300</radius>"
+        "<start_angle>270</start_angle><end_angle>90</end_angle><sweep_angle>180</sweep_angle></arc></vertex>";
+    const std::string hole_beside = replaced_after(true_shape_demo(), "<stock>", "center_x", "<center_x>1100</center_x>");
+    return replaced_after(hole_beside, "<stock>", "polygon",
+                          "<polygon><num_vertices>4</num_vertices>" + vertex("0", "0") + arc_vertex +
+                              vertex("1000", "600") + vertex("0", "600") + "</polygon>");
+}
+
+// An arc's direction is 0 or 1; one beyond them reads at the nearer, as it always has ("6.0" as
+// 6, clockwise), and is named first: a sheet whose arc it turns is then refused for the hole the
+// arc leaves outside, and the user is told which value turned it.
+TEST(BatchOutlineFields, AnArcDirectionBeyondItsValuesIsNamedBeforeTheRowItTurns) {
+    const char* refused =
+        "velmora: Invalid number: STOCK| Shape (stock row 1 \"Sheet 1000 x 600\" has hole 1 of 1 outside its outline "
+        "or across it); nothing is run or written: in.xml\n";
+    const struct {
+        const char* direction;
+        int exit_code;
+        std::string said;
+    } cases[] = {
+        {"0", 0, ""},
+        {"0.0", 0, ""},
+        {"-1", 0, "velmora: stock row 1: direction -1 taken as 0\n"},
+        {"1", 2, refused},
+        {"6.0", 2, std::string("velmora: stock row 1: direction 6.0 taken as 1\n") + refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        t_scratch_dir dir;
+        write_file(dir / "in.xml", sheet_with_an_arc_edge(c.direction));
+        const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 300.0);
+        ASSERT_TRUE(result.exited) << result.describe();
+        EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+        EXPECT_EQ(result.exit_code, c.exit_code) << result.describe();
+        EXPECT_EQ(result.err, c.said);
+    }
+}
+
 // No project of the checkout holds a row whose outline encloses no area or a hole outside it but
 // the fixture made for the refusal: real parts, however small (the slots of 0.4 mm of
 // small_slots.xml), and sheets with holes are taken. (Rows without an outline were refused

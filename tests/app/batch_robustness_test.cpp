@@ -464,7 +464,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "<allow_rotation>0</allow_rotation>\n\t\t\t<label>Top",
                      "<allow_rotation>258</allow_rotation>\n\t\t\t<label>Top", " 37 of 37 pieces placed",
                      "velmora: parts row 2: allow_rotation 258 taken as 0\n", "<quantity>3</quantity>",
-                     "Top (grain along)"}),
+                     "Top (grain along)"},
+        // A row's priority, colour and id were read by their first digits: "1.5" ran the offcut
+        // at priority 1, "0x10" painted the side panels black.
+        t_taken_case{"offcut_priority_a_fraction", "rectangular_demo.xml", "<priority>0</priority>",
+                     "<priority>1.5</priority>", " 37 of 37 pieces placed",
+                     "velmora: stock row 1: priority 1.5 taken as 0\n", "<priority>0</priority>",
+                     "Offcut 2070 x 1400"},
+        t_taken_case{"side_panel_colour_hexadecimal", "rectangular_demo.xml", "<color>16777215</color>",
+                     "<color>0x10</color>", " 37 of 37 pieces placed",
+                     "velmora: parts row 1: color 0x10 taken as 16777215\n", "<color>16777215</color>", "Side panel"},
+        t_taken_case{"side_panel_colour_with_decimals", "rectangular_demo.xml", "<color>16777215</color>",
+                     "<color>255.0</color>", " 37 of 37 pieces placed", "", "<color>255</color>", "Side panel"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- settings taken otherwise than written ----
@@ -527,7 +538,27 @@ INSTANTIATE_TEST_SUITE_P(
                              "<linking_distance>0.010000</linking_distance>"},
         t_setting_taken_case{"linking_huge", "<linking_distance>0.010000<", "<linking_distance>1e308<",
                              "velmora: technical_parameters: dxf linking_distance 1e308 taken as 0.010000\n",
-                             "<linking_distance>0.010000</linking_distance>"}),
+                             "<linking_distance>0.010000</linking_distance>"},
+        // Flags and integers read by their first digits until now ("1.5" and "1e400" as 1, "abc"
+        // and "0x10" as 0), and a flag beyond 0 and 1 (256 cut all strips first).
+        t_setting_taken_case{"strips_first_a_fraction", "<cut_all_strips_first>0<", "<cut_all_strips_first>1.5<",
+                             "velmora: technical_parameters: rectangular cut_all_strips_first 1.5 taken as 0\n",
+                             "<cut_all_strips_first>0</cut_all_strips_first>"},
+        t_setting_taken_case{"strips_first_256", "<cut_all_strips_first>0<", "<cut_all_strips_first>256<",
+                             "velmora: technical_parameters: rectangular cut_all_strips_first 256 taken as 0\n",
+                             "<cut_all_strips_first>0</cut_all_strips_first>"},
+        t_setting_taken_case{"stages_beyond_every_double", "<number_of_stages>0<", "<number_of_stages>1e400<",
+                             "velmora: technical_parameters: rectangular number_of_stages 1e400 taken as 3\n",
+                             "<number_of_stages>3</number_of_stages>"},
+        t_setting_taken_case{"price_basis_a_word", "<price_per_what>0<", "<price_per_what>abc<",
+                             "velmora: technical_parameters: price_per_what abc taken as 0\n",
+                             "<price_per_what>0</price_per_what>"},
+        t_setting_taken_case{"seed_hexadecimal", "<random_seed>0<", "<random_seed>0x10<",
+                             "velmora: technical_parameters: rectangular random_seed 0x10 taken as 0\n",
+                             "<random_seed>0</random_seed>"},
+        // Whole numbers as other programs write them are the numbers, without a word.
+        t_setting_taken_case{"stages_with_decimals", "<number_of_stages>0<", "<number_of_stages>2.0<", "",
+                             "<number_of_stages>2</number_of_stages>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a long parts list ----

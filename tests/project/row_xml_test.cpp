@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         t_part_read_case{"integer_prefix_of_quantity", "<quantity>12.5</quantity><color>255x</color><id> 42</id>",
                          [](const t_part_row& r) {
                              EXPECT_EQ(r.quantity, 12);
-                             EXPECT_EQ(r.color, 255u);
+                             EXPECT_EQ(r.color, 0xFFFFFFu) << "no whole number: the default, said so";
                              EXPECT_EQ(r.id, 42);
                          }},
         t_part_read_case{"empty_quantity_is_zero", "<quantity/>", [](const t_part_row& r) { EXPECT_EQ(r.quantity, 0); }},
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                          [](const t_part_row& r) {
                              EXPECT_EQ(r.quantity, 2147483647);
                              EXPECT_EQ(r.color, 0x80000000u);
-                             EXPECT_EQ(r.id, 0);
+                             EXPECT_EQ(r.id, -1) << "no whole number: the default, said so";
                              EXPECT_TRUE(same_fields(r.width, d(0)));
                          }}),
     [](const ::testing::TestParamInfo<t_part_read_case>& info) { return std::string(info.param.name); });

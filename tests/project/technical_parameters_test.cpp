@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -242,14 +245,16 @@ INSTANTIATE_TEST_SUITE_P(
                              EXPECT_EQ(p.true_shape.starting_corner, 2);
                              EXPECT_EQ(p.true_shape.cutter_type, 1);
                          }},
-        t_parameter_case{"flags_are_integers_above_zero",
+        // A flag is 0 or 1; any other number names neither and is the default (earlier releases
+        // took any number above 0 as 1); an empty text reads as 0, as it always has.
+        t_parameter_case{"flags_other_than_0_or_1_are_the_default",
                          "<rectangular><cut_all_strips_first>5</cut_all_strips_first>"
                          "<use_the_same_cutter_thickness_for_all_materials/>"
                          "<force_waste_to_fractional>-1</force_waste_to_fractional></rectangular>",
                          [](const t_technical_parameters& p) {
-                             EXPECT_EQ(p.rectangular.cut_all_strips_first, 1);
+                             EXPECT_EQ(p.rectangular.cut_all_strips_first, 0);
                              EXPECT_EQ(p.rectangular.use_the_same_cutter_thickness_for_all_materials, 0);
-                             EXPECT_EQ(p.rectangular.force_waste_to_fractional, 0);
+                             EXPECT_EQ(p.rectangular.force_waste_to_fractional, 1);
                          }},
         t_parameter_case{"flat_suffixed_keys_carry_both_groups",
                          "<cutter_thickness_2d>3</cutter_thickness_2d><cutter_thickness_1d>4</cutter_thickness_1d>",
@@ -737,3 +742,239 @@ TEST(strategy_and_linking_taken, the_batch_names_the_value_taken_as_the_writer_w
 }
 
 }  // namespace
+
+namespace {
+
+// Every flag and integer of the settings, each with its kind and the default a text that is no
+// value of it is taken at (the missing-key value).
+enum class t_whole_kind { flag, integer, level };
+
+struct t_whole_setting {
+    const char* group;  // "" for the keys outside the groups
+    const char* key;
+    t_whole_kind kind;
+    int32_t fallback;
+    int32_t zero_reads_as;  // what a stored 0 (or less) has always read as
+    std::function<int64_t(const t_technical_parameters&)> value;
+};
+
+const std::vector<t_whole_setting>& whole_settings()
+{
+    using k = t_whole_kind;
+    using p = const t_technical_parameters&;
+    static const std::vector<t_whole_setting> settings = {
+        {"", "price_per_what", k::integer, 0, 0, [](p t) { return t.price_per_what; }},
+        {"", "round_to_fractional_index", k::integer, 3, 0, [](p t) { return t.round_to_fractional_index; }},
+        {"rectangular", "use_the_same_cutter_thickness_for_all_materials", k::flag, 1, 0,
+         [](p t) { return t.rectangular.use_the_same_cutter_thickness_for_all_materials; }},
+        {"rectangular", "optimization_level", k::level, 1, 1, [](p t) { return t.rectangular.optimization_level; }},
+        {"rectangular", "cut_all_strips_first", k::flag, 0, 0, [](p t) { return t.rectangular.cut_all_strips_first; }},
+        {"rectangular", "number_of_stages", k::integer, 3, 1, [](p t) { return t.rectangular.number_of_stages; }},
+        {"rectangular", "only_pieces_of_the_same_size_in_a_strip", k::flag, 0, 0,
+         [](p t) { return t.rectangular.only_pieces_of_the_same_size_in_a_strip; }},
+        {"rectangular", "single_piece_strips", k::flag, 0, 0, [](p t) { return t.rectangular.single_piece_strips; }},
+        {"rectangular", "num_threads", k::integer, 2, 0, [](p t) { return t.rectangular.num_threads; }},
+        {"rectangular", "max_digits_after_comma", k::integer, 1, 0,
+         [](p t) { return t.rectangular.max_digits_after_comma; }},
+        {"rectangular", "force_waste_to_fractional", k::flag, 1, 0,
+         [](p t) { return t.rectangular.force_waste_to_fractional; }},
+        {"rectangular", "subtract_band_thickness_from_part_size", k::flag, 0, 0,
+         [](p t) { return t.rectangular.subtract_band_thickness_from_part_size; }},
+        {"rectangular", "add_grinding_thickness_to_part_size", k::flag, 0, 0,
+         [](p t) { return t.rectangular.add_grinding_thickness_to_part_size; }},
+        {"rectangular", "trim_everything_from_beginning", k::flag, 0, 0,
+         [](p t) { return t.rectangular.trim_everything_from_beginning; }},
+        {"rectangular", "random_seed", k::integer, 0, 0, [](p t) { return t.rectangular.random_seed; }},
+        {"linear", "optimization_level", k::integer, 1, 0, [](p t) { return t.linear.optimization_level; }},
+        {"linear", "use_the_same_cutter_thickness_for_all_materials", k::flag, 1, 0,
+         [](p t) { return t.linear.use_the_same_cutter_thickness_for_all_materials; }},
+        {"linear", "max_pieces_per_bar", k::integer, 0, 0, [](p t) { return t.linear.max_pieces_per_bar; }},
+        {"linear", "subtract_band_thickness_from_part_size", k::flag, 0, 0,
+         [](p t) { return t.linear.subtract_band_thickness_from_part_size; }},
+        {"linear", "add_grinding_thickness_to_part_size", k::flag, 0, 0,
+         [](p t) { return t.linear.add_grinding_thickness_to_part_size; }},
+        {"linear", "force_waste_to_fractional", k::flag, 1, 0, [](p t) { return t.linear.force_waste_to_fractional; }},
+        {"linear", "optimization_type", k::integer, 0, 0, [](p t) { return t.linear.optimization_type; }},
+        {"linear", "random_seed", k::integer, 0, 0, [](p t) { return t.linear.random_seed; }},
+        {"linear", "ox_rotation_allowed", k::flag, 1, 0, [](p t) { return t.linear.ox_rotation_allowed; }},
+        {"linear", "oy_rotation_allowed", k::flag, 1, 0, [](p t) { return t.linear.oy_rotation_allowed; }},
+        {"linear", "oz_rotation_allowed", k::flag, 1, 0, [](p t) { return t.linear.oz_rotation_allowed; }},
+        {"linear", "use_global_rotation_for_all_materials", k::flag, 0, 0,
+         [](p t) { return t.linear.use_global_rotation_for_all_materials; }},
+        {"linear", "num_threads", k::integer, 2, 0, [](p t) { return t.linear.num_threads; }},
+        {"true_shape", "optimization_level", k::level, 1, 1, [](p t) { return t.true_shape.optimization_level; }},
+        {"true_shape", "random_seed", k::integer, 0, 0, [](p t) { return t.true_shape.random_seed; }},
+        {"true_shape", "allow_part_in_part", k::flag, 1, 0, [](p t) { return t.true_shape.allow_part_in_part; }},
+        {"true_shape", "num_threads", k::integer, 2, 2, [](p t) { return t.true_shape.num_threads; }},
+        {"dxf", "allow_mix_layers", k::flag, 1, 0, [](p t) { return t.dxf.allow_mix_layers; }},
+    };
+    return settings;
+}
+
+// What a setting of each kind takes from one text: the value, and whether it is named (taken at
+// the default or a bound); k_taken_default stands for the setting's default.
+constexpr int64_t k_taken_default = std::numeric_limits<int64_t>::min();
+struct t_taken_as {
+    int64_t value;
+    bool named;
+};
+
+struct t_whole_text_case {
+    const char* name;
+    const char* text;
+    t_taken_as flag;
+    t_taken_as integer;
+    t_taken_as level;
+};
+void PrintTo(const t_whole_text_case& c, std::ostream* out) { *out << c.name; }
+
+std::string every_setting_document(const std::string& text)
+{
+    std::string groups[4];
+    std::string outside;
+    const char* names[4] = {"rectangular", "linear", "true_shape", "dxf"};
+    for (const t_whole_setting& setting : whole_settings()) {
+        const std::string element = std::string("<") + setting.key + ">" + text + "</" + setting.key + ">";
+        if (setting.group[0] == '\0')
+            outside += element;
+        for (int i = 0; i < 4; ++i)
+            if (std::string(setting.group) == names[i])
+                groups[i] += element;
+    }
+    std::string body = outside;
+    for (int i = 0; i < 4; ++i)
+        body += std::string("<") + names[i] + ">" + groups[i] + "</" + names[i] + ">";
+    return "<?xml version=\"1.0\"?>\n<data><technical_parameters>" + body + "</technical_parameters></data>\n";
+}
+
+class whole_setting_text : public ::testing::TestWithParam<t_whole_text_case> {
+protected:
+    static void SetUpTestSuite() { set_language("English"); }
+};
+
+}  // namespace
+
+// Every flag and integer of the settings, in a project and in technical.xml, by the rule of the
+// row counts and flags: a whole number in any form reads as written, without a word; a flag that
+// is not 0 or 1, a level beyond the slider and an integer beyond 32 bits are taken at the default
+// or the bound, and so is any text that is no whole number, which earlier releases read by its
+// first digits ("1.5" as 1, "0x10" and "abc" as 0, "1e400" as 1) without a word, and saved so.
+// Each is named, with where it stands; what is saved then reads back without a word.
+TEST_P(whole_setting_text, is_read_as_written_or_named_and_saved_as_taken)
+{
+    const t_whole_text_case& c = GetParam();
+    const t_temp_dir dir;
+    write_file(dir.file("in.xml"), every_setting_document(c.text));
+    const auto expect_read = [&](const t_technical_parameters& p, const std::vector<t_clamped_value>* said) {
+        size_t named = 0;
+        for (const t_whole_setting& setting : whole_settings()) {
+            SCOPED_TRACE(std::string(setting.group) + " " + setting.key + " \"" + c.text + "\"");
+            const t_taken_as& as = setting.kind == t_whole_kind::flag      ? c.flag
+                                   : setting.kind == t_whole_kind::integer ? c.integer
+                                                                           : c.level;
+            int64_t expected = as.value == k_taken_default ? setting.fallback : as.value;
+            if (setting.zero_reads_as != 0 && expected <= 0)
+                expected = setting.zero_reads_as;
+            EXPECT_EQ(setting.value(p), expected);
+            if (said == nullptr)
+                continue;
+            const auto entry = std::find_if(said->begin(), said->end(), [&](const t_clamped_value& v) {
+                return v.group == setting.group && v.key == setting.key;
+            });
+            EXPECT_EQ(entry != said->end(), as.named);
+            if (entry == said->end())
+                continue;
+            ++named;
+            EXPECT_EQ(entry->text, c.text);
+            EXPECT_EQ(entry->taken, expected);
+            EXPECT_EQ(entry->default_taken, as.value == k_taken_default);
+            const std::string place = std::string(setting.group) + (setting.group[0] == '\0' ? "" : " ") +
+                                      setting.key + " " + c.text;
+            EXPECT_EQ(clamped_value_place(*entry), "technical_parameters: " + place);
+            EXPECT_EQ(clamped_value_line(*entry),
+                      std::string("Invalid number: Technical| ") + setting.key + ": " + c.text + "; " +
+                          (entry->default_taken ? std::string("The default value is used")
+                                                : "The nearest value is used: " + std::to_string(expected)));
+        }
+        if (said != nullptr)
+            EXPECT_EQ(said->size(), named) << "nothing else is named";
+    };
+
+    // A project.
+    t_parts_list parts;
+    t_stock_list stock;
+    t_rectangular_sheet_list rectangular;
+    t_bar_result_list linear;
+    t_nested_sheet_list true_shape;
+    t_technical_parameters from_project = unusual();
+    t_project_read_result detail;
+    ASSERT_EQ(load_project(dir.file("in.xml"), parts, true, stock, true, from_project, true, rectangular, false, linear,
+                           true_shape, false, nullptr, false, &detail),
+              1)
+        << refused_value_place(detail.refused);
+    expect_read(from_project, &detail.clamped);
+    ASSERT_TRUE(save_project(dir.file("saved.xml"), parts, true, stock, true, from_project, true, nullptr, nullptr,
+                             nullptr, false, nullptr, nullptr));
+    t_technical_parameters reopened = unusual();
+    ASSERT_EQ(load_project(dir.file("saved.xml"), parts, true, stock, true, reopened, true, rectangular, false, linear,
+                           true_shape, false, nullptr, false, &detail),
+              1);
+    expect_read(reopened, nullptr);
+    EXPECT_TRUE(detail.clamped.empty()) << clamped_value_place(detail.clamped.front());
+
+    // technical.xml.
+    t_technical_parameters from_file = unusual();
+    t_parameters_check check;
+    ASSERT_TRUE(load_technical_parameters(from_file, dir.file("in.xml"), &check));
+    EXPECT_TRUE(check.refused.empty());
+    expect_read(from_file, &check.clamped);
+    ASSERT_TRUE(save_technical_parameters(from_file, dir.file("technical.xml")));
+    t_technical_parameters read_back = unusual();
+    ASSERT_TRUE(load_technical_parameters(read_back, dir.file("technical.xml"), &check));
+    expect_read(read_back, nullptr);
+    EXPECT_TRUE(check.clamped.empty()) << clamped_value_place(check.clamped.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, whole_setting_text,
+    ::testing::Values(
+        // As every earlier release wrote them.
+        t_whole_text_case{"zero", "0", {0, false}, {0, false}, {1, true}},
+        t_whole_text_case{"one", "1", {1, false}, {1, false}, {1, false}},
+        t_whole_text_case{"two", "2", {k_taken_default, true}, {2, false}, {2, false}},
+        t_whole_text_case{"ten", "10", {k_taken_default, true}, {10, false}, {10, false}},
+        t_whole_text_case{"empty_reads_as_zero_as_ever", "", {0, false}, {0, false}, {1, true}},
+        // Whole numbers as other programs write them.
+        t_whole_text_case{"one_with_decimals", "1.0", {1, false}, {1, false}, {1, false}},
+        t_whole_text_case{"one_with_a_sign", "+1", {1, false}, {1, false}, {1, false}},
+        t_whole_text_case{"one_by_an_exponent", "1e0", {1, false}, {1, false}, {1, false}},
+        t_whole_text_case{"zero_with_decimals", " 0.000 ", {0, false}, {0, false}, {1, true}},
+        t_whole_text_case{"six_with_decimals", "6.0", {k_taken_default, true}, {6, false}, {6, false}},
+        t_whole_text_case{"a_thousand_by_an_exponent", "1e3", {k_taken_default, true}, {1000, false}, {200, true}},
+        // Beyond the values.
+        t_whole_text_case{"a_byte_and_more", "256", {k_taken_default, true}, {256, false}, {200, true}},
+        t_whole_text_case{"three_hundred", "300", {k_taken_default, true}, {300, false}, {200, true}},
+        t_whole_text_case{"beyond_32_bits", "1e10", {k_taken_default, true}, {2147483647, true}, {200, true}},
+        t_whole_text_case{"below_32_bits", "-2147483649", {k_taken_default, true}, {-2147483648LL, true}, {1, true}},
+        // No whole number: read by their first digits until now.
+        t_whole_text_case{"a_fraction", "1.5", {k_taken_default, true}, {k_taken_default, true},
+                          {k_taken_default, true}},
+        t_whole_text_case{"hexadecimal", "0x10", {k_taken_default, true}, {k_taken_default, true},
+                          {k_taken_default, true}},
+        t_whole_text_case{"a_word", "abc", {k_taken_default, true}, {k_taken_default, true}, {k_taken_default, true}},
+        t_whole_text_case{"beyond_every_double", "1e400", {k_taken_default, true}, {k_taken_default, true},
+                          {k_taken_default, true}},
+        t_whole_text_case{"a_number_then_a_unit", "4 threads", {k_taken_default, true}, {k_taken_default, true},
+                          {k_taken_default, true}}),
+    [](const ::testing::TestParamInfo<t_whole_text_case>& info) { return std::string(info.param.name); });
+
+// A key both groups read in the flat layout of related products is named once.
+TEST(whole_setting_text_flat, a_key_both_groups_read_is_named_once)
+{
+    pugi::xml_document document;
+    const pugi::xml_node section = load(document, "<random_seed>1.5</random_seed><ox_rotation_allowed>2</ox_rotation_allowed>");
+    const std::vector<t_clamped_value> clamped = check_parameters_values(section).clamped;
+    ASSERT_EQ(clamped.size(), 2U);
+    EXPECT_EQ(clamped_value_place(clamped[0]), "technical_parameters: rectangular random_seed 1.5");
+    EXPECT_EQ(clamped_value_place(clamped[1]), "technical_parameters: linear ox_rotation_allowed 2");
+}

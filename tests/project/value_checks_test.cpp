@@ -201,6 +201,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "<radius>36.055513</radius><start_angle>146.309932</start_angle><end_angle>213.690068</end_angle>"
                        "<sweep_angle>67.380135</sweep_angle></arc>",
                        "parts", 2, "direction", "cw"},
+        // An arc's flag and direction, and a vertex count, are whole numbers: read by their first
+        // digits, "1.5" turned an edge into an arc and "3.5" counted three vertices.
+        t_value_refusal_case{"arc_direction_a_fraction", "<is_arc>0</is_arc>",
+                       "<is_arc>1</is_arc><arc><direction>1.5</direction><center_x>30</center_x><center_y>20</center_y>"
+                       "<radius>36.055513</radius><start_angle>146.309932</start_angle><end_angle>213.690068</end_angle>"
+                       "<sweep_angle>67.380135</sweep_angle></arc>",
+                       "parts", 2, "direction", "1.5"},
+        t_value_refusal_case{"arc_direction_hexadecimal", "<is_arc>0</is_arc>",
+                       "<is_arc>1</is_arc><arc><direction>0x1</direction><center_x>30</center_x><center_y>20</center_y>"
+                       "<radius>36.055513</radius><start_angle>146.309932</start_angle><end_angle>213.690068</end_angle>"
+                       "<sweep_angle>67.380135</sweep_angle></arc>",
+                       "parts", 2, "direction", "0x1"},
+        t_value_refusal_case{"arc_flag_a_fraction", "<is_arc>0</is_arc>", "<bulge>0.5</bulge><is_arc>1.5</is_arc>",
+                       "parts", 2, "is_arc", "1.5"},
+        t_value_refusal_case{"vertex_count_a_fraction", "<num_vertices>3</num_vertices>",
+                       "<num_vertices>3.5</num_vertices>", "parts", 2, "num_vertices", "3.5"},
         t_value_refusal_case{"arc_centre_far", "<is_arc>0</is_arc>",
                        "<is_arc>1</is_arc><arc><direction>0</direction><center_x>1e300</center_x><center_y>20</center_y>"
                        "<radius>1</radius><start_angle>0</start_angle><end_angle>90</end_angle>"
@@ -546,7 +562,55 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Invalid number: PIECES| row 1| allow_rotation: 258; The default value is used",
                       "Invalid number: Results| Sheet 2| grain: 300; The default value is used",
                       "Invalid number: Results| Sheet 2| grain: a; The default value is used"},
-                     {"parts row 1: allow_rotation 258", "results sheet 2: grain 300", "results sheet 2: grain a"}}),
+                     {"parts row 1: allow_rotation 258", "results sheet 2: grain 300", "results sheet 2: grain a"}},
+        // A row's colour, id and priority: whole numbers in any form, as written; any other text
+        // (read by its first digits until now: "1.5" as 1, "0x10" and "abc" as 0, "1e400" as 1)
+        // at the default, one beyond 32 bits at the bound.
+        t_taken_case{"row_integers_as_other_programs_write_them",
+                     {{"<quantity>2</quantity>", "<quantity>2</quantity><color>255.0</color><id>+3</id>"},
+                      {"<quantity>1</quantity><price>", "<quantity>1</quantity><priority>2e0</priority><id>7</id><price>"}},
+                     {},
+                     {}},
+        t_taken_case{"row_integers_by_their_first_digits",
+                     {{"<quantity>2</quantity>", "<quantity>2</quantity><color>1.5</color><id>abc</id>"},
+                      {"<quantity>1</quantity><price>",
+                       "<quantity>1</quantity><priority>0x10</priority><id>1e400</id><price>"}},
+                     {"Invalid number: PIECES| row 1| color: 1.5; The default value is used",
+                      "Invalid number: PIECES| row 1| id: abc; The default value is used",
+                      "Invalid number: STOCK| row 1| priority: 0x10; The default value is used",
+                      "Invalid number: STOCK| row 1| id: 1e400; The default value is used"},
+                     {"parts row 1: color 1.5", "parts row 1: id abc", "stock row 1: priority 0x10",
+                      "stock row 1: id 1e400"}},
+        t_taken_case{"row_priority_beyond_32_bits",
+                     {{"<quantity>1</quantity><price>", "<quantity>1</quantity><priority>1e10</priority><price>"}},
+                     {"Invalid number: STOCK| row 1| priority: 1e10; The nearest value is used: 2147483647"},
+                     {"stock row 1: priority 1e10"}},
+        // An arc's direction (or flag) other than 0 or 1 is read at the nearer of them, as it
+        // always was (6 clockwise), and named: a direction turned so can put a hole outside its
+        // outline, which a run then blames on the hole.
+        t_taken_case{"arc_direction_and_flag_beyond_their_values",
+                     {{"<is_arc>0</is_arc>",
+                       "<is_arc>2</is_arc><arc><direction>6.0</direction><center_x>30</center_x>"
+                       "<center_y>20</center_y><radius>36.055513</radius><start_angle>146.309932</start_angle>"
+                       "<end_angle>213.690068</end_angle><sweep_angle>67.380135</sweep_angle></arc>"},
+                      {"<stock><row>",
+                       "<stock><row><shape><main_shape><polygon><vertex><x>0</x><y>0</y></vertex>"
+                       "<vertex><x>2800</x><y>0</y><is_arc>1</is_arc><arc><direction>-1</direction>"
+                       "<center_x>2800</center_x><center_y>1035</center_y><radius>1035</radius>"
+                       "<start_angle>-90</start_angle><end_angle>90</end_angle><sweep_angle>180</sweep_angle></arc>"
+                       "</vertex><vertex><x>2800</x><y>2070</y></vertex><vertex><x>0</x><y>2070</y></vertex>"
+                       "</polygon></main_shape></shape>"}},
+                     {"Invalid number: PIECES| row 2| is_arc: 2; The nearest value is used: 1",
+                      "Invalid number: PIECES| row 2| direction: 6.0; The nearest value is used: 1",
+                      "Invalid number: STOCK| row 1| direction: -1; The nearest value is used: 0"},
+                     {"parts row 2: is_arc 2", "parts row 2: direction 6.0", "stock row 1: direction -1"}},
+        t_taken_case{"arc_direction_as_written",
+                     {{"<is_arc>0</is_arc>",
+                       "<is_arc>1.0</is_arc><arc><direction>1.0</direction><center_x>30</center_x>"
+                       "<center_y>20</center_y><radius>36.055513</radius><start_angle>146.309932</start_angle>"
+                       "<end_angle>213.690068</end_angle><sweep_angle>67.380135</sweep_angle></arc>"}},
+                     {},
+                     {}}),
     [](const testing::TestParamInfo<t_taken_case>& info) { return std::string(info.param.name); });
 
 // A coordinate or a quantity whose element holds no text is no number, and is named with its

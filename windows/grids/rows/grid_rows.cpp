@@ -187,12 +187,17 @@ double shown_rotation_step(const t_part_row& part)
     return part.rotation_step;
 }
 
-// A part that does not turn (step 0) shows an empty cell, as the row it was typed into had:
-// an empty cell and "0" give the same part, and a reloaded row must look as it was saved.
+// A part that does not turn shows its step, "0": the grid lets a long text run on over an empty
+// cell beside it, so an empty Rotation cell showed the end of the Material ("19 mm") as the step.
 std::string rotation_step_text(const t_part_row& part)
 {
-    const double step = shown_rotation_step(part);
-    return step == 0.0 ? std::string() : format_minimal_decimals(step);
+    return format_minimal_decimals(shown_rotation_step(part));
+}
+
+// An empty Rotation cell and "0" give the same part.
+bool shows_rotation_step_of(const std::string& cell, const t_part_row& part)
+{
+    return (cell.empty() ? std::string("0") : cell) == rotation_step_text(part);
 }
 
 // A step typed into the grid lets the part turn when whole steps make a quarter turn (90, 45,
@@ -310,6 +315,10 @@ bool validate_parts_rows(t_cell_table& table, const t_part_columns& c, int k)
         }
         if (!validate_sizes_and_quantity(table, row, outline_columns(c), c.quantity, k, ui_text_utf8(txt_pieces_caps)))
             return false;
+        // As a part that does not turn is written back (rotation_step_text), so the row looks the
+        // same once saved and opened again.
+        if (has(c.rotation) && table.cell(row, c.rotation).empty())
+            table.set_cell(row, c.rotation, "0");
     }
     return true;
 }
@@ -334,7 +343,7 @@ void parts_rows_to_list(const t_cell_table& table, const t_part_columns& c, t_pa
         // A Rotation cell that still shows the kept part's step keeps its whole rotation rule
         // (a stated permission, a grain's "not stated", the table); a new step sets a new rule.
         const std::string step = trimmed_cell(table, row, c.rotation);
-        if (!kept || step != rotation_step_text(*kept)) {
+        if (!kept || !shows_rotation_step_of(step, *kept)) {
             part.rotation_step = std::atof(step.c_str());
             part.allow_rotation = may_turn_by_step(part.rotation_step);
             part.rotation_table.clear();

@@ -34,7 +34,8 @@ bool is_plain_integer_at_least(const std::string& text, long minimum);
 
 // Walks the rows from the top: trims every cell but Use it and Mirroring, empties rows without
 // Length or Width (their shape stays, the colour becomes white), rewrites Length and Width in
-// their normalised form (fraction index k) and an empty Quantity as "1". At the first bad
+// their normalised form (fraction index k), an empty Quantity as "1" and an empty Rotation as
+// "0" (a part that does not turn, as write_part_row shows one). At the first bad
 // cell: a message "<Invalid number>: PIECES| <column>: <text>" (caption "Message"), that cell
 // alone selected, later rows untouched, false.
 bool validate_parts_rows(t_cell_table& table, const t_part_columns& columns, int k);
@@ -48,7 +49,8 @@ bool validate_parts_rows(t_cell_table& table, const t_part_columns& columns, int
 bool validate_parts_outlines(t_cell_table& table, const t_part_columns& columns);
 // Refills the list from the filled rows (ids 0, 1, ...; colour from the Color cell's
 // background). A row written from a part keeps that part's fields no column shows; its
-// rotation rule (step, permission, table) too while the Rotation cell shows what was written.
+// rotation rule (step, permission, table) too while the Rotation cell shows what was written
+// (an empty cell where "0" was written counts as that: both give the same part).
 // A step typed in allows turning when whole steps make a quarter turn (90, 45, 30, 15 ...).
 void parts_rows_to_list(const t_cell_table& table, const t_part_columns& columns, t_parts_list& list);
 // Rows not in use grey, the others normal (the Color cell keeps its colours).
@@ -66,7 +68,7 @@ bool results_leave_parts_unplaced(const t_parts_list& parts, const t_nested_shee
 // stays.
 void clear_parts_rows(t_cell_table& table, const t_part_columns& columns);
 // A part that may turn and has a rotation step of 0 shows the step 90; one that does not turn
-// an empty Rotation cell. A part with an outline shows its sizes as drawn_size_text writes
+// "0" (an empty Rotation cell would let the Material beside it run on over it). A part with an outline shows its sizes as drawn_size_text writes
 // them. The row keeps the part (less its shape, which the Shape cell holds) for the fields no
 // column shows.
 void write_part_row(t_cell_table& table, const t_part_columns& columns, const t_part_row& part, int row);

@@ -445,7 +445,7 @@ TEST_P(rotation_through_the_grid, keeps_the_permission_to_turn)
 
 INSTANTIATE_TEST_SUITE_P(cases, rotation_through_the_grid,
                          testing::Values(t_rotation_case{"may_turn_without_a_step", 0, 1, "90", 1},
-                                         t_rotation_case{"may_not_turn", 0, 0, "", 0},
+                                         t_rotation_case{"may_not_turn", 0, 0, "0", 0},
                                          t_rotation_case{"step_90", 90, 1, "90", 1},
                                          t_rotation_case{"step_45", 45, 0, "45", 0},
                                          t_rotation_case{"step_45_may_turn", 45, 1, "45", 1},
@@ -453,8 +453,35 @@ INSTANTIATE_TEST_SUITE_P(cases, rotation_through_the_grid,
                                          t_rotation_case{"step_15_may_turn", 15, 1, "15", 1},
                                          t_rotation_case{"step_40_may_turn", 40, 1, "40", 1},
                                          t_rotation_case{"step_180_may_not_turn", 180, 0, "180", 0},
-                                         t_rotation_case{"not_stated", 0, 255, "", 255}),
+                                         t_rotation_case{"not_stated", 0, 255, "0", 255}),
                          [](const testing::TestParamInfo<t_rotation_case>& info) { return info.param.name; });
+
+// A part that does not turn shows "0" in its Rotation cell, written from a part or typed with the
+// cell left empty: the grid lets a long text run on over an empty cell beside it, and an empty
+// Rotation read as the end of the Material ("19 mm"). A written row whose "0" is cleared again
+// gives the part it was written from.
+TEST_F(grid_rows, a_part_that_does_not_turn_shows_a_step_of_0)
+{
+    t_part_row written;
+    written.length = t_mixed_number::from_double(720);
+    written.width = t_mixed_number::from_double(560);
+    written.material = t_wide_string::from_utf8("oak veneer 19 mm");
+    written.allow_rotation = 255;  // not stated: the grain decides
+    write_part_row(parts_, pc_, written, 0);
+    fill_part(1, "400", "300");
+    parts_.set_cell(1, pc_.material, "oak veneer 19 mm");
+    ASSERT_TRUE(validate_parts_rows(parts_, pc_, 0));
+    EXPECT_EQ(parts_.cell(0, pc_.rotation), "0");
+    EXPECT_EQ(parts_.cell(1, pc_.rotation), "0") << "an empty cell typed";
+
+    parts_.set_cell(0, pc_.rotation, "");
+    t_parts_list list;
+    parts_rows_to_list(parts_, pc_, list);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.items[0].allow_rotation, 255) << "an empty cell and 0 give the same part";
+    EXPECT_EQ(list.items[1].allow_rotation, 0);
+    EXPECT_DOUBLE_EQ(list.items[1].rotation_step, 0);
+}
 
 // What no cell shows stays with the row: a part's grain, stated rotation, edge bands, grinding,
 // end angles and rotation table, a sheet's grain and trims, read back as written. An edited step

@@ -3,10 +3,15 @@
 
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/file_io.h"
+#include "project/project_file.h"
 
 #include "ui_texts/language.h"
 #include "windows/main/state/project_file_name.h"
@@ -216,4 +221,42 @@ TEST(project_clamped_values, a_rows_value_is_named_with_its_list_and_row)
               "/p/parts.xml\nInvalid number: PIECES| row 6| use_it:  true; The default value is used"
               "\nInvalid number: PIECES| row 7| quantity: -3; The nearest value is used: 0"
               "\nInvalid number: STOCK| row 1| grain: 256; The default value is used");
+}
+
+// What a project's Open says of the values its readers took otherwise than written, read from a
+// real file: a setting and a row's integer read by their first digits until now, and an arc's
+// direction beyond its two values, each in the words of the window.
+TEST(project_clamped_values, values_read_by_their_first_digits_until_now_are_named_on_open)
+{
+    set_language("English");
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("velmora_first_digits_" + std::to_string(::getpid()) + ".xml"))
+                                 .string();
+    std::ofstream(path, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<data><stock><row><shape><main_shape><polygon>"
+           "<vertex><x>0</x><y>0</y></vertex><vertex><x>1000</x><y>0</y><is_arc>1</is_arc><arc>"
+           "<direction>6.0</direction><center_x>1000</center_x><center_y>300</center_y><radius>300</radius>"
+           "<start_angle>270</start_angle><end_angle>90</end_angle><sweep_angle>180</sweep_angle></arc></vertex>"
+           "<vertex><x>1000</x><y>600</y></vertex><vertex><x>0</x><y>600</y></vertex></polygon></main_shape>"
+           "</shape><quantity>1</quantity><priority>1.5</priority></row></stock><technical_parameters>"
+           "<rectangular><cut_all_strips_first>1.5</cut_all_strips_first><num_threads>abc</num_threads>"
+           "</rectangular><true_shape><allow_part_in_part>300</allow_part_in_part></true_shape>"
+           "</technical_parameters></data>\n";
+    t_parts_list parts;
+    t_stock_list stock;
+    t_technical_parameters parameters;
+    t_rectangular_sheet_list rectangular;
+    t_bar_result_list linear;
+    t_nested_sheet_list nested;
+    t_project_read_result read;
+    ASSERT_EQ(load_project(path, parts, true, stock, true, parameters, true, rectangular, true, linear, nested, true,
+                           nullptr, false, &read),
+              1);
+    std::filesystem::remove(path);
+    EXPECT_EQ(project_clamped_values_message(path, read),
+              path + "\nInvalid number: STOCK| row 1| direction: 6.0; The nearest value is used: 1"
+                     "\nInvalid number: STOCK| row 1| priority: 1.5; The default value is used"
+                     "\nInvalid number: Technical| cut_all_strips_first: 1.5; The default value is used"
+                     "\nInvalid number: Technical| num_threads: abc; The default value is used"
+                     "\nInvalid number: Technical| allow_part_in_part: 300; The default value is used");
 }
