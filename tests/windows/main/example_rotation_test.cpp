@@ -78,7 +78,7 @@ TEST_F(example_rotation, the_demo_keeps_its_turning_parts_through_the_window)
     const t_part_columns& c = state_.column_settings.parts_columns;
     for (int i = 0; i < file.parts.count(); ++i) {
         const std::string shown = window_->parts_grid->GetCellValue(i, c.rotation).utf8_string();
-        EXPECT_EQ(shown, file.parts.items[static_cast<size_t>(i)].allow_rotation == 1 ? "90" : "") << "row " << i;
+        EXPECT_EQ(shown, file.parts.items[static_cast<size_t>(i)].allow_rotation == 1 ? "90" : "0") << "row " << i;
     }
     screenshot("rectangular_demo_rotation.png");
 
