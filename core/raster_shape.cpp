@@ -405,19 +405,14 @@ private:
         if (x > hi + tol_) hi = x;
     }
 
-    // x where edge a -> b meets the line at y, held between the edge's ends: a vertex the scan
-    // takes as on the line may lie up to the tolerance short of it, and the line that edge
-    // would meet beyond its end is no point of the outline; on a nearly level edge it lies
-    // far beyond the shape, and a row widened by it would keep every piece away from there.
-    // Such a line is met at the end itself.
+    // x where edge a -> b meets the line at y. Asked only of an edge whose ends lie on either
+    // side of the line beyond the tolerance, so the point lies between them: where an end lies
+    // on the line as the scan sees it, the end itself is the point (see walk_chain).
     double x_at(size_t a, size_t b, double y) const {
         const t_point& p = (*points_)[a];
         const t_point& q = (*points_)[b];
-        const double held = std::clamp(y, std::min(p.y, q.y), std::max(p.y, q.y));
-        if (held == p.y) return p.x;
-        if (held == q.y) return q.x;
-        double x = p.x + (held - p.y) / (q.y - p.y) * (q.x - p.x);
-        edge_x_at_y((*edges_)[a], p, q, held, tol_, x);
+        double x = p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x);
+        edge_x_at_y((*edges_)[a], p, q, y, tol_, x);
         return x;
     }
 
@@ -460,8 +455,10 @@ private:
     void walk_chain(size_t crossing, size_t ahead, size_t behind);
 
     // Where the outline runs along the line from vertex i to vertex k, whatever of that run
-    // reaches beyond its two ends (see the definition).
-    void note_fold_along_the_line(size_t i, size_t k);
+    // reaches beyond its two ends (see the definition). Out of line: runs on a line are the
+    // rare case, and inlined this would keep the scan's per-vertex step from being inlined
+    // into the loop over the active edges.
+    [[gnu::noinline]] void note_fold_along_the_line(size_t i, size_t k);
 
     double y_lo_, y_mid_, y_hi_, tol_, column_scale_;
     std::vector<t_scan_crossing>& table_;
@@ -504,12 +501,18 @@ void t_band_scanner::walk_chain(size_t crossing, size_t ahead, size_t behind) {
             ahead = forward ? next(ahead) : prev(ahead);
             continue;
         }
+        // The walk ends at the line the vertex ahead reaches: on it, at the vertex; beyond it, where
+        // the edge crosses it. The line the edge's own line meets is no point of the outline when
+        // the vertex lies short of it within the tolerance: on a nearly level edge it lies far
+        // beyond the shape, and a row widened by it would keep every piece away from there.
         if (!short_of_far_line) {  // on the far line or beyond it
-            widen(min_x, max_x, x_at(a, b, far_line<side>()));
+            const bool beyond = up ? lies_above(y, far_line<side>(), tol_) : lies_below(y, far_line<side>(), tol_);
+            widen(min_x, max_x, beyond ? x_at(a, b, far_line<side>()) : pts[ahead].x);
             widen_by_bulge(min_x, max_x, a, b, band_lo<side>(), band_hi<side>());
             state = 1;
-        } else {
-            widen(min_x, max_x, x_at(a, b, y_mid_));
+        } else {  // back on the scan line or across it
+            const bool across = up ? lies_below(y, y_mid_, tol_) : lies_above(y, y_mid_, tol_);
+            widen(min_x, max_x, across ? x_at(a, b, y_mid_) : pts[ahead].x);
             widen_by_bulge(min_x, max_x, a, b, band_lo<side>(), band_hi<side>());
         }
         return;
@@ -661,9 +664,10 @@ public:
     }
 
     // Calls visit(contour, vertex) for every edge that may meet scan line `line`, in order.
-    // Lines must be visited in ascending order, each once.
+    // Lines must be visited in ascending order, each once. Out of line, so that the visit (the
+    // scan's step for one vertex) is inlined into this loop rather than this loop into the scan.
     template <class F>
-    void for_line(int32_t line, F&& visit) {
+    [[gnu::noinline]] void for_line(int32_t line, F&& visit) {
         const size_t l = static_cast<size_t>(line);
         for (uint32_t k = start_offset_[l]; k < start_offset_[l + 1]; ++k) {
             bits_[starts_[k] / 64] |= uint64_t{1} << (starts_[k] % 64);
