@@ -416,9 +416,10 @@ std::vector<t_box> live_boxes(const t_polygon& raw, const std::vector<t_point>& 
     return live;
 }
 
-// The edge boxes bucketed on a uniform grid of about one cell per edge over their common box,
+// The edge boxes bucketed on a uniform grid of about four cells per edge over their common box,
 // so that a step of the walk looks at the edges near the part of its edge still ahead instead
-// of at every edge. A box that spans many cells (or is not finite) goes to a list every look-up
+// of at every edge (an outline drawn as a dense polyline is a thin curve across its box: with
+// a cell per edge each cell it crosses held a hundred of its edges). A box that spans many cells (or is not finite) goes to a list every look-up
 // returns; a look-up over many cells is declined and the caller looks at every edge.
 class t_edge_grid {
 public:
@@ -436,7 +437,7 @@ public:
         if (!(min_x <= max_x) || !(min_y <= max_y)) return;
         const double width = std::max(max_x - min_x, 1e-9);
         const double height = std::max(max_y - min_y, 1e-9);
-        const double cells = static_cast<double>(n);
+        const double cells = k_cells_per_edge * static_cast<double>(n);
         columns_ = static_cast<size_t>(std::clamp(std::sqrt(cells * width / height), 1.0, cells));
         rows_ = static_cast<size_t>(std::clamp(std::ceil(cells / static_cast<double>(columns_)), 1.0, cells));
         // Cells no smaller than half the typical box: on an outline whose edges are long beside
@@ -525,6 +526,7 @@ public:
 
 private:
     static constexpr size_t k_smallest_gridded = 64;
+    static constexpr double k_cells_per_edge = 4.0;
     static constexpr size_t k_most_cells_per_box = 64;
     static constexpr size_t k_most_cells_per_look_up = 4096;
 
