@@ -93,6 +93,14 @@ struct t_rectangle_record {
     double y = 0.0;
 };
 
+// How far the chord that replaces dropped vertices of a straight run may pass them: on its
+// right (where the outline bulged out, for an outline whose interior lies on its left) and on
+// its left.
+struct t_chord_room {
+    double right = 0.0;
+    double left = 0.0;
+};
+
 // A closed outline. `vertices` and `edges` always have the same length (count()); edge i
 // runs from vertex i to vertex (i + 1) mod count. `area` is 0 until a user fills it from
 // polygon_area (signed or its magnitude); equals() compares it. The box covers the vertices
@@ -170,6 +178,9 @@ struct t_polygon {
     // drops (a: length/angle tolerance, b: sweep tolerance).
     // A point where the outline turns back on itself (the tip of a spike) is kept.
     void remove_degenerate_edges(double a, double b);
+    // The same with the straight runs' chords kept within `room` of the points they drop, on
+    // either side (a still bounds the degenerate arcs and edges).
+    void remove_degenerate_edges(double a, double b, const t_chord_room& room);
     // Even-odd rule over the outline as drawn, arcs followed (core/outline_containment.h).
     bool contains_point(double x, double y) const;
     bool contains_point(const t_point& p) const { return contains_point(p.x, p.y); }

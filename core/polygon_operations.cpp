@@ -40,58 +40,66 @@ void centre_arc_on_its_vertices(t_arc& e) {
     e.centre.y -= along * uy;
 }
 
-// Whether p lies within tol of the chord from `from` to `to`: its distance from the chord, a
-// segment (a chord of no length is its start point, so that a vertex on coincident
-// neighbours still goes). Beside the chord the distance is the cross product over the chord's
-// length, which keeps its digits however short the chord.
-bool near_chord(const t_point& from, const t_point& to, const t_point& p, double tol) {
+// Whether p lies near the chord from `from` to `to`: within `right` of it on its right side
+// and within `left` on its left, the distance from the chord as a segment (a chord of no length
+// is its start point, so that a vertex on coincident neighbours still goes; off its ends the
+// nearer side's room counts). Beside the chord the distance is the cross product over the
+// chord's length, which keeps its digits however short the chord. Of an outline whose interior
+// lies on its left (counter-clockwise), a dropped vertex on the chord's right bulged out and the
+// chord lies inside the outline by its distance; one on the left, outside.
+bool near_chord(const t_point& from, const t_point& to, const t_point& p, const t_chord_room& room) {
     const double vx = to.x - from.x, vy = to.y - from.y;
     const double px = p.x - from.x, py = p.y - from.y;
     const double along = vx * px + vy * py, length2 = vx * vx + vy * vy;
-    if (along < 0.0 || length2 == 0.0) return std::hypot(px, py) <= tol;
-    if (along > length2) return distance(p.x, p.y, to.x, to.y) <= tol;
-    return std::fabs(vx * py - vy * px) <= tol * std::sqrt(length2);
+    const double nearer = std::min(room.right, room.left);
+    if (along < 0.0 || length2 == 0.0) return std::hypot(px, py) <= nearer;
+    if (along > length2) return distance(p.x, p.y, to.x, to.y) <= nearer;
+    const double cross = vx * py - vy * px;  // positive on the left
+    return cross >= 0.0 ? cross <= room.left * std::sqrt(length2) : -cross <= room.right * std::sqrt(length2);
 }
 
-// The directions from the last kept vertex of a straight run whose line passes within tol of
-// every vertex the run dropped: an angle range about the first such vertex's direction, and
-// the vertices that bound it. A chord whose direction lies in the range keeps every dropped
-// vertex within tol; the chord is tested with the bounding vertices themselves (near_chord),
-// so a run of one dropped vertex asks exactly its distance, and the angles only pick which
-// vertices bound the range. The vertices of a run that does not turn back lie no farther from
-// its start than its chord's end, so the chord's line is the chord there.
+// The directions from the last kept vertex of a straight run whose line passes near every
+// vertex the run dropped (within the room on either side): an angle range about the first such
+// vertex's direction, and the vertices that bound it. A chord whose direction lies in the range
+// keeps every dropped vertex within the room; the chord is tested with the bounding vertices
+// themselves (near_chord), so a run of one dropped vertex asks exactly its distance, and the
+// angles only pick which vertices bound the range. The vertices of a run that does not turn
+// back lie no farther from its start than its chord's end, so the chord's line is the chord
+// there.
 struct t_chord_fan {
     bool bounded = false;
     t_point base{};  // unit direction the angles are measured from
     double low = 0.0, high = 0.0;
     t_point low_point{}, high_point{};
 
-    // Whether the chord from p0 to p2 keeps p1 and every vertex taken before within tol; if
-    // so, p1 is taken into the range.
-    bool takes(const t_point& p0, const t_point& p1, const t_point& p2, double tol) {
-        if (!near_chord(p0, p2, p1, tol)) return false;
-        if (bounded && (!near_chord(p0, p2, low_point, tol) || !near_chord(p0, p2, high_point, tol))) return false;
+    // Whether the chord from p0 to p2 keeps p1 and every vertex taken before within the room;
+    // if so, p1 is taken into the range.
+    bool takes(const t_point& p0, const t_point& p1, const t_point& p2, const t_chord_room& room) {
+        if (!near_chord(p0, p2, p1, room)) return false;
+        if (bounded && (!near_chord(p0, p2, low_point, room) || !near_chord(p0, p2, high_point, room))) return false;
         const double dx = p1.x - p0.x, dy = p1.y - p0.y;
         const double reach = std::hypot(dx, dy);
-        // A vertex within tol of the run's start lies within tol of every chord from there.
-        if (!(reach > tol)) return true;
+        // A vertex within the room of the run's start lies within it of every chord from there.
+        if (!(reach > std::min(room.right, room.left))) return true;
+        // A chord direction turned toward p1's left by up to `toward_right` leaves p1 on its
+        // right within room.right, and turned away by up to `toward_left` on its left.
+        const double toward_right = std::asin(std::min(room.right / reach, 1.0));
+        const double toward_left = std::asin(std::min(room.left / reach, 1.0));
+        const double angle = bounded ? std::atan2(base.x * dy - base.y * dx, base.x * dx + base.y * dy) : 0.0;
         if (!bounded) {
             bounded = true;
             base = {dx / reach, dy / reach};
-            const double half = std::asin(tol / reach);
-            low = -half;
-            high = half;
+            low = -toward_left;
+            high = toward_right;
             low_point = high_point = p1;
             return true;
         }
-        const double angle = std::atan2(base.x * dy - base.y * dx, base.x * dx + base.y * dy);
-        const double half = std::asin(tol / reach);
-        if (angle - half > low) {
-            low = angle - half;
+        if (angle - toward_left > low) {
+            low = angle - toward_left;
             low_point = p1;
         }
-        if (angle + half < high) {
-            high = angle + half;
+        if (angle + toward_right < high) {
+            high = angle + toward_right;
             high_point = p1;
         }
         return true;
@@ -327,7 +335,9 @@ int32_t split_arcs_that_miss_their_end(t_polygon& polygon) {
 // in order, and cuts the arrays once at its end: one walk per pass, where erasing one vertex at
 // a time cost a walk per dropped vertex. The outcome is the one of erasing in place: every
 // test below sees the same neighbours it would see then.
-void t_polygon::remove_degenerate_edges(double a, double b) {
+void t_polygon::remove_degenerate_edges(double a, double b) { remove_degenerate_edges(a, b, t_chord_room{a, a}); }
+
+void t_polygon::remove_degenerate_edges(double a, double b, const t_chord_room& room) {
     forget_crossings();
     const auto keep = [this](size_t from, size_t to) {
         if (from == to) return;
@@ -392,7 +402,7 @@ void t_polygon::remove_degenerate_edges(double a, double b) {
     t_chord_fan fan;
     const auto drops = [&](const t_vertex& p0, const t_vertex& p1, const t_vertex& p2) {
         const bool turns_back = (p1.x - p0.x) * (p2.x - p1.x) + (p1.y - p0.y) * (p2.y - p1.y) < 0.0;
-        return !turns_back && fan.takes(p0.point(), p1.point(), p2.point(), a);
+        return !turns_back && fan.takes(p0.point(), p1.point(), p2.point(), room);
     };
     // The vertices the first kept vertex's run drops, kept aside for its own drop at the end
     // (their slots are written over).
@@ -414,7 +424,7 @@ void t_polygon::remove_degenerate_edges(double a, double b) {
     if (edges[last].is_arc || edges[0].is_arc || !drops(vertices[last], vertices[0], vertices[second])) return;
     const t_point from = vertices[last].point(), to = vertices[second].point();
     for (const t_point& p : first_run)
-        if (!near_chord(from, to, p, a)) return;
+        if (!near_chord(from, to, p, room)) return;
     vertices.erase(vertices.begin());
     edges.erase(edges.begin());
 }

@@ -70,18 +70,33 @@ double bow_of(const t_arc& e) {
     return 2.0 * std::fabs(e.radius) * s * s;
 }
 
+// The growth's three clean-ups (of the part's outline, of the raw offset and of the walked
+// outline) each move the outline by up to what they are given, and their moves add up: each
+// takes its share of the tolerance toward the part, so that the grown outline comes no nearer to
+// the part than the distance less the tolerance, whatever the outline's vertices. Away from the
+// part each may take the whole tolerance: it costs no more than the tolerance of material, and
+// the vertices of the concave stretches of an outline drawn as a dense polyline go there.
+constexpr double k_part_share = 0.5;
+constexpr double k_raw_share = 0.125;
+constexpr double k_walked_share = 0.25;
+
 // The clean-up of the growth (t_polygon::remove_degenerate_edges with tolerance tol) with the
 // sweep rule `c` taken for what it is meant for: an arc whose sweep lies within c of a full
 // turn is a corner arc of no turn (its end a rounding step off its start) and goes straight, as
-// an arc of a sweep within c of none does, but only when it keeps within tol of its chord. A
-// nearly straight arc of a long edge (a sweep of 0.02 degrees over 200 bows 0.02 off its
-// chord) stays an arc: its chord would lie inside the material, and the growth of the chord
-// would come that much nearer to the part than the cutter.
-void remove_degenerate_edges_keeping_bows(t_polygon& p, double tol, double c) {
+// an arc of a sweep within c of none does, but only when it keeps near its chord. A nearly
+// straight arc of a long edge (a sweep of 0.02 degrees over 200 bows 0.02 off its chord) stays
+// an arc: its chord would lie inside the material, and the growth of the chord would come that
+// much nearer to the part than the cutter. Toward the inside of the outline (its left when
+// `counterclockwise`) half of `inward` goes to the chords of arcs that bulge out and half to
+// the chords of straight runs, whose dropped vertices add to an arc's bow; toward the outside
+// each takes tol.
+void remove_degenerate_edges_keeping_bows(t_polygon& p, double tol, double c, double inward, bool counterclockwise) {
+    const double half = inward / 2.0;
     for (t_arc& e : p.edges) {
         if (!e.is_arc) continue;
+        const bool bulges_out = (e.direction == 0) == counterclockwise;
         const bool no_turn = std::fabs(e.sweep_angle - 360.0) <= c;
-        const bool flat = std::fabs(e.sweep_angle) <= c && bow_of(e) <= tol;
+        const bool flat = std::fabs(e.sweep_angle) <= c && bow_of(e) <= (bulges_out ? half : tol);
         if (!no_turn && !flat) continue;
         t_arc s;
         s.tag = e.tag;
@@ -89,7 +104,8 @@ void remove_degenerate_edges_keeping_bows(t_polygon& p, double tol, double c) {
         s.end = e.end;
         e = s;
     }
-    p.remove_degenerate_edges(tol, 0.0);
+    const t_chord_room room = counterclockwise ? t_chord_room{half, tol} : t_chord_room{tol, half};
+    p.remove_degenerate_edges(tol, 0.0, room);
 }
 
 t_arc arc_edge(const t_point& centre, double radius, uint8_t direction, double start_angle) {
@@ -161,8 +177,12 @@ t_polygon bounding_rectangle(const t_polygon& q, double d) {
 }
 
 // The raw offset: for every edge k its parallel or concentric offset (2k) and the arc of
-// radius d about vertex k + 1 that joins it to the next one (2k + 1).
-void build_raw_outline(const t_polygon& q, double d, double tol, double c, t_polygon& raw) {
+// radius d about vertex k + 1 that joins it to the next one (2k + 1). Where two straight edges
+// turn outward by no more than c and their offsets, run on to where they meet, pass the corner
+// arc by no more than tol, they meet there and the arc goes: its chord would lie inside it by
+// nearly as much, toward the part, and an outline drawn as a dense polyline grows into half
+// the edges.
+void build_raw_outline(const t_polygon& q, double d, double tol, double c, bool counterclockwise, t_polygon& raw) {
     const size_t n = q.vertices.size();
     raw.vertices.assign(2 * n, t_vertex{});
     raw.edges.assign(2 * n, t_arc{});
@@ -220,8 +240,21 @@ void build_raw_outline(const t_polygon& q, double d, double tol, double c, t_pol
         j.start = raw.vertices[2 * k + 1].point();
         j.end = raw.vertices[(2 * k + 2) % (2 * n)].point();
         j.update_angles();
+        if (q.edges[k].is_arc || q.edges[(k + 1) % n].is_arc) continue;
+        if (!(j.sweep_angle > 0.0 && j.sweep_angle <= c)) continue;
+        const double half_turn = j.sweep_angle * k_degrees_to_radians / 2.0;
+        if (!(bow_of(j) / std::cos(half_turn) <= tol)) continue;
+        const t_vertex& from = q.vertices[k];
+        const double length = std::hypot(corner.x - from.x, corner.y - from.y);
+        if (!(length > 0.0)) continue;
+        const double reach = d * std::tan(half_turn) / length;
+        const t_point meet{j.start.x + (corner.x - from.x) * reach, j.start.y + (corner.y - from.y) * reach};
+        raw.vertices[2 * k + 1] = {meet.x, meet.y, 0};
+        raw.vertices[(2 * k + 2) % (2 * n)] = {meet.x, meet.y, 0};
+        j = straight_edge();
+        j.start = j.end = meet;
     }
-    remove_degenerate_edges_keeping_bows(raw, tol, c);
+    remove_degenerate_edges_keeping_bows(raw, tol, c, k_raw_share * tol, counterclockwise);
 }
 
 // An axis-parallel box, widened enough that a crossing the tests below accept always lies in
@@ -383,9 +416,10 @@ std::vector<t_box> live_boxes(const t_polygon& raw, const std::vector<t_point>& 
     return live;
 }
 
-// The edge boxes bucketed on a uniform grid of about one cell per edge over their common box,
+// The edge boxes bucketed on a uniform grid of about four cells per edge over their common box,
 // so that a step of the walk looks at the edges near the part of its edge still ahead instead
-// of at every edge. A box that spans many cells (or is not finite) goes to a list every look-up
+// of at every edge (an outline drawn as a dense polyline is a thin curve across its box: with
+// a cell per edge each cell it crosses held a hundred of its edges). A box that spans many cells (or is not finite) goes to a list every look-up
 // returns; a look-up over many cells is declined and the caller looks at every edge.
 class t_edge_grid {
 public:
@@ -403,7 +437,7 @@ public:
         if (!(min_x <= max_x) || !(min_y <= max_y)) return;
         const double width = std::max(max_x - min_x, 1e-9);
         const double height = std::max(max_y - min_y, 1e-9);
-        const double cells = static_cast<double>(n);
+        const double cells = k_cells_per_edge * static_cast<double>(n);
         columns_ = static_cast<size_t>(std::clamp(std::sqrt(cells * width / height), 1.0, cells));
         rows_ = static_cast<size_t>(std::clamp(std::ceil(cells / static_cast<double>(columns_)), 1.0, cells));
         // Cells no smaller than half the typical box: on an outline whose edges are long beside
@@ -492,6 +526,7 @@ public:
 
 private:
     static constexpr size_t k_smallest_gridded = 64;
+    static constexpr double k_cells_per_edge = 4.0;
     static constexpr size_t k_most_cells_per_box = 64;
     static constexpr size_t k_most_cells_per_look_up = 4096;
 
@@ -805,8 +840,17 @@ bool intersect_segment_with_edge(const t_point& p1, const t_point& p2, const t_p
                                  const t_point& q2, const t_point& pos, const t_arc& other,
                                  t_point& out, double& out_angle, double tol) {
     if (!other.is_arc) {
+        // Parallel when each edge keeps within tol of the other's line over its length: den is
+        // the product of the lengths and the sine of the angle between them, and tol times the
+        // shorter length bounds the longer edge's spread across the other's line. The clean-up
+        // keeps a vertex of a slight inward turn only where it lies farther than tol from the
+        // chord past it, and then its edges' offsets spread by more than that across each
+        // other: the crossing where the walk turns is found. A bound on den alone, an area,
+        // took the offsets of a turn of 0.3 degrees between edges 0.01 long for parallel, and
+        // the walk ran on past their crossing round the turn's corner arc and closed early; it
+        // stays for edges longer than a unit, where it is the stricter.
         const double den = (q2.x - q1.x) * (p1.y - p2.y) - (q1.y - q2.y) * (p2.x - p1.x);
-        if (std::fabs(den) <= tol) return false;
+        if (std::fabs(den) <= tol * std::min({1.0, distance(p1, p2), distance(q1, q2)})) return false;
         const double m = p1.x * p2.y - p2.x * p1.y;
         const double o = q1.x * q2.y - q2.x * q1.y;
         const t_point x{(o * (p2.x - p1.x) - (q2.x - q1.x) * m) / den,
@@ -959,10 +1003,12 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
                        const t_offset_poll& poll, bool& box_stands_in) {
     box_stands_in = false;
     t_polygon q = polygon;
-    remove_degenerate_edges_keeping_bows(q, tol, c);
+    // Which side of the outline its inside lies on, for the clean-ups' share toward it.
+    const bool counterclockwise = polygon_area(polygon) >= 0.0;
+    remove_degenerate_edges_keeping_bows(q, tol, c, k_part_share * tol, counterclockwise);
     q.update_bounding_box();
 
-    build_raw_outline(q, d, tol, c, raw_outline);
+    build_raw_outline(q, d, tol, c, counterclockwise, raw_outline);
 
     t_polygon result;
     // The walk leaves out what lies inside the grown region only for the counter-clockwise
@@ -974,7 +1020,7 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
     }
     const bool walked = walk_outer_boundary(raw_outline, corners, d, tol, result, poll);
     if (walked) {
-        remove_degenerate_edges_keeping_bows(result, tol, c);
+        remove_degenerate_edges_keeping_bows(result, tol, c, k_walked_share * tol, true);
         result.update_bounding_box();
     }
     if (!walked || result.count() < 1 || 2.0 * d + q.width - tol > result.width ||

@@ -52,9 +52,12 @@ struct t_offset_poll {
 // which the stopped run throws away. Returns false when the grown bounding rectangle stands in
 // for an outline the walk could not grow (or for a stopped growth), true otherwise. The walk
 // grows the outline the clean-up leaves, which drops a vertex of a straight run only where the
-// chord that replaces it keeps within the tolerance of it and of every vertex dropped before
-// it: the growth of an outline drawn as a dense polyline keeps the part at d less that
-// tolerance, whatever the length of its edges.
+// chord that replaces it keeps near it and every vertex dropped before it; the clean-ups of the
+// outline, of the raw offset and of the walked outline share the tolerance toward the part
+// (each may take the whole of it away from the part), and two offset edges that turn outward
+// by a hair meet where their lines do instead of along a corner arc's chord: the growth of an
+// outline drawn as a dense polyline keeps the part at d less that tolerance, whatever the
+// length of its edges and the rounding of its vertices.
 bool offset_polygon(t_polygon& polygon, double distance, double precision, double second_tol,
                     const t_offset_poll& poll = {});
 

@@ -495,6 +495,69 @@ TEST(geometry_polygon_operations, remove_degenerate_edges_keeps_dense_polylines_
     }
 }
 
+// A chord may pass the vertices it drops by one room on its right (where a counter-clockwise
+// outline bulged out: the chord lies inside it) and another on its left (inside the outline's
+// turn: the chord lies outside). Rooms a binary fraction holds exactly, as above; the dense
+// circles are written to six decimals, whose rounding turns some neighbours slightly inward.
+TEST(geometry_polygon_operations, remove_degenerate_edges_keeps_each_side_within_its_room) {
+    const double t = std::ldexp(1.0, -20);
+    const t_chord_room room{t, 4 * t};
+    struct t_case {
+        const char* name;
+        t_polygon polygon;
+        std::vector<t_point> expected;
+    };
+    const t_case cases[] = {
+        {"a tooth out one right room goes", make_polygon({{0, 0}, {5, -t}, {10, 0}, {10, 4}, {0, 4}}),
+         {{0, 0}, {10, 0}, {10, 4}, {0, 4}}},
+        {"a tooth out two right rooms stays", make_polygon({{0, 0}, {5, -2 * t}, {10, 0}, {10, 4}, {0, 4}}),
+         {{0, 0}, {5, -2 * t}, {10, 0}, {10, 4}, {0, 4}}},
+        {"a notch in three right rooms goes", make_polygon({{0, 0}, {5, 3 * t}, {10, 0}, {10, 4}, {0, 4}}),
+         {{0, 0}, {10, 0}, {10, 4}, {0, 4}}},
+        {"a notch in five right rooms stays", make_polygon({{0, 0}, {5, 5 * t}, {10, 0}, {10, 4}, {0, 4}}),
+         {{0, 0}, {5, 5 * t}, {10, 0}, {10, 4}, {0, 4}}},
+        // (2, 0) lies 0.4 t right of the chord (0, 0) -> (3, 0.6 t), but (1, -0.9 t), dropped
+        // before it, 1.1 t: (2, 0) stays.
+        {"the chord keeps every vertex dropped before on its side", make_polygon({{0, 0}, {1, -0.9 * t}, {2, 0}, {3, 0.6 * t}, {3, 5}, {0, 5}}),
+         {{0, 0}, {2, 0}, {3, 0.6 * t}, {3, 5}, {0, 5}}},
+    };
+    for (const t_case& c : cases) {
+        t_polygon p = c.polygon;
+        p.remove_degenerate_edges(t, t, room);
+        expect_vertices(p, c.expected, c.name, 0.0);
+    }
+
+    for (const double radius : {1.0, 5.0}) {
+        const int n = 10000;
+        const double tol = 1e-6;
+        const t_chord_room dense_room{tol / 4, tol};
+        t_polygon p(n);
+        for (int k = 0; k < n; ++k) {
+            const double angle = 2.0 * 3.141592653589793 * (k + 0.25) / n;
+            p.vertices[static_cast<size_t>(k)] = {std::round((radius + radius * std::cos(angle)) * 1e6) / 1e6,
+                                                  std::round((radius + radius * std::sin(angle)) * 1e6) / 1e6, k};
+        }
+        p.update_edges();
+        const t_polygon original = p;
+        p.remove_degenerate_edges(tol, tol, dense_room);
+        ASSERT_GE(p.count(), 3);
+        EXPECT_LT(p.count(), n) << "radius " << radius;
+        double right = 0.0, left = 0.0;
+        for (size_t i = 0; i < p.vertices.size(); ++i) {
+            const t_point from = p.vertices[i].point();
+            const t_point to = p.vertices[(i + 1) % p.vertices.size()].point();
+            const double length = std::hypot(to.x - from.x, to.y - from.y);
+            for (int32_t k = (p.vertices[i].tag + 1) % n; k != p.vertices[(i + 1) % p.vertices.size()].tag; k = (k + 1) % n) {
+                const t_point q = original.vertices[static_cast<size_t>(k)].point();
+                const double side = ((to.x - from.x) * (q.y - from.y) - (to.y - from.y) * (q.x - from.x)) / length;
+                (side < 0.0 ? right : left) = std::max(side < 0.0 ? right : left, distance_to_segment(from, to, q));
+            }
+        }
+        EXPECT_LE(right, dense_room.right * (1.0 + 1e-9)) << "radius " << radius;
+        EXPECT_LE(left, dense_room.left * (1.0 + 1e-9)) << "radius " << radius;
+    }
+}
+
 // Random outlines full of what the passes drop: repeated vertices, collinear runs (also across
 // the first vertex), flat and zero-radius arcs, and outlines that shrink to two, one or no
 // vertices. Every vertex and edge field must come out as the one-at-a-time passes leave it.

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -232,53 +233,142 @@ INSTANTIATE_TEST_SUITE_P(offset_polygon, GrowthAtPrecision, testing::ValuesIn(gr
 
 // ---- outlines drawn as dense polylines ----
 
-// An outline drawn as a polyline of n straight edges on a circle of radius r, as a CAD program
-// writes a circle or a spline: the clean-up before the growth may drop a vertex only where the
-// chord that replaces it keeps within the tolerance of it, whatever the edges' lengths.
+// A coordinate as a file written to six decimals holds it: the rounding turns some neighbours
+// of a dense polyline slightly inward, where the exact curve turns outward everywhere.
+double written(double v) { return std::round(v * 1e6) / 1e6; }
+
+t_polygon written_polygon(const std::vector<t_point>& points) {
+    std::vector<t_point> rounded;
+    for (const t_point& p : points) rounded.push_back({written(p.x), written(p.y)});
+    return polygon_of(rounded);
+}
+
+// An ellipse of n vertices with semi-axes a and b about (a, b), written to six decimals.
+t_polygon written_ellipse(int n, double a, double b) {
+    std::vector<t_point> points;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2.0 * k_pi * (k + 0.25) / n;
+        points.push_back({a + a * std::cos(t), b + b * std::sin(t)});
+    }
+    return written_polygon(points);
+}
+
+// A rectangle w x h whose corners are quarter circles of radius r drawn with `per_corner` edges
+// each, written to six decimals.
+t_polygon written_rounded_rectangle(double w, double h, double r, int per_corner) {
+    const t_point centres[] = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
+    std::vector<t_point> points;
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k <= per_corner; ++k) {
+            const double t = k_pi / 2.0 * (c - 1 + static_cast<double>(k) / per_corner);
+            points.push_back({centres[c].x + r * std::cos(t), centres[c].y + r * std::sin(t)});
+        }
+    return written_polygon(points);
+}
+
+// The vertices of the one closed LWPOLYLINE of a DXF file (its 10 and 20 group values), as the
+// file writes them.
+t_polygon lwpolyline_of(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<t_point> points;
+    std::string code, value;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const int group = std::stoi(code);
+        if (group == 10) points.push_back({std::stod(value), 0.0});
+        if (group == 20 && !points.empty()) points.back().y = std::stod(value);
+    }
+    return polygon_of(points);
+}
+
+// The growth of an outline drawn as a polyline of many short straight edges, as a CAD program
+// writes a circle or a spline: the three clean-ups of the growth share the precision toward the
+// part, whatever the edges' lengths and the file's rounding, and the walk follows the outline
+// round whatever turns its vertices make (a box standing in for the walk is judged by its area).
 struct t_dense_case {
     std::string name;
-    int vertices;
-    double radius;
+    std::function<t_polygon()> outline;
     double distance;
     double precision;
 };
 
 void PrintTo(const t_dense_case& c, std::ostream* out) {
-    *out << c.vertices << "-gon of radius " << c.radius << ", cutter " << c.distance << ", precision " << c.precision;
+    *out << c.name << ": cutter " << c.distance << ", precision " << c.precision;
 }
 
 class DenseOutlineGrowth : public testing::TestWithParam<t_dense_case> {};
 
 TEST_P(DenseOutlineGrowth, KeepsThePartAtTheCutterLessThePrecision) {
     const t_dense_case& c = GetParam();
-    const t_polygon part = ring_of_arcs(c.vertices, c.radius, 0.0, 0.25);
+    const t_polygon part = c.outline();
     t_polygon grown = part;
     offset_polygon(grown, c.distance, c.precision, k_clean);
     ASSERT_GE(grown.count(), 3);
     // Chords within a twentieth of what the gap may lack: the chord a dropped vertex leaves may
-    // take nearly all of it.
-    const double allowed = allowed_shortfall(c.precision);
+    // take a good share of it.
+    const double allowed = c.precision;
     const double deviation = allowed / 20.0;
     const t_clearance clearance = clearance_of(part, grown, deviation);
     EXPECT_TRUE(clearance.encloses) << "the grown outline leaves the part out";
     EXPECT_GE(clearance.least, c.distance - allowed + 2.0 * deviation)
         << "short of the cutter by " << c.distance - clearance.least;
+    // The outlines are convex but for the rounding's slight inward turns (and the fixture's two
+    // of 4 and 0.3 degrees, which take less than 1e-4 from it): the growth's area is Steiner's,
+    // the part's area, its perimeter times the cutter and the cutter's disc. The grown box of a
+    // disc holds 4 / pi of it.
+    const t_bline part_path = path_of(part, deviation);
+    t_bpolygon part_region, grown_region;
+    part_region.outer().assign(part_path.begin(), part_path.end());
+    bg::correct(part_region);
+    const t_bline grown_path = path_of(grown, deviation);
+    grown_region.outer().assign(grown_path.begin(), grown_path.end());
+    bg::correct(grown_region);
+    const double steiner = bg::area(part_region) + bg::perimeter(part_region) * c.distance +
+                           k_pi * c.distance * c.distance;
+    // The judge's chords take up to their deviation along the perimeter off the area.
+    EXPECT_NEAR(bg::area(grown_region), steiner, 1e-5 * steiner + deviation * bg::perimeter(grown_region))
+        << "the grown outline is not the part's growth";
 }
 
-// The default precision and the finest the settings accept, with cutters from 0.5 to 5; at the
-// coarsest (1) no shortfall the clean-up leaves reaches the precision. A few pairs only: the
-// judge follows every cutter arc to a twentieth of the tolerance.
-const t_dense_case k_dense_cases[] = {
-    {"10000_gon_of_radius_1_cutter_0_5_at_1e_6", 10000, 1.0, 0.5, 1e-6},
-    {"10000_gon_of_radius_10_cutter_5_at_1e_6", 10000, 10.0, 5.0, 1e-6},
-    {"10000_gon_of_radius_50_cutter_0_5_at_1e_6", 10000, 50.0, 0.5, 1e-6},
-    {"1000_gon_of_radius_1_cutter_2_at_1e_6", 1000, 1.0, 2.0, 1e-6},
-    {"10000_gon_of_radius_1_cutter_0_5_at_1_1e_8", 10000, 1.0, 0.5, 1.1e-8},
-};
+std::filesystem::path test_data(const char* file) { return std::filesystem::path(VELMORA_TEST_DATA_DIR) / file; }
+
+// Circles of the exact polygon's vertices, at the default precision and the finest the
+// settings accept, with cutters from 0.5 to 5; then circles, an ellipse, a rounded rectangle
+// and a slight turn of a real drawing written to six decimals, at precisions from the finest
+// to one coarser than the growth's own tests take. A few pairs per shape only: the judge follows
+// every cutter arc to a twentieth of the precision.
+std::vector<t_dense_case> dense_cases() {
+    std::vector<t_dense_case> cases = {
+        {"10000_gon_of_radius_1_cutter_0_5_at_1e_6", [] { return ring_of_arcs(10000, 1.0, 0.0, 0.25); }, 0.5, 1e-6},
+        {"10000_gon_of_radius_10_cutter_5_at_1e_6", [] { return ring_of_arcs(10000, 10.0, 0.0, 0.25); }, 5.0, 1e-6},
+        {"10000_gon_of_radius_50_cutter_0_5_at_1e_6", [] { return ring_of_arcs(10000, 50.0, 0.0, 0.25); }, 0.5, 1e-6},
+        {"1000_gon_of_radius_1_cutter_2_at_1e_6", [] { return ring_of_arcs(1000, 1.0, 0.0, 0.25); }, 2.0, 1e-6},
+        {"10000_gon_of_radius_1_cutter_0_5_at_1_1e_8", [] { return ring_of_arcs(10000, 1.0, 0.0, 0.25); }, 0.5, 1.1e-8},
+    };
+    struct t_written {
+        const char* name;
+        std::function<t_polygon()> outline;
+        double distance;
+    };
+    const t_written written_shapes[] = {
+        {"written_10000_gon_of_radius_1_cutter_0_5", [] { return written_ellipse(10000, 1.0, 1.0); }, 0.5},
+        {"written_10000_gon_of_radius_10_cutter_5", [] { return written_ellipse(10000, 10.0, 10.0); }, 5.0},
+        {"written_4000_gon_of_radius_60_cutter_2", [] { return written_ellipse(4000, 60.0, 60.0); }, 2.0},
+        {"written_ellipse_20_by_5_cutter_1", [] { return written_ellipse(4000, 20.0, 5.0); }, 1.0},
+        {"written_rounded_rectangle_cutter_2", [] { return written_rounded_rectangle(100.0, 50.0, 5.0, 500); }, 2.0},
+        // A slight inward turn of a real drawing (0.28 degrees between edges 0.011 long) the walk
+        // once ran past, closing early round the turn's corner arc: the grown box stood in.
+        {"slight_concave_turn_cutter_2", [] { return lwpolyline_of(test_data("dxf/slight_concave_turn.dxf")); }, 2.0},
+    };
+    const std::pair<const char*, double> precisions[] = {{"1e_8", 1e-8}, {"1e_7", 1e-7}, {"1e_6", 1e-6}, {"1e_3", 1e-3}};
+    for (const t_written& shape : written_shapes)
+        for (const auto& [name, precision] : precisions)
+            cases.push_back({std::string(shape.name) + "_at_" + name, shape.outline, shape.distance, precision});
+    return cases;
+}
 
 std::string dense_name(const testing::TestParamInfo<t_dense_case>& info) { return info.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(offset_polygon, DenseOutlineGrowth, testing::ValuesIn(k_dense_cases), dense_name);
+INSTANTIATE_TEST_SUITE_P(offset_polygon, DenseOutlineGrowth, testing::ValuesIn(dense_cases()), dense_name);
 
 // ---- the projects of two field reports, run as the batch runs them ----
 
@@ -362,8 +452,6 @@ struct t_project_case {
 };
 
 void PrintTo(const t_project_case& c, std::ostream* out) { *out << c.file << " at precision " << c.precision; }
-
-std::filesystem::path test_data(const char* file) { return std::filesystem::path(VELMORA_TEST_DATA_DIR) / file; }
 
 // crossing_arcs_corner.xml: 12 rectangles of four arcs whose right and top arcs cross, cutter
 // 0.5; ring_arc_records.xml: L-shapes and discs of 16 arcs, cutter 1. At a precision not below

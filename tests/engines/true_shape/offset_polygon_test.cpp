@@ -367,6 +367,38 @@ TEST(offset_polygon, segment_crossing_takes_the_candidate_nearest_the_walk)
     }
 }
 
+// Two straight edges are parallel for the walk only where each keeps within the tolerance of
+// the other's line: the offsets of a slight inward turn of a dense polyline (0.28 degrees
+// between edges about 0.01 long, their product with the sine 5e-7) cross, and the walk turns
+// there.
+TEST(offset_polygon, segment_crossing_of_nearly_parallel_edges)
+{
+    const double slope = std::tan(0.28 * std::numbers::pi / 180.0);
+    struct t_case {
+        const char* name;
+        t_point p1, p2, q1, q2;
+        bool found;
+        t_point expected;
+    };
+    const t_case cases[] = {
+        {"short edges at a slight turn cross", {0, 0}, {0.01, 0}, {0.001, -0.005 * slope}, {0.012, 0.006 * slope}, true,
+         {0.006, 0}},
+        {"short edges within the tolerance of each other's lines", {0, 0}, {0.01, 0}, {0.002, -2e-7}, {0.008, 2e-7},
+         false, {}},
+        {"long edges at a turn of 1e-7 cross", {0, 0}, {10, 0}, {2, -4e-7}, {8, 4e-7}, true, {5, 0}},
+        {"long edges one on the other's line", {0, 0}, {10, 0}, {2, 0}, {8, 1e-12}, false, {}},
+    };
+    for (const t_case& c : cases) {
+        t_point out{-99, -99};
+        double angle = -1;
+        const bool found = intersect_segment_with_edge(c.p1, c.p2, c.q1, c.q2, c.p1, t_arc{}, out, angle, k_tol);
+        ASSERT_EQ(found, c.found) << c.name;
+        if (!found) continue;
+        EXPECT_NEAR(out.x, c.expected.x, 1e-9) << c.name;
+        EXPECT_NEAR(out.y, c.expected.y, 1e-9) << c.name;
+    }
+}
+
 TEST(offset_polygon, arc_crossing_takes_the_candidate_first_along_the_arc)
 {
     // The current arc: counter-clockwise about the origin, radius 1, from 0 to 180 degrees.
