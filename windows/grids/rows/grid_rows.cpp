@@ -145,6 +145,11 @@ bool validate_sizes_and_quantity(t_cell_table& table, int row, const t_outline_c
                 return reject_outline(table, row, fault, outline, list_name);
             return reject(table, row, column, list_name, slot_name);
         }
+        // A size pasted into the cell skips the typing check: the rectangle the row stands for
+        // must still reach no farther than a file's coordinates may, or the run's results and
+        // the rows kept between runs would be written with corners no reader takes back.
+        if (!coordinate_within_bounds(value.to_double()))
+            return reject(table, row, column, list_name, slot_name);
         table.set_cell(row, column, normalised);
     }
     if (!has(quantity))

@@ -74,6 +74,28 @@ TEST_F(grid_rows, a_bad_length_stops_at_its_cell_with_the_message)
     EXPECT_EQ(parts_.cell(4, pc_.length), "7 ") << "later rows untouched";
 }
 
+// Sizes pasted into the cells skip the typing check; Start holds them to the largest coordinate
+// a file takes back, in both grids, as typing does.
+TEST_F(grid_rows, a_pasted_size_beyond_the_largest_coordinate_stops_at_its_cell)
+{
+    paste_text_into_cells(parts_, 0, pc_.length, "2e15\t20", -1, {}, {});
+    EXPECT_FALSE(validate_parts_rows(parts_, pc_, 0));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Invalid number: PIECES| Length: 2e15");
+    EXPECT_EQ(parts_.selected(), std::make_pair(0, pc_.length));
+
+    messages_.clear();
+    parts_.set_cell(0, pc_.length, "1e15");
+    EXPECT_TRUE(validate_parts_rows(parts_, pc_, 0));
+    EXPECT_TRUE(messages_.empty());
+
+    paste_text_into_cells(stock_, 0, sc_.length, "100\t1e300", -1, {}, {});
+    EXPECT_FALSE(validate_stock_rows(stock_, sc_, 0));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Invalid number: STOCK| Width: 1e300");
+    EXPECT_EQ(stock_.selected(), std::make_pair(0, sc_.width));
+}
+
 struct t_quantity_case {
     const char* name;
     const char* typed;
