@@ -84,7 +84,8 @@ struct t_raster_row {
 void delete_raster_rows(std::vector<t_raster_row>& rows);
 
 // Quick-test cell of one vertex of the outer contour: the row is trunc(y / row_step), or -1
-// when the vertex lies on a scan line within the tolerance; the column is raster_column(x).
+// when the vertex lies on a scan line within the tolerance (the line nearest it, below or
+// above: the row a cell names holds the cell's column); the column is raster_column(x).
 struct t_vertex_cell {
     int32_t row = 0;
     int32_t column = 0;
