@@ -888,7 +888,6 @@ bool rasterize_shape(t_raster_shape& raster, const t_polygon* polygon, const t_c
     const double top = min_y + shape_height;
     tol = raster_scan_tolerance(tol, row_step, std::max(std::fabs(min_y), std::fabs(top)) + row_step);
     raster.width = clamp_column(std::trunc(column_scale * shape_width));
-    if (!(shape_height / row_step <= static_cast<double>(k_raster_row_limit))) return false;
 
     // Contours: the outline, then the holes this form takes, in array order.
     std::vector<t_scan_contour> contours;
