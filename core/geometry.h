@@ -95,17 +95,10 @@ struct t_rectangle_record {
 
 // How far the chord that replaces dropped vertices of a straight run may pass them: on its
 // right (where the outline bulged out, for an outline whose interior lies on its left) and on
-// its left. `first_side` (+1 the left, -1 the right, 0 neither) lets a pass before the chords
-// drop, on that side only, the vertices of straight runs that lie there off the line between
-// their neighbours (an outline's dents: a polyline written with rounded coordinates turns in
-// and out by the rounding at every vertex), within that side's room together with every
-// vertex dropped before under the same stretch; the chords then keep each vertex within the
-// room that side has left. The runs that remain turn one way only, and their chords follow
-// their outermost vertices instead of a zig-zag of the rounding.
+// its left.
 struct t_chord_room {
     double right = 0.0;
     double left = 0.0;
-    int first_side = 0;
 };
 
 // A closed outline. `vertices` and `edges` always have the same length (count()); edge i
@@ -186,8 +179,7 @@ struct t_polygon {
     // A point where the outline turns back on itself (the tip of a spike) is kept.
     void remove_degenerate_edges(double a, double b);
     // The same with the straight runs' chords kept within `room` of the points they drop, on
-    // either side (a still bounds the degenerate arcs and edges), after the pass on
-    // room.first_side.
+    // either side (a still bounds the degenerate arcs and edges).
     void remove_degenerate_edges(double a, double b, const t_chord_room& room);
     // Even-odd rule over the outline as drawn, arcs followed (core/outline_containment.h).
     bool contains_point(double x, double y) const;

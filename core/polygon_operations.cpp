@@ -71,14 +71,12 @@ struct t_chord_fan {
     t_point base{};  // unit direction the angles are measured from
     double low = 0.0, high = 0.0;
     t_point low_point{}, high_point{};
-    t_chord_room low_room{}, high_room{};
 
-    // Whether the chord from p0 to p2 keeps p1 within its room and every vertex taken before
-    // within its own; if so, p1 is taken into the range.
+    // Whether the chord from p0 to p2 keeps p1 and every vertex taken before within the room;
+    // if so, p1 is taken into the range.
     bool takes(const t_point& p0, const t_point& p1, const t_point& p2, const t_chord_room& room) {
         if (!near_chord(p0, p2, p1, room)) return false;
-        if (bounded && (!near_chord(p0, p2, low_point, low_room) || !near_chord(p0, p2, high_point, high_room)))
-            return false;
+        if (bounded && (!near_chord(p0, p2, low_point, room) || !near_chord(p0, p2, high_point, room))) return false;
         const double dx = p1.x - p0.x, dy = p1.y - p0.y;
         const double reach = std::hypot(dx, dy);
         // A vertex within the room of the run's start lies within it of every chord from there.
@@ -94,18 +92,15 @@ struct t_chord_fan {
             low = -toward_left;
             high = toward_right;
             low_point = high_point = p1;
-            low_room = high_room = room;
             return true;
         }
         if (angle - toward_left > low) {
             low = angle - toward_left;
             low_point = p1;
-            low_room = room;
         }
         if (angle + toward_right < high) {
             high = angle + toward_right;
             high_point = p1;
-            high_room = room;
         }
         return true;
     }
@@ -390,70 +385,6 @@ void t_polygon::remove_degenerate_edges(double a, double b, const t_chord_room& 
     }
     cut(kept, n);
 
-    // Pass 3a, on room.first_side only: the vertices of straight runs that lie on that side of
-    // the line between their neighbours, in one walk with a stack of the vertices kept so far
-    // (the vertex on top goes while it lies on the side of the line from the one below it to
-    // the next vertex, and the walk then asks again of the new top). A point dropped under an
-    // edge lies within the edge's depth of it, and an edge that replaces two lies within the
-    // dropped vertex's distance of the line, so the depth of the new edge is the deeper of the
-    // two plus that distance, within the side's room. Each kept vertex keeps the deeper depth of
-    // its two edges (`used`), which pass 3 takes off that side's room at it: the points dropped
-    // under its edges then keep within the room of the chord that replaces them too. The first
-    // vertex stays, as pass 3's wrap asks of it; a point where the outline turns back stays.
-    std::vector<double> used;
-    n = vertices.size();
-    const double first_room = room.first_side > 0 ? room.left : room.right;
-    if (room.first_side != 0 && n >= 4 && first_room > 0.0) {
-        const double sign = room.first_side > 0 ? 1.0 : -1.0;
-        struct t_stacked {
-            size_t index = 0;
-            bool straight_in = false;  // the edge from the vertex below runs straight
-            double depth = 0.0;        // of the points dropped under that edge
-        };
-        std::vector<t_stacked> stack;
-        stack.reserve(n);
-        stack.push_back({0, false, 0.0});
-        double last_depth = 0.0;  // of the edge back to the first vertex
-        for (size_t j = 1; j <= n; ++j) {
-            const t_point c = vertices[j % n].point();
-            t_stacked in{j % n, !edges[j - 1].is_arc, 0.0};
-            while (stack.size() >= 2 && in.straight_in && stack.back().straight_in) {
-                const t_point b = vertices[stack.back().index].point();
-                const t_point a = vertices[stack[stack.size() - 2].index].point();
-                const double abx = b.x - a.x, aby = b.y - a.y, acx = c.x - a.x, acy = c.y - a.y;
-                if (abx * (c.x - b.x) + aby * (c.y - b.y) < 0.0) break;
-                const double length2 = acx * acx + acy * acy;
-                const double along = acx * abx + acy * aby;
-                if (!(length2 > 0.0) || along < 0.0 || along > length2) break;
-                const double off = sign * (acx * aby - acy * abx) / std::sqrt(length2);
-                if (!(off > 0.0)) break;
-                const double depth = std::max(stack.back().depth, in.depth) + off;
-                if (!(depth <= first_room)) break;
-                in.depth = depth;
-                in.straight_in = stack.back().straight_in;
-                stack.pop_back();
-            }
-            if (j < n) stack.push_back(in);
-            else last_depth = in.depth;
-        }
-        if (stack.size() < n) {
-            used.assign(stack.size(), 0.0);
-            for (size_t k = 0; k < stack.size(); ++k) {
-                const double in_depth = k == 0 ? last_depth : stack[k].depth;
-                const double out_depth = k + 1 < stack.size() ? stack[k + 1].depth : last_depth;
-                used[k] = std::max(in_depth, out_depth);
-                keep(stack[k].index, k);
-            }
-            cut(stack.size(), n);
-        }
-    }
-    // The room at vertex i: that side's room less what pass 3a took beneath its edges.
-    const auto room_at = [&](size_t i) {
-        t_chord_room r = room;
-        if (!used.empty()) (room.first_side > 0 ? r.left : r.right) -= used[i];
-        return r;
-    };
-
     // Pass 3: middle points of straight runs that keep within `a` of their chord. The current
     // vertex is the last kept one; the next vertex not yet looked at goes when it, and every
     // vertex dropped since the current one was kept, lie within `a` of the chord from the
@@ -469,33 +400,31 @@ void t_polygon::remove_degenerate_edges(double a, double b, const t_chord_room& 
     n = vertices.size();
     if (n == 0) return;
     t_chord_fan fan;
-    const auto drops = [&](const t_vertex& p0, size_t middle, const t_vertex& p2) {
-        const t_vertex& p1 = vertices[middle];
+    const auto drops = [&](const t_vertex& p0, const t_vertex& p1, const t_vertex& p2) {
         const bool turns_back = (p1.x - p0.x) * (p2.x - p1.x) + (p1.y - p0.y) * (p2.y - p1.y) < 0.0;
-        return !turns_back && fan.takes(p0.point(), p1.point(), p2.point(), room_at(middle));
+        return !turns_back && fan.takes(p0.point(), p1.point(), p2.point(), room);
     };
-    // The vertices the first kept vertex's run drops, with their rooms, kept aside for its own
-    // drop at the end (their slots are written over).
-    std::vector<std::pair<t_point, t_chord_room>> first_run;
+    // The vertices the first kept vertex's run drops, kept aside for its own drop at the end
+    // (their slots are written over).
+    std::vector<t_point> first_run;
     kept = 1;
     for (size_t next = 1; next < n; ++next) {
         const size_t current = kept - 1;
         const t_vertex& after = next + 1 < n ? vertices[next + 1] : vertices[0];
-        if (!edges[current].is_arc && !edges[next].is_arc && drops(vertices[current], next, after)) {
-            if (current == 0) first_run.emplace_back(vertices[next].point(), room_at(next));
+        if (!edges[current].is_arc && !edges[next].is_arc && drops(vertices[current], vertices[next], after)) {
+            if (current == 0) first_run.push_back(vertices[next].point());
             continue;
         }
         fan = t_chord_fan{};
-        if (!used.empty()) used[kept] = used[next];
         keep(next, kept++);
     }
     cut(kept, n);
     const size_t last = kept - 1;
     const size_t second = kept > 1 ? 1 : 0;
-    if (edges[last].is_arc || edges[0].is_arc || !drops(vertices[last], 0, vertices[second])) return;
+    if (edges[last].is_arc || edges[0].is_arc || !drops(vertices[last], vertices[0], vertices[second])) return;
     const t_point from = vertices[last].point(), to = vertices[second].point();
-    for (const auto& [p, p_room] : first_run)
-        if (!near_chord(from, to, p, p_room)) return;
+    for (const t_point& p : first_run)
+        if (!near_chord(from, to, p, room)) return;
     vertices.erase(vertices.begin());
     edges.erase(edges.begin());
 }

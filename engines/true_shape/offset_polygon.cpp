@@ -77,12 +77,11 @@ double bow_of(const t_arc& e) {
 // part each may take the whole tolerance: it costs no more than the tolerance of material, and
 // the vertices of the concave stretches of an outline drawn as a dense polyline go there. The
 // part's own clean-up takes most of the share: it is the one that sees the outline as drawn,
-// and the vertices it drops are never grown. Of an outline drawn as a dense polyline and
-// written with rounded coordinates, its dents go first (away from the part, within the whole
-// tolerance), and its chords then follow the outermost vertices within three quarters of the
-// tolerance: a circle of radius 100 through 10^5 or 10^6 vertices written to six decimals keeps
-// about the chords a circle needs at that deviation (some 30,000), where a share of an eighth
-// of the tolerance left every vertex the rounding turned out (up to 200,000 of 10^6). The raw
+// and the vertices it drops are never grown. The rounding of an outline drawn as a dense
+// polyline and written to six decimals turns its vertices out by up to 7e-7: chords allowed an
+// eighth of the tolerance on that side kept nearly every vertex the rounding turned out (of a
+// circle of radius 100 through 10^6 vertices, 202,000), where three quarters keep 30,000 of
+// 10^5 and 64,000 of 10^6 (the grown circle's chords within the tolerance number 22,000). The raw
 // offset and the walked outline, grown from the cleaned outline, keep a sixteenth each for
 // the near-collinear points and slight corner arcs their own rounding leaves.
 constexpr double k_part_share = 0.75;
@@ -98,8 +97,7 @@ constexpr double k_walked_share = 0.0625;
 // much nearer to the part than the cutter. Toward the inside of the outline (its left when
 // `counterclockwise`) the chords of arcs that bulge out take up to half of `inward`, and the
 // chords of straight runs, whose dropped vertices add to an arc's bow, what the deepest such
-// bow leaves of it (all of it where no arc went straight); toward the outside each takes tol,
-// the dents of straight runs first.
+// bow leaves of it (all of it where no arc went straight); toward the outside each takes tol.
 void remove_degenerate_edges_keeping_bows(t_polygon& p, double tol, double c, double inward, bool counterclockwise) {
     const double half = inward / 2.0;
     double deepest_bow = 0.0;
@@ -117,8 +115,7 @@ void remove_degenerate_edges_keeping_bows(t_polygon& p, double tol, double c, do
         e = s;
     }
     const double chords = inward - deepest_bow;
-    const t_chord_room room =
-        counterclockwise ? t_chord_room{chords, tol, 1} : t_chord_room{tol, chords, -1};
+    const t_chord_room room = counterclockwise ? t_chord_room{chords, tol} : t_chord_room{tol, chords};
     p.remove_degenerate_edges(tol, 0.0, room);
 }
 

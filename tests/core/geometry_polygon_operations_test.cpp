@@ -531,7 +531,6 @@ TEST(geometry_polygon_operations, remove_degenerate_edges_keeps_each_side_within
         const int n = 10000;
         const double tol = 1e-6;
         const t_chord_room dense_room{tol / 4, tol};
-        SCOPED_TRACE("radius " + std::to_string(radius));
         t_polygon p(n);
         for (int k = 0; k < n; ++k) {
             const double angle = 2.0 * 3.141592653589793 * (k + 0.25) / n;
@@ -556,83 +555,6 @@ TEST(geometry_polygon_operations, remove_degenerate_edges_keeps_each_side_within
         }
         EXPECT_LE(right, dense_room.right * (1.0 + 1e-9)) << "radius " << radius;
         EXPECT_LE(left, dense_room.left * (1.0 + 1e-9)) << "radius " << radius;
-    }
-}
-
-// With a first side, the vertices of straight runs that lie on that side of their neighbours'
-// line go before the chords, within that side's room counted with what went before under the
-// same stretch; the chords then follow the vertices on the other side, and every vertex of the
-// outline as it was keeps within each side's room of the outline left. Rooms a binary fraction
-// holds exactly, as above.
-TEST(geometry_polygon_operations, remove_degenerate_edges_drops_the_first_sides_dents_first) {
-    const double t = std::ldexp(1.0, -20);
-    struct t_case {
-        const char* name;
-        t_chord_room room;
-        t_polygon polygon;
-        std::vector<t_point> expected;
-    };
-    // The bottom of a counter-clockwise outline, its inside on the left: (1, 0.9 t) and
-    // (3, 0.8 t) turn in and go first (the left room of 2 t holds both, each under its own
-    // edge); the chord from (0, 0) to (4, 0) then passes (2, -0.2 t) on its right within t.
-    const t_polygon zig_zag = make_polygon({{0, 0}, {1, 0.9 * t}, {2, -0.2 * t}, {3, 0.8 * t}, {4, 0}, {4, 5}, {0, 5}});
-    const t_case cases[] = {
-        {"dents within the left room go, then the chord", {t, 2 * t, 1}, zig_zag, {{0, 0}, {4, 0}, {4, 5}, {0, 5}}},
-        // Right of the line: the clockwise reading of the same stretch.
-        {"dents on the right go when the right is the first side", {2 * t, t, -1},
-         make_polygon({{0, 5}, {4, 5}, {4, 0}, {3, 0.8 * t}, {2, -0.2 * t}, {1, 0.9 * t}, {0, 0}}),
-         {{0, 5}, {4, 5}, {4, 0}, {0, 0}}},
-        // A dent deeper than the room stays, and so do the bulges beside it beyond the right room.
-        {"a dent deeper than the room stays", {t, 2 * t, 1},
-         make_polygon({{0, 0}, {1, -2 * t}, {2, 3 * t}, {3, -2 * t}, {4, 0}, {4, 5}, {0, 5}}),
-         {{0, 0}, {1, -2 * t}, {2, 3 * t}, {3, -2 * t}, {4, 0}, {4, 5}, {0, 5}}},
-        // (1, 1.5 t) goes 0.75 t under the line to (2, 1.5 t); (2, 1.5 t), 1.5 t off the line
-        // to (3, 0), would take that edge to 2.25 t and stays, and the chord to (3, 0) would
-        // pass it by more than the 1.25 t the left room has left there.
-        {"what went under a stretch counts against the room", {t, 2 * t, 1},
-         make_polygon({{0, 0}, {1, 1.5 * t}, {2, 1.5 * t}, {3, 0}, {3, 5}, {0, 5}}),
-         {{0, 0}, {2, 1.5 * t}, {3, 0}, {3, 5}, {0, 5}}},
-    };
-    for (const t_case& c : cases) {
-        t_polygon p = c.polygon;
-        p.remove_degenerate_edges(t, t, c.room);
-        expect_vertices(p, c.expected, c.name, 0.0);
-    }
-
-    // Dense circles written to six decimals: the chords follow the vertices the rounding turned
-    // out, about as many as a circle needs at the right room, where without the first pass a
-    // quarter of the vertices stay; each side keeps within its room.
-    for (const double radius : {1.0, 5.0, 100.0}) {
-        const int n = radius < 10.0 ? 10000 : 100000;
-        const double tol = 1e-6;
-        const t_chord_room room{tol / 2, tol, 1};
-        SCOPED_TRACE("radius " + std::to_string(radius));
-        t_polygon p(n);
-        for (int k = 0; k < n; ++k) {
-            const double angle = 2.0 * 3.141592653589793 * (k + 0.25) / n;
-            p.vertices[static_cast<size_t>(k)] = {std::round((radius + radius * std::cos(angle)) * 1e6) / 1e6,
-                                                  std::round((radius + radius * std::sin(angle)) * 1e6) / 1e6, k};
-        }
-        p.update_edges();
-        const t_polygon original = p;
-        p.remove_degenerate_edges(tol, tol, room);
-        ASSERT_GE(p.count(), 3);
-        // The chords of a circle that pass within the right room of it.
-        const double needed = std::min(static_cast<double>(n), 3.141592653589793 / std::acos(1.0 - room.right / radius));
-        EXPECT_LE(p.count(), 1.5 * needed);
-        double right = 0.0, left = 0.0;
-        for (size_t i = 0; i < p.vertices.size(); ++i) {
-            const t_point from = p.vertices[i].point();
-            const t_point to = p.vertices[(i + 1) % p.vertices.size()].point();
-            const double length = std::hypot(to.x - from.x, to.y - from.y);
-            for (int32_t k = (p.vertices[i].tag + 1) % n; k != p.vertices[(i + 1) % p.vertices.size()].tag; k = (k + 1) % n) {
-                const t_point q = original.vertices[static_cast<size_t>(k)].point();
-                const double side = ((to.x - from.x) * (q.y - from.y) - (to.y - from.y) * (q.x - from.x)) / length;
-                (side < 0.0 ? right : left) = std::max(side < 0.0 ? right : left, distance_to_segment(from, to, q));
-            }
-        }
-        EXPECT_LE(right, room.right * (1.0 + 1e-9));
-        EXPECT_LE(left, room.left * (1.0 + 1e-9));
     }
 }
 
