@@ -10,6 +10,9 @@
 //     of bulge -0.5 (tiny inward scallops, as a traced or knurled edge gives): grown by the
 //     cutter, every scallop turns inside out and the raw offset overlaps itself everywhere, the
 //     hardest outline for the walk that cuts the loops away. Counters as above.
+//   written_circle_preparation/<n>: the same run for a circle of radius 100 through n vertices
+//     written to six decimals (as a file holds it), cutter 1: the growth keeps what the precision
+//     asks of the grown circle, not the file's rounding. Counters as above.
 //   outline_stop/<n>: the same run asked to stop halfway through its preparation (the time
 //     learnt from one unstopped preparation), and once early, a tenth of the way in, while the
 //     manager still copies and describes the outline. Counters: prepare_s, latency_s and
@@ -66,7 +69,21 @@ t_polygon inward_arc_circle(int32_t n) {
     return outline;
 }
 
-void fill_manager(t_optimization_manager& m, const t_polygon& outline) {
+t_polygon written_circle(int32_t n) {
+    const auto written = [](double v) { return std::round(v * 1e6) / 1e6; };
+    t_polygon outline(n);
+    for (int32_t i = 0; i < n; ++i) {
+        const double angle = 2.0 * 3.141592653589793 * i / n;
+        outline.vertices[static_cast<size_t>(i)].x = written(150.0 + 100.0 * std::cos(angle));
+        outline.vertices[static_cast<size_t>(i)].y = written(150.0 + 100.0 * std::sin(angle));
+    }
+    outline.update_edges();
+    outline.update_bounding_box();
+    outline.area = std::fabs(polygon_area(outline));
+    return outline;
+}
+
+void fill_manager(t_optimization_manager& m, const t_polygon& outline, double cutter = 2.0) {
     t_part_row part;
     part.material = t_wide_string::from_utf8("steel");
     part.shape.emplace();
@@ -84,7 +101,7 @@ void fill_manager(t_optimization_manager& m, const t_polygon& outline) {
     sheet.quantity = 1;
     sheet.row_index = 0;
     m.stock.items.push_back(sheet);
-    m.technical_parameters.true_shape.cutter_diameter = 2.0;
+    m.technical_parameters.true_shape.cutter_diameter = cutter;
     m.technical_parameters.true_shape.num_threads = 1;
 }
 
@@ -108,9 +125,9 @@ struct t_prepared {
 // One run stopped at its prepared hook, or asked to stop `stop_after` seconds in (when not
 // negative). Returns the preparation time; `latency` gets the stop's latency (-1 without a
 // stop).
-double prepare(const t_polygon& outline, double stop_after, double& latency) {
+double prepare(const t_polygon& outline, double stop_after, double& latency, double cutter = 2.0) {
     t_optimization_manager m;
-    fill_manager(m, outline);
+    fill_manager(m, outline, cutter);
     g_longest_gap = 0.0;
     t_prepared prepared;
     prepared.manager = &m;
@@ -144,11 +161,11 @@ double prepare(const t_polygon& outline, double stop_after, double& latency) {
 }
 
 // Times unstopped preparations of the outline; counters prepare_s and longest_gap_s.
-void time_preparation(benchmark::State& state, const t_polygon& outline) {
+void time_preparation(benchmark::State& state, const t_polygon& outline, double cutter = 2.0) {
     double seconds = 0.0;
     for (auto _ : state) {
         double latency = 0.0;
-        seconds = prepare(outline, -1.0, latency);
+        seconds = prepare(outline, -1.0, latency, cutter);
         state.SetIterationTime(seconds);
     }
     state.counters["prepare_s"] = seconds;
@@ -161,6 +178,10 @@ void BM_outline_preparation(benchmark::State& state) {
 
 void BM_outline_preparation_inward_arcs(benchmark::State& state) {
     time_preparation(state, inward_arc_circle(static_cast<int32_t>(state.range(0))));
+}
+
+void BM_written_circle_preparation(benchmark::State& state) {
+    time_preparation(state, written_circle(static_cast<int32_t>(state.range(0))), 1.0);
 }
 
 void BM_outline_stop(benchmark::State& state) {
@@ -185,5 +206,7 @@ BENCHMARK(BM_outline_preparation)->Name("outline_preparation")->Arg(10000)->Arg(
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_outline_preparation_inward_arcs)->Name("outline_preparation_inward_arcs")->Arg(2500)->Arg(10000)
     ->Arg(20000)->Arg(40000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_written_circle_preparation)->Name("written_circle_preparation")->Arg(100000)->Arg(1000000)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_outline_stop)->Name("outline_stop")->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)
     ->Unit(benchmark::kSecond);

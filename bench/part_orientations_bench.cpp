@@ -4,7 +4,7 @@
 //
 //   fine_outline_orientations/<n>/<step>: two pieces of the wavy ring r = 100 + 0.5 sin 40t
 //     through n straight vertices (it does not cross itself; neighbouring edges are almost in
-//     line, and the growth keeps the vertices the precision needs: at 10^5, about 4 in 5 of
+//     line, and the growth keeps the vertices the precision needs: at 10^5, about 3 in 4 of
 //     them), cutter 2. Step 90: every turn repeats
 //     the first (the waves repeat every 9 degrees), one kept; step 10: nine kept turns, each the
 //     first one's growth turned. Counters: turns, grown_vertices (the first turn's growth).

@@ -75,10 +75,18 @@ double bow_of(const t_arc& e) {
 // takes its share of the tolerance toward the part, so that the grown outline comes no nearer to
 // the part than the distance less the tolerance, whatever the outline's vertices. Away from the
 // part each may take the whole tolerance: it costs no more than the tolerance of material, and
-// the vertices of the concave stretches of an outline drawn as a dense polyline go there.
-constexpr double k_part_share = 0.5;
-constexpr double k_raw_share = 0.125;
-constexpr double k_walked_share = 0.25;
+// the vertices of the concave stretches of an outline drawn as a dense polyline go there. The
+// part's own clean-up takes most of the share: it is the one that sees the outline as drawn,
+// and the vertices it drops are never grown. The rounding of an outline drawn as a dense
+// polyline and written to six decimals turns its vertices out by up to 7e-7: chords allowed an
+// eighth of the tolerance on that side kept nearly every vertex the rounding turned out (of a
+// circle of radius 100 through 10^6 vertices, 202,000), where three quarters keep 30,000 of
+// 10^5 and 64,000 of 10^6 (the grown circle's chords within the tolerance number 22,000). The raw
+// offset and the walked outline, grown from the cleaned outline, keep a sixteenth each for
+// the near-collinear points and slight corner arcs their own rounding leaves.
+constexpr double k_part_share = 0.75;
+constexpr double k_raw_share = 0.0625;
+constexpr double k_walked_share = 0.0625;
 
 // The clean-up of the growth (t_polygon::remove_degenerate_edges with tolerance tol) with the
 // sweep rule `c` taken for what it is meant for: an arc whose sweep lies within c of a full
@@ -87,24 +95,27 @@ constexpr double k_walked_share = 0.25;
 // straight arc of a long edge (a sweep of 0.02 degrees over 200 bows 0.02 off its chord) stays
 // an arc: its chord would lie inside the material, and the growth of the chord would come that
 // much nearer to the part than the cutter. Toward the inside of the outline (its left when
-// `counterclockwise`) half of `inward` goes to the chords of arcs that bulge out and half to
-// the chords of straight runs, whose dropped vertices add to an arc's bow; toward the outside
-// each takes tol.
+// `counterclockwise`) the chords of arcs that bulge out take up to half of `inward`, and the
+// chords of straight runs, whose dropped vertices add to an arc's bow, what the deepest such
+// bow leaves of it (all of it where no arc went straight); toward the outside each takes tol.
 void remove_degenerate_edges_keeping_bows(t_polygon& p, double tol, double c, double inward, bool counterclockwise) {
     const double half = inward / 2.0;
+    double deepest_bow = 0.0;
     for (t_arc& e : p.edges) {
         if (!e.is_arc) continue;
         const bool bulges_out = (e.direction == 0) == counterclockwise;
         const bool no_turn = std::fabs(e.sweep_angle - 360.0) <= c;
         const bool flat = std::fabs(e.sweep_angle) <= c && bow_of(e) <= (bulges_out ? half : tol);
         if (!no_turn && !flat) continue;
+        if (flat && bulges_out) deepest_bow = std::max(deepest_bow, bow_of(e));
         t_arc s;
         s.tag = e.tag;
         s.start = e.start;
         s.end = e.end;
         e = s;
     }
-    const t_chord_room room = counterclockwise ? t_chord_room{half, tol} : t_chord_room{tol, half};
+    const double chords = inward - deepest_bow;
+    const t_chord_room room = counterclockwise ? t_chord_room{chords, tol} : t_chord_room{tol, chords};
     p.remove_degenerate_edges(tol, 0.0, room);
 }
 

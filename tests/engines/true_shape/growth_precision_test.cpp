@@ -370,6 +370,50 @@ std::string dense_name(const testing::TestParamInfo<t_dense_case>& info) { retur
 
 INSTANTIATE_TEST_SUITE_P(offset_polygon, DenseOutlineGrowth, testing::ValuesIn(dense_cases()), dense_name);
 
+// A circle drawn as a dense polyline and written to six decimals: the rounding (up to 5e-7 a
+// coordinate) turns its vertices in and out by about the growth's tolerance, and the growth
+// keeps what the precision asks of the grown circle, not the rounding: about as many chords as
+// a circle of the grown radius needs to keep within that tolerance, however many vertices it
+// was drawn with. Judged with Boost.Geometry as above: the part inside, no nearer than the
+// cutter less the growth's tolerance (the precision up to the size tolerance).
+struct t_written_circle_case {
+    const char* name;
+    int vertices;
+    double radius;
+    double distance;
+};
+
+void PrintTo(const t_written_circle_case& c, std::ostream* out) { *out << c.name; }
+
+class WrittenCircleGrowth : public testing::TestWithParam<t_written_circle_case> {};
+
+TEST_P(WrittenCircleGrowth, KeepsTheChordsThePrecisionAsks) {
+    const t_written_circle_case& c = GetParam();
+    const t_polygon part = written_ellipse(c.vertices, c.radius, c.radius);
+    t_polygon grown = part;
+    const double precision = 1e-6;
+    ASSERT_TRUE(offset_polygon(grown, c.distance, precision, k_clean));
+    const double tol = std::min(precision, 1e-6);
+    // The chords of the grown circle that pass within tol of it.
+    const double grown_radius = c.radius + c.distance;
+    const double needed = k_pi / std::acos(1.0 - tol / grown_radius);
+    EXPECT_LE(grown.count(), 1.5 * needed) << "chords needed: " << needed;
+    const double deviation = tol / 20.0;
+    const t_clearance clearance = clearance_of(part, grown, deviation);
+    EXPECT_TRUE(clearance.encloses) << "the grown outline leaves the part out";
+    EXPECT_GE(clearance.least, c.distance - tol + 2.0 * deviation) << "short of the cutter by " << c.distance - clearance.least;
+}
+
+const t_written_circle_case k_written_circles[] = {
+    {"radius_100_through_100000_vertices_cutter_1", 100000, 100.0, 1.0},
+    {"radius_20_through_100000_vertices_cutter_2", 100000, 20.0, 2.0},
+    {"radius_300_through_200000_vertices_cutter_0_5", 200000, 300.0, 0.5},
+};
+
+std::string written_circle_name(const testing::TestParamInfo<t_written_circle_case>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(offset_polygon, WrittenCircleGrowth, testing::ValuesIn(k_written_circles), written_circle_name);
+
 // ---- the projects of two field reports, run as the batch runs them ----
 
 // What a run of a project takes from its file: the part rows' outlines, quantities and turns,
