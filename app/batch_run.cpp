@@ -307,7 +307,16 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
         return outcome;
     }
 
-    cap_thread_counts(manager.technical_parameters, processor_count());
+    // The run asks for no more threads than this machine has processors; the output project
+    // keeps the counts the input gives, for the machine it goes to next.
+    t_technical_parameters& parameters = manager.technical_parameters;
+    const int32_t rectangular_threads = parameters.rectangular.num_threads;
+    const int32_t true_shape_threads = parameters.true_shape.num_threads;
+    cap_thread_counts(parameters, processor_count());
+    if (parameters.rectangular.num_threads != rectangular_threads)
+        outcome.threads_lowered.push_back({"rectangular", rectangular_threads, parameters.rectangular.num_threads});
+    if (parameters.true_shape.num_threads != true_shape_threads)
+        outcome.threads_lowered.push_back({"true_shape", true_shape_threads, parameters.true_shape.num_threads});
     g_stop_file_path = outcome.arguments.stop_file_path;
     g_stop_file = path_from_utf8(g_stop_file_path);
     g_stop_file_seen.store(false);
@@ -318,6 +327,8 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
     outcome.summary = summarize_batch_results(manager);
     outcome.summary.seconds = steady_seconds() - start;
     outcome.stopped_by_stop_file = g_stop_file_seen.load();
+    parameters.rectangular.num_threads = rectangular_threads;
+    parameters.true_shape.num_threads = true_shape_threads;
 
     if (outcome.run.code == k_run_too_large) {
         // Nothing was optimised: an output would only repeat the input without results.
@@ -397,6 +408,13 @@ std::string batch_diagnostic_lines(const t_batch_outcome& outcome)
     std::string lines;
     for (const t_clamped_value& clamped : outcome.input_read.clamped)
         lines += "velmora: " + clamped_value_place(clamped) + " taken as " + clamped_taken_text(clamped) + "\n";
+    for (const t_batch_outcome::t_threads_lowered& lowered : outcome.threads_lowered)
+        lines += "velmora: technical_parameters: " + lowered.group + " num_threads " + std::to_string(lowered.read) +
+                 " is more than the " + std::to_string(lowered.run) + " processors here; the run uses " +
+                 std::to_string(lowered.run) +
+                 (outcome.status == t_batch_status::ok ? ", the output project keeps " + std::to_string(lowered.read)
+                                                       : std::string()) +
+                 "\n";
     switch (outcome.status) {
     case t_batch_status::not_run:
         return "velmora: a batch run needs an input project and an output project\n";

@@ -16,8 +16,11 @@
 // the start, so the run would stop at once and write an empty result, over the earlier one
 // when the stop file is a link to the output. The run takes the input's
 // parts, stock, technical parameters and interface settings (the interface settings go into
-// g_app_state and are never written back), lowers the thread counts to the processor count,
-// optimises on the calling thread and writes the parts, stock, parameters and the rectangular,
+// g_app_state and are never written back), runs with the rectangular and true-shape thread
+// counts lowered to the processor count (saying so on standard error: "velmora:
+// technical_parameters: true_shape num_threads 300 is more than the 8 processors here; the run
+// uses 8, the output project keeps 300"), optimises on the calling thread and writes the parts,
+// stock, parameters (the thread counts as read) and the rectangular,
 // linear and true-shape results (as the window's project save writes them; no header, no
 // interface settings) to the output project, so a bar user gets the cutting plan too. It ends early, keeping what it found,
 // as soon as the stop file exists as a regular file.
@@ -166,6 +169,14 @@ struct t_batch_outcome {
     std::uintmax_t output_size = 0;
     t_refused_value output_largest;
     t_batch_summary summary;
+    // The thread counts of the input the run lowered to the processors here ("rectangular",
+    // "true_shape"); the output keeps them as read.
+    struct t_threads_lowered {
+        std::string group;
+        int32_t read = 0;
+        int32_t run = 0;
+    };
+    std::vector<t_threads_lowered> threads_lowered;
 };
 
 // The whole batch run on g_optimization_manager, g_app_state and g_project_info, which must

@@ -170,6 +170,7 @@ void TOLQApp::start_interactive()
     frame->Maximize();
     if (project.unreadable)
         show_error(project_load_failure_message(argv[1].utf8_string(), project.read));
+    show_values_taken(frame, technical_read.interface_path, technical_read.interface_taken);
     show_values_taken(frame, g_stock_file_path, stock_taken);
     if (project)
         show_values_taken(frame, argv[1].utf8_string(), project.read);

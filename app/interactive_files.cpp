@@ -53,11 +53,14 @@ t_technical_file_read read_settings_files(t_app_state& state, t_technical_parame
     state.interface_settings.font.name.clear();
     state.interface_settings.font_grid.name.clear();
     state.interface_settings.font_print.name.clear();
-    if (entry_exists(folders.interface_file))
-        load_interface_settings(state, folders.interface_file);
-    else if (entry_exists(folders.old_combined_file))
-        load_interface_settings(state, folders.old_combined_file);
     t_technical_file_read read;
+    if (entry_exists(folders.interface_file))
+        read.interface_path = folders.interface_file;
+    else if (entry_exists(folders.old_combined_file))
+        read.interface_path = folders.old_combined_file;
+    t_keys_taken interface_taken;
+    if (!read.interface_path.empty() && load_interface_settings(state, read.interface_path, &interface_taken))
+        append_interface_values_taken(read.interface_taken, interface_taken);
     if (entry_exists(folders.technical_file))
         read.path = folders.technical_file;
     else if (entry_exists(folders.old_combined_file))

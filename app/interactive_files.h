@@ -8,6 +8,7 @@
 // "stock.xml"; "settings" holds "interface.xml", "technical.xml" and the older combined file
 // "tolq.xml"; "backup" the stock copies. GUI thread only, before any run and after the last.
 #include <string>
+#include <vector>
 
 #include "settings/app_state.h"
 #include "project/project_file.h"
@@ -39,10 +40,16 @@ void create_product_folders(const t_product_folders& folders);
 // file gives it (load_technical_parameters): one a project load refuses is the default, an
 // optimisation level beyond the settings slider its bound, so that the program never saves a
 // project it refuses. Returns the file read for the parameters ("" when none) and what it
-// held out of bounds, for technical_file_message.
+// held out of bounds, for technical_file_message. Of the interface settings file read
+// (`interface_path`, "" when none) it returns every integer or flag taken otherwise than written
+// (load_interface_settings: a flag "300" at its default), group "interface", for the start-up to
+// name as a project's values taken are named (values_taken_message); the file saved at exit
+// holds them as taken.
 struct t_technical_file_read {
     std::string path;
     t_parameters_check check;
+    std::string interface_path;
+    std::vector<t_clamped_value> interface_taken;
 
     explicit operator bool() const { return !check.refused.empty() || !check.clamped.empty(); }
 };

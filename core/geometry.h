@@ -106,6 +106,8 @@ struct t_chord_room {
 // polygon_area (signed or its magnitude); equals() compares it. The box covers the vertices
 // and the arcs once update_bounding_box has run; the transforms other than translate do not
 // refresh it.
+struct t_vertex_flag_taken;  // core/shape_xml.h
+
 struct t_polygon {
     std::vector<t_vertex> vertices;
     std::vector<t_arc> edges;
@@ -208,8 +210,9 @@ struct t_polygon {
     // Reads the first "polygon" of the top-level "data" element of the XML file named by the
     // UTF-8 `file_name`. True when that polygon was read in full; false (polygon unchanged)
     // when the file cannot be opened or parsed, has no such element, or the polygon in it is
-    // malformed.
-    bool load_polygon_file(std::string_view file_name);
+    // malformed. An arc flag or direction it takes otherwise than written goes to `taken` when
+    // given (read_polygon_document).
+    bool load_polygon_file(std::string_view file_name, std::vector<t_vertex_flag_taken>* taken = nullptr);
 };
 
 // A full circle. All fields 0 after construction; `area` (π r²) is filled by its users.

@@ -443,28 +443,39 @@ t_outline_fault part_shape_xml_fault(pugi::xml_node part_shape) {
     return {};
 }
 
-std::vector<t_vertex_flag_taken> part_shape_flags_taken(pugi::xml_node part_shape) {
-    std::vector<t_vertex_flag_taken> taken;
+namespace {
+
+void append_polygon_flags_taken(std::vector<t_vertex_flag_taken>& taken, pugi::xml_node polygon) {
     const auto said = [&taken](pugi::xml_node element, int32_t vertex) {
         const t_whole_taken value = whole_field_value(element.text().get(), k_vertex_flag_field);
         // A text that is no whole number is polygon_xml_fault's.
         if (!value.as_written && !value.at_fallback)
             taken.push_back({element.name(), element.text().get(), value.value, vertex});
     };
-    const auto polygon_flags = [&](pugi::xml_node polygon) {
-        int32_t place = 0;
-        for (pugi::xml_node v = polygon.child("vertex"); v; v = v.next_sibling("vertex")) {
-            ++place;
-            const pugi::xml_node is_arc = v.child("is_arc");
-            if (!is_arc) continue;
-            said(is_arc, place);
-            if (vertex_flag_of(is_arc) == 1 && arc_record_complete(v.child("arc")))
-                said(v.child("arc").child("direction"), place);
-        }
-    };
-    polygon_flags(part_shape.child("main_shape").child("polygon"));
+    int32_t place = 0;
+    for (pugi::xml_node v = polygon.child("vertex"); v; v = v.next_sibling("vertex")) {
+        ++place;
+        const pugi::xml_node is_arc = v.child("is_arc");
+        if (!is_arc) continue;
+        said(is_arc, place);
+        if (vertex_flag_of(is_arc) == 1 && arc_record_complete(v.child("arc")))
+            said(v.child("arc").child("direction"), place);
+    }
+}
+
+}  // namespace
+
+std::vector<t_vertex_flag_taken> polygon_flags_taken(pugi::xml_node polygon) {
+    std::vector<t_vertex_flag_taken> taken;
+    append_polygon_flags_taken(taken, polygon);
+    return taken;
+}
+
+std::vector<t_vertex_flag_taken> part_shape_flags_taken(pugi::xml_node part_shape) {
+    std::vector<t_vertex_flag_taken> taken;
+    append_polygon_flags_taken(taken, part_shape.child("main_shape").child("polygon"));
     for (pugi::xml_node h = part_shape.child("holes").child("hole"); h; h = h.next_sibling("hole"))
-        polygon_flags(h.child("polygon"));
+        append_polygon_flags_taken(taken, h.child("polygon"));
     return taken;
 }
 
@@ -517,24 +528,30 @@ bool read_part_shape_xml(t_part_shape& part_shape, pugi::xml_node element) {
     return complete;
 }
 
-bool t_polygon::load_polygon_file(std::string_view file_name) {
+bool t_polygon::load_polygon_file(std::string_view file_name, std::vector<t_vertex_flag_taken>* taken) {
+    if (taken != nullptr) taken->clear();
     std::string bytes;
     if (!read_whole_file(file_name, bytes)) return false;
-    return load_polygon_buffer(*this, bytes.data(), bytes.size());
+    return load_polygon_buffer(*this, bytes.data(), bytes.size(), taken);
 }
 
-bool read_polygon_document(t_polygon& target, const pugi::xml_document& document) {
+bool read_polygon_document(t_polygon& target, const pugi::xml_document& document,
+                           std::vector<t_vertex_flag_taken>* taken) {
+    if (taken != nullptr) taken->clear();
     const pugi::xml_node polygon = document.child("data").child("polygon");
     if (!polygon || polygon_xml_fault(polygon)) return false;
     // Read aside so that a malformed file leaves this polygon as it was.
     t_polygon read = target;
     if (!read_polygon_xml(read, polygon)) return false;
     target = std::move(read);
+    if (taken != nullptr) *taken = polygon_flags_taken(polygon);
     return true;
 }
 
-bool load_polygon_buffer(t_polygon& polygon, const void* data, size_t size) {
+bool load_polygon_buffer(t_polygon& polygon, const void* data, size_t size,
+                         std::vector<t_vertex_flag_taken>* taken) {
+    if (taken != nullptr) taken->clear();
     pugi::xml_document document;
     if (!document.load_buffer(data, size)) return false;
-    return read_polygon_document(polygon, document);
+    return read_polygon_document(polygon, document, taken);
 }

@@ -137,6 +137,8 @@ struct t_vertex_flag_taken {
 // Those of the outlines read_part_shape_xml reads from a part shape element (its main shape's
 // and its holes' first polygon), in document order, for a row reader to name them.
 std::vector<t_vertex_flag_taken> part_shape_flags_taken(pugi::xml_node part_shape);
+// Those of one polygon element, as read_polygon_xml reads it.
+std::vector<t_vertex_flag_taken> polygon_flags_taken(pugi::xml_node polygon);
 
 // Clears the shape, then reads the first "circle" child and the first "polygon" child.
 // A circle reads its values in order and stops at the first one missing ("center_x",
@@ -154,10 +156,14 @@ bool read_part_shape_xml(t_part_shape& part_shape, pugi::xml_node element);
 // the first "polygon" of the first "data" into `polygon` (as read_polygon_xml; the area is
 // kept). False, with the polygon unchanged, when there is no such element or the polygon in
 // it has a fault (polygon_xml_fault). t_polygon::load_polygon_file parses the file and calls
-// this.
-bool read_polygon_document(t_polygon& polygon, const pugi::xml_document& document);
+// this. Of a polygon read, an "is_arc" or an arc's "direction" that is a whole number other than
+// 0 or 1 (polygon_flags_taken: "6", "-1", "2.0"), taken at the nearer of them, goes to `taken`
+// when given (cleared first), for the shape editor to name it.
+bool read_polygon_document(t_polygon& polygon, const pugi::xml_document& document,
+                           std::vector<t_vertex_flag_taken>* taken = nullptr);
 
 // The polygon file held in memory: parses the bytes and reads them as load_polygon_file does.
 // False, with the polygon unchanged, when the bytes are not a well-formed XML document or
 // hold no readable polygon.
-bool load_polygon_buffer(t_polygon& polygon, const void* data, size_t size);
+bool load_polygon_buffer(t_polygon& polygon, const void* data, size_t size,
+                         std::vector<t_vertex_flag_taken>* taken = nullptr);

@@ -239,21 +239,48 @@ const char* element_text(pugi::xml_node element)
     return element.child_value();
 }
 
-bool read_int_key(pugi::xml_node element, const char* key, int32_t& field)
+std::string element_place(pugi::xml_node element)
+{
+    std::string place;
+    for (pugi::xml_node node = element; node && node.type() == pugi::node_element; node = node.parent()) {
+        // The document's root element is the file's own, the same for every key.
+        if (node.parent() && node.parent().type() == pugi::node_document && node != element)
+            break;
+        place = place.empty() ? std::string(node.name()) : std::string(node.name()) + "/" + place;
+    }
+    return place;
+}
+
+namespace {
+
+// The value of a present key by `field`'s rule; one taken otherwise than written goes to `taken`.
+int32_t whole_key_value(pugi::xml_node child, const t_whole_field& field, t_keys_taken* taken)
+{
+    const char* text = element_text(child);
+    // Read as 0, as the first digits of nothing always were.
+    const t_whole_taken value = whole_field_value(text[0] == '\0' ? "0" : text, field);
+    if (!value.as_written && taken != nullptr)
+        taken->push_back({element_place(child), text, value.value, value.at_fallback});
+    return value.value;
+}
+
+}  // namespace
+
+bool read_int_key(pugi::xml_node element, const char* key, int32_t& field, t_keys_taken* taken)
 {
     const pugi::xml_node child = element.child(key);
     if (!child)
         return false;
-    field = parse_int_text(element_text(child));
+    field = whole_key_value(child, whole_int32_field(field), taken);
     return true;
 }
 
-bool read_bool_key(pugi::xml_node element, const char* key, bool& field)
+bool read_bool_key(pugi::xml_node element, const char* key, bool& field, t_keys_taken* taken)
 {
     const pugi::xml_node child = element.child(key);
     if (!child)
         return false;
-    field = parse_bool_text(element_text(child));
+    field = whole_key_value(child, whole_flag_field(field ? 1 : 0), taken) != 0;
     return true;
 }
 
@@ -284,16 +311,17 @@ bool read_utf8_key(pugi::xml_node element, const char* key, std::string& field)
     return true;
 }
 
-void read_int_key_or(pugi::xml_node element, const char* key, int32_t& field, int32_t missing)
+void read_int_key_or(pugi::xml_node element, const char* key, int32_t& field, int32_t missing, t_keys_taken* taken)
 {
-    if (!read_int_key(element, key, field))
-        field = missing;
+    // A text that is no whole number takes the missing key's value, not the one held.
+    field = missing;
+    read_int_key(element, key, field, taken);
 }
 
-void read_bool_key_or(pugi::xml_node element, const char* key, bool& field, bool missing)
+void read_bool_key_or(pugi::xml_node element, const char* key, bool& field, bool missing, t_keys_taken* taken)
 {
-    if (!read_bool_key(element, key, field))
-        field = missing;
+    field = missing;
+    read_bool_key(element, key, field, taken);
 }
 
 void read_double_key_or(pugi::xml_node element, const char* key, double& field, double missing)

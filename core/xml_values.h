@@ -7,14 +7,17 @@
 // 0 or 1), doubles with "%lf" (six decimals, '.' as decimal point whatever the user's
 // locale; exact_double_text adds decimals where six would change the value), texts as UTF-8.
 //
-// Reading is forgiving: a key is the first child with exactly that name, in any order; an
-// integer or boolean written as a whole-valued decimal ("1.0", "1e3") reads as that number; a
-// value that is not a number reads as 0, and nothing is ever reported.
+// Reading is forgiving: a key is the first child with exactly that name, in any order. The key
+// readers take an integer or a boolean by the one rule of whole numbers (whole_field_value): a
+// whole-valued decimal ("1.0", "1e3") reads as that number; a flag that is neither 0 nor 1 and an
+// integer that is no whole number ("1.5", "0x10", "abc") are taken at the field's default and
+// said to the caller's list (t_key_taken), which names them to the user.
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -100,18 +103,39 @@ void append_wide_element(pugi::xml_node parent, const char* name, const t_wide_s
 // there is none or the element is empty. Never null.
 const char* element_text(pugi::xml_node element);
 
+// A value an integer or flag key reader took otherwise than its text spells.
+struct t_key_taken {
+    std::string key;   // the element's place below the document's root element, names joined
+                       // by '/': "interface_settings/show_info_2d/show_cut_index", "first_start"
+    std::string text;  // its text as the file has it
+    int32_t value = 0; // the value taken, as the writer writes it (a flag 0 or 1)
+    bool at_default = false;  // taken at the field's default (else at the nearer end of the 32-bit range)
+};
+using t_keys_taken = std::vector<t_key_taken>;
+
+// The place of an element below its document's root element, as t_key_taken::key names it.
+std::string element_place(pugi::xml_node element);
+
 // Each reader looks up the first child of `element` named `key` (`element` may be empty).
 // The plain form stores the value when the key is present and leaves the field unchanged
 // otherwise; it returns whether the key was present. The `_or` form stores `missing` when
 // the key is absent.
-bool read_int_key(pugi::xml_node element, const char* key, int32_t& field);
-bool read_bool_key(pugi::xml_node element, const char* key, bool& field);
+// The integer and flag readers take the text by whole_field_value: an integer any whole number
+// of the 32-bit range ("6", "6.0", "1e3"), one beyond it at the nearer end; a flag 0 or 1; an
+// empty text as 0, as it always has. Any other text ("1.5", "abc", "0x10", a flag of "2" or
+// "300") is taken at the field's default, the value it holds before the read (the plain form)
+// or `missing` (the `_or` form), and goes to `taken` when given. Earlier releases read such a
+// text by its first digits ("1.5" 1, "abc" 0, a flag "300" 1, "0x10" 0) without a word.
+bool read_int_key(pugi::xml_node element, const char* key, int32_t& field, t_keys_taken* taken = nullptr);
+bool read_bool_key(pugi::xml_node element, const char* key, bool& field, t_keys_taken* taken = nullptr);
 bool read_double_key(pugi::xml_node element, const char* key, double& field);
 bool read_wide_key(pugi::xml_node element, const char* key, t_wide_string& field);
 bool read_utf8_key(pugi::xml_node element, const char* key, std::string& field);
 
-void read_int_key_or(pugi::xml_node element, const char* key, int32_t& field, int32_t missing);
-void read_bool_key_or(pugi::xml_node element, const char* key, bool& field, bool missing);
+void read_int_key_or(pugi::xml_node element, const char* key, int32_t& field, int32_t missing,
+                     t_keys_taken* taken = nullptr);
+void read_bool_key_or(pugi::xml_node element, const char* key, bool& field, bool missing,
+                      t_keys_taken* taken = nullptr);
 void read_double_key_or(pugi::xml_node element, const char* key, double& field, double missing);
 // A missing text key reads as `missing` converted from UTF-8.
 void read_wide_key_or(pugi::xml_node element, const char* key, t_wide_string& field, const char* missing);

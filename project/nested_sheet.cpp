@@ -354,10 +354,10 @@ void read_piece(t_nested_piece& piece, const pugi::xml_node& element, std::vecto
     piece.rotated_angle = read_double(element, "rotated_angle");
     piece.rotation_step = read_double(element, "rotation_step");
     piece.mirrored = read_result_byte(element, "mirrored", 0, flag_or_none_text_value, taken);
-    piece.color = read_int(element, "color", 0xFFFFFF);
+    piece.color = read_result_int(element, "color", 0xFFFFFF, 0xFFFFFF, taken);
     read_text(piece.label, element, "label");
     read_text(piece.customer, element, "customer");
-    piece.index = read_int(element, "index", -1);
+    piece.index = read_result_int(element, "index", -1, -1, taken);
     read_holes(piece.holes, element);
     piece.inside_other_part = read_int(element, "inside_other_part", 0);
 }
@@ -549,9 +549,11 @@ bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element,
 
     read_text(sheet.label, element, "label");
     read_text(sheet.material, element, "material");
-    sheet.quantity = read_int(element, "quantity", 0);
-    sheet.priority = read_int(element, "priority", 0);
-    sheet.index = read_int(element, "index", -1);
+    // A quantity that is no whole number stands for one sheet at least: 0 would drop the sheet's
+    // copies from every count.
+    sheet.quantity = read_result_int(element, "quantity", 0, 1, taken);
+    sheet.priority = read_result_int(element, "priority", 0, 0, taken);
+    sheet.index = read_result_int(element, "index", -1, -1, taken);
     read_holes(sheet.holes, element);
     return true;
 }

@@ -144,7 +144,9 @@ bool write_nested_piece_xml(const t_nested_piece& piece, pugi::xml_node element)
 // "". "mirrored" is 0, 1 or 255 ("-1", as the writer writes 255) in any form of a whole
 // number (flag_or_none_text_value, project/xml_values.h); an empty text or any other ("2",
 // "300", "abc") is 0 too, which goes to `taken` when given (group "results", row 0 for the
-// caller to number the sheet). "holes" gives one hole per "hole" child, in order, when it has
+// caller to number the sheet). "color" and "index" are whole numbers in any form (read_result_int,
+// project/xml_values.h: "2.0", "1e3"); any other text ("2.5", "abc") is the missing value, said
+// to `taken` alike. "holes" gives one hole per "hole" child, in order, when it has
 // a "count" child (whatever that count says: it is not trusted), and no holes without one.
 // Returns true.
 bool read_nested_piece_xml(t_nested_piece& piece, const pugi::xml_node& element,
@@ -157,7 +159,9 @@ bool write_nested_sheet_xml(const t_nested_sheet& sheet, pugi::xml_node element)
 // Reads a "sheet_true_shape" element into a freshly constructed `sheet`. The pieces are the
 // "piece" children of "pieces" ("num_pieces" is not read), as read_nested_piece_xml reads
 // them (a "mirrored" that is no flag goes to `taken` when given). Missing keys: "index" -1,
-// others 0 or "". Returns true.
+// others 0 or "". "quantity", "priority" and "index" are whole numbers in any form
+// (read_result_int); any other text is the missing value but for a quantity, which is 1 (0 would
+// drop the sheet's copies from the statistics), said to `taken` when given. Returns true.
 bool read_nested_sheet_xml(t_nested_sheet& sheet, const pugi::xml_node& element,
                            std::vector<t_clamped_value>* taken = nullptr);
 

@@ -2,10 +2,14 @@
 
 #include "core/file_io.h"
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/platform/c_locale.h"
@@ -93,6 +97,53 @@ std::optional<int64_t> whole_field_value(std::string_view field)
     return whole_number_value(std::string(field).c_str(), decimal_point());
 }
 
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The decimal number a whole field spells with the user's separator ("22,5" in German), blanks
+// around it aside; none for a word, a hexadecimal, an infinity or a NaN.
+std::optional<double> decimal_field_value(std::string_view field)
+{
+    while (!field.empty() && is_blank(field.front()))
+        field.remove_prefix(1);
+    while (!field.empty() && is_blank(field.back()))
+        field.remove_suffix(1);
+    std::string text(field);
+    if (!text.empty() && text.front() == '+')
+        text.erase(0, 1);
+    if (text.empty() || text.front() == '+')
+        return std::nullopt;
+    for (char& c : text) {
+        if (c == decimal_point())
+            c = '.';
+        else if (c == '.')
+            return std::nullopt;  // not this locale's separator
+    }
+    double value = 0.0;
+    const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec != std::errc{} || read.ptr != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The rotation column: a number whose whole part is above 0 may turn (1), any other number may
+// not (0), as the leading digits of a number always read ("2" and an exported rotation step of
+// "22.5" turn, "0.5" and "-1" do not); an empty field is 0, as it always was. A text that is no
+// number ("TRUE", "yes", "0x10") states nothing: none.
+std::optional<uint8_t> rotation_field_value(std::string_view field)
+{
+    if (field.find_first_not_of(" \t\r\v\f") == std::string_view::npos)
+        return 0;
+    if (const std::optional<int64_t> whole = whole_field_value(field))
+        return *whole > 0 ? 1 : 0;
+    const std::optional<double> value = decimal_field_value(field);
+    if (!value)
+        return std::nullopt;
+    return *value >= 1.0 ? 1 : 0;
+}
+
 void store_field(t_part_row& row, int column, const std::string& field)
 {
     const char* text = field.c_str();
@@ -106,7 +157,12 @@ void store_field(t_part_row& row, int column, const std::string& field)
         break;
     }
     case 3: row.material.assign_utf8(field); break;
-    case 4: row.allow_rotation = parse_int_text(text, decimal_point()) > 0 ? 1 : 0; break;
+    case 4: {
+        // A text that states nothing leaves the row's rotation unstated (rotation_taken names it).
+        if (const std::optional<uint8_t> rotation = rotation_field_value(field))
+            row.allow_rotation = *rotation;
+        break;
+    }
     case 5: row.label.assign_utf8(field); break;
     case 6: row.edge_band.top_name.assign_utf8(field); break;
     case 7: row.edge_band.left_name.assign_utf8(field); break;
@@ -212,6 +268,9 @@ bool import_parts_text(t_parts_list& list, std::string_view file_name, t_refused
         }
         if (fields.size() > 2 && rows.back().quantity != *whole_field_value(fields[2]))
             taken_values.push_back({"parts", "quantity", std::string(fields[2]), rows.back().quantity, false, row_number});
+        if (fields.size() > 4 && !rotation_field_value(fields[4]))
+            taken_values.push_back({"parts", "allow_rotation", std::string(fields[4]),
+                                    static_cast<int8_t>(rows.back().allow_rotation), true, row_number});
     }
     list.items = std::move(rows);
     if (taken != nullptr)

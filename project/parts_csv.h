@@ -12,7 +12,9 @@
 // every '"' doubled, so it cannot shift the columns.
 //
 // Import, one part per line (LF or CR LF), fields separated by ';':
-//   length; width; quantity; material; allow rotation (1 when the number is above 0);
+//   length; width; quantity; material; allow rotation (1 when the whole part of the number,
+//   with the user's decimal separator, is above 0, else 0; empty 0; a text that is no number,
+//   "TRUE", "yes", "0x10", leaves the rotation not stated, 255, and is named in `taken`);
 //   label; top, left, bottom, right edge-band names; top, left, bottom, right grinding;
 //   customer
 // Later columns are ignored; unset fields keep the row defaults; numbers that cannot be
@@ -36,7 +38,8 @@ bool export_parts_csv(const t_parts_list& list, std::string_view file_name);
 // the user's decimal separator: "12,0" is 12 in German), which a project load refuses (the row, "length", "width" or "quantity" and the field's text go
 // to `refused` when given; it is cleared otherwise); else replaces the list's rows with the rows
 // read and returns true. A quantity is taken within its bounds (part_quantity_taken,
-// project/row_xml.h); one taken otherwise than written goes to `taken` when given (cleared
+// project/row_xml.h); one taken otherwise than written, and a rotation that is no number
+// ("allow_rotation", its default taken: -1, not stated), go to `taken` when given (cleared
 // first). `unchanged` is not changed.
 bool import_parts_text(t_parts_list& list, std::string_view file_name, t_refused_value* refused = nullptr,
                        std::vector<t_clamped_value>* taken = nullptr);

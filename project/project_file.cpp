@@ -261,7 +261,9 @@ int32_t load_project(std::string_view path,
         if (read_interface_settings && interface_settings != nullptr) {
             if (const pugi::xml_node section = root.child("interface_settings")) {
                 new_settings = *interface_settings;
-                read_interface_settings_xml(*new_settings, section);
+                t_keys_taken settings_taken;
+                read_interface_settings_xml(*new_settings, section, &settings_taken);
+                append_interface_values_taken(taken, settings_taken);
             }
         }
         if (const pugi::xml_node results = root.child("results")) {

@@ -51,6 +51,7 @@ struct t_project_read_result {
     // Of a file read: the values the readers took otherwise than written, for the caller to
     // tell: of the rows (read_parts_xml, read_stock_xml: a flag or a grain at its default, a
     // quantity at its bound), then of the parameters (check_parameters_values), then of the
+    // interface settings when read (group "interface", append_interface_values_taken), then of the
     // rectangular results (read_rectangular_sheet_xml: a grain or a flag at its default, row =
     // the sheet), then of the true-shape results (read_nested_sheet_xml: a mirror flag).
     std::vector<t_clamped_value> clamped;

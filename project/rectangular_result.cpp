@@ -342,8 +342,8 @@ bool read_board_stock_xml(t_board_stock& board, const pugi::xml_node& element, s
     read_text(board.material, element, "material");
     board.sheet_price = decimal_number(xml_key_text(element, "sheet_price"));
     board.grain = read_result_byte(element, "grain", 255, byte_text_value, taken);
-    board.priority = read_int(element, "priority", 0);
-    board.id = read_int(element, "id", -1);
+    board.priority = read_result_int(element, "priority", 0, 0, taken);
+    board.id = read_result_int(element, "id", -1, -1, taken);
     return true;
 }
 
@@ -419,8 +419,8 @@ bool read_placed_part_xml(t_placed_part& part, const pugi::xml_node& element, st
         read_edge_band_xml(part.edge_band, band);
     if (const pugi::xml_node grinding = element.child("grinding"))
         read_grinding_xml(part.grinding, grinding);
-    part.color = read_int(element, "color", 0xFFFFFF);
-    part.row_index = read_int(element, "row_index", -1);
+    part.color = read_result_int(element, "color", 0xFFFFFF, 0xFFFFFF, taken);
+    part.row_index = read_result_int(element, "row_index", -1, -1, taken);
     return true;
 }
 
@@ -472,7 +472,9 @@ bool read_rectangular_sheet_xml(t_rectangular_sheet_result& sheet, const pugi::x
     read_list(sheet.wastes, element, "wastes", "waste", read_waste_xml);
 
     sheet.area_covered = read_mixed(element, "area_covered");
-    sheet.quantity = read_int(element, "quantity", 0);
+    // A quantity that is no whole number stands for one sheet at least: 0 would drop the sheet's
+    // copies from every count.
+    sheet.quantity = read_result_int(element, "quantity", 0, 1, taken);
     sheet.garbage_waste = read_mixed(element, "garbage_waste");
     sheet.waste_surface = read_mixed(element, "waste_surface");
     sheet.cut_length = read_mixed(element, "cut_length");

@@ -173,7 +173,11 @@ bool write_rectangular_sheet_xml(const t_rectangular_sheet_result& sheet, pugi::
 // "waste" children of "pieces", "cuts" and "wastes" (the "num_*" keys are not read).
 // A grain of the board or of a piece that names no byte, and a flag of a piece that is none,
 // go to `taken` (when given; group "results", row 0 for the caller to number the sheet), see
-// read_board_stock_xml and read_placed_part_xml.
+// read_board_stock_xml and read_placed_part_xml. "quantity", the board's "priority" and "id",
+// and a piece's "color" and "row_index" are whole numbers in any form (read_result_int,
+// project/xml_values.h: "2.0", "1e3"); any other text ("2.5", "abc") is the missing value but for
+// a quantity, which is 1 (0 would drop the sheet's copies from the statistics), and goes to
+// `taken` alike. A cut's "level" is still read by its first digits.
 // Returns true.
 bool read_rectangular_sheet_xml(t_rectangular_sheet_result& sheet, const pugi::xml_node& element,
                                 std::vector<t_clamped_value>* taken = nullptr);

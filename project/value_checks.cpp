@@ -265,6 +265,8 @@ std::string clamped_value_line(const t_clamped_value& clamped)
     if (clamped.group == "results")
         place = std::string(ui_text_utf8(txt_results)) + "| " + std::string(ui_text_utf8(txt_sheet)) + " " +
                 std::to_string(clamped.row) + "| ";
+    else if (clamped.group == "interface")
+        place = std::string(ui_text_utf8(txt_interface)) + "| ";
     else if (clamped.row > 0)
         place = std::string(ui_text_utf8(clamped.group == "stock" ? txt_stock_caps : txt_pieces_caps)) + "| " +
                 std::string(ui_text_utf8(txt_row)) + " " + std::to_string(clamped.row) + "| ";
@@ -286,8 +288,16 @@ std::string clamped_value_place(const t_clamped_value& clamped)
 {
     if (clamped.group == "results")
         return "results sheet " + std::to_string(clamped.row) + ": " + clamped.key + " " + clamped.text;
+    if (clamped.group == "interface")
+        return clamped.key + " " + clamped.text;
     if (clamped.row > 0)
         return clamped.group + " row " + std::to_string(clamped.row) + ": " + clamped.key + " " + clamped.text;
     const std::string group = clamped.group.empty() ? "" : clamped.group + " ";
     return "technical_parameters: " + group + clamped.key + " " + clamped.text;
+}
+
+void append_interface_values_taken(std::vector<t_clamped_value>& list, const t_keys_taken& taken)
+{
+    for (const t_key_taken& key : taken)
+        list.push_back({"interface", key.key, key.text, key.value, key.at_default});
 }

@@ -34,6 +34,8 @@
 
 #include <pugixml.hpp>
 
+#include "core/xml_values.h"
+
 // The first value out of bounds a section holds. Empty (false) when there is none.
 struct t_refused_value {
     std::string section;  // "parts", "stock", "technical_parameters" or "results"
@@ -56,7 +58,7 @@ t_refused_value refused_parameters_value(const pugi::xml_node& section);
 // A value the reader takes otherwise than the file gives it: a level or a count at its bound, or
 // a setting, a flag or a code whose text names none of its values at its default.
 struct t_clamped_value {
-    std::string group;  // "rectangular", "linear", "true_shape", "dxf", "" outside them; of a row its section, "parts" or "stock"; "results"
+    std::string group;  // "rectangular", "linear", "true_shape", "dxf", "" outside them; of a row its section, "parts" or "stock"; "results"; "interface"
     std::string key;    // "optimization_level", "cutter_type", "use_it", "quantity" ...
     std::string text;   // its text as the file has it
     int32_t taken = 0;  // the value read, as the writer writes it (a grain of none: -1)
@@ -66,6 +68,10 @@ struct t_clamped_value {
 };
 // The value read, as the writer writes it: taken_text, else `taken` ("0.01", "200", "-1").
 std::string clamped_taken_text(const t_clamped_value& clamped);
+// The values the interface settings readers took otherwise than written (t_keys_taken,
+// core/xml_values.h), appended to `list` in the group "interface", each keyed by its place below
+// the file's root element ("interface_settings/show_info_2d/show_cut_index").
+void append_interface_values_taken(std::vector<t_clamped_value>& list, const t_keys_taken& taken);
 
 // Every check of a "technical_parameters" section, for the project load and for the technical
 // parameters file alike: `refused` holds every value a project load refuses, in the order
@@ -99,7 +105,9 @@ std::string refused_value_place(const t_refused_value& refused);
 std::string refused_value_reason(const t_refused_value& refused);
 
 // How a value taken at its bound is named to the user, in the current language: "Invalid
-// number: Technical| optimization_level: 2147483648; The nearest value is used: 200"; one taken
+// number: Technical| optimization_level: 2147483648; The nearest value is used: 200"; an
+// interface setting's with its place: "Invalid number: Interface| interface_settings/mirror: 300;
+// The default value is used"; one taken
 // at its default as the refused values of technical.xml are: "Invalid number: Technical|
 // cutter_type: nan; The default value is used"; a row's value with its section and row as a
 // refused one is named ("Invalid number: PIECES| row 6| use_it: true; The default value is
@@ -110,5 +118,5 @@ std::string clamped_value_line(const t_clamped_value& clamped);
 // Where a value taken otherwise stands and what the file says, in the file's own names, for the
 // batch run's standard error: "technical_parameters: true_shape optimization_level 2147483648"
 // ("technical_parameters: price_per_what abc" outside a group),
-// "parts row 6: use_it true", "results sheet 2: grain 300".
+// "parts row 6: use_it true", "results sheet 2: grain 300", "interface_settings/mirror 300".
 std::string clamped_value_place(const t_clamped_value& clamped);

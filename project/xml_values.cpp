@@ -146,6 +146,13 @@ uint8_t read_result_byte(const pugi::xml_node& parent, const char* key, uint8_t 
     return missing;
 }
 
+int32_t read_result_int(const pugi::xml_node& parent, const char* key, int32_t missing, int32_t fallback,
+                        std::vector<t_clamped_value>* taken)
+{
+    t_taken_values said("results", taken);
+    return read_whole(parent, key, missing, whole_int32_field(fallback), said);
+}
+
 void read_text(t_wide_string& field, const pugi::xml_node& parent, const char* key)
 {
     if (const char* text = xml_key_text(parent, key))

@@ -115,20 +115,20 @@ void write_widths(const t_column_widths& widths, pugi::xml_node element)
         append_int_element(element, indexed_key('w', i).c_str(), widths.entries[static_cast<std::size_t>(i)]);
 }
 
-void read_widths(t_column_widths& widths, pugi::xml_node element)
+void read_widths(t_column_widths& widths, pugi::xml_node element, t_keys_taken* taken)
 {
     const int32_t used = std::min(widths.count, widths.capacity());
     for (int32_t i = 0; i < used; ++i)
-        read_int_key(element, indexed_key('w', i).c_str(), widths.entries[static_cast<std::size_t>(i)]);
+        read_int_key(element, indexed_key('w', i).c_str(), widths.entries[static_cast<std::size_t>(i)], taken);
 }
 
-void read_order(t_import_order& order, pugi::xml_node element)
+void read_order(t_import_order& order, pugi::xml_node element, t_keys_taken* taken)
 {
     int32_t count = 0;
-    read_int_key(element, "count", count);
+    read_int_key(element, "count", count, taken);
     order.assign(static_cast<std::size_t>(std::clamp(count, 0, k_import_order_max_entries)), -1);
     for (std::size_t i = 0; i < order.size(); ++i)
-        read_int_key(element, indexed_key('i', static_cast<int32_t>(i)).c_str(), order[i]);
+        read_int_key(element, indexed_key('i', static_cast<int32_t>(i)).c_str(), order[i], taken);
 }
 
 }  // namespace
@@ -144,11 +144,11 @@ void write_column_settings_xml(const t_column_settings& columns, pugi::xml_node 
     }
 }
 
-void read_column_settings_xml(t_column_settings& columns, pugi::xml_node element)
+void read_column_settings_xml(t_column_settings& columns, pugi::xml_node element, t_keys_taken* taken)
 {
     for (const t_order_key& key : k_order_keys)
         if (const pugi::xml_node child = element.child(key.name))
-            read_order(columns.*key.order, child);
+            read_order(columns.*key.order, child, taken);
 }
 
 void write_interface_layout_xml(const t_interface_layout& layout, pugi::xml_node element)
@@ -168,17 +168,17 @@ void write_interface_layout_xml(const t_interface_layout& layout, pugi::xml_node
         append_int_element(element, key.name, layout.*key.value);
 }
 
-void read_interface_layout_xml(t_interface_layout& layout, pugi::xml_node element)
+void read_interface_layout_xml(t_interface_layout& layout, pugi::xml_node element, t_keys_taken* taken)
 {
-    read_bool_key(element, "two_panels", layout.two_panels);
+    read_bool_key(element, "two_panels", layout.two_panels, taken);
     for (const t_int_key& key : k_panel_sizes)
-        read_int_key(element, key.name, layout.*key.value);
+        read_int_key(element, key.name, layout.*key.value, taken);
     for (const t_int_key& key : k_filter_indices)
-        read_int_key(element, key.name, layout.*key.value);
+        read_int_key(element, key.name, layout.*key.value, taken);
     for (const t_widths_key& key : k_width_lists)
         if (const pugi::xml_node child = element.child(key.name))
-            read_widths(layout.*key.widths, child);
+            read_widths(layout.*key.widths, child, taken);
     for (const t_flag_key& key : k_written_flags)
-        read_bool_key_or(element, key.name, layout.*key.flag, key.missing);
-    read_bool_key_or(element, k_angles_flag.name, layout.*k_angles_flag.flag, k_angles_flag.missing);
+        read_bool_key_or(element, key.name, layout.*key.flag, key.missing, taken);
+    read_bool_key_or(element, k_angles_flag.name, layout.*k_angles_flag.flag, k_angles_flag.missing, taken);
 }

@@ -25,8 +25,10 @@ bool save_interface_settings(const t_app_state& state, std::string_view path)
     return replace_with_xml_document(document, path);
 }
 
-bool load_interface_settings(t_app_state& state, std::string_view path)
+bool load_interface_settings(t_app_state& state, std::string_view path, t_keys_taken* taken)
 {
+    if (taken != nullptr)
+        taken->clear();
     pugi::xml_document document;
     if (!load_xml_document(document, path))
         return false;
@@ -37,19 +39,19 @@ bool load_interface_settings(t_app_state& state, std::string_view path)
     const t_scoped_c_numeric_locale c_numbers;
     // The older combined file keeps the import orders directly under its root.
     const pugi::xml_node columns = root.child("columns");
-    read_column_settings_xml(state.column_settings, columns ? columns : root);
-    read_bool_key(root, "first_start", state.first_start);
+    read_column_settings_xml(state.column_settings, columns ? columns : root, taken);
+    read_bool_key(root, "first_start", state.first_start, taken);
     if (const pugi::xml_node settings = root.child("interface_settings")) {
-        read_interface_settings_xml(state.interface_settings, settings);
+        read_interface_settings_xml(state.interface_settings, settings, taken);
         if (const pugi::xml_node labels = settings.child("adhesive_labels")) {
             if (const pugi::xml_node demand = labels.child("demand_labels"))
-                read_label_print_settings_xml(state.demand_labels, demand);
+                read_label_print_settings_xml(state.demand_labels, demand, taken);
             if (const pugi::xml_node inventory = labels.child("inventory_labels"))
-                read_label_print_settings_xml(state.inventory_labels, inventory);
+                read_label_print_settings_xml(state.inventory_labels, inventory, taken);
         }
     }
     if (const pugi::xml_node layout = root.child("interface_layout"); layout && state.layout)
-        read_interface_layout_xml(*state.layout, layout);
+        read_interface_layout_xml(*state.layout, layout, taken);
     return true;
 }
 

@@ -13,6 +13,7 @@
 // process locale is never switched. GUI thread only (start-up and exit).
 #include <string_view>
 
+#include "core/xml_values.h"
 #include "settings/app_state.h"
 
 // Writes the file from `state`. The old file is replaced only by a complete new one, so a
@@ -20,8 +21,10 @@
 bool save_interface_settings(const t_app_state& state, std::string_view path);
 // Reads the file into `state`, section by section: a missing section leaves its record as
 // it was. False, with nothing changed, when the file cannot be read or parsed or its root is
-// not "data".
-bool load_interface_settings(t_app_state& state, std::string_view path);
+// not "data". Every integer or flag taken otherwise than written ("300" for a flag, "1.5" for a
+// line thickness) goes to `taken` when given (cleared first), named by its place below "data"
+// ("interface_settings/mirror", "columns/parts/i2", "first_start"), for the start-up to tell.
+bool load_interface_settings(t_app_state& state, std::string_view path, t_keys_taken* taken = nullptr);
 
 // The same on g_app_state; false when it does not exist.
 bool save_interface_settings(std::string_view path);

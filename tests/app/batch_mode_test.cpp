@@ -97,9 +97,19 @@ TEST_F(BatchModeTest, CapsThreadCountsAtTheProcessorCount) {
     project = replace_once(project, "<num_threads>2</num_threads>\n\t\t</rectangular>",
                            "<num_threads>100000</num_threads>\n\t\t</rectangular>");
     write_file(dir_ / "in.xml", project);
-    ASSERT_EQ(run({(dir_ / "in.xml").string(), (dir_ / "stop"), (dir_ / "out.xml")}).status, t_batch_status::ok);
-    EXPECT_EQ(manager().technical_parameters.true_shape.num_threads, processor_count());
-    EXPECT_EQ(manager().technical_parameters.rectangular.num_threads, processor_count());
+    const t_batch_outcome outcome = run({(dir_ / "in.xml").string(), (dir_ / "stop"), (dir_ / "out.xml")});
+    ASSERT_EQ(outcome.status, t_batch_status::ok);
+    // The run asked for as many threads as there are processors; the project keeps what it says.
+    ASSERT_EQ(outcome.threads_lowered.size(), 2U);
+    EXPECT_EQ(outcome.threads_lowered[0].group, "rectangular");
+    EXPECT_EQ(outcome.threads_lowered[1].group, "true_shape");
+    for (const auto& lowered : outcome.threads_lowered) {
+        EXPECT_EQ(lowered.read, 100000);
+        EXPECT_EQ(lowered.run, processor_count());
+    }
+    EXPECT_EQ(manager().technical_parameters.true_shape.num_threads, 100000);
+    EXPECT_EQ(manager().technical_parameters.rectangular.num_threads, 100000);
+    EXPECT_EQ(count_of(read_file(dir_ / "out.xml"), "<num_threads>100000</num_threads>"), 2U);
 }
 
 // ---- the stop file ----

@@ -544,15 +544,17 @@ struct t_thread_case {
     const char* name;
     int32_t true_shape;   // -1: the processor count; -2: one more than it
     int32_t rectangular;
-    int32_t expected_true_shape;  // -1: the processor count
-    int32_t expected_rectangular;
+    bool true_shape_lowered;   // the run uses the processor count, said on standard error
+    bool rectangular_lowered;
 };
 
 void PrintTo(const t_thread_case& c, std::ostream* out) { *out << c.name; }
 
 class BatchThreadCap : public BatchProcessTest, public ::testing::WithParamInterface<t_thread_case> {};
 
-TEST_P(BatchThreadCap, OutputNumThreadsIsCappedAtTheProcessorCount) {
+// A run asks for no more threads than the processors here, and says so of each count it lowers;
+// the output keeps the counts the input gives, for the machine the project goes to next.
+TEST_P(BatchThreadCap, RunIsCappedAtTheProcessorCountAndTheOutputKeepsTheCount) {
     const t_thread_case& c = GetParam();
     const int32_t processors = processor_count();
     auto actual = [&](int32_t v) { return v == -1 ? processors : v == -2 ? processors + 1 : v; };
@@ -566,17 +568,28 @@ TEST_P(BatchThreadCap, OutputNumThreadsIsCappedAtTheProcessorCount) {
     ASSERT_EQ(result.exit_code, 0) << result.describe();
     const t_loaded_project out = load_project_file(dir_ / "out.xml");
     ASSERT_TRUE(out.ok);
-    EXPECT_EQ(out.manager->technical_parameters.true_shape.num_threads, actual(c.expected_true_shape));
-    EXPECT_EQ(out.manager->technical_parameters.rectangular.num_threads, actual(c.expected_rectangular));
+    EXPECT_EQ(out.manager->technical_parameters.true_shape.num_threads, actual(c.true_shape));
+    EXPECT_EQ(out.manager->technical_parameters.rectangular.num_threads, actual(c.rectangular));
+    std::string said;
+    const auto line = [&](const char* group, int32_t read) {
+        return std::string("velmora: technical_parameters: ") + group + " num_threads " + std::to_string(read) +
+               " is more than the " + std::to_string(processors) + " processors here; the run uses " +
+               std::to_string(processors) + ", the output project keeps " + std::to_string(read) + "\n";
+    };
+    if (c.rectangular_lowered)
+        said += line("rectangular", actual(c.rectangular));
+    if (c.true_shape_lowered)
+        said += line("true_shape", actual(c.true_shape));
+    EXPECT_EQ(result.err, said);
     expect_input_unchanged();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BatchThreadCap,
-                         ::testing::Values(t_thread_case{"far_above", 1000, 1000, -1, -1},
-                                           t_thread_case{"one_above", -2, -2, -1, -1},
-                                           t_thread_case{"at_the_count", -1, -1, -1, -1},
-                                           t_thread_case{"one_thread", 1, 1, 1, 1},
-                                           t_thread_case{"only_one_group_above", 1000, 1, -1, 1}),
+                         ::testing::Values(t_thread_case{"far_above", 1000, 1000, true, true},
+                                           t_thread_case{"one_above", -2, -2, true, true},
+                                           t_thread_case{"at_the_count", -1, -1, false, false},
+                                           t_thread_case{"one_thread", 1, 1, false, false},
+                                           t_thread_case{"only_one_group_above", 1000, 1, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the stop file ----

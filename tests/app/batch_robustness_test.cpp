@@ -12,6 +12,7 @@
 #include "app/batch_app.h"
 #include "app/batch_run.h"
 #include "core/file_io.h"
+#include "optimizer/thread_caps.h"
 #include "tests/app/batch_test_support.h"
 
 using namespace batch_test;
@@ -630,3 +631,81 @@ INSTANTIATE_TEST_SUITE_P(Table, BatchLongPartsList,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// ---- thread counts beyond this machine, interface settings ----
+
+// A thread count beyond the processors here runs with as many threads as there are processors,
+// said on standard error, and the output keeps the count the input gives (a project goes on to
+// other machines); earlier releases wrote the lowered count into the output without a word. The
+// interface settings an input carries are read by the one rule of whole numbers, a flag of 300
+// named. The output opens again without a word.
+struct t_threads_case {
+    const char* name;
+    const char* example;  // in examples/
+    const char* replace;
+    const char* with;
+    const char* summary;  // on standard output
+    std::string said;     // all of standard error
+    const char* written;  // in the output
+};
+
+void PrintTo(const t_threads_case& c, std::ostream* out) { *out << c.name; }
+
+class BatchThreadsAndSettings : public ::testing::TestWithParam<t_threads_case> {};
+
+// The line of a thread count lowered to this machine's processors.
+std::string threads_line(const char* group, int32_t read)
+{
+    const std::string run = std::to_string(processor_count());
+    return std::string("velmora: technical_parameters: ") + group + " num_threads " + std::to_string(read) +
+           " is more than the " + run + " processors here; the run uses " + run + ", the output project keeps " +
+           std::to_string(read) + "\n";
+}
+
+TEST_P(BatchThreadsAndSettings, RunsWithinTheMachineAndKeepsWhatWasRead) {
+    const t_threads_case& c = GetParam();
+    const std::string project = replace_once(read_file(examples_dir() / c.example), c.replace, c.with);
+    t_scratch_dir dir;
+    write_file(dir / "in.xml", project);
+    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 240.0);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_NE(result.out.find(c.summary), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, c.said);
+    const std::string out = read_file(dir / "out.xml");
+    EXPECT_NE(out.find(c.written), std::string::npos) << out;
+    t_optimization_manager m;
+    t_project_read_result detail;
+    EXPECT_EQ(load_project((dir / "out.xml").string(), m.parts, true, m.stock, true, m.technical_parameters, true,
+                           m.rectangular_results, true, m.linear_results, m.true_shape_results, true, nullptr, false,
+                           &detail),
+              1);
+    EXPECT_TRUE(detail.clamped.empty()) << "the output opens without a word";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchThreadsAndSettings,
+    ::testing::Values(
+        t_threads_case{"true_shape_threads_300", "true_shape_demo.xml",
+                       "<num_threads>4</num_threads>\n\t\t</true_shape>",
+                       "<num_threads>300</num_threads>\n\t\t</true_shape>", " 46 of 46 pieces placed",
+                       threads_line("true_shape", 300), "<num_threads>300</num_threads>\n\t\t</true_shape>"},
+        t_threads_case{"rectangular_threads_300", "rectangular_demo.xml",
+                       "<num_threads>2</num_threads>\n\t\t</rectangular>",
+                       "<num_threads>300</num_threads>\n\t\t</rectangular>", " 37 of 37 pieces placed",
+                       threads_line("rectangular", 300), "<num_threads>300</num_threads>\n\t\t</rectangular>"},
+        t_threads_case{"rectangular_threads_within_the_machine", "rectangular_demo.xml",
+                       "<num_threads>2</num_threads>\n\t\t</rectangular>",
+                       "<num_threads>1.0</num_threads>\n\t\t</rectangular>", " 37 of 37 pieces placed", "",
+                       "<num_threads>1</num_threads>\n\t\t</rectangular>"},
+        t_threads_case{"interface_flag_300", "rectangular_demo.xml", "</technical_parameters>",
+                       "</technical_parameters><interface_settings><mirror>300</mirror><show_info_2d>"
+                       "<show_cut_index>6.0</show_cut_index></show_info_2d><line_thickness_cuts>1.5"
+                       "</line_thickness_cuts></interface_settings>",
+                       " 37 of 37 pieces placed",
+                       "velmora: interface_settings/line_thickness_cuts 1.5 taken as 1\n"
+                       "velmora: interface_settings/show_info_2d/show_cut_index 6.0 taken as 0\n"
+                       "velmora: interface_settings/mirror 300 taken as 1\n",
+                       "<num_threads>2</num_threads>\n\t\t</rectangular>"}),
+    [](const auto& info) { return std::string(info.param.name); });

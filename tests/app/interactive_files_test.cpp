@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -408,4 +409,193 @@ TEST(start_up_project, an_unreadable_file_tells_why)
     EXPECT_EQ(opened.read.file_size, std::uintmax_t{283} << 20);
     EXPECT_EQ(manager.parts.count(), 0);
     fs::remove_all(folder);
+}
+
+// The interface settings file: an integer or a flag written as other programs write it is read by
+// the one rule of whole numbers. A whole number is the number it spells; a flag other than 0 or
+// 1, and any text that is no whole number, take the key's default and are named at start-up, in
+// the window's words, with their place; the file written at exit holds them as taken and reads
+// back without a word. Earlier releases read each by its first digits ("6.0", "1E3" and "300" as
+// a flag of 1, "0x10" and "abc" as 0, a line thickness of "1.5" as 1), silently.
+struct t_interface_spelling_case {
+    const char* name;
+    const char* place;  // below "data"
+    const char* text;
+    int32_t value;      // as read: a flag 0 or 1
+    const char* line;   // the start-up's line; "" when read as written
+};
+
+void PrintTo(const t_interface_spelling_case& c, std::ostream* out) { *out << c.name; }
+
+class interface_file_spellings : public interactive_files,
+                                 public testing::WithParamInterface<t_interface_spelling_case> {};
+
+// The value of the field at `place`, as an integer.
+int32_t interface_value(const t_app_state& state, const std::string& place)
+{
+    const t_interface_settings& s = state.interface_settings;
+    if (place == "interface_settings/line_thickness_cuts")
+        return s.line_thickness_cuts;
+    if (place == "interface_settings/image_size_to_file")
+        return s.image_size_to_file;
+    if (place == "interface_settings/move_pieces")
+        return s.move_pieces;
+    if (place == "interface_settings/mirror")
+        return s.mirror;
+    if (place == "interface_settings/show_info_2d/show_cut_index")
+        return s.show_info_2d.show_cut_index;
+    if (place == "interface_settings/print_options/print_margins/top_percent")
+        return s.print_options.print_margins.top_percent;
+    if (place == "interface_settings/adhesive_labels/demand_labels/show_date")
+        return state.demand_labels.show_date;
+    if (place == "first_start")
+        return state.first_start;
+    return -12345;
+}
+
+// An element at `place` below `root`, holding `text`.
+void put_text(pugi::xml_node root, const std::string& place, const char* text)
+{
+    pugi::xml_node node = root;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = place.find('/', start);
+        const std::string name = place.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        pugi::xml_node child = node.child(name.c_str());
+        node = child ? child : node.append_child(name.c_str());
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    node.text().set(text);
+}
+
+TEST_P(interface_file_spellings, are_read_as_spelled_or_named_at_start_up)
+{
+    set_language("English");
+    const t_interface_spelling_case& c = GetParam();
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("data");
+    put_text(root, c.place, c.text);
+    ASSERT_TRUE(document.save_file(folders_.interface_file.c_str()));
+
+    t_app_state state;
+    create_start_up_layout(state);
+    t_technical_parameters parameters;
+    const t_technical_file_read read = read_settings_files(state, parameters, folders_);
+    EXPECT_EQ(interface_value(state, c.place), c.value);
+    EXPECT_EQ(read.interface_path, folders_.interface_file);
+    std::vector<std::string> lines;
+    for (const t_clamped_value& taken : read.interface_taken)
+        lines.push_back(clamped_value_line(taken));
+    EXPECT_EQ(lines, c.line[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.line});
+    EXPECT_FALSE(read) << "the technical settings file is another's";
+
+    // Saved at exit as taken, it reads back the same, without a word.
+    ASSERT_TRUE(write_settings_files(state, parameters, folders_).interface_saved);
+    t_app_state again;
+    create_start_up_layout(again);
+    const t_technical_file_read reread = read_settings_files(again, parameters, folders_);
+    EXPECT_EQ(interface_value(again, c.place), c.value);
+    EXPECT_TRUE(reread.interface_taken.empty()) << clamped_value_line(reread.interface_taken.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, interface_file_spellings,
+    testing::Values(
+        t_interface_spelling_case{"thickness_whole_decimal", "interface_settings/line_thickness_cuts", "6.0", 6, ""},
+        t_interface_spelling_case{"thickness_exponent", "interface_settings/line_thickness_cuts", "1E3", 1000, ""},
+        t_interface_spelling_case{"thickness_fraction", "interface_settings/line_thickness_cuts", "1.5", 1,
+                                  "Invalid number: Interface| interface_settings/line_thickness_cuts: 1.5; The "
+                                  "default value is used"},
+        t_interface_spelling_case{"thickness_hexadecimal", "interface_settings/line_thickness_cuts", "0x10", 1,
+                                  "Invalid number: Interface| interface_settings/line_thickness_cuts: 0x10; The "
+                                  "default value is used"},
+        t_interface_spelling_case{"picture_size_beyond_32_bits", "interface_settings/image_size_to_file", "1e10",
+                                  2147483647,
+                                  "Invalid number: Interface| interface_settings/image_size_to_file: 1e10; The "
+                                  "nearest value is used: 2147483647"},
+        t_interface_spelling_case{"margin_word", "interface_settings/print_options/print_margins/top_percent", "abc",
+                                  5,
+                                  "Invalid number: Interface| interface_settings/print_options/print_margins/"
+                                  "top_percent: abc; The default value is used"},
+        t_interface_spelling_case{"flag_one_with_decimals", "interface_settings/move_pieces", "1.0", 1, ""},
+        t_interface_spelling_case{"flag_whole_decimal", "interface_settings/move_pieces", "6.0", 0,
+                                  "Invalid number: Interface| interface_settings/move_pieces: 6.0; The default value "
+                                  "is used"},
+        t_interface_spelling_case{"flag_exponent", "interface_settings/show_info_2d/show_cut_index", "1E3", 0,
+                                  "Invalid number: Interface| interface_settings/show_info_2d/show_cut_index: 1E3; "
+                                  "The default value is used"},
+        t_interface_spelling_case{"flag_beyond", "interface_settings/show_info_2d/show_cut_index", "300", 0,
+                                  "Invalid number: Interface| interface_settings/show_info_2d/show_cut_index: 300; "
+                                  "The default value is used"},
+        t_interface_spelling_case{"flag_hexadecimal", "interface_settings/mirror", "0x10", 1,
+                                  "Invalid number: Interface| interface_settings/mirror: 0x10; The default value is "
+                                  "used"},
+        t_interface_spelling_case{"flag_word", "interface_settings/mirror", "abc", 1,
+                                  "Invalid number: Interface| interface_settings/mirror: abc; The default value is "
+                                  "used"},
+        t_interface_spelling_case{"label_flag_word", "interface_settings/adhesive_labels/demand_labels/show_date", "yes",
+                                  1,
+                                  "Invalid number: Interface| interface_settings/adhesive_labels/demand_labels/"
+                                  "show_date: yes; The default value is used"},
+        t_interface_spelling_case{"first_start_beyond", "first_start", "2", 1,
+                                  "Invalid number: Interface| first_start: 2; The default value is used"}),
+    [](const testing::TestParamInfo<t_interface_spelling_case>& info) { return std::string(info.param.name); });
+
+// Every integer and flag of the interface settings file, whatever reader takes it (the settings,
+// the adhesive labels, the column orders, the window layout), is named when its text is no whole
+// number, once, at its place; the file saved then reads back without a word.
+TEST_F(interactive_files, every_integer_and_flag_of_the_interface_file_is_named_when_no_whole_number)
+{
+    t_app_state written;
+    create_start_up_layout(written);
+    ASSERT_TRUE(save_interface_settings(written, folders_.interface_file));
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(folders_.interface_file.c_str()));
+    std::vector<pugi::xml_node> integers;
+    const std::function<void(pugi::xml_node)> collect = [&](pugi::xml_node node) {
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            const std::string text = child.text().get();
+            const std::string name = child.name();
+            // Written for other readers, never read back; texts that hold digits.
+            const bool not_a_number = name == "cell_margin" || name == "design_margin" ||
+                                      name.ends_with("_layer_name");
+            if (child.first_child().type() == pugi::node_pcdata && !child.first_child().next_sibling()) {
+                if (!not_a_number && !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos)
+                    integers.push_back(child);
+            } else {
+                collect(child);
+            }
+        }
+    };
+    collect(document.child("data"));
+    ASSERT_GT(integers.size(), 150U);
+    for (const char* bad : {"0x10", "1.5"}) {
+        for (pugi::xml_node element : integers) {
+            const std::string kept = element.text().get();
+            element.text().set(bad);
+            ASSERT_TRUE(document.save_file(folders_.interface_file.c_str()));
+            element.text().set(kept.c_str());
+            const std::string place = element_place(element);
+            SCOPED_TRACE(place + " " + bad);
+
+            t_app_state state;
+            create_start_up_layout(state);
+            t_keys_taken taken;
+            ASSERT_TRUE(load_interface_settings(state, folders_.interface_file, &taken));
+            ASSERT_EQ(taken.size(), 1U);
+            EXPECT_EQ(taken[0].key, place);
+            EXPECT_EQ(taken[0].text, bad);
+            EXPECT_TRUE(taken[0].at_default);
+
+            ASSERT_TRUE(save_interface_settings(state, folders_.interface_file));
+            t_app_state again;
+            create_start_up_layout(again);
+            ASSERT_TRUE(load_interface_settings(again, folders_.interface_file, &taken));
+            EXPECT_TRUE(taken.empty()) << taken.front().key;
+        }
+    }
 }

@@ -245,4 +245,106 @@ TEST(SettingsXmlValues, WideTextsAreWrittenAsUtf8)
     EXPECT_STREQ(e.child_value("name"), "M\xC3\xBCller \xE6\xBC\xA2");
 }
 
+// The integer and flag key readers take a text by the one rule of whole numbers: an integer is
+// any whole number of the 32-bit range, a flag 0 or 1, each in any form ("6.0", "1E3"); a flag
+// beyond them and an integer or flag that is no whole number ("1.5", "0x10", "abc") are taken at
+// the default and named by their place below the root element, an integer beyond the range at
+// its nearer end, named. An empty text is 0, as it always was, without a word. Earlier
+// releases read each of them by its first digits ("6.0" and "300" as a flag of 1, "0x10" and
+// "abc" as 0, "1.5" as 1) and said nothing.
+struct t_key_spelling_case {
+    const char* name;
+    const char* text;
+    int32_t integer;       // read_int_key_or with a missing value of 7
+    bool integer_named;
+    bool integer_at_default;
+    bool flag;             // read_bool_key_or with a missing value of false
+    bool flag_named;
+};
+
+void PrintTo(const t_key_spelling_case& c, std::ostream* out) { *out << c.name; }
+
+class key_spelling : public ::testing::TestWithParam<t_key_spelling_case> {};
+
+TEST_P(key_spelling, is_read_as_spelled_or_named)
+{
+    const t_key_spelling_case& c = GetParam();
+    pugi::xml_document document;
+    pugi::xml_node value = document.append_child("data").append_child("labels").append_child("value");
+    value.append_child(pugi::node_pcdata).set_value(c.text);
+    const pugi::xml_node labels = document.child("data").child("labels");
+
+    t_keys_taken taken;
+    int32_t integer = -5;
+    read_int_key_or(labels, "value", integer, 7, &taken);
+    EXPECT_EQ(integer, c.integer);
+    if (c.integer_named) {
+        ASSERT_EQ(taken.size(), 1U);
+        EXPECT_EQ(taken[0].key, "labels/value");
+        EXPECT_EQ(taken[0].text, c.text);
+        EXPECT_EQ(taken[0].value, c.integer);
+        EXPECT_EQ(taken[0].at_default, c.integer_at_default);
+    } else {
+        EXPECT_TRUE(taken.empty()) << taken.front().text;
+    }
+
+    taken.clear();
+    bool flag = true;
+    read_bool_key_or(labels, "value", flag, false, &taken);
+    EXPECT_EQ(flag, c.flag);
+    if (c.flag_named) {
+        ASSERT_EQ(taken.size(), 1U);
+        EXPECT_EQ(taken[0].key, "labels/value");
+        EXPECT_EQ(taken[0].text, c.text);
+        EXPECT_EQ(taken[0].value, 0);
+        EXPECT_TRUE(taken[0].at_default);
+    } else {
+        EXPECT_TRUE(taken.empty()) << taken.front().text;
+    }
+
+    // The plain readers take the field's value before the read as the default.
+    taken.clear();
+    bool held = true;
+    read_bool_key(labels, "value", held, &taken);
+    EXPECT_EQ(held, c.flag_named ? true : c.flag);
+    int32_t kept = 9;
+    read_int_key(labels, "value", kept, &taken);
+    EXPECT_EQ(kept, c.integer_named && c.integer_at_default ? 9 : c.integer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, key_spelling,
+    ::testing::Values(
+        t_key_spelling_case{"one", "1", 1, false, false, true, false},
+        t_key_spelling_case{"zero", "0", 0, false, false, false, false},
+        t_key_spelling_case{"empty", "", 0, false, false, false, false},
+        t_key_spelling_case{"one_with_decimals", "1.0", 1, false, false, true, false},
+        t_key_spelling_case{"zero_by_an_exponent", "0e5", 0, false, false, false, false},
+        t_key_spelling_case{"one_with_blanks_and_a_sign", " +1 ", 1, false, false, true, false},
+        t_key_spelling_case{"whole_decimal", "6.0", 6, false, false, false, true},
+        t_key_spelling_case{"exponent", "1E3", 1000, false, false, false, true},
+        t_key_spelling_case{"beyond_a_flag", "300", 300, false, false, false, true},
+        t_key_spelling_case{"two", "2", 2, false, false, false, true},
+        t_key_spelling_case{"minus_one", "-1", -1, false, false, false, true},
+        t_key_spelling_case{"hexadecimal", "0x10", 7, true, true, false, true},
+        t_key_spelling_case{"word", "abc", 7, true, true, false, true},
+        t_key_spelling_case{"true_as_a_word", "true", 7, true, true, false, true},
+        t_key_spelling_case{"fraction", "1.5", 7, true, true, false, true},
+        t_key_spelling_case{"small_fraction", "0.5", 7, true, true, false, true},
+        t_key_spelling_case{"beyond_every_double", "1e400", 7, true, true, false, true},
+        t_key_spelling_case{"beyond_32_bits", "2147483648", 2147483647, true, false, false, true},
+        t_key_spelling_case{"below_32_bits", "-3e9", -2147483647 - 1, true, false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A key's place is named from below the document's root element, whatever depth it lies at.
+TEST(SettingsXmlValues, ElementPlacesStartBelowTheRootElement)
+{
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string("<data><first_start/><a><b><c/></b></a></data>"));
+    EXPECT_EQ(element_place(document.child("data").child("first_start")), "first_start");
+    EXPECT_EQ(element_place(document.child("data").child("a").child("b").child("c")), "a/b/c");
+    EXPECT_EQ(element_place(document.child("data")), "data");
+    EXPECT_EQ(element_place(pugi::xml_node{}), "");
+}
+
 }  // namespace

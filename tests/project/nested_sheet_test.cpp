@@ -304,7 +304,7 @@ TEST(nested_sheet_xml, keys_of_related_products_are_read)
     EXPECT_EQ(piece.inside_other_part, 3);
     EXPECT_EQ(piece.mirrored, 0);
     EXPECT_EQ(piece.offset_x, 7.5);
-    EXPECT_EQ(piece.index, 0);
+    EXPECT_EQ(piece.index, -1) << "no whole number: the missing value (read as 0 by its first digits before)";
 }
 
 TEST(nested_sheet_xml, missing_sheet_keys_take_their_fixed_values)

@@ -17,6 +17,7 @@
 
 #include "project/row_xml.h"
 #include "project_test_support.h"
+#include "ui_texts/language.h"
 
 namespace {
 
@@ -251,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
         t_import_case{"quotes_are_not_interpreted", [] { return std::string("1;1;1;\"a;b\";0;\n"); }, 1,
                       [](const t_parts_list& l) {
                           EXPECT_EQ(l.items[0].material, w("\"a"));
-                          EXPECT_EQ(l.items[0].allow_rotation, 0);
+                          EXPECT_EQ(l.items[0].allow_rotation, 255) << "b\" is no number: not stated";
+                          EXPECT_EQ(l.items[0].label, w("0")) << "the 0 lands in the label's column";
                       }},
         t_import_case{"a_long_line_is_read_in_pieces",
                       [] { return "1;2;3;" + std::string(12000 - 7, 'x') + "\n"; }, 2,
@@ -443,6 +445,74 @@ TEST_F(parts_csv, a_whole_quantity_written_with_decimals_is_that_number_in_the_u
         ASSERT_EQ(again.count(), 2);
         EXPECT_EQ(again.items[1].quantity, c.quantity);
         EXPECT_TRUE(taken_again.empty());
+    }
+}
+
+// The rotation column: a number in the user's notation whose whole part is above 0 may turn, any
+// other number may not, as the column has always read the numbers it is given (an exported
+// rotation step of 22.5 among them); an empty field may not turn, as it never did. A text that
+// is no number, a word as other programs write a flag ("TRUE", "yes"), a hexadecimal, leaves the
+// row's rotation not stated (what the rotation step gives) and is named with its row; earlier
+// releases read each such text as "may not turn" without a word. Run in the test's locale and
+// again in German.
+TEST_F(parts_csv, a_rotation_is_a_number_or_named_with_its_row)
+{
+    const bool comma = user_decimal_point() == ",";
+    if (!comma && std::getenv("VELMORA_RUN_IN_GERMAN") == nullptr && german_installed()) {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        EXPECT_EQ(run_again_in_german(std::string(info->test_suite_name()) + "." + info->name()), 0)
+            << "the same test in a comma locale";
+    }
+    set_language("English");
+    const struct {
+        std::string text;  // the rotation field
+        int allow_rotation;
+        bool named;
+    } cases[] = {
+        {"1", 1, false},
+        {"0", 0, false},
+        {"", 0, false},
+        {" 1 ", 1, false},
+        {"2", 1, false},
+        {"300", 1, false},
+        {user_text("6.0"), 1, false},
+        {"1E3", 1, false},
+        {"+1", 1, false},
+        {"-1", 0, false},
+        {user_text("22.500000"), 1, false},
+        {user_text("90.000000"), 1, false},
+        {user_text("0.5"), 0, false},
+        {user_text("0.000000"), 0, false},
+        {"TRUE", 255, true},
+        {"true", 255, true},
+        {"yes", 255, true},
+        {"no", 255, true},
+        {"0x10", 255, true},
+        {"abc", 255, true},
+        {"nan", 255, true},
+        {"inf", 255, true},
+        {"1 pcs", 255, true},
+        // The other separator is no decimal point of the user's.
+        {comma ? "22.5" : "22,5", 255, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("rotation \"" + c.text + "\"");
+        write_file(name, "400;300;1;M;1;\n500;200;2;M;" + c.text + ";L;\n");
+        t_parts_list list;
+        t_refused_value refused;
+        std::vector<t_clamped_value> taken;
+        ASSERT_TRUE(import_parts_text(list, name, &refused, &taken)) << refused_value_place(refused);
+        ASSERT_EQ(list.count(), 2);
+        EXPECT_EQ(list.items[0].allow_rotation, 1);
+        EXPECT_EQ(list.items[1].allow_rotation, c.allow_rotation);
+        EXPECT_EQ(list.items[1].label, w("L"));
+        if (!c.named) {
+            EXPECT_TRUE(taken.empty()) << clamped_value_line(taken.front());
+            continue;
+        }
+        ASSERT_EQ(taken.size(), 1U);
+        EXPECT_EQ(clamped_value_line(taken[0]),
+                  "Invalid number: PIECES| row 2| allow_rotation: " + c.text + "; The default value is used");
     }
 }
 

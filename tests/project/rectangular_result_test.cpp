@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -903,3 +904,122 @@ TEST(rectangular_sheet_scale, a_part_to_insert_adds_its_sizes_as_the_parameters_
 }
 
 }  // namespace
+
+// A result's whole numbers, a sheet's quantity, priority and index, a board's priority and id, a
+// piece's colour, row index and index: any form of a whole number is that number; any other
+// text is the key's missing value, but a quantity's 1 (a sheet of 0 copies would drop out of the
+// statistics), named with its sheet; one beyond the 32-bit range is its nearer end, named.
+// Earlier releases read "2.5" as 2 and "abc" as 0 without a word. Saved, the project opens
+// again as taken, without a word.
+struct t_result_integer_case {
+    const char* name;
+    const char* place;  // "sheet", "board", "piece" (rectangular); "ts_sheet", "ts_piece" (true shape)
+    const char* key;
+    const char* text;
+    int32_t value;
+    const char* message;  // the window's line; "" when the text is read as written
+};
+
+void PrintTo(const t_result_integer_case& c, std::ostream* out) { *out << c.name; }
+
+class result_integer_text : public ::testing::TestWithParam<t_result_integer_case> {};
+
+// The key at its place on the second sheet of a project of results alone.
+std::string result_integer_project(const std::string& place, const std::string& key, const std::string& text)
+{
+    const std::string value = "<" + key + ">" + text + "</" + key + ">";
+    const std::string piece_value = place == "piece" || place == "ts_piece" ? value : "";
+    const std::string pieces = "<pieces><piece><length>10</length><width>5</width>" + piece_value + "</piece></pieces>";
+    if (place == "ts_sheet" || place == "ts_piece")
+        return "<?xml version=\"1.0\"?>\n<data><results><true_shape><sheet_true_shape/><sheet_true_shape>" + pieces +
+               (place == "ts_sheet" ? value : "") + "</sheet_true_shape></true_shape></results></data>\n";
+    return "<?xml version=\"1.0\"?>\n<data><results><rectangular><sheet/><sheet><board><length>100</length>"
+           "<width>50</width>" + (place == "board" ? value : "") + "</board>" + pieces +
+           (place == "sheet" ? value : "") + "</sheet></rectangular></results></data>\n";
+}
+
+int64_t result_integer(const t_opened_results& opened, const std::string& place, const std::string& key)
+{
+    if (place == "ts_sheet" || place == "ts_piece") {
+        if (opened.true_shape.size() != 2 || opened.true_shape[1].pieces.size() != 1)
+            return INT64_MIN;
+        const t_nested_sheet& sheet = opened.true_shape[1];
+        if (place == "ts_piece")
+            return key == "color" ? static_cast<int64_t>(sheet.pieces[0].color) : sheet.pieces[0].index;
+        return key == "quantity" ? sheet.quantity : key == "priority" ? sheet.priority : sheet.index;
+    }
+    if (opened.rectangular.size() != 2 || opened.rectangular[1].pieces.size() != 1)
+        return INT64_MIN;
+    const t_rectangular_sheet_result& sheet = opened.rectangular[1];
+    if (place == "piece")
+        return key == "color" ? static_cast<int64_t>(sheet.pieces[0].color) : sheet.pieces[0].row_index;
+    if (place == "board")
+        return key == "priority" ? sheet.board.priority : sheet.board.id;
+    return sheet.quantity;
+}
+
+TEST_P(result_integer_text, is_a_whole_number_or_its_default_named)
+{
+    set_language("English");
+    const t_result_integer_case& c = GetParam();
+    const t_temp_dir dir;
+    write_file(dir.file("opened.xml"), result_integer_project(c.place, c.key, c.text));
+    t_opened_results opened;
+    ASSERT_EQ(opened.open(dir.file("opened.xml")), 1);
+    EXPECT_EQ(result_integer(opened, c.place, c.key), c.value);
+    EXPECT_EQ(opened.lines, c.message[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+
+    t_parts_list parts;
+    t_stock_list stock;
+    ASSERT_TRUE(save_project(dir.file("saved.xml"), parts, false, stock, false, t_technical_parameters{}, false,
+                             &opened.rectangular, nullptr, &opened.true_shape, true, nullptr, nullptr));
+    t_opened_results again;
+    ASSERT_EQ(again.open(dir.file("saved.xml")), 1);
+    EXPECT_EQ(result_integer(again, c.place, c.key), c.value);
+    EXPECT_TRUE(again.lines.empty()) << again.lines.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, result_integer_text,
+    ::testing::Values(
+        t_result_integer_case{"quantity_plain", "sheet", "quantity", "3", 3, ""},
+        t_result_integer_case{"quantity_with_decimals", "sheet", "quantity", "6.0", 6, ""},
+        t_result_integer_case{"quantity_by_an_exponent", "sheet", "quantity", "1E3", 1000, ""},
+        t_result_integer_case{"quantity_with_blanks_and_a_sign", "sheet", "quantity", " +2 ", 2, ""},
+        t_result_integer_case{"quantity_a_fraction", "sheet", "quantity", "2.5", 1,
+                              "Invalid number: Results| Sheet 2| quantity: 2.5; The default value is used"},
+        t_result_integer_case{"quantity_letters", "sheet", "quantity", "abc", 1,
+                              "Invalid number: Results| Sheet 2| quantity: abc; The default value is used"},
+        t_result_integer_case{"quantity_hexadecimal", "sheet", "quantity", "0x10", 1,
+                              "Invalid number: Results| Sheet 2| quantity: 0x10; The default value is used"},
+        t_result_integer_case{"quantity_beyond_32_bits", "sheet", "quantity", "2147483648", INT32_MAX,
+                              "Invalid number: Results| Sheet 2| quantity: 2147483648; The nearest value is used: "
+                              "2147483647"},
+        t_result_integer_case{"true_shape_quantity_a_fraction", "ts_sheet", "quantity", "2.5", 1,
+                              "Invalid number: Results| Sheet 2| quantity: 2.5; The default value is used"},
+        t_result_integer_case{"true_shape_quantity_with_decimals", "ts_sheet", "quantity", "2.0", 2, ""},
+        t_result_integer_case{"true_shape_priority_by_an_exponent", "ts_sheet", "priority", "1e1", 10, ""},
+        t_result_integer_case{"true_shape_priority_letters", "ts_sheet", "priority", "abc", 0,
+                              "Invalid number: Results| Sheet 2| priority: abc; The default value is used"},
+        t_result_integer_case{"true_shape_index_a_fraction", "ts_sheet", "index", "2.5", -1,
+                              "Invalid number: Results| Sheet 2| index: 2.5; The default value is used"},
+        t_result_integer_case{"true_shape_index_with_decimals", "ts_sheet", "index", "4.0", 4, ""},
+        t_result_integer_case{"piece_index_letters", "ts_piece", "index", "abc", -1,
+                              "Invalid number: Results| Sheet 2| index: abc; The default value is used"},
+        t_result_integer_case{"piece_index_below_32_bits", "ts_piece", "index", "-3e9", INT32_MIN,
+                              "Invalid number: Results| Sheet 2| index: -3e9; The nearest value is used: -2147483648"},
+        t_result_integer_case{"true_shape_colour_with_decimals", "ts_piece", "color", "255.0", 255, ""},
+        t_result_integer_case{"true_shape_colour_hexadecimal", "ts_piece", "color", "0xFF", 0xFFFFFF,
+                              "Invalid number: Results| Sheet 2| color: 0xFF; The default value is used"},
+        t_result_integer_case{"colour_a_fraction", "piece", "color", "2.5", 0xFFFFFF,
+                              "Invalid number: Results| Sheet 2| color: 2.5; The default value is used"},
+        t_result_integer_case{"colour_by_an_exponent", "piece", "color", "1e3", 1000, ""},
+        t_result_integer_case{"row_index_a_fraction", "piece", "row_index", "2.5", -1,
+                              "Invalid number: Results| Sheet 2| row_index: 2.5; The default value is used"},
+        t_result_integer_case{"row_index_with_decimals", "piece", "row_index", "2.0", 2, ""},
+        t_result_integer_case{"board_priority_letters", "board", "priority", "abc", 0,
+                              "Invalid number: Results| Sheet 2| priority: abc; The default value is used"},
+        t_result_integer_case{"board_priority_with_decimals", "board", "priority", "7.0", 7, ""},
+        t_result_integer_case{"board_id_a_fraction", "board", "id", "1.5", -1,
+                              "Invalid number: Results| Sheet 2| id: 1.5; The default value is used"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -195,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         t_order_case{"huge_count_is_bounded",
                      "<columns><import_stock_order><count>2000000000</count></import_stock_order>"
                      "<import_parts_order><count>2</count><i0>7</i0><i1>x</i1></import_parts_order></columns>",
-                     std::vector<int32_t>(k_import_order_max_entries, -1), {7, 0}}),
+                     // An entry that is no number is a missing one (it read as 0 by its first digits).
+                     std::vector<int32_t>(k_import_order_max_entries, -1), {7, -1}}),
     [](const testing::TestParamInfo<t_order_case>& info) { return info.param.name; });
 
 TEST(column_settings_xml, writes_all_five_orders_with_counts)

@@ -349,8 +349,10 @@ TEST(InterfaceSettingsXml, RandomRecordsSurviveAFileRoundTrip)
         t_interface_settings read_back = all_different_interface_settings();
         read_back.cell_margin = s.cell_margin;
         read_back.design_margin = s.design_margin;
-        read_interface_settings_xml(read_back, doc.child("data").child("interface_settings"));
+        t_keys_taken taken;
+        read_interface_settings_xml(read_back, doc.child("data").child("interface_settings"), &taken);
         ASSERT_EQ(read_back, s);
+        ASSERT_TRUE(taken.empty()) << "what the writer writes reads back without a word: " << taken.front().key;
 
         t_label_print_settings labels;
         labels.print_1d = flag();
@@ -384,8 +386,9 @@ TEST(InterfaceSettingsXml, RandomRecordsSurviveAFileRoundTrip)
         pugi::xml_document labels_doc;
         ASSERT_TRUE(settings_test::reparse(labels_written, labels_doc));
         t_label_print_settings labels_read = all_different_label_print_settings();
-        read_label_print_settings_xml(labels_read, labels_doc.child("data").child("demand_labels"));
+        read_label_print_settings_xml(labels_read, labels_doc.child("data").child("demand_labels"), &taken);
         ASSERT_EQ(labels_read, labels);
+        ASSERT_TRUE(taken.empty()) << taken.front().key;
     }
 }
 
@@ -569,6 +572,7 @@ struct t_hostile_case {
     bool mirror;
     double print_magnification;
     int32_t font_size;
+    std::vector<std::string> named;  // the places of the integers and flags taken otherwise than written
 };
 
 void PrintTo(const t_hostile_case& c, std::ostream* os) { *os << c.name; }
@@ -580,11 +584,16 @@ TEST_P(HostileValues, GiveCleanNumbers)
     pugi::xml_document doc;
     const pugi::xml_node element = parse_element(doc, GetParam().xml);
     t_interface_settings settings;
-    read_interface_settings_xml(settings, element);
+    t_keys_taken taken;
+    read_interface_settings_xml(settings, element, &taken);
     EXPECT_EQ(settings.image_size_to_file, GetParam().image_size_to_file);
     EXPECT_EQ(settings.mirror, GetParam().mirror);
     EXPECT_EQ(settings.print_options.print_magnification, GetParam().print_magnification);
     EXPECT_EQ(settings.font.size, GetParam().font_size);
+    std::vector<std::string> named;
+    for (const t_key_taken& key : taken)
+        named.push_back(key.key + " " + key.text + " " + std::to_string(key.value));
+    EXPECT_EQ(named, GetParam().named);
 }
 
 #define HOSTILE_XML(size, mirror, magnification, font_size)                                                  \
@@ -592,30 +601,87 @@ TEST_P(HostileValues, GiveCleanNumbers)
     "<print_options><print_magnification>" magnification "</print_magnification></print_options>"            \
     "<font><size>" font_size "</size></font></s>"
 
+// Integers and flags by the one rule of whole numbers, named in the order read: a text that is none, and a flag other than
+// 0 or 1, take the key's missing value (image_size_to_file 720, mirror 1, a font's size 10) and
+// are named; an integer beyond the 32-bit range is its nearer end, named. Decimals keep atof's
+// reading.
 INSTANTIATE_TEST_SUITE_P(
     InterfaceSettingsXml, HostileValues,
     ::testing::Values(
-        t_hostile_case{"words_read_as_zero", HOSTILE_XML("abc", "yes", "many", "big"), 0, false, 0.0, 0},
-        t_hostile_case{"empty_texts_read_as_zero", HOSTILE_XML("", "", "", ""), 0, false, 0.0, 0},
-        t_hostile_case{"leading_number_is_kept", HOSTILE_XML(" 640px", "2", "12.5%", "+11pt"), 640, true, 12.5, 11},
-        t_hostile_case{"negative_boolean_is_false", HOSTILE_XML("-5", "-1", "-0.5", "-3"), -5, false, -0.5, -3},
-        t_hostile_case{"huge_integers_are_clamped",
+        t_hostile_case{"words_take_the_defaults_named",
+                       HOSTILE_XML("abc", "yes", "many", "big"),
+                       720,
+                       true,
+                       0.0,
+                       10,
+                       {"font/size big 10", "mirror yes 1", "image_size_to_file abc 720"}},
+        t_hostile_case{"empty_texts_read_as_zero", HOSTILE_XML("", "", "", ""), 0, false, 0.0, 0, {}},
+        t_hostile_case{"numbers_with_units_take_the_defaults_named",
+                       HOSTILE_XML(" 640px", "2", "12.5%", "+11pt"),
+                       720,
+                       true,
+                       12.5,
+                       10,
+                       {"font/size +11pt 10", "mirror 2 1", "image_size_to_file  640px 720"}},
+        t_hostile_case{"a_negative_flag_takes_the_default_named",
+                       HOSTILE_XML("-5", "-1", "-0.5", "-3"),
+                       -5,
+                       true,
+                       -0.5,
+                       -3,
+                       {"mirror -1 1"}},
+        t_hostile_case{"huge_integers_are_clamped_named",
                        HOSTILE_XML("99999999999999999999999", "99999999999999999999", "1e308", "-99999999999"),
-                       INT32_MAX, true, 1e308, INT32_MIN},
-        t_hostile_case{"infinite_and_nan_doubles_read_as_zero", HOSTILE_XML("1e3", "0x1", "1e999", "12"), 1000,
-                       false, 0.0, 12},
-        t_hostile_case{"nan_reads_as_zero", HOSTILE_XML("0", "1", "nan", "0"), 0, true, 0.0, 0},
+                       INT32_MAX,
+                       true,
+                       1e308,
+                       INT32_MIN,
+                       {"font/size -99999999999 -2147483648", "mirror 99999999999999999999 1",
+                        "image_size_to_file 99999999999999999999999 2147483647"}},
+        t_hostile_case{"infinite_and_nan_doubles_read_as_zero",
+                       HOSTILE_XML("1e3", "0x1", "1e999", "12"),
+                       1000,
+                       true,
+                       0.0,
+                       12,
+                       {"mirror 0x1 1"}},
+        t_hostile_case{"nan_reads_as_zero", HOSTILE_XML("0", "1", "nan", "0"), 0, true, 0.0, 0, {}},
         // Whole numbers as other programs write them are those numbers, not their first digits.
-        t_hostile_case{"whole_numbers_with_decimals_or_exponents", HOSTILE_XML("7.2e2", "0.1e1", "100", "1.2e1"),
-                       720, true, 100.0, 12},
-        t_hostile_case{"whole_numbers_with_zero_decimals", HOSTILE_XML(" 640.000 ", "0.0", "80", "+9.0"), 640, false,
-                       80.0, 9},
-        t_hostile_case{"fractions_keep_their_first_digits", HOSTILE_XML("12.5", "0.5", "80", "1e-1"), 12, false, 80.0,
-                       1},
-        t_hostile_case{"cdata_text_is_read", HOSTILE_XML("<![CDATA[800]]>", "<![CDATA[1]]>", "<![CDATA[2.5]]>", "7"),
-                       800, true, 2.5, 7},
+        t_hostile_case{"whole_numbers_with_decimals_or_exponents",
+                       HOSTILE_XML("7.2e2", "0.1e1", "100", "1.2e1"),
+                       720,
+                       true,
+                       100.0,
+                       12,
+                       {}},
+        t_hostile_case{"whole_numbers_with_zero_decimals",
+                       HOSTILE_XML(" 640.000 ", "0.0", "80", "+9.0"),
+                       640,
+                       false,
+                       80.0,
+                       9,
+                       {}},
+        t_hostile_case{"fractions_take_the_defaults_named",
+                       HOSTILE_XML("12.5", "0.5", "80", "1e-1"),
+                       720,
+                       true,
+                       80.0,
+                       10,
+                       {"font/size 1e-1 10", "mirror 0.5 1", "image_size_to_file 12.5 720"}},
+        t_hostile_case{"cdata_text_is_read",
+                       HOSTILE_XML("<![CDATA[800]]>", "<![CDATA[1]]>", "<![CDATA[2.5]]>", "7"),
+                       800,
+                       true,
+                       2.5,
+                       7,
+                       {}},
         t_hostile_case{"nested_elements_hold_no_text",
-                       HOSTILE_XML("<x>5</x>", "<x>1</x>", "<x>3</x>", "<x>4</x>"), 0, false, 0.0, 0}),
+                       HOSTILE_XML("<x>5</x>", "<x>1</x>", "<x>3</x>", "<x>4</x>"),
+                       0,
+                       false,
+                       0.0,
+                       0,
+                       {}}),
     [](const ::testing::TestParamInfo<t_hostile_case>& info) { return std::string(info.param.name); });
 
 #undef HOSTILE_XML

@@ -77,6 +77,8 @@ void t_manual_draw_shapes_window::load_file(const std::string& path)
         show_message(result.contours_meeting, txt_info);
     if (!result.skipped.empty())
         show_message(result.skipped, txt_info);
+    if (!result.flags_taken.empty())
+        show_message(result.flags_taken, txt_info);
 }
 
 // ---- Clear, Delete, Centering ----

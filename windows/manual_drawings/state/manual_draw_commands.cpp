@@ -6,6 +6,7 @@
 #include "core/number_text.h"
 #include "core/path_names.h"
 #include "core/polygon_operations.h"
+#include "core/shape_xml.h"
 #include "ui_texts/ui_texts.h"
 
 namespace {
@@ -160,6 +161,20 @@ std::string crossing_contours_message(const std::vector<t_crossing_contour>& cro
     return message;
 }
 
+// The path, then a line per flag: "Invalid number: direction: 6 (vertex 3); The nearest value is
+// used: 1"; empty when there is none.
+std::string flags_taken_message(const std::string& path, const std::vector<t_vertex_flag_taken>& flags)
+{
+    if (flags.empty())
+        return {};
+    std::string message = path;
+    for (const t_vertex_flag_taken& flag : flags)
+        message += "\n" + std::string(ui_text_utf8(txt_invalid_number)) + ": " + flag.key + ": " + flag.text +
+                   " (vertex " + std::to_string(flag.vertex) + "); " + std::string(ui_text_utf8(txt_nearest_value_used)) +
+                   ": " + std::to_string(flag.taken);
+    return message;
+}
+
 void load_dxf(t_contour_set& contours, t_dxf_importer& importer, const std::string& path, double linking_distance,
               int32_t allow_mix_layers, t_load_result& result)
 {
@@ -210,10 +225,13 @@ t_load_result load_contours(t_contour_set& contours, t_dxf_importer& importer, c
         contours.clear();
         t_shape shape;
         shape.polygon.emplace();
-        if (shape.polygon->load_polygon_file(path) && shape.polygon->count() > 0)
+        std::vector<t_vertex_flag_taken> flags;
+        if (shape.polygon->load_polygon_file(path, &flags) && shape.polygon->count() > 0) {
             contours.append(std::move(shape));
-        else
+            result.flags_taken = flags_taken_message(path, flags);
+        } else {
             result.error = cannot_open(path);
+        }
     }
     contours.update_bounding_box();
     return result;

@@ -86,7 +86,9 @@ struct t_load_result {
     // pairs of contours, neither inside the other, that cross or touch each other, which still
     // load as if they lay apart: one line each, "Contours cross or touch one another: ", the
     // layer and a point where they meet, listed and counted alike (caption "Info"); entities
-    // the import could not read.
+    // the import could not read; of a polygon file, the path and a line per arc flag or
+    // direction taken otherwise than written, which still loads at the nearer of 0 and 1
+    // ("Invalid number: direction: 6 (vertex 3); The nearest value is used: 1", caption "Info").
     std::string error;
     std::string open_contours;
     std::string flat_contours;
@@ -94,6 +96,7 @@ struct t_load_result {
     std::string crossing_contours;
     std::string contours_meeting;
     std::string skipped;
+    std::string flags_taken;
 };
 
 inline constexpr std::size_t k_crossing_contours_listed = 10;

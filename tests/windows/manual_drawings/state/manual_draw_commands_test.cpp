@@ -716,3 +716,69 @@ TEST(manual_draw_commands, pictures_without_room_are_refused_with_a_message)
 }
 
 }  // namespace
+
+// A polygon file's arc flags: "is_arc" and an arc's "direction" 0 or 1 in any form of a whole
+// number read as written; any other whole number is taken at the nearer of 0 and 1, as the file
+// has always read, and named in the editor's message with its vertex; a text that is no whole
+// number refuses the file. Earlier releases turned a direction of 6 or -1 without a word.
+struct t_polygon_flag_case {
+    const char* name;
+    const char* is_arc;
+    const char* direction;
+    bool loads;
+    int is_arc_taken;
+    int direction_taken;
+    const char* message;  // after the path's line; "" when none
+};
+
+void PrintTo(const t_polygon_flag_case& c, std::ostream* out) { *out << c.name; }
+
+class polygon_file_flags : public load_files, public ::testing::WithParamInterface<t_polygon_flag_case> {};
+
+TEST_P(polygon_file_flags, read_as_written_or_at_the_nearer_named)
+{
+    const t_polygon_flag_case& c = GetParam();
+    const std::string path = write(
+        "half_disc.xml", std::string("<data><polygon><num_vertices>2</num_vertices><vertex><x>0</x><y>0</y><is_arc>") +
+                             c.is_arc + "</is_arc><arc><direction>" + c.direction +
+                             "</direction><center_x>5</center_x><center_y>0</center_y><radius>5</radius>"
+                             "<start_angle>180</start_angle><end_angle>0</end_angle><sweep_angle>180</sweep_angle>"
+                             "</arc></vertex><vertex><x>10</x><y>0</y></vertex></polygon></data>");
+    const t_load_result result = load_contours(contours_, importer_, path, 0.01, 0);
+    if (!c.loads) {
+        EXPECT_EQ(result.error, "Cannot open file: " + path);
+        EXPECT_EQ(contours_.count(), 0);
+        EXPECT_EQ(result.flags_taken, "");
+        return;
+    }
+    EXPECT_EQ(result.error, "");
+    ASSERT_EQ(contours_.count(), 1);
+    const t_polygon& polygon = *contours_.contours.front()->shape.polygon;
+    ASSERT_EQ(polygon.count(), 2);
+    EXPECT_EQ(polygon.edges[0].is_arc, c.is_arc_taken);
+    if (c.is_arc_taken == 1)
+        EXPECT_EQ(polygon.edges[0].direction, c.direction_taken);
+    EXPECT_EQ(result.flags_taken, c.message[0] == '\0' ? std::string() : path + "\n" + c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, polygon_file_flags,
+    ::testing::Values(
+        t_polygon_flag_case{"clockwise", "1", "1", true, 1, 1, ""},
+        t_polygon_flag_case{"counter_clockwise", "1", "0", true, 1, 0, ""},
+        t_polygon_flag_case{"with_decimals", "1.0", "1.0", true, 1, 1, ""},
+        t_polygon_flag_case{"by_an_exponent", "1e0", "0e3", true, 1, 0, ""},
+        t_polygon_flag_case{"direction_six", "1", "6", true, 1, 1,
+                            "Invalid number: direction: 6 (vertex 1); The nearest value is used: 1"},
+        t_polygon_flag_case{"direction_six_with_decimals", "1", "6.0", true, 1, 1,
+                            "Invalid number: direction: 6.0 (vertex 1); The nearest value is used: 1"},
+        t_polygon_flag_case{"direction_by_a_large_exponent", "1", "1E3", true, 1, 1,
+                            "Invalid number: direction: 1E3 (vertex 1); The nearest value is used: 1"},
+        t_polygon_flag_case{"direction_minus_one", "1", "-1", true, 1, 0,
+                            "Invalid number: direction: -1 (vertex 1); The nearest value is used: 0"},
+        t_polygon_flag_case{"arc_flag_two", "2", "1", true, 1, 1,
+                            "Invalid number: is_arc: 2 (vertex 1); The nearest value is used: 1"},
+        t_polygon_flag_case{"direction_a_fraction", "1", "0.5", false, 0, 0, ""},
+        t_polygon_flag_case{"direction_hexadecimal", "1", "0x1", false, 0, 0, ""},
+        t_polygon_flag_case{"direction_a_word", "1", "yes", false, 0, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
