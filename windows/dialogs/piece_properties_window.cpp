@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "ui_texts/ui_texts.h"
+#include "windows/grids/refused_cell.h"
 #include "windows/dialogs/state/dialog_checks.h"
 #include "windows/dialogs/state/piece_properties.h"
 
@@ -82,6 +83,8 @@ bool t_piece_properties_window::validate()
                                grid->GetCellValue(k_row_angle, 0).utf8_string());
     if (!check.accepted) {
         wxMessageBox(wxString::FromUTF8(check.message), "Message", wxOK | wxCENTRE, this);
+        const int rows[] = {k_row_x, k_row_y, k_row_angle};
+        point_at_cell(*grid, check.field >= 0 && check.field < 3 ? rows[check.field] : -1, 0);
         return false;
     }
     const int row = piece_placement_beyond_bounds(shown_, read_values(shown_));
@@ -90,8 +93,7 @@ bool t_piece_properties_window::validate()
     wxString typed = grid->GetCellValue(row, 0);
     typed.Trim(true);
     wxMessageBox(wxString::FromUTF8(txt_invalid_number) + ": " + typed, "Message", wxOK | wxCENTRE, this);
-    grid->SetGridCursor(row, 0);
-    grid->SetFocus();
+    point_at_cell(*grid, row, 0);
     return false;
 }
 

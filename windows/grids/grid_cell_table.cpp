@@ -3,6 +3,7 @@
 #include <wx/settings.h>
 
 #include "settings/wx/font_conversion.h"
+#include "windows/grids/refused_cell.h"
 #include "windows/grids/rows/column_widths.h"
 #include "windows/grids/shape_cell_renderer.h"
 
@@ -118,10 +119,9 @@ void t_grid_cell_table::set_row_colour(int row, t_row_colour colour, int except_
             grid_.SetCellTextColour(row, column, text);
 }
 
-void t_grid_cell_table::select_only(int row, int column)
+void t_grid_cell_table::point_at(int row, int column)
 {
-    grid_.SelectBlock(row, column, row, column, false);
-    grid_.MakeCellVisible(row, column);
+    point_at_cell(grid_, row, column);
 }
 
 void set_bool_column(wxGrid& grid, int column)

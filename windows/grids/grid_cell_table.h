@@ -25,7 +25,7 @@ public:
     void set_kept(int row, t_kept_row kept) override;
     void set_row_colour(int row, t_row_colour colour, int except_column) override;
     void append_rows(int count) override { grid_.AppendRows(count); }
-    void select_only(int row, int column) override;
+    void point_at(int row, int column) override;
 
 private:
     wxGrid& grid_;

@@ -11,6 +11,7 @@
 #include "ui_texts/ui_texts.h"
 #include "windows/grids/grid_copy_paste.h"
 #include "windows/grids/grid_settings.h"
+#include "windows/grids/refused_cell.h"
 #include "windows/grids/rows/grid_clipboard.h"
 #include "windows/grids/rows/grid_edit.h"
 #include "windows/main/main_tolq_window.h"
@@ -51,10 +52,11 @@ void rows_changed(t_main_tolq_window& window, bool& modified)
     modified = true;
 }
 
-// The end of the edit check both grids share. A refused text: the message, and the veto
-// keeps the old text. A taken one: a new size over an old one drops the row's drawn shape
-// (the grid still holds the old text while it asks), and the rows changed. True when the
-// text is taken.
+// The end of the edit check both grids share. A refused text: the message, the veto keeps
+// the old text, and the cursor comes back to the refused cell once the grid has moved on to
+// where the Return, Tab or click that ended the edit sent it. A taken one: a new size over an
+// old one drops the row's drawn shape (the grid still holds the old text while it asks), and
+// the rows changed. True when the text is taken.
 bool take_cell_edit(t_main_tolq_window& window, wxGridEvent& event, wxGrid& grid, bool& modified,
                     t_grid_cell_table cells, bool valid, int length_column, int width_column)
 {
@@ -62,6 +64,7 @@ bool take_cell_edit(t_main_tolq_window& window, wxGridEvent& event, wxGrid& grid
         show_message(
             {"Message", invalid_edit_message(event.GetString().utf8_string()), k_message_ok | k_message_centre});
         event.Veto();
+        point_at_cell_after_edit(grid, event.GetRow(), event.GetCol());
         return false;
     }
     const int row = event.GetRow();

@@ -1,6 +1,7 @@
 #include "windows/manual_drawings/manual_polygon_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/artprov.h>
 #include <wx/sizer.h>
@@ -9,6 +10,7 @@
 #include "settings/app_state.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/grids/header_widths.h"
+#include "windows/grids/refused_cell.h"
 #include "windows/manual_drawings/shape_dialog_support.h"
 
 t_manual_polygon_window* g_manual_polygon_window = nullptr;
@@ -19,6 +21,19 @@ namespace {
 t_polygon_columns polygon_columns()
 {
     return g_app_state != nullptr ? g_app_state->column_settings.polygon_columns : t_polygon_columns{};
+}
+
+// The table's column of a column the check names in t_polygon_columns' own order; -1 for none.
+int table_column(int checked)
+{
+    const t_polygon_columns order;
+    const t_polygon_columns c = polygon_columns();
+    for (const auto& [own, placed] : {std::pair{order.x, c.x}, std::pair{order.y, c.y}, std::pair{order.is_arc, c.is_arc},
+                                      std::pair{order.clockwise, c.clockwise}, std::pair{order.center_x, c.center_x},
+                                      std::pair{order.center_y, c.center_y}})
+        if (checked == own)
+            return placed;
+    return -1;
 }
 
 wxButton* new_button(wxWindow* parent, const wxArtID& icon)
@@ -300,6 +315,9 @@ void t_manual_polygon_window::on_ok(wxCommandEvent&)
     const t_vertex_table_check check = check_vertex_rows(rows());
     if (!check.accepted) {
         show_message({"Message", check.message, k_message_ok | k_message_centre});
+        // Back to the table, on the refused cell (an outline refused as a whole names none: the
+        // cursor stays), so that Return and the next text act there and not on OK again.
+        point_at_cell(*table, check.row, table_column(check.column));
         return;
     }
     if (IsModal())

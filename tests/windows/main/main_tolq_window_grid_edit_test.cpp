@@ -47,6 +47,7 @@ using main_window_test::type_into;
 using main_window_test::settle;
 using main_window_test::wait_until;
 using main_window_test::send_command;
+using namespace std::chrono_literals;
 
 // The colour dialog closes with OK and the given colour chosen, or cancelled. wxGTK reads the
 // colour back from its native widget after the modal hook answered, so the colour data goes
@@ -289,6 +290,67 @@ INSTANTIATE_TEST_SUITE_P(
                     t_edit_case{"stock_price", true, t_column::price, "2.5", 0.0, nullptr},
                     t_edit_case{"stock_priority_negative", true, t_column::priority, "-1", 0.0, "Invalid number:-1"}),
     [](const testing::TestParamInfo<t_edit_case>& info) { return info.param.name; });
+
+struct t_refused_typing_case {
+    const char* name;
+    bool stock;
+    int key;  // the key that ends the edit and would move the cursor on
+};
+
+class refused_typing : public grid_edit, public testing::WithParamInterface<t_refused_typing_case> {};
+
+// A Length typed beyond the largest coordinate a file keeps, refused in its box: the cursor and
+// the keyboard focus stay on the refused cell, drawn so, whichever key ended the edit, and the
+// text typed next lands there, not in the row below or the cell beside.
+TEST_P(refused_typing, leaves_the_cursor_and_the_focus_on_the_refused_cell)
+{
+    const t_refused_typing_case& c = GetParam();
+    wxGrid& grid = c.stock ? static_cast<wxGrid&>(*stock_) : *parts_;
+    const int length = c.stock ? sc().length : pc().length;
+    const int row = 0;
+    grid.SetCellValue(row, length, "7");
+    const wxString below = grid.GetCellValue(row + 1, length);
+    const wxString beside = grid.GetCellValue(row, length + 1);
+    const std::string name = std::string("refused_typing_") + c.name;
+    {
+        main_window_test::t_real_message_boxes boxes(name + "_box.png");
+        grid.SetGridCursor(row, length);
+        grid.SetFocus();
+        settle();
+        wxUIActionSimulator input;
+        input.Text("2e15");
+        input.Char(c.key);
+        EXPECT_TRUE(wait_until([&] { return boxes.closed > 0; }, 60s)) << "no box came and went";
+        EXPECT_EQ(boxes.messages.size(), 1u);
+    }
+    EXPECT_TRUE(wait_until(
+        [&] {
+            return grid.GetGridCursorRow() == row && grid.GetGridCursorCol() == length && grid.HasFocus() &&
+                   !grid.IsCellEditControlShown();
+        },
+        30s))
+        << "the cursor on (" << grid.GetGridCursorRow() << ", " << grid.GetGridCursorCol() << "), the focus "
+        << (grid.HasFocus() ? "in" : "not in") << " the grid";
+    EXPECT_EQ(grid.GetCellValue(row, length), "7") << "the old text kept";
+    EXPECT_TRUE(grid.IsInSelection(row, length));
+    EXPECT_TRUE(gui_test::wait_until_painted(grid.GetGridWindow(), 30s));
+    main_window_test::screenshot(name + ".png");
+
+    wxUIActionSimulator input;
+    input.Text("12");
+    input.Char(WXK_RETURN);
+    settle();
+    EXPECT_TRUE(wait_until([&] { return grid.GetCellValue(row, length) == "12"; }, 20s))
+        << "the refused cell holds \"" << grid.GetCellValue(row, length).utf8_string() << "\"";
+    EXPECT_EQ(grid.GetCellValue(row + 1, length), below);
+    EXPECT_EQ(grid.GetCellValue(row, length + 1), beside);
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, refused_typing,
+                         testing::Values(t_refused_typing_case{"parts_return", false, WXK_RETURN},
+                                         t_refused_typing_case{"parts_tab", false, WXK_TAB},
+                                         t_refused_typing_case{"stock_return", true, WXK_RETURN}),
+                         [](const testing::TestParamInfo<t_refused_typing_case>& info) { return info.param.name; });
 
 // The same check when the user types into the cell and presses Enter.
 TEST_F(grid_edit, typed_quantity_is_checked)

@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <wx/log.h>
 #include <wx/settings.h>
 #include <wx/testing.h>
+#include <wx/uiaction.h>
 
 #include "core/message_sink.h"
 #include "drawing/sheet_view.h"
@@ -29,7 +32,9 @@
 #include "ui_texts/language.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/progress_dialog_window.h"
+#include "windows/grids/grid_cell_table.h"
 #include "windows/main/main_tolq_window.h"
+#include "windows/main/shape_editor_seam.h"
 
 namespace {
 
@@ -598,9 +603,10 @@ protected:
 
 }  // namespace
 
-// Start pressed over a row whose outline a run must not take: the box names the row and why, no
-// run starts (no progress dialog, the seed, results and sheet buttons as they were) and the row's
-// Shape cell is selected, the other cells not.
+// Start pressed over a row whose outline a run must not take, the cursor on another row: the box
+// names the row and why, no run starts (no progress dialog, the seed, results and sheet buttons as
+// they were), and the grid cursor and the keyboard focus go to the row's Shape cell, which is
+// selected, the other cells not.
 TEST_P(start_refuses_the_outline, with_its_message_and_its_shape_cell_selected)
 {
     const t_refused_outline& c = GetParam();
@@ -620,6 +626,9 @@ TEST_P(start_refuses_the_outline, with_its_message_and_its_shape_cell_selected)
         c.stock ? state_.column_settings.stock_columns.length : state_.column_settings.parts_columns.length;
     ASSERT_GE(shape, 0);
     ASSERT_FALSE(grid->IsInSelection(0, shape));
+    // The user was working further down: the last row of the project's list.
+    const int cursor_row = c.stock ? 1 : 2;
+    grid->SetGridCursor(cursor_row, length);
     const std::string name = std::string("start_refuses_the_outline_") + c.name;
     std::vector<t_message> shown;
     int photographed = 0;
@@ -645,6 +654,10 @@ TEST_P(start_refuses_the_outline, with_its_message_and_its_shape_cell_selected)
     EXPECT_TRUE(grid->IsInSelection(0, shape)) << "the row's Shape cell is selected";
     EXPECT_FALSE(grid->IsInSelection(0, length));
     EXPECT_FALSE(grid->IsInSelection(1, shape));
+    EXPECT_FALSE(grid->IsInSelection(cursor_row, length));
+    EXPECT_EQ(grid->GetGridCursorRow(), 0) << "the cursor on the refused row";
+    EXPECT_EQ(grid->GetGridCursorCol(), shape);
+    EXPECT_TRUE(wait_until([&] { return grid->HasFocus(); }, 30s)) << "the keyboard focus in the grid";
     EXPECT_TRUE(gui_test::wait_until_painted(grid->GetGridWindow(), 30s));
     screenshot(name + "_window.png");
     // The selected Shape cell is seen so: a frame of the selection colour round its picture (the
@@ -677,3 +690,150 @@ INSTANTIATE_TEST_SUITE_P(
                           "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\" has hole 1 of 1 outside its "
                           "outline or across it"}),
     [](const testing::TestParamInfo<t_refused_outline>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A shape editor that keeps the contours it was opened with and confirms a plate 300 x 200.
+class t_editor_keeping_what_it_opened : public t_fake_editor {
+public:
+    t_editor_keeping_what_it_opened()
+    {
+        t_shape plate;
+        plate.polygon.emplace();
+        plate.polygon->set_rectangle(300, 200, 0, 0);
+        plate.polygon->update_bounding_box();
+        drawing = {plate};
+    }
+    bool run_modal() override
+    {
+        opened.clear();
+        for (const std::unique_ptr<t_contour>& contour : contours().contours)
+            opened.push_back(contour->shape);
+        return t_fake_editor::run_modal();
+    }
+    std::vector<t_shape> opened;
+};
+
+// The Flange refused at Start, and the row the user's cursor stood on before.
+struct t_refused_row_case {
+    const char* name;
+    std::string (*project)();
+    int cursor_row;
+};
+
+void PrintTo(const t_refused_row_case& c, std::ostream* out) { *out << c.name; }
+
+class shape_after_a_refusal : public run_window, public testing::WithParamInterface<t_refused_row_case> {
+protected:
+    void TearDown() override
+    {
+        set_shape_editor(nullptr);
+        run_window::TearDown();
+        if (!folder_.empty())
+            gui_test::empty_folder_keep_until_exit(folder_);
+    }
+    // A real click in the middle of a cell of the parts grid.
+    void click_parts_cell(int row, int column)
+    {
+        wxGrid& grid = *window_->parts_grid;
+        grid.MakeCellVisible(row, column);
+        settle();
+        const wxRect rect = grid.CellToRect(row, column);
+        int x = 0;
+        int y = 0;
+        grid.CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
+        wxUIActionSimulator input;
+        input.MouseMove(grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)));
+        settle();
+        input.MouseClick();
+        settle();
+    }
+    std::filesystem::path folder_;
+};
+
+}  // namespace
+
+// Start refuses the Flange (row 1) while the cursor stands on another row; the parts' Shape
+// button then opens the Flange, the row the refusal named, and the drawing OK'd there becomes
+// the Flange's outline. The row the cursor stood on before (the Arch, an empty row) is left as
+// it was, and no row is added.
+TEST_P(shape_after_a_refusal, the_shape_button_opens_and_replaces_the_refused_row)
+{
+    const t_refused_row_case& c = GetParam();
+    folder_ = fresh_test_folder();
+    const std::filesystem::path path = folder_ / "project.xml";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << c.project();
+    }
+    load(path.string());
+    show();
+    t_parts_grid& grid = *window_->parts_grid;
+    const t_part_columns& pc = state_.column_settings.parts_columns;
+    ASSERT_GE(pc.shape, 0);
+    t_grid_cell_table cells(grid, pc.shape);
+    ASSERT_EQ(grid.GetCellValue(0, pc.label), "Flange");
+    ASSERT_NE(cells.shape(0), nullptr);
+    const t_part_shape flange = *cells.shape(0);
+    std::optional<t_part_shape> other;
+    if (const t_part_shape* shape = cells.shape(c.cursor_row))
+        other = *shape;
+    std::vector<wxString> other_cells;
+    for (int column = 0; column < grid.GetNumberCols(); ++column)
+        other_cells.push_back(grid.GetCellValue(c.cursor_row, column));
+    const int rows = grid.GetNumberRows();
+    click_parts_cell(c.cursor_row, pc.quantity);
+    ASSERT_EQ(grid.GetGridCursorRow(), c.cursor_row);
+
+    t_editor_keeping_what_it_opened editor;
+    set_shape_editor(&editor);
+    const std::string name = std::string("shape_after_a_refusal_") + c.name;
+    {
+        t_real_message_boxes boxes(name + "_box.png");
+        click(window_->start_button);
+        EXPECT_TRUE(wait_until([&] { return boxes.closed > 0; }, 60s)) << "no box came and went";
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_NE(boxes.messages[0].text.find("row 1 \"Flange\""), std::string::npos) << boxes.messages[0].text;
+    }
+    EXPECT_EQ(g_progress_dialog_window, nullptr) << "no run was started";
+    EXPECT_TRUE(wait_until(
+        [&] { return grid.GetGridCursorRow() == 0 && grid.GetGridCursorCol() == pc.shape && grid.HasFocus(); }, 30s))
+        << "the cursor on (" << grid.GetGridCursorRow() << ", " << grid.GetGridCursorCol() << "), the focus "
+        << (grid.HasFocus() ? "in" : "not in") << " the grid";
+    EXPECT_TRUE(gui_test::wait_until_painted(grid.GetGridWindow(), 30s));
+    screenshot(name + "_refused.png");
+
+    click(window_->parts_shape_button);
+    ASSERT_TRUE(wait_until([&] { return editor.runs == 1; }, 30s)) << "the Shape button opened no editor";
+    ASSERT_FALSE(editor.opened.empty()) << "the editor opened an empty drawing, not the Flange";
+    t_part_shape opened;
+    opened.main_shape = editor.opened.front();
+    opened.holes.emplace(editor.opened.begin() + 1, editor.opened.end());
+    EXPECT_TRUE(equal_part_shapes(opened, flange)) << "the editor opened the Flange's outline and holes";
+
+    ASSERT_NE(cells.shape(0), nullptr);
+    ASSERT_TRUE(cells.shape(0)->main_shape && cells.shape(0)->main_shape->polygon);
+    EXPECT_EQ(cells.shape(0)->main_shape->polygon->count(), 4) << "the Flange is the plate drawn";
+    EXPECT_EQ(cells.shape(0)->hole_count(), 0u);
+    EXPECT_EQ(grid.GetCellValue(0, pc.label), "Flange");
+    EXPECT_EQ(grid.GetCellValue(0, pc.length), "300");
+    EXPECT_EQ(grid.GetCellValue(0, pc.width), "200");
+    for (int column = 0; column < grid.GetNumberCols(); ++column)
+        EXPECT_EQ(grid.GetCellValue(c.cursor_row, column), other_cells[static_cast<std::size_t>(column)])
+            << "column " << column << " of the row the cursor stood on";
+    if (other) {
+        ASSERT_NE(cells.shape(c.cursor_row), nullptr);
+        EXPECT_TRUE(equal_part_shapes(*cells.shape(c.cursor_row), *other)) << "that row's outline as it was";
+    } else {
+        EXPECT_EQ(cells.shape(c.cursor_row), nullptr) << "that row holds no drawing";
+    }
+    EXPECT_EQ(grid.GetNumberRows(), rows);
+    EXPECT_TRUE(gui_test::wait_until_painted(grid.GetGridWindow(), 30s));
+    screenshot(name + "_replaced.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, shape_after_a_refusal,
+    testing::Values(t_refused_row_case{"no_area_cursor_on_the_arch", flange_of_radius_1e_7, 2},
+                    t_refused_row_case{"hole_outside_cursor_on_an_empty_row", flange_with_a_hole_beside, 10}),
+    [](const testing::TestParamInfo<t_refused_row_case>& info) { return std::string(info.param.name); });

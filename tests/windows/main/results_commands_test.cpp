@@ -41,6 +41,7 @@
 #include "windows/dialogs/export_dxf_options_window.h"
 #include "windows/dialogs/image_size_window.h"
 #include "windows/dialogs/piece_properties_window.h"
+#include "windows/dialogs/state/piece_properties.h"
 #include "windows/dialogs/progress_dialog_window.h"
 #include "windows/main/main_tolq_window.h"
 
@@ -866,11 +867,21 @@ TEST_F(results_commands, properties_move_and_turn_the_piece_and_refuse_an_empty_
     EXPECT_EQ(box(), kept);
     EXPECT_DOUBLE_EQ(piece.rotated_angle, angle + 90);
 
-    // An empty X is refused and the dialog stays open.
-    g_piece_properties_window->grid->SetCellValue(1, 0, "");
+    // An empty X is refused and the dialog stays open, the cursor on the refused value wherever
+    // it stood; so is an empty Y.
+    wxGrid& grid = *g_piece_properties_window->grid;
+    grid.SetGridCursor(k_piece_property_row_angle, 0);
+    grid.SetCellValue(k_piece_property_row_x, 0, "");
     bool valid = true;
     wxTEST_DIALOG(valid = g_piece_properties_window->validate(), expect_box(wxID_OK, "Invalid number: ", "Message"));
     EXPECT_FALSE(valid);
+    EXPECT_EQ(grid.GetGridCursorRow(), k_piece_property_row_x);
+    EXPECT_TRUE(grid.IsInSelection(k_piece_property_row_x, 0));
+    grid.SetCellValue(k_piece_property_row_x, 0, "10");
+    grid.SetCellValue(k_piece_property_row_y, 0, "y");
+    wxTEST_DIALOG(valid = g_piece_properties_window->validate(), expect_box(wxID_OK, "Invalid number: y", "Message"));
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(grid.GetGridCursorRow(), k_piece_property_row_y);
 }
 
 // A piece at its cutter gap from its neighbour, far enough from the origin that the dialog's six

@@ -391,6 +391,68 @@ TEST_F(vertex_table_dialog, ok_refuses_a_cell_that_is_no_number_and_accepts_empt
     EXPECT_DOUBLE_EQ(polygon.edges[2].centre.x, 0.0);
 }
 
+// A cell OK refuses gets the grid cursor and the keyboard focus, drawn so: the text typed next
+// replaces the refused one and its Return moves on in the table, where it used to press OK again
+// (the focus stayed on the button the user had clicked). An outline refused as a whole names no
+// cell: the table takes the focus with its cursor where it stood.
+TEST_F(vertex_table_dialog, a_refusal_leaves_the_cursor_and_the_focus_on_the_refused_cell)
+{
+    dialog_->load_polygon_vertices_from(file("three.txt", "0 0\n100 0\n100 50\n"));
+    std::vector<t_message> shown;
+    const auto ok_clicked = [&](const std::string& screenshot) {
+        main_window_test::t_real_message_boxes boxes(screenshot);
+        main_window_test::click(dialog_->FindWindow(wxID_OK));
+        EXPECT_TRUE(wait_until([&] { return boxes.closed > 0; }, 60s)) << "no box came and went";
+        shown.insert(shown.end(), boxes.messages.begin(), boxes.messages.end());
+    };
+    const auto on_cell = [&](int row, int column) {
+        return table().GetGridCursorRow() == row && table().GetGridCursorCol() == column && table().HasFocus() &&
+               !table().IsCellEditControlShown();
+    };
+    const int result = run_modal([&] {
+        click_cell(1, 1);
+        wxUIActionSimulator().Text("2e15");
+        EXPECT_TRUE(wait_until([&] { return table().IsCellEditControlShown(); }, 20s)) << "typed into the cell";
+        ok_clicked("vertex_table_refused_cell_box.png");
+        ASSERT_EQ(shown.size(), 1u) << "2e15 is beyond the largest coordinate an outline keeps";
+        EXPECT_TRUE(wait_until([&] { return on_cell(1, 1); }, 30s))
+            << "the cursor on (" << table().GetGridCursorRow() << ", " << table().GetGridCursorCol()
+            << "), the focus " << (table().HasFocus() ? "in" : "not in") << " the table";
+        EXPECT_TRUE(table().IsInSelection(1, 1));
+        EXPECT_TRUE(gui_test::wait_until_painted(table().GetGridWindow(), 30s));
+        main_window_test::screenshot("vertex_table_refused_cell.png");
+
+        // The user types the number meant: it lands in the refused cell, and Return stays in the
+        // table.
+        wxUIActionSimulator input;
+        input.Text("60");
+        input.Char(WXK_RETURN);
+        settle();
+        EXPECT_TRUE(wait_until([&] { return table().GetCellValue(1, 1) == "60"; }, 20s))
+            << "the refused cell holds \"" << table().GetCellValue(1, 1).utf8_string() << "\"";
+        EXPECT_EQ(shown.size(), 1u) << "Return pressed no OK";
+        EXPECT_TRUE(dialog_->IsModal());
+
+        // Two vertices on one line: refused as a whole, the focus back in the table.
+        table().SetCellValue(2, 0, "");
+        table().SetCellValue(1, 1, "0");
+        table().SetGridCursor(0, 1);
+        ok_clicked("vertex_table_refused_outline_box.png");
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].text, "The polygon encloses no area");
+        EXPECT_TRUE(wait_until([&] { return on_cell(0, 1); }, 30s)) << "the table has the focus";
+        table().SetCellValue(2, 0, "100");
+        table().SetCellValue(1, 1, "60");
+        main_window_test::click(dialog_->FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(shown.size(), 2u);
+    t_polygon polygon;
+    ASSERT_TRUE(vertex_table_to_polygon(polygon));
+    ASSERT_EQ(polygon.count(), 3);
+    EXPECT_DOUBLE_EQ(polygon.vertices[1].y, 60.0);
+}
+
 // The outline of a report: four vertices whose edges cross. OK refuses it with its message and
 // the dialog stays open; the same vertices in an order that does not cross pass.
 TEST_F(vertex_table_dialog, ok_refuses_an_outline_whose_edges_cross)

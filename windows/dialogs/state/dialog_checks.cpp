@@ -113,11 +113,16 @@ int dxf_unit_code(std::string_view item)
 
 t_typed_check check_piece_properties(std::string_view x, std::string_view y, std::string_view angle)
 {
+    int field = 0;
     for (std::string_view text : {x, y, angle}) {
         const std::string trimmed = without_trailing_blanks(text);
         double value = 0.0;
-        if (!whole_double(trimmed, value))
-            return refused(ui_text_utf8(txt_invalid_number), trimmed);
+        if (!whole_double(trimmed, value)) {
+            t_typed_check check = refused(ui_text_utf8(txt_invalid_number), trimmed);
+            check.field = field;
+            return check;
+        }
+        ++field;
     }
     return {true, {}};
 }

@@ -10,10 +10,13 @@
 #include "core/wide_string.h"
 
 // One typed value checked: accepted, or the message that keeps the dialog open (UTF-8, the
-// problem text, ": " and the offending text).
+// problem text, ": " and the offending text). A check of several values says which one it
+// refused (`field`, counted from 0 in the order it reads them; -1 for a check of one value),
+// the place the dialog then puts the user.
 struct t_typed_check {
     bool accepted = false;
     std::string message;
+    int field = -1;
 };
 
 // The picture height: 1 to 4096 whole pixels. Trailing blanks are dropped, leading blanks and
@@ -43,7 +46,8 @@ inline constexpr const char* k_dxf_unit_names[] = {"Unitless",    "Inches",     
 int dxf_unit_code(std::string_view item);
 
 // The piece properties X, Y and rotation angle, checked in this order: each must be a number
-// as a whole once trailing blanks are dropped; the first that is not gives the message.
+// as a whole once trailing blanks are dropped; the first that is not gives the message and its
+// field (0 X, 1 Y, 2 the angle).
 t_typed_check check_piece_properties(std::string_view x, std::string_view y, std::string_view angle);
 // A checked value as a number (a text that is no number gives 0).
 double piece_property_value(std::string_view text);

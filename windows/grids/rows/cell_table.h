@@ -1,8 +1,8 @@
 #pragma once
 // What the row logic of the parts and stock grids needs of a grid, without the toolkit: cell
 // texts, the Color cell's background, the shape held by the Shape cell, the record fields a
-// row keeps beyond its cells, row text colours, appending rows and selecting one cell. The wxGrid classes adapt it (windows/grids/); the
-// unit tests pass a table in memory.
+// row keeps beyond its cells, row text colours, appending rows and pointing at a refused cell.
+// The wxGrid classes adapt it (windows/grids/); the unit tests pass a table in memory.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +45,8 @@ public:
     // Every cell of the row but `except_column` (-1: none) gets the text colour.
     virtual void set_row_colour(int row, t_row_colour colour, int except_column) = 0;
     virtual void append_rows(int count) = 0;
-    // The cell becomes the only selected one and is scrolled into view; the cursor stays.
-    virtual void select_only(int row, int column) = 0;
+    // The cell a refusal names: the grid cursor goes there, the cell becomes the only selected
+    // one and is scrolled into view, and the keyboard focus goes to the grid, so that the next
+    // key and the commands that work on the cursor's row act on the refused row.
+    virtual void point_at(int row, int column) = 0;
 };

@@ -66,7 +66,7 @@ t_outline_columns outline_columns(const t_columns& c)
     return {c.length, c.width, c.shape, c.label};
 }
 
-// "<Invalid number>: <LIST>| <column>: <text>", caption "Message"; the cell alone selected.
+// "<Invalid number>: <LIST>| <column>: <text>", caption "Message"; the grid pointed at the cell.
 bool reject(t_cell_table& table, int row, int column, std::string_view list_name, std::string_view column_name)
 {
     std::string text(ui_text_utf8(txt_invalid_number));
@@ -77,7 +77,7 @@ bool reject(t_cell_table& table, int row, int column, std::string_view list_name
     text += ": ";
     text += trimmed_cell(table, row, column);
     show_message({"Message", text, k_message_ok | k_message_centre});
-    table.select_only(row, column);
+    table.point_at(row, column);
     return false;
 }
 
@@ -112,7 +112,7 @@ t_row_outline_fault refused_outline(const t_cell_table& table, int row, int shap
 }
 
 // The refusal of a row's outline: the row named by its number and label and what is wrong, as
-// the batch names it; the row's Shape cell selected.
+// the batch names it; the grid pointed at the row's Shape cell.
 bool reject_outline(t_cell_table& table, int row, const t_row_outline_fault& fault, const t_outline_columns& columns,
                     std::string_view list_name)
 {
@@ -126,7 +126,7 @@ bool reject_outline(t_cell_table& table, int row, const t_row_outline_fault& fau
         text += " \"" + name + "\"";
     text += " " + row_outline_fault_text(fault, table.shape(row)->hole_count());
     show_message({"Message", text, k_message_ok | k_message_centre});
-    table.select_only(row, columns.shape);
+    table.point_at(row, columns.shape);
     return false;
 }
 
@@ -563,7 +563,7 @@ public:
             kept_.emplace_back();
         }
     }
-    void select_only(int, int) override {}
+    void point_at(int, int) override {}
 
 private:
     int columns_;

@@ -36,15 +36,15 @@ bool is_plain_integer_at_least(const std::string& text, long minimum);
 // Length or Width (their shape stays, the colour becomes white), rewrites Length and Width in
 // their normalised form (fraction index k), an empty Quantity as "1" and an empty Rotation as
 // "0" (a part that does not turn, as write_part_row shows one). At the first bad
-// cell: a message "<Invalid number>: PIECES| <column>: <text>" (caption "Message"), that cell
-// alone selected, later rows untouched, false.
+// cell: a message "<Invalid number>: PIECES| <column>: <text>" (caption "Message"), the table
+// pointed at that cell (t_cell_table::point_at), later rows untouched, false.
 bool validate_parts_rows(t_cell_table& table, const t_part_columns& columns, int k);
 // The check of Start after validate_parts_rows: the first filled row whose outline a run must
 // not take (row_outline_fault, project/outline_predicates.h: an outline that encloses no area,
 // a hole not inside the outline) gets a message "<Invalid number>: PIECES| <Shape>: row 3
 // "Flange" has hole 2 of 2 outside its outline or across it" (caption "Message"; the row is
-// the grid's, counted from 1, its label when it has one), its Shape cell alone selected,
-// false. An outline of nothing is left to the sizes: the validation refuses its
+// the grid's, counted from 1, its label when it has one), the table pointed at its Shape
+// cell, false. An outline of nothing is left to the sizes: the validation refuses its
 // Length 0, and with sizes typed in the row is the rectangle of its sizes.
 bool validate_parts_outlines(t_cell_table& table, const t_part_columns& columns);
 // Refills the list from the filled rows (ids 0, 1, ...; colour from the Color cell's

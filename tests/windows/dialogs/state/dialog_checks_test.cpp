@@ -109,6 +109,7 @@ struct t_properties_case {
     const char* y;
     const char* angle;
     const char* message;
+    int field;  // the refused value the dialog puts the user on: 0 X, 1 Y, 2 the angle
 };
 
 void PrintTo(const t_properties_case& c, std::ostream* out) { *out << c.name; }
@@ -124,16 +125,17 @@ TEST_P(PiecePropertyChecks, FirstBadValueIsNamed)
     const t_typed_check check = check_piece_properties(c.x, c.y, c.angle);
     EXPECT_EQ(check.message, c.message);
     EXPECT_EQ(check.accepted, std::string(c.message).empty());
+    EXPECT_EQ(check.field, c.field) << "the value the dialog puts the user on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PiecePropertyChecks,
-                         testing::Values(t_properties_case{"all_numbers", "10", "-2.5", "90", ""},
-                                         t_properties_case{"trailing_blanks", "10  ", "0", "45 ", ""},
-                                         t_properties_case{"empty_x", "", "0", "0", "Invalid number: "},
-                                         t_properties_case{"blank_y", "1", "  ", "0", "Invalid number: "},
-                                         t_properties_case{"angle_with_unit", "1", "2", "90deg", "Invalid number: 90deg"},
-                                         t_properties_case{"x_checked_before_y", "a", "b", "0", "Invalid number: a"},
-                                         t_properties_case{"not_a_number", "nan", "0", "0", "Invalid number: nan"}),
+                         testing::Values(t_properties_case{"all_numbers", "10", "-2.5", "90", "", -1},
+                                         t_properties_case{"trailing_blanks", "10  ", "0", "45 ", "", -1},
+                                         t_properties_case{"empty_x", "", "0", "0", "Invalid number: ", 0},
+                                         t_properties_case{"blank_y", "1", "  ", "0", "Invalid number: ", 1},
+                                         t_properties_case{"angle_with_unit", "1", "2", "90deg", "Invalid number: 90deg", 2},
+                                         t_properties_case{"x_checked_before_y", "a", "b", "0", "Invalid number: a", 0},
+                                         t_properties_case{"not_a_number", "nan", "0", "0", "Invalid number: nan", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PiecePropertyChecks, NumbersFollowTheUsersDecimalSeparator)

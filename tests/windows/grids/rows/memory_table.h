@@ -1,6 +1,6 @@
 #pragma once
 // A grid in memory for the row logic's tests: texts, backgrounds, shapes, kept records, row colours and the
-// one selected cell.
+// cell a refusal pointed at.
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,7 +8,7 @@
 
 #include "windows/grids/rows/cell_table.h"
 
-// A grid in memory: texts, backgrounds, shapes, row colours, the one selected cell.
+// A grid in memory: texts, backgrounds, shapes, row colours, the cell a refusal pointed at.
 class t_memory_table : public t_cell_table {
 public:
     t_memory_table(int rows, int columns) : columns_(columns) { append_rows(rows); }
@@ -34,7 +34,7 @@ public:
             colours_.push_back(t_row_colour::normal);
         }
     }
-    void select_only(int row, int column) override { selected_ = {row, column}; }
+    void point_at(int row, int column) override { selected_ = {row, column}; }
 
     t_row_colour colour(int row) const { return colours_[row]; }
     std::pair<int, int> selected() const { return selected_; }
