@@ -997,20 +997,120 @@ bool keeps_outline_at(const t_polygon& grown, const t_polygon& outline, double d
     return true;
 }
 
-// build_offset_outline's work; `box_stands_in` tells whether the grown bounding rectangle took
-// the walk's place.
-t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c, t_polygon& raw_outline,
-                       const t_offset_poll& poll, bool& box_stands_in) {
-    box_stands_in = false;
-    t_polygon q = polygon;
-    // Which side of the outline its inside lies on, for the clean-ups' share toward it.
-    const bool counterclockwise = polygon_area(polygon) >= 0.0;
-    remove_degenerate_edges_keeping_bows(q, tol, c, k_part_share * tol, counterclockwise);
-    q.update_bounding_box();
+// A binary tree of boxes over an outline's edges in their order (a node holds a run of them):
+// neighbouring edges of an outline lie near one another, so the box of a run is about as
+// tight as the run, and two outlines are compared a run against a run.
+class t_edge_run_tree {
+public:
+    struct t_node {
+        t_box box;
+        uint32_t first = 0, last = 0;  // the edges [first, last)
+        uint32_t left = 0;             // children at left and left + 1; 0 for a single edge
+    };
 
+    explicit t_edge_run_tree(const std::vector<t_measured_edge>& edges) {
+        if (edges.empty()) return;
+        nodes_.reserve(2 * edges.size());
+        nodes_.push_back({});
+        build(edges, 0, 0, static_cast<uint32_t>(edges.size()));
+    }
+
+    bool empty() const { return nodes_.empty(); }
+    const t_node& node(uint32_t k) const { return nodes_[k]; }
+
+private:
+    void build(const std::vector<t_measured_edge>& edges, uint32_t k, uint32_t first, uint32_t last) {
+        nodes_[k].first = first;
+        nodes_[k].last = last;
+        if (last - first == 1) {
+            nodes_[k].box = edges[first].box;
+            return;
+        }
+        const uint32_t left = static_cast<uint32_t>(nodes_.size());
+        nodes_[k].left = left;
+        nodes_.push_back({});
+        nodes_.push_back({});
+        const uint32_t middle = first + (last - first) / 2;
+        build(edges, left, first, middle);
+        build(edges, left + 1, middle, last);
+        const t_box& a = nodes_[left].box;
+        const t_box& b = nodes_[left + 1].box;
+        nodes_[k].box = {std::min(a.min_x, b.min_x), std::min(a.min_y, b.min_y), std::max(a.max_x, b.max_x),
+                         std::max(a.max_y, b.max_y)};
+    }
+
+    std::vector<t_node> nodes_;
+};
+
+// The square of the least distance between two boxes (0 where they overlap).
+double box_gap_squared(const t_box& a, const t_box& b) {
+    const double dx = std::max({0.0, a.min_x - b.max_x, b.min_x - a.max_x});
+    const double dy = std::max({0.0, a.min_y - b.max_y, b.min_y - a.max_y});
+    return dx * dx + dy * dy;
+}
+
+// The pairs of edges the check below measures between polls of the stop.
+constexpr size_t k_pairs_per_poll = size_t{1} << 16;
+
+// Whether `grown` keeps the whole of `part` at the distance d less tol: every edge of the part,
+// as the program cuts it (drawn_edges_of: an arc that misses its end vertex ends on its circle
+// and goes on straight), no nearer than that to any edge of the grown outline, and the part
+// inside it. Edges that keep apart cannot cross, so the part's outline lies wholly inside or
+// wholly outside, and one vertex tells which. The walk takes a crossing within its tolerance,
+// and where two grown edges of a part run the other way along one line within a rounding
+// (a channel exactly twice the distance wide, its walls turned off the axes) or two corner arcs
+// and the grown edges between them meet at one point (a flat zig-zag), it may turn the wrong
+// way and close round a piece of the part (a tab left outside), go below the corner arcs, or
+// run one of them round a full turn through the part; the box check sees none of it. Runs of edges are measured against runs, so an outline of n edges costs about
+// n log n and the pairs of edges that lie within the distance; the poll is asked now and then.
+// False also when the poll stops the growth.
+bool keeps_part_at(const t_polygon& grown, const t_polygon& part, double d, double tol, const t_offset_poll& poll) {
+    const std::vector<t_measured_edge> walls = measured_edges(grown);
+    const std::vector<t_measured_edge> edges = measured_edges(part);
+    if (walls.empty() || edges.empty()) return false;
+    // The least distance the check takes, less the rounding of a distance measured at the
+    // outlines' coordinates.
+    double size = 1.0;
+    for (const t_measured_edge& w : walls)
+        size = std::max({size, std::fabs(w.box.min_x), std::fabs(w.box.min_y), std::fabs(w.box.max_x),
+                         std::fabs(w.box.max_y)});
+    const double least = d - tol - 1e-12 * size;
+    if (least > 0.0) {
+        const double least_squared = least * least;
+        const t_edge_run_tree wall_tree(walls), edge_tree(edges);
+        std::vector<std::pair<uint32_t, uint32_t>> pending{{0, 0}};
+        size_t measured = 0;
+        while (!pending.empty()) {
+            const auto [k, j] = pending.back();
+            pending.pop_back();
+            const t_edge_run_tree::t_node& e = edge_tree.node(k);
+            const t_edge_run_tree::t_node& w = wall_tree.node(j);
+            if (box_gap_squared(e.box, w.box) >= least_squared) continue;
+            if (e.left == 0 && w.left == 0) {
+                if (++measured % k_pairs_per_poll == 0 && poll.stopped()) return false;
+                if (!(distance_between_edges(edges[e.first].edge, walls[w.first].edge) >= least)) return false;
+                continue;
+            }
+            // The longer run is split.
+            if (w.left == 0 || (e.left != 0 && e.last - e.first >= w.last - w.first)) {
+                pending.emplace_back(e.left, j);
+                pending.emplace_back(e.left + 1, j);
+            } else {
+                pending.emplace_back(k, w.left);
+                pending.emplace_back(k, w.left + 1);
+            }
+        }
+    }
+    t_outline_edges outline;
+    outline_edges_of(grown, outline);
+    return point_in_outline(outline, edges.front().edge.a);
+}
+
+// The walk's growth of the cleaned-up outline q by d: false when the walk does not close or
+// its outline falls short of the grown box of q.
+bool walk_growth(const t_polygon& q, double d, double tol, double c, bool counterclockwise, t_polygon& raw_outline,
+                 const t_offset_poll& poll, t_polygon& result) {
     build_raw_outline(q, d, tol, c, counterclockwise, raw_outline);
-
-    t_polygon result;
     // The walk leaves out what lies inside the grown region only for the counter-clockwise
     // outline it is meant for: of another, the region the raw offset encloses is not that one.
     std::vector<t_point> corners;
@@ -1018,16 +1118,11 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
         corners.reserve(q.vertices.size());
         for (const t_vertex& v : q.vertices) corners.push_back(v.point());
     }
-    const bool walked = walk_outer_boundary(raw_outline, corners, d, tol, result, poll);
-    if (walked) {
-        remove_degenerate_edges_keeping_bows(result, tol, c, k_walked_share * tol, true);
-        result.update_bounding_box();
-    }
-    if (!walked || result.count() < 1 || 2.0 * d + q.width - tol > result.width ||
-        2.0 * d + q.height - tol > result.height) {
-        box_stands_in = true;
-        return bounding_rectangle(q, d);
-    }
+    if (!walk_outer_boundary(raw_outline, corners, d, tol, result, poll)) return false;
+    remove_degenerate_edges_keeping_bows(result, tol, c, k_walked_share * tol, true);
+    result.update_bounding_box();
+    if (result.count() < 1 || 2.0 * d + q.width - tol > result.width || 2.0 * d + q.height - tol > result.height)
+        return false;
     const size_t n = result.vertices.size();
     for (size_t i = 0; i < n; ++i) {
         t_arc& e = result.edges[i];
@@ -1036,6 +1131,36 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
         e.end = result.vertices[(i + 1) % n].point();
     }
     result.update_bounding_box();
+    return true;
+}
+
+// How much farther out the walks after a first one that left a piece of the part out grow it:
+// first four tolerances, then sixteen times as far each time, up to a hundredth of the
+// distance. Grown edges of a part that run the other way along one line within a rounding
+// then overlap by several tolerances; where a corner arc, the next one and the grown edges
+// between them meet at one point (a zig-zag whose teeth's slope times the distance is their
+// spacing), growing farther moves the grown edges along by the added distance times the slope,
+// and a flat zig-zag needs more than a few tolerances for the walk's tests to tell them apart.
+constexpr double k_first_farther_walk = 4.0;
+constexpr double k_next_farther_walk = 16.0;
+constexpr double k_farthest_walk_share = 0.01;
+
+// build_offset_outline's work; `route` tells which outline stands: the walk's at the distance,
+// the walk's a few tolerances farther out, or the grown bounding rectangle.
+t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c, t_polygon& raw_outline,
+                       const t_offset_poll& poll, t_growth_route& route) {
+    route = t_growth_route::walked;
+    t_polygon q = polygon;
+    // Which side of the outline its inside lies on, for the clean-ups' share toward it.
+    const bool counterclockwise = polygon_area(polygon) >= 0.0;
+    remove_degenerate_edges_keeping_bows(q, tol, c, k_part_share * tol, counterclockwise);
+    q.update_bounding_box();
+
+    t_polygon result;
+    if (!walk_growth(q, d, tol, c, counterclockwise, raw_outline, poll, result)) {
+        route = t_growth_route::grown_box;
+        return bounding_rectangle(q, d);
+    }
     // Of an outline whose edges meet elsewhere than where one runs into the next (it crosses
     // itself, or a spike or an arc's tail runs back over an edge), the walk's growth must keep
     // every edge of it at the distance, else the grown box stands in; an outline whose edges do
@@ -1046,33 +1171,47 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
     const bool edges_meet = polygon.crossings_note.state >= 0 && polygon.crossings_note.state % 2 == 1;
     if (edges_meet) {
         if (!keeps_outline_at(result, q, d, tol)) {
-            box_stands_in = true;
+            route = t_growth_route::grown_box;
             return bounding_rectangle(q, d);
         }
     }
-    return result;
+    // Whatever the outline, the walk's growth stands only where it keeps the whole part at the
+    // distance less the tolerance; else the walk goes again a few tolerances farther out, and
+    // where that does not keep it either, the grown box stands in.
+    if (keeps_part_at(result, polygon, d, tol, poll)) return result;
+    for (double farther = k_first_farther_walk * tol; farther <= k_farthest_walk_share * d;
+         farther *= k_next_farther_walk) {
+        if (poll.stopped()) break;
+        if (walk_growth(q, d + farther, tol, c, counterclockwise, raw_outline, poll, result) &&
+            keeps_part_at(result, polygon, d, tol, poll)) {
+            route = t_growth_route::walked_farther;
+            return result;
+        }
+    }
+    route = t_growth_route::grown_box;
+    return bounding_rectangle(q, d);
 }
 
 }  // namespace
 
 t_polygon build_offset_outline(const t_polygon& polygon, double d, double precision, double c,
                                t_polygon& raw_outline, const t_offset_poll& poll) {
-    bool box_stands_in = false;
-    return grow_outline(polygon, d, growth_tolerance(precision), c, raw_outline, poll, box_stands_in);
+    t_growth_route route = t_growth_route::walked;
+    return grow_outline(polygon, d, growth_tolerance(precision), c, raw_outline, poll, route);
 }
 
-bool offset_polygon(t_polygon& polygon, double distance, double precision, double second_tol,
-                    const t_offset_poll& poll) {
+t_growth_route offset_polygon(t_polygon& polygon, double distance, double precision, double second_tol,
+                              const t_offset_poll& poll) {
     const double tol = growth_tolerance(precision);
-    if (std::fabs(distance) <= tol || distance < 0.0) return true;
-    if (polygon.count() < 1) return true;
+    if (std::fabs(distance) <= tol || distance < 0.0) return t_growth_route::walked;
+    if (polygon.count() < 1) return t_growth_route::walked;
     t_polygon raw;
-    bool box_stands_in = false;
-    const t_polygon result = grow_outline(polygon, distance, tol, second_tol, raw, poll, box_stands_in);
+    t_growth_route route = t_growth_route::walked;
+    const t_polygon result = grow_outline(polygon, distance, tol, second_tol, raw, poll, route);
     polygon.vertices = result.vertices;
     polygon.edges = result.edges;
     for (t_arc& e : polygon.edges) {
         if (e.is_arc) e.sweep_angle = sweep_from_angles(e);
     }
-    return !box_stands_in;
+    return route;
 }
