@@ -997,13 +997,19 @@ bool keeps_outline_at(const t_polygon& grown, const t_polygon& outline, double d
     return true;
 }
 
-// A binary tree of boxes over an outline's edges in their order (a node holds a run of them):
-// neighbouring edges of an outline lie near one another, so the box of a run is about as
-// tight as the run, and two outlines are compared a run against a run.
+// A binary tree over an outline's edges in their order (a node holds a run of them), each
+// node with the box of its run and its chord (the run's first point to its last) and how far
+// the run strays from that chord: neighbouring edges of an outline lie near one another, so a
+// run is about as narrow as its curve bows, and two outlines are compared a run against a run.
+// The chord tells more than the box where the outline runs aslant: two runs along the two
+// sides of a gap of width d have boxes nearer than d by their own size, while their chords
+// keep the gap less what the runs stray.
 class t_edge_run_tree {
 public:
     struct t_node {
         t_box box;
+        t_point a, b;                  // the chord
+        double strays = 0.0;           // no point of the run lies farther from the chord
         uint32_t first = 0, last = 0;  // the edges [first, last)
         uint32_t left = 0;             // children at left and left + 1; 0 for a single edge
     };
@@ -1015,7 +1021,6 @@ public:
         build(edges, 0, 0, static_cast<uint32_t>(edges.size()));
     }
 
-    bool empty() const { return nodes_.empty(); }
     const t_node& node(uint32_t k) const { return nodes_[k]; }
 
 private:
@@ -1023,7 +1028,16 @@ private:
         nodes_[k].first = first;
         nodes_[k].last = last;
         if (last - first == 1) {
-            nodes_[k].box = edges[first].box;
+            const t_edge_geometry& g = edges[first].edge;
+            t_node& leaf = nodes_[k];
+            leaf.box = edges[first].box;
+            leaf.a = g.a;
+            leaf.b = g.b;
+            // An arc of up to a half turn bows off its chord by r (1 - cos(sweep / 2)); every
+            // point of a longer one lies within its diameter of its start.
+            const double sweep = std::fabs(g.sweep);
+            leaf.strays = !g.arc ? 0.0 : sweep <= k_pi ? g.radius * (1.0 - std::cos(sweep / 2.0)) : 2.0 * g.radius;
+            leaf.strays *= 1.0 + 1e-9;
             return;
         }
         const uint32_t left = static_cast<uint32_t>(nodes_.size());
@@ -1033,14 +1047,48 @@ private:
         const uint32_t middle = first + (last - first) / 2;
         build(edges, left, first, middle);
         build(edges, left + 1, middle, last);
-        const t_box& a = nodes_[left].box;
-        const t_box& b = nodes_[left + 1].box;
-        nodes_[k].box = {std::min(a.min_x, b.min_x), std::min(a.min_y, b.min_y), std::max(a.max_x, b.max_x),
-                         std::max(a.max_y, b.max_y)};
+        const t_node& l = nodes_[left];
+        const t_node& r = nodes_[left + 1];
+        t_node& n = nodes_[k];
+        n.box = {std::min(l.box.min_x, r.box.min_x), std::min(l.box.min_y, r.box.min_y),
+                 std::max(l.box.max_x, r.box.max_x), std::max(l.box.max_y, r.box.max_y)};
+        n.a = l.a;
+        n.b = r.b;
+        // The distance from a segment is convex along a child's chord: greatest at one of its
+        // ends, and the child strays no farther than its own bound from its chord.
+        double strays = 0.0;
+        for (const t_node* c : {&l, &r})
+            strays = std::max(strays, std::max(distance_to_segment(n.a, n.b, c->a), distance_to_segment(n.a, n.b, c->b)) +
+                                          c->strays);
+        n.strays = strays * (1.0 + 1e-9);
     }
 
     std::vector<t_node> nodes_;
 };
+
+// The square of the distance from p to the segment a -> b.
+double segment_gap_squared(const t_point& a, const t_point& b, const t_point& p) {
+    const double sx = b.x - a.x, sy = b.y - a.y;
+    const double length_squared = sx * sx + sy * sy;
+    double t = length_squared > 0.0 ? ((p.x - a.x) * sx + (p.y - a.y) * sy) / length_squared : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double dx = a.x + t * sx - p.x, dy = a.y + t * sy - p.y;
+    return dx * dx + dy * dy;
+}
+
+// The square of the least distance between the segments a -> b and p -> q: 0 where they
+// cross, else that of an end of one from the other. The tree's chords ask it at every pair of
+// runs, many times an edge: squares, and no root.
+double segments_gap_squared(const t_point& a, const t_point& b, const t_point& p, const t_point& q) {
+    const auto side = [](const t_point& u, const t_point& v, const t_point& w) {
+        return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
+    };
+    const double sp = side(a, b, p), sq = side(a, b, q), sa = side(p, q, a), sb = side(p, q, b);
+    if (((sp < 0.0 && sq > 0.0) || (sp > 0.0 && sq < 0.0)) && ((sa < 0.0 && sb > 0.0) || (sa > 0.0 && sb < 0.0)))
+        return 0.0;
+    return std::min({segment_gap_squared(a, b, p), segment_gap_squared(a, b, q), segment_gap_squared(p, q, a),
+                     segment_gap_squared(p, q, b)});
+}
 
 // The square of the least distance between two boxes (0 where they overlap).
 double box_gap_squared(const t_box& a, const t_box& b) {
@@ -1086,9 +1134,16 @@ bool keeps_part_at(const t_polygon& grown, const t_polygon& part, double d, doub
             const t_edge_run_tree::t_node& e = edge_tree.node(k);
             const t_edge_run_tree::t_node& w = wall_tree.node(j);
             if (box_gap_squared(e.box, w.box) >= least_squared) continue;
+            // The runs keep apart by their chords' distance less what they stray (a straight
+            // edge strays nothing: two of them, the exact distance).
+            const double apart = least + e.strays + w.strays;
+            if (segments_gap_squared(e.a, e.b, w.a, w.b) >= apart * apart) continue;
             if (e.left == 0 && w.left == 0) {
                 if (++measured % k_pairs_per_poll == 0 && poll.stopped()) return false;
-                if (!(distance_between_edges(edges[e.first].edge, walls[w.first].edge) >= least)) return false;
+                const t_edge_geometry& edge = edges[e.first].edge;
+                const t_edge_geometry& wall = walls[w.first].edge;
+                if ((edge.arc || wall.arc) && !(distance_between_edges(edge, wall) >= least)) return false;
+                if (!edge.arc && !wall.arc) return false;
                 continue;
             }
             // The longer run is split.
