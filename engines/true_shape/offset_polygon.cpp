@@ -1146,8 +1146,11 @@ bool keeps_part_at(const t_polygon& grown, const t_polygon& part, double d, doub
                 if (!edge.arc && !wall.arc) return false;
                 continue;
             }
-            // The longer run is split.
-            if (w.left == 0 || (e.left != 0 && e.last - e.first >= w.last - w.first)) {
+            // Both runs are split, or the one that is not a single edge.
+            if (e.left != 0 && w.left != 0) {
+                for (const uint32_t a : {e.left, e.left + 1})
+                    for (const uint32_t b : {w.left, w.left + 1}) pending.emplace_back(a, b);
+            } else if (e.left != 0) {
                 pending.emplace_back(e.left, j);
                 pending.emplace_back(e.left + 1, j);
             } else {
