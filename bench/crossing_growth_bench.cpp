@@ -52,7 +52,7 @@ void BM_crossing_growth(benchmark::State& state) {
     size_t vertices = 0;
     for (auto _ : state) {
         t_polygon grown = part;
-        walked = offset_polygon(grown, 0.5, precision, 0.1);
+        walked = offset_polygon(grown, 0.5, precision, 0.1) != t_growth_route::grown_box;
         vertices = grown.vertices.size();
         benchmark::DoNotOptimize(grown.vertices.data());
     }

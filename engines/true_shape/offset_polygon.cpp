@@ -1008,20 +1008,178 @@ bool keeps_outline_at(const t_polygon& grown, const t_polygon& outline, double d
     return true;
 }
 
-// build_offset_outline's work; `box_stands_in` tells whether the grown bounding rectangle took
-// the walk's place.
-t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c, t_polygon& raw_outline,
-                       const t_offset_poll& poll, bool& box_stands_in) {
-    box_stands_in = false;
-    t_polygon q = polygon;
-    // Which side of the outline its inside lies on, for the clean-ups' share toward it.
-    const bool counterclockwise = polygon_area(polygon) >= 0.0;
-    remove_degenerate_edges_keeping_bows(q, tol, c, k_part_share * tol, counterclockwise);
-    q.update_bounding_box();
+// A binary tree over an outline's edges in their order (a node holds a run of them), each
+// node with the box of its run and its chord (the run's first point to its last) and how far
+// the run strays from that chord: neighbouring edges of an outline lie near one another, so a
+// run is about as narrow as its curve bows, and two outlines are compared a run against a run.
+// The chord tells more than the box where the outline runs aslant: two runs along the two
+// sides of a gap of width d have boxes nearer than d by their own size, while their chords
+// keep the gap less what the runs stray.
+class t_edge_run_tree {
+public:
+    struct t_node {
+        t_box box;
+        t_point a, b;                  // the chord
+        double strays = 0.0;           // no point of the run lies farther from the chord
+        uint32_t first = 0, last = 0;  // the edges [first, last)
+        uint32_t left = 0;             // children at left and left + 1; 0 for a single edge
+    };
 
+    explicit t_edge_run_tree(const std::vector<t_measured_edge>& edges) {
+        if (edges.empty()) return;
+        nodes_.reserve(2 * edges.size());
+        nodes_.push_back({});
+        build(edges, 0, 0, static_cast<uint32_t>(edges.size()));
+    }
+
+    const t_node& node(uint32_t k) const { return nodes_[k]; }
+
+private:
+    void build(const std::vector<t_measured_edge>& edges, uint32_t k, uint32_t first, uint32_t last) {
+        nodes_[k].first = first;
+        nodes_[k].last = last;
+        if (last - first == 1) {
+            const t_edge_geometry& g = edges[first].edge;
+            t_node& leaf = nodes_[k];
+            leaf.box = edges[first].box;
+            leaf.a = g.a;
+            leaf.b = g.b;
+            // An arc of up to a half turn bows off its chord by r (1 - cos(sweep / 2)); every
+            // point of a longer one lies within its diameter of its start.
+            const double sweep = std::fabs(g.sweep);
+            leaf.strays = !g.arc ? 0.0 : sweep <= k_pi ? g.radius * (1.0 - std::cos(sweep / 2.0)) : 2.0 * g.radius;
+            leaf.strays *= 1.0 + 1e-9;
+            return;
+        }
+        const uint32_t left = static_cast<uint32_t>(nodes_.size());
+        nodes_[k].left = left;
+        nodes_.push_back({});
+        nodes_.push_back({});
+        const uint32_t middle = first + (last - first) / 2;
+        build(edges, left, first, middle);
+        build(edges, left + 1, middle, last);
+        const t_node& l = nodes_[left];
+        const t_node& r = nodes_[left + 1];
+        t_node& n = nodes_[k];
+        n.box = {std::min(l.box.min_x, r.box.min_x), std::min(l.box.min_y, r.box.min_y),
+                 std::max(l.box.max_x, r.box.max_x), std::max(l.box.max_y, r.box.max_y)};
+        n.a = l.a;
+        n.b = r.b;
+        // The distance from a segment is convex along a child's chord: greatest at one of its
+        // ends, and the child strays no farther than its own bound from its chord.
+        double strays = 0.0;
+        for (const t_node* c : {&l, &r})
+            strays = std::max(strays, std::max(distance_to_segment(n.a, n.b, c->a), distance_to_segment(n.a, n.b, c->b)) +
+                                          c->strays);
+        n.strays = strays * (1.0 + 1e-9);
+    }
+
+    std::vector<t_node> nodes_;
+};
+
+// The square of the distance from p to the segment a -> b.
+double segment_gap_squared(const t_point& a, const t_point& b, const t_point& p) {
+    const double sx = b.x - a.x, sy = b.y - a.y;
+    const double length_squared = sx * sx + sy * sy;
+    double t = length_squared > 0.0 ? ((p.x - a.x) * sx + (p.y - a.y) * sy) / length_squared : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double dx = a.x + t * sx - p.x, dy = a.y + t * sy - p.y;
+    return dx * dx + dy * dy;
+}
+
+// The square of the least distance between the segments a -> b and p -> q: 0 where they
+// cross, else that of an end of one from the other. The tree's chords ask it at every pair of
+// runs, many times an edge: squares, and no root.
+double segments_gap_squared(const t_point& a, const t_point& b, const t_point& p, const t_point& q) {
+    const auto side = [](const t_point& u, const t_point& v, const t_point& w) {
+        return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
+    };
+    const double sp = side(a, b, p), sq = side(a, b, q), sa = side(p, q, a), sb = side(p, q, b);
+    if (((sp < 0.0 && sq > 0.0) || (sp > 0.0 && sq < 0.0)) && ((sa < 0.0 && sb > 0.0) || (sa > 0.0 && sb < 0.0)))
+        return 0.0;
+    return std::min({segment_gap_squared(a, b, p), segment_gap_squared(a, b, q), segment_gap_squared(p, q, a),
+                     segment_gap_squared(p, q, b)});
+}
+
+// The square of the least distance between two boxes (0 where they overlap).
+double box_gap_squared(const t_box& a, const t_box& b) {
+    const double dx = std::max({0.0, a.min_x - b.max_x, b.min_x - a.max_x});
+    const double dy = std::max({0.0, a.min_y - b.max_y, b.min_y - a.max_y});
+    return dx * dx + dy * dy;
+}
+
+// The pairs of edges the check below measures between polls of the stop.
+constexpr size_t k_pairs_per_poll = size_t{1} << 16;
+
+// Whether `grown` keeps the whole of `part` at the distance d less tol: every edge of the part,
+// as the program cuts it (drawn_edges_of: an arc that misses its end vertex ends on its circle
+// and goes on straight), no nearer than that to any edge of the grown outline, and the part
+// inside it. Edges that keep apart cannot cross, so the part's outline lies wholly inside or
+// wholly outside, and one vertex tells which. The walk takes a crossing within its tolerance,
+// and where two grown edges of a part run the other way along one line within a rounding
+// (a channel exactly twice the distance wide, its walls turned off the axes) or two corner arcs
+// and the grown edges between them meet at one point (a flat zig-zag), it may turn the wrong
+// way and close round a piece of the part (a tab left outside), go below the corner arcs, or
+// run one of them round a full turn through the part; the box check sees none of it. Runs of edges are measured against runs, so an outline of n edges costs about
+// n log n and the pairs of edges that lie within the distance; the poll is asked now and then.
+// False also when the poll stops the growth.
+bool keeps_part_at(const t_polygon& grown, const t_polygon& part, double d, double tol, const t_offset_poll& poll) {
+    const std::vector<t_measured_edge> walls = measured_edges(grown);
+    const std::vector<t_measured_edge> edges = measured_edges(part);
+    if (walls.empty() || edges.empty()) return false;
+    // The least distance the check takes, less the rounding of a distance measured at the
+    // outlines' coordinates.
+    double size = 1.0;
+    for (const t_measured_edge& w : walls)
+        size = std::max({size, std::fabs(w.box.min_x), std::fabs(w.box.min_y), std::fabs(w.box.max_x),
+                         std::fabs(w.box.max_y)});
+    const double least = d - tol - 1e-12 * size;
+    if (least > 0.0) {
+        const double least_squared = least * least;
+        const t_edge_run_tree wall_tree(walls), edge_tree(edges);
+        std::vector<std::pair<uint32_t, uint32_t>> pending{{0, 0}};
+        size_t measured = 0;
+        while (!pending.empty()) {
+            const auto [k, j] = pending.back();
+            pending.pop_back();
+            const t_edge_run_tree::t_node& e = edge_tree.node(k);
+            const t_edge_run_tree::t_node& w = wall_tree.node(j);
+            if (box_gap_squared(e.box, w.box) >= least_squared) continue;
+            // The runs keep apart by their chords' distance less what they stray (a straight
+            // edge strays nothing: two of them, the exact distance).
+            const double apart = least + e.strays + w.strays;
+            if (segments_gap_squared(e.a, e.b, w.a, w.b) >= apart * apart) continue;
+            if (e.left == 0 && w.left == 0) {
+                if (++measured % k_pairs_per_poll == 0 && poll.stopped()) return false;
+                const t_edge_geometry& edge = edges[e.first].edge;
+                const t_edge_geometry& wall = walls[w.first].edge;
+                if ((edge.arc || wall.arc) && !(distance_between_edges(edge, wall) >= least)) return false;
+                if (!edge.arc && !wall.arc) return false;
+                continue;
+            }
+            // Both runs are split, or the one that is not a single edge.
+            if (e.left != 0 && w.left != 0) {
+                for (const uint32_t a : {e.left, e.left + 1})
+                    for (const uint32_t b : {w.left, w.left + 1}) pending.emplace_back(a, b);
+            } else if (e.left != 0) {
+                pending.emplace_back(e.left, j);
+                pending.emplace_back(e.left + 1, j);
+            } else {
+                pending.emplace_back(k, w.left);
+                pending.emplace_back(k, w.left + 1);
+            }
+        }
+    }
+    t_outline_edges outline;
+    outline_edges_of(grown, outline);
+    return point_in_outline(outline, edges.front().edge.a);
+}
+
+// The walk's growth of the cleaned-up outline q by d: false when the walk does not close or
+// its outline falls short of the grown box of q.
+bool walk_growth(const t_polygon& q, double d, double tol, double c, bool counterclockwise, t_polygon& raw_outline,
+                 const t_offset_poll& poll, t_polygon& result) {
     build_raw_outline(q, d, tol, c, counterclockwise, raw_outline);
-
-    t_polygon result;
     // The walk leaves out what lies inside the grown region only for the counter-clockwise
     // outline it is meant for: of another, the region the raw offset encloses is not that one.
     std::vector<t_point> corners;
@@ -1029,16 +1187,11 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
         corners.reserve(q.vertices.size());
         for (const t_vertex& v : q.vertices) corners.push_back(v.point());
     }
-    const bool walked = walk_outer_boundary(raw_outline, corners, d, tol, result, poll);
-    if (walked) {
-        remove_degenerate_edges_keeping_bows(result, tol, c, k_walked_share * tol, true);
-        result.update_bounding_box();
-    }
-    if (!walked || result.count() < 1 || 2.0 * d + q.width - tol > result.width ||
-        2.0 * d + q.height - tol > result.height) {
-        box_stands_in = true;
-        return bounding_rectangle(q, d);
-    }
+    if (!walk_outer_boundary(raw_outline, corners, d, tol, result, poll)) return false;
+    remove_degenerate_edges_keeping_bows(result, tol, c, k_walked_share * tol, true);
+    result.update_bounding_box();
+    if (result.count() < 1 || 2.0 * d + q.width - tol > result.width || 2.0 * d + q.height - tol > result.height)
+        return false;
     const size_t n = result.vertices.size();
     for (size_t i = 0; i < n; ++i) {
         t_arc& e = result.edges[i];
@@ -1047,6 +1200,36 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
         e.end = result.vertices[(i + 1) % n].point();
     }
     result.update_bounding_box();
+    return true;
+}
+
+// How much farther out the walks after a first one that left a piece of the part out grow it:
+// first four tolerances, then sixteen times as far each time, up to a hundredth of the
+// distance. Grown edges of a part that run the other way along one line within a rounding
+// then overlap by several tolerances; where a corner arc, the next one and the grown edges
+// between them meet at one point (a zig-zag whose teeth's slope times the distance is their
+// spacing), growing farther moves the grown edges along by the added distance times the slope,
+// and a flat zig-zag needs more than a few tolerances for the walk's tests to tell them apart.
+constexpr double k_first_farther_walk = 4.0;
+constexpr double k_next_farther_walk = 16.0;
+constexpr double k_farthest_walk_share = 0.01;
+
+// build_offset_outline's work; `route` tells which outline stands: the walk's at the distance,
+// the walk's a few tolerances farther out, or the grown bounding rectangle.
+t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c, t_polygon& raw_outline,
+                       const t_offset_poll& poll, t_growth_route& route) {
+    route = t_growth_route::walked;
+    t_polygon q = polygon;
+    // Which side of the outline its inside lies on, for the clean-ups' share toward it.
+    const bool counterclockwise = polygon_area(polygon) >= 0.0;
+    remove_degenerate_edges_keeping_bows(q, tol, c, k_part_share * tol, counterclockwise);
+    q.update_bounding_box();
+
+    t_polygon result;
+    if (!walk_growth(q, d, tol, c, counterclockwise, raw_outline, poll, result)) {
+        route = t_growth_route::grown_box;
+        return bounding_rectangle(q, d);
+    }
     // Of an outline whose edges meet elsewhere than where one runs into the next (it crosses
     // itself, or a spike or an arc's tail runs back over an edge), the walk's growth must keep
     // every edge of it at the distance, else the grown box stands in; an outline whose edges do
@@ -1057,33 +1240,47 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
     const bool edges_meet = polygon.crossings_note.state >= 0 && polygon.crossings_note.state % 2 == 1;
     if (edges_meet) {
         if (!keeps_outline_at(result, q, d, tol)) {
-            box_stands_in = true;
+            route = t_growth_route::grown_box;
             return bounding_rectangle(q, d);
         }
     }
-    return result;
+    // Whatever the outline, the walk's growth stands only where it keeps the whole part at the
+    // distance less the tolerance; else the walk goes again a few tolerances farther out, and
+    // where that does not keep it either, the grown box stands in.
+    if (keeps_part_at(result, polygon, d, tol, poll)) return result;
+    for (double farther = k_first_farther_walk * tol; farther <= k_farthest_walk_share * d;
+         farther *= k_next_farther_walk) {
+        if (poll.stopped()) break;
+        if (walk_growth(q, d + farther, tol, c, counterclockwise, raw_outline, poll, result) &&
+            keeps_part_at(result, polygon, d, tol, poll)) {
+            route = t_growth_route::walked_farther;
+            return result;
+        }
+    }
+    route = t_growth_route::grown_box;
+    return bounding_rectangle(q, d);
 }
 
 }  // namespace
 
 t_polygon build_offset_outline(const t_polygon& polygon, double d, double precision, double c,
                                t_polygon& raw_outline, const t_offset_poll& poll) {
-    bool box_stands_in = false;
-    return grow_outline(polygon, d, growth_tolerance(precision), c, raw_outline, poll, box_stands_in);
+    t_growth_route route = t_growth_route::walked;
+    return grow_outline(polygon, d, growth_tolerance(precision), c, raw_outline, poll, route);
 }
 
-bool offset_polygon(t_polygon& polygon, double distance, double precision, double second_tol,
-                    const t_offset_poll& poll) {
+t_growth_route offset_polygon(t_polygon& polygon, double distance, double precision, double second_tol,
+                              const t_offset_poll& poll) {
     const double tol = growth_tolerance(precision);
-    if (std::fabs(distance) <= tol || distance < 0.0) return true;
-    if (polygon.count() < 1) return true;
+    if (std::fabs(distance) <= tol || distance < 0.0) return t_growth_route::walked;
+    if (polygon.count() < 1) return t_growth_route::walked;
     t_polygon raw;
-    bool box_stands_in = false;
-    const t_polygon result = grow_outline(polygon, distance, tol, second_tol, raw, poll, box_stands_in);
+    t_growth_route route = t_growth_route::walked;
+    const t_polygon result = grow_outline(polygon, distance, tol, second_tol, raw, poll, route);
     polygon.vertices = result.vertices;
     polygon.edges = result.edges;
     for (t_arc& e : polygon.edges) {
         if (e.is_arc) e.sweep_angle = sweep_from_angles(e);
     }
-    return !box_stands_in;
+    return route;
 }

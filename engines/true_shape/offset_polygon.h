@@ -10,7 +10,15 @@
 // distance takes its place; so it does for an outline whose edges meet (one that crosses
 // itself, or a spike running back over an edge) when the walk's outline comes nearer than the
 // distance to any edge of it: a lobe that runs the other way is grown inward, and the walk may
-// close round the rest of the outline without it.
+// close round the rest of the outline without it. Of every outline, the walk's outline stands
+// only when it keeps the whole part inside it at the distance less the tolerance (a check of
+// runs of edges against runs, about n log n): where grown edges run the other way along one
+// line within a rounding (a channel exactly twice the distance wide, turned off the axes) the
+// walk may turn the wrong way and leave a tab of the part out, and where two corner arcs and the
+// grown edges between them meet at one point (a flat zig-zag) it may go below the arcs or run
+// one of them round a full turn through the part. Such an outline is walked again
+// farther out (from four tolerances up to a hundredth of the distance), and where no such walk
+// keeps the part either, the grown box stands in.
 //
 // The input is meant to be a simple counter-clockwise outline (interior to the left of each
 // edge); the result is counter-clockwise too. Cost: each step of the walk first tests only the edges
@@ -41,6 +49,12 @@ struct t_offset_poll {
     }
 };
 
+// Which outline a growth took: the walk's at the distance; the walk's farther out (by four
+// tolerances up to a hundredth of the distance), where the first walk's outline left a piece of
+// the part out or came nearer to it than the distance less the tolerance; or the grown bounding rectangle, for an outline the walk
+// could not grow (or a stopped growth). Only the last is no true growth of the outline.
+enum class t_growth_route : uint8_t { walked, walked_farther, grown_box };
+
 // Replaces the polygon's vertices, edges and count by its outline at distance d outside it.
 // `precision` is the run's: the growth's own tests take it only up to the size tolerance
 // (core/tolerances.h), so that a coarse precision never brings the grown outline nearer to the
@@ -49,8 +63,10 @@ struct t_offset_poll {
 // no turn or a full turn as straight; a nearly straight arc that bows off its chord by more
 // than the tolerance stays an arc. The polygon's area and bounding box fields are left as they
 // were: the caller refreshes them. A growth the poll stops gives the grown bounding rectangle,
-// which the stopped run throws away. Returns false when the grown bounding rectangle stands in
-// for an outline the walk could not grow (or for a stopped growth), true otherwise. The walk
+// which the stopped run throws away. Returns the route the growth took (grown_box for the grown
+// bounding rectangle standing in). Whatever the route, the grown outline keeps the whole part,
+// as the program cuts it, inside it and no nearer to its edges than d less the growth's
+// tolerance: a walked outline is taken only when a check after the walk finds it so. The walk
 // grows the outline the clean-up leaves, which drops a vertex of a straight run only where the
 // chord that replaces it keeps near it and every vertex dropped before it; the clean-ups of the
 // outline, of the raw offset and of the walked outline share the tolerance toward the part
@@ -58,8 +74,8 @@ struct t_offset_poll {
 // by a hair meet where their lines do instead of along a corner arc's chord: the growth of an
 // outline drawn as a dense polyline keeps the part at d less that tolerance, whatever the
 // length of its edges and the rounding of its vertices.
-bool offset_polygon(t_polygon& polygon, double distance, double precision, double second_tol,
-                    const t_offset_poll& poll = {});
+t_growth_route offset_polygon(t_polygon& polygon, double distance, double precision, double second_tol,
+                              const t_offset_poll& poll = {});
 
 // The offset outline of `polygon` (not changed) as a new polygon, with its bounding box
 // refreshed. `raw_outline` receives the raw offset (for each input edge k its offset edge at

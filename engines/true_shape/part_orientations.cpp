@@ -212,7 +212,8 @@ void build_polygon_orientations(t_true_shape_part& part, const t_nesting_paramet
             // The copy above and the growth's set-up before its walk polls are each as long
             // as a turn.
             if (poll.stopped()) return;
-            box_stands_in = !offset_polygon(offset, grown, tol, parameters.offset_tolerance, poll);
+            box_stands_in = offset_polygon(offset, grown, tol, parameters.offset_tolerance, poll) ==
+                            t_growth_route::grown_box;
         } else if (!box_stands_in) {
             // The first turn's growth back where its outline was turned, turned on, and moved as
             // this turn's outline was.

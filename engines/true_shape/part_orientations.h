@@ -8,8 +8,9 @@
 // piece really takes on the sheet). A rotation whose shape (outline and holes) repeats an
 // earlier kept one is dropped, so a rectangle with a 90 degree step keeps 0 and 90 only. The
 // outline is grown once (rotation 0); the other rotations turn that result. Only when the growth
-// stood the grown box in for an outline it cannot walk (one that crosses itself) does every
-// rotation take its own rotated outline's box grown by d' instead.
+// stood the grown box in for an outline it cannot walk (one that crosses itself, or one whose
+// walks leave a piece of it out) does every rotation take its own rotated outline's box grown
+// by d' instead.
 //
 // Offset distance d' = cutter_diameter; with cutter type 1 it is raised to a whole number of
 // resolution steps (a remainder within the precision counts as none). The box values of an

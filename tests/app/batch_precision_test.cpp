@@ -140,4 +140,47 @@ INSTANTIATE_TEST_SUITE_P(BatchPrecisions, SlitAtEachPrecision, ::testing::Values
                              return std::string(info.param.name);
                          });
 
+// 30 copies of a square with a T-shaped tab, turned 45 degrees with its coordinates in full,
+// whose tab's bar stands a channel 1 high above the square: exactly twice the growth at cutter
+// 0.5 (tee_channel_at_45.xml). The growth once left the tab outside the grown outline, and
+// pairs of pieces lay 0.10 to 0.79 apart where the cutter asks 1. At each resolution no pair
+// may lie nearer than the rule less the precision, or into each other.
+struct t_resolution_value {
+    double value;
+    const char* name;
+};
+
+const t_resolution_value k_tee_resolutions[] = {{0.25, "0_25"}, {0.5, "0_5"}, {1.0, "1"}};
+
+void PrintTo(const t_resolution_value& c, std::ostream* out) { *out << "resolution " << c.value; }
+
+class TeeChannelAtEachResolution : public ::testing::TestWithParam<t_resolution_value> {};
+
+TEST_P(TeeChannelAtEachResolution, NoPairOfPiecesComesNearerThanTheCutter) {
+    const t_resolution_value& resolution = GetParam();
+    t_scratch_dir dir;
+    const std::string project = read_file(data_dir() / "tee_channel_at_45.xml");
+    ASSERT_NE(project.find("<resolution>0.25</resolution>"), std::string::npos);
+    const std::string input = replace_once(project, "<resolution>0.25</resolution>",
+                                           "<resolution>" + exact_double_text(resolution.value) + "</resolution>");
+    write_file(dir / "in.xml", input);
+    const t_loaded_project loaded = run_placing_every_piece(dir.path(), "in.xml", "out.xml", 30);
+    ASSERT_TRUE(loaded.ok);
+    t_layout_judge judge;
+    judge.tolerance = 1e-6;
+    const t_layout_measures m =
+        judge_layout(loaded.manager->true_shape_results, loaded.manager->technical_parameters, judge);
+    EXPECT_EQ(m.short_piece_gaps, 0) << "pairs nearer than " << m.piece_gap_asked << " (least gap "
+                                     << m.least_piece_gap << ")";
+    EXPECT_TRUE(m.valid()) << "resolution " << resolution.value << ", " << m.overlapping_pairs
+                           << " overlapping pairs (deepest " << m.worst_overlap_depth << "), "
+                           << m.short_piece_gaps + m.short_sheet_gaps << " short gaps:\n"
+                           << listed_problems(m.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchPrecisions, TeeChannelAtEachResolution, ::testing::ValuesIn(k_tee_resolutions),
+                         [](const ::testing::TestParamInfo<t_resolution_value>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace

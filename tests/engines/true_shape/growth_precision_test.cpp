@@ -392,7 +392,7 @@ TEST_P(WrittenCircleGrowth, KeepsTheChordsThePrecisionAsks) {
     const t_polygon part = written_ellipse(c.vertices, c.radius, c.radius);
     t_polygon grown = part;
     const double precision = 1e-6;
-    ASSERT_TRUE(offset_polygon(grown, c.distance, precision, k_clean));
+    ASSERT_NE(offset_polygon(grown, c.distance, precision, k_clean), t_growth_route::grown_box);
     const double tol = std::min(precision, 1e-6);
     // The chords of the grown circle that pass within tol of it.
     const double grown_radius = c.radius + c.distance;
@@ -413,6 +413,152 @@ const t_written_circle_case k_written_circles[] = {
 std::string written_circle_name(const testing::TestParamInfo<t_written_circle_case>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(offset_polygon, WrittenCircleGrowth, testing::ValuesIn(k_written_circles), written_circle_name);
+
+// ---- parts the walk once closed round without a piece of them ----
+
+// The area of the part (its path within `deviation` of its arcs) that lies outside the grown
+// outline.
+double area_left_out(const t_polygon& part, const t_polygon& grown, double deviation) {
+    const t_bline part_path = path_of(part, deviation);
+    const t_bline grown_path = path_of(grown, deviation);
+    t_bpolygon part_region, grown_region;
+    part_region.outer().assign(part_path.begin(), part_path.end());
+    grown_region.outer().assign(grown_path.begin(), grown_path.end());
+    bg::correct(part_region);
+    bg::correct(grown_region);
+    bg::model::multi_polygon<t_bpolygon> outside;
+    bg::difference(part_region, grown_region, outside);
+    return bg::area(outside);
+}
+
+// A square 10 x 10 (times `scale`) with a T-shaped tab on its top: a stem 1 wide and the
+// channel's height high, and on it a bar 3 wide and 1 high whose overhangs stand the channel's
+// height above the square's top. Turned by `degrees` about the origin and moved to (50, 20),
+// with the coordinates the turn leaves in full.
+t_polygon tee_on_a_square(double scale, double channel, double degrees) {
+    const double s = scale, h = channel;
+    const std::vector<t_point> upright = {{10 * s, -10 * s}, {10 * s, 0},        {5.5 * s, 0},      {5.5 * s, h},
+                                          {6.5 * s, h},      {6.5 * s, h + s},   {3.5 * s, h + s},  {3.5 * s, h},
+                                          {4.5 * s, h},      {4.5 * s, 0},       {0, 0},            {0, -10 * s}};
+    const double turn = degrees * k_pi / 180.0, c = std::cos(turn), n = std::sin(turn);
+    std::vector<t_point> turned;
+    for (const t_point& p : upright) turned.push_back({50.0 + p.x * c - p.y * n, 20.0 + p.x * n + p.y * c});
+    return polygon_of(turned);
+}
+
+// A rectangle 10 x 5 whose top is a zig-zag from its top right corner to its top left one:
+// its vertices `step` apart, every other one a tooth `tooth` high, the first one after the
+// corner a tooth when `tooth_first`, else the second one.
+t_polygon zig_zag_top(double tooth, double step, bool tooth_first) {
+    std::vector<t_point> points = {{0, 0}, {10, 0}, {10, 5}};
+    const int steps = static_cast<int>(std::llround(10.0 / step));
+    for (int k = 1; k < steps; ++k) points.push_back({10.0 - k * step, (k % 2 == 1) == tooth_first ? 5.0 + tooth : 5.0});
+    points.push_back({0, 5});
+    return polygon_of(points);
+}
+
+// The area of the part's true growth by d: Boost.Geometry's buffer with round joins of
+// `points` per circle, which lies within d (1 - cos(pi / points)) inside it.
+double buffer_area(const t_polygon& part, double d, int points) {
+    const t_bline path = path_of(part, 1e-6);
+    t_bpolygon region;
+    region.outer().assign(path.begin(), path.end());
+    bg::correct(region);
+    bg::model::multi_polygon<t_bpolygon> grown;
+    bg::buffer(region, grown, bg::strategy::buffer::distance_symmetric<double>(d),
+               bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_round(points),
+               bg::strategy::buffer::end_round(points), bg::strategy::buffer::point_circle(points));
+    return bg::area(grown);
+}
+
+struct t_whole_part_case {
+    std::string name;
+    std::function<t_polygon()> outline;
+    double distance;
+    double precision;
+};
+
+void PrintTo(const t_whole_part_case& c, std::ostream* out) {
+    *out << c.name << ": growth " << c.distance << ", precision " << c.precision;
+}
+
+class WholePartGrowth : public testing::TestWithParam<t_whole_part_case> {};
+
+// The whole part lies inside its grown outline, no nearer to its edges than the growth less
+// the precision, whatever route the growth took.
+TEST_P(WholePartGrowth, KeepsEveryPieceOfThePartAtTheCutter) {
+    const t_whole_part_case& c = GetParam();
+    const t_polygon part = c.outline();
+    t_polygon grown = part;
+    offset_polygon(grown, c.distance, c.precision, k_clean);
+    ASSERT_GE(grown.count(), 3);
+    const double allowed = allowed_shortfall(c.precision);
+    const double deviation = allowed / 10.0;
+    EXPECT_LE(area_left_out(part, grown, deviation), 1e-9) << "a piece of the part lies outside its growth";
+    const t_clearance clearance = clearance_of(part, grown, deviation);
+    EXPECT_TRUE(clearance.encloses) << "the grown outline leaves the part out";
+    EXPECT_GE(clearance.least, c.distance - allowed + 2.0 * deviation)
+        << "short of the cutter by " << c.distance - clearance.least;
+    // And no more than the part's growth: not its grown box, nor a grown outline that runs a
+    // corner arc round through the part.
+    const t_bline grown_path = path_of(grown, deviation);
+    t_bpolygon grown_region;
+    grown_region.outer().assign(grown_path.begin(), grown_path.end());
+    bg::correct(grown_region);
+    const double growth = buffer_area(part, c.distance, 3600);
+    EXPECT_LE(bg::area(grown_region), growth * (1.0 + 1e-3)) << "the growth of the part has " << growth;
+}
+
+// The tee of tee_channel_at_45.dxf as the drawing writes it (turned 45 degrees, its channel
+// 1 high, twice the growth of 0.5), at that growth and a hair either side; then tees upright
+// and turned by 45 and 30 degrees whose channels are exactly 2, 4 and 10 growths high, at the
+// fixture's size, a fifth of it and twice it. Where the channel is twice the growth, the
+// growths of its floor and of the bar's underside run the other way along one line.
+std::vector<t_whole_part_case> tee_cases() {
+    std::vector<t_whole_part_case> cases;
+    const std::pair<const char*, double> growths[] = {{"0_4999", 0.4999}, {"0_5", 0.5}, {"0_5001", 0.5001}};
+    for (const auto& [name, d] : growths)
+        cases.push_back({std::string("tee_channel_at_45_dxf_grown_by_") + name,
+                         [] { return lwpolyline_of(test_data("dxf/tee_channel_at_45.dxf")); }, d, 1e-6});
+    const std::pair<const char*, double> sizes[] = {{"fifth", 0.2}, {"fixture", 1.0}, {"twice", 2.0}};
+    for (const auto& [size_name, size] : sizes)
+        for (const int growths_high : {2, 4, 10})
+            for (const int degrees : {0, 45, 30}) {
+                const double scale = size;
+                const double d = 0.5 * scale;
+                const double channel = growths_high * d;
+                const double turn = degrees;
+                cases.push_back({std::string("tee_") + size_name + "_channel_" + std::to_string(growths_high) +
+                                     "_growths_turned_" + std::to_string(degrees),
+                                 [scale, channel, turn] { return tee_on_a_square(scale, channel, turn); }, d, 1e-6});
+            }
+    return cases;
+}
+
+// Zig-zag tops grown by 1, whose teeth's slope times the growth is their spacing: the grown
+// edges of the teeth and the corner arcs of two teeth meet at one point over each valley. The
+// walk once ran a corner arc round nearly a full turn about the valley next to the top left
+// corner, through the part (tooth first), or went below the corner arcs over the teeth
+// (valley first). Teeth 1e-4 high, vertices 1e-2 apart at the default precision; 1e-6 high and
+// 1e-3 apart at the finest precisions the settings take.
+std::vector<t_whole_part_case> zig_zag_cases() {
+    std::vector<t_whole_part_case> cases;
+    for (const bool tooth_first : {true, false}) {
+        const std::string first = tooth_first ? "tooth_first" : "valley_first";
+        cases.push_back({"zig_zag_1e_4_high_1e_2_apart_" + first + "_at_1e_6",
+                         [tooth_first] { return zig_zag_top(1e-4, 1e-2, tooth_first); }, 1.0, 1e-6});
+        cases.push_back({"zig_zag_1e_6_high_1e_3_apart_" + first + "_at_1e_8",
+                         [tooth_first] { return zig_zag_top(1e-6, 1e-3, tooth_first); }, 1.0, 1e-8});
+        cases.push_back({"zig_zag_1e_6_high_1e_3_apart_" + first + "_at_1_1e_8",
+                         [tooth_first] { return zig_zag_top(1e-6, 1e-3, tooth_first); }, 1.0, 1.1e-8});
+    }
+    return cases;
+}
+
+std::string whole_part_name(const testing::TestParamInfo<t_whole_part_case>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(tee, WholePartGrowth, testing::ValuesIn(tee_cases()), whole_part_name);
+INSTANTIATE_TEST_SUITE_P(zig_zag, WholePartGrowth, testing::ValuesIn(zig_zag_cases()), whole_part_name);
 
 // ---- the projects of two field reports, run as the batch runs them ----
 

@@ -700,7 +700,7 @@ void expect_grown_by_the_distance(const drawn_outlines::t_drawn_outline& drawn, 
     const t_polygon input = polygon_of(drawn.points);
     const double d = drawn.distance;
     t_polygon grown = input;
-    ASSERT_TRUE(offset_polygon(grown, d, k_tol, k_clean)) << where << ": the grown box stood in";
+    ASSERT_NE(offset_polygon(grown, d, k_tol, k_clean), t_growth_route::grown_box) << where << ": the grown box stood in";
     // The clean-up drops an input vertex whose triangle with its neighbours has less than 5e-7
     // of area: on these short segments it lies up to some 1e-5 off the line the growth follows.
     // A grown edge the walk runs past leaves the outline short by far more.
