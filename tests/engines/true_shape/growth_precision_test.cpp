@@ -303,9 +303,10 @@ TEST_P(DenseOutlineGrowth, KeepsThePartAtTheCutterLessThePrecision) {
     t_polygon grown = part;
     offset_polygon(grown, c.distance, c.precision, k_clean);
     ASSERT_GE(grown.count(), 3);
-    // Chords within a twentieth of what the gap may lack: the chord a dropped vertex leaves may
-    // take a good share of it.
-    const double allowed = c.precision;
+    // The growth works to its own tolerance, however coarse the run's precision, and keeps the
+    // part at the cutter less that. Chords within a twentieth of what the gap may lack: the chord
+    // a dropped vertex leaves may take a good share of it.
+    const double allowed = growth_tolerance(c.precision);
     const double deviation = allowed / 20.0;
     const t_clearance clearance = clearance_of(part, grown, deviation);
     EXPECT_TRUE(clearance.encloses) << "the grown outline leaves the part out";
