@@ -48,8 +48,6 @@ double advance(uint8_t direction, double a, double u, double tol) {
 
 t_arc straight_edge() { return t_arc{}; }
 
-}  // namespace
-
 // The tolerance of the growth's own tests, whatever precision the run compares with: every
 // point the walk compares is computed from the same outline, and what its tests must absorb is
 // the rounding of that computation, which the size tolerance covers at the sizes the program
@@ -64,8 +62,6 @@ double growth_tolerance(double precision) {
     if (!(precision > 0.0)) return k_size_tolerance;
     return std::min(precision, k_size_tolerance);
 }
-
-namespace {
 
 // How far an arc bows off its chord: r (1 - cos(sweep / 2)), written so that it keeps its
 // digits for the smallest sweeps.

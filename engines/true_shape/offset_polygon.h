@@ -61,11 +61,6 @@ struct t_offset_poll {
 bool offset_polygon(t_polygon& polygon, double distance, double precision, double second_tol,
                     const t_offset_poll& poll = {});
 
-// The tolerance the growth works to at the run's precision: the precision up to the size
-// tolerance, the size tolerance for a precision not above 0. The grown outline keeps the part
-// at the distance less this, whatever coarser precision the run compares with.
-double growth_tolerance(double precision);
-
 // The offset outline of `polygon` (not changed) as a new polygon, with its bounding box
 // refreshed. `raw_outline` receives the raw offset (for each input edge k its offset edge at
 // 2k followed by the arc around vertex k + 1 at 2k + 1, after the clean-up), which the walk
