@@ -165,7 +165,9 @@ struct t_polygon {
     // and their bulge changes sign with it. The box is not refreshed.
     void mirror_x();
     void mirror_y();
-    // Twice the vertex-only signed area is within tol of 0 or negative.
+    // Twice the signed area of the outline as drawn (polygon_area: the chord polygon and each
+    // arc's segment with its sign) is within tol of 0 or negative. The arcs' radius and sweep
+    // must be current (update_edges or update_arc_geometry).
     bool is_clockwise(double tol) const;
     // Reverses the outline when is_clockwise(tol); arc edges move with their arcs and flip
     // direction.

@@ -222,14 +222,11 @@ double polygon_area(const t_polygon& p) {
 }
 
 bool t_polygon::is_clockwise(double tol) const {
-    const size_t n = vertices.size();
-    double s = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        const t_vertex& a = vertices[i];
-        const t_vertex& b = vertices[(i + 1) % n];
-        s += a.x * b.y - b.x * a.y;
-    }
-    return std::fabs(s) <= tol || s < 0.0;
+    // The turn of the outline as drawn: the vertices alone cannot tell it where arcs bound the
+    // area (a disc of two arcs has a chord polygon of no area, and arcs of more than a half turn
+    // can turn an outline against its vertex polygon).
+    const double twice = 2.0 * polygon_area(*this);
+    return std::fabs(twice) <= tol || twice < 0.0;
 }
 
 void t_polygon::make_counterclockwise(double tol) {

@@ -20,6 +20,7 @@
 
 #include "core/arc_geometry.h"
 #include "core/geometry.h"
+#include "core/tolerances.h"
 #include "core/xml_values.h"
 #include "project/nested_sheet.h"
 #include "project/technical_parameters.h"
@@ -125,8 +126,10 @@ struct t_path_judge {
     double length_tolerance = 1e-3;
 };
 
-// Points along the closed path of an outline (its edges as recorded: straight, or arcs about
-// their centre in their direction), each standing for `step` of the path.
+// Points along the closed path of an outline as the program cuts it (its edges as recorded:
+// straight, or arcs about their centre in their direction from the start vertex's radius to the
+// end vertex's angle, and on straight to an end vertex off the circle), each standing for
+// `step` of the path.
 inline std::vector<t_point> path_samples(const t_shape& shape, double step) {
     std::vector<t_point> path;
     if (shape.circle) {
@@ -158,6 +161,10 @@ inline std::vector<t_point> path_samples(const t_shape& shape, double step) {
             for (int k = 1; k < m; ++k)
                 corners.push_back({e.centre.x + r * std::cos(from + sweep * k / m),
                                    e.centre.y + r * std::sin(from + sweep * k / m)});
+            // An end vertex off the circle: the arc runs on to the end vertex's angle and the
+            // outline goes on straight from there to the vertex.
+            if (std::fabs(std::hypot(b.x - e.centre.x, b.y - e.centre.y) - r) > k_arc_rounding_tolerance)
+                corners.push_back({e.centre.x + r * std::cos(from + sweep), e.centre.y + r * std::sin(from + sweep)});
         }
         corners.push_back({b.x, b.y});
         for (size_t k = 0; k + 1 < corners.size(); ++k) {

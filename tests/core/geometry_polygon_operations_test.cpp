@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -190,6 +191,89 @@ TEST(geometry_polygon_operations, is_clockwise) {
     EXPECT_TRUE(t_polygon{}.is_clockwise(1e-9));
 }
 
+// Outlines whose turn the vertices alone do not tell: a disc of two arcs (its chord polygon has
+// no area), one arc and its chord, and outlines whose vertex polygon turns one way while an arc
+// of a half turn bounds them the other way. Each is taken counter-clockwise by
+// make_counterclockwise, and then bounds the same area as before, now positive.
+struct t_arc_turn_case {
+    const char* name;
+    t_polygon (*outline)();
+    bool clockwise;
+    double area;  // the magnitude of the area the outline bounds
+};
+
+// Vertices (1, 0) and (-1, 0); edge 0 an arc about the origin, edge 1 an arc too or straight.
+t_polygon two_vertex_outline(uint8_t first, int second) {
+    t_polygon p = make_polygon({{1, 0}, {-1, 0}});
+    make_arc(p, 0, 0, 0, first);
+    if (second >= 0) make_arc(p, 1, 0, 0, static_cast<uint8_t>(second));
+    return p;
+}
+
+// An arc of a half turn over the top from (1, 0) to (-1, 0), then down to (0, 0.1) and back:
+// its vertex polygon turns clockwise, the outline counter-clockwise. Mirrored in y, the other
+// way round.
+t_polygon roof_under_an_arc() {
+    t_polygon p = make_polygon({{1, 0}, {-1, 0}, {0, 0.1}});
+    make_arc(p, 0, 0, 0, 0);
+    return p;
+}
+t_polygon roof_over_an_arc() {
+    t_polygon p = make_polygon({{1, 0}, {-1, 0}, {0, -0.1}});
+    make_arc(p, 0, 0, 0, 1);
+    return p;
+}
+
+// The unit disc with a notch: from (1, 0) straight in to 0.9 at 10 degrees, out to the circle at
+// 20 degrees, and an arc of 340 degrees counter-clockwise back to (1, 0). Its three vertices
+// turn clockwise, the outline counter-clockwise; mirrored in y (sign -1), the other way round.
+t_polygon notched_disc(double sign) {
+    const double c10 = std::cos(k_pi / 18), s10 = std::sin(k_pi / 18);
+    const double c20 = std::cos(k_pi / 9), s20 = std::sin(k_pi / 9);
+    t_polygon p = make_polygon({{1, 0}, {0.9 * c10, sign * 0.9 * s10}, {c20, sign * s20}});
+    make_arc(p, 2, 0, 0, sign > 0 ? 0 : 1);
+    return p;
+}
+// The sector of 340 degrees and the quadrilateral from the centre through the notch.
+double notched_disc_area() {
+    const double c10 = std::cos(k_pi / 18), s10 = std::sin(k_pi / 18);
+    const double c20 = std::cos(k_pi / 9), s20 = std::sin(k_pi / 9);
+    const double notch_x = 0.9 * c10, notch_y = 0.9 * s10;
+    return k_pi * 340.0 / 360.0 + 0.5 * ((1.0 * notch_y - 0.0) + (notch_x * s20 - c20 * notch_y));
+}
+
+void PrintTo(const t_arc_turn_case& c, std::ostream* out) { *out << c.name; }
+
+class OutlineTurn : public testing::TestWithParam<t_arc_turn_case> {};
+
+TEST_P(OutlineTurn, CountsItsArcs) {
+    const t_arc_turn_case& c = GetParam();
+    const t_polygon outline = c.outline();
+    ASSERT_NEAR(std::fabs(polygon_area(outline)), c.area, 1e-9);
+    EXPECT_EQ(outline.is_clockwise(1e-9), c.clockwise);
+
+    t_polygon ccw = outline;
+    ccw.make_counterclockwise(1e-9);
+    expect_arcs_consistent(ccw, c.name);
+    EXPECT_NEAR(polygon_area(ccw), c.area, 1e-9) << "the outline turns clockwise after make_counterclockwise";
+    EXPECT_FALSE(ccw.is_clockwise(1e-9));
+    EXPECT_EQ(ccw.equals(outline, 1e-9), !c.clockwise) << "a counter-clockwise outline is left as it was";
+}
+
+const t_arc_turn_case k_arc_turn_cases[] = {
+    {"disc_of_two_arcs_counterclockwise", [] { return two_vertex_outline(0, 0); }, false, k_pi},
+    {"disc_of_two_arcs_clockwise", [] { return two_vertex_outline(1, 1); }, true, k_pi},
+    {"half_disc_arc_and_chord_counterclockwise", [] { return two_vertex_outline(0, -1); }, false, k_pi / 2},
+    {"half_disc_arc_and_chord_clockwise", [] { return two_vertex_outline(1, -1); }, true, k_pi / 2},
+    {"vertices_clockwise_arc_counterclockwise", roof_under_an_arc, false, k_pi / 2 - 0.1},
+    {"vertices_counterclockwise_arc_clockwise", roof_over_an_arc, true, k_pi / 2 - 0.1},
+    {"notch_vertices_clockwise_arc_counterclockwise", [] { return notched_disc(1); }, false, notched_disc_area()},
+    {"notch_vertices_counterclockwise_arc_clockwise", [] { return notched_disc(-1); }, true, notched_disc_area()},
+};
+
+INSTANTIATE_TEST_SUITE_P(geometry_polygon_operations, OutlineTurn, testing::ValuesIn(k_arc_turn_cases),
+                         [](const testing::TestParamInfo<t_arc_turn_case>& info) { return info.param.name; });
+
 TEST(geometry_polygon_operations, make_counterclockwise_reverses_vertices) {
     t_polygon p = make_polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     p.make_counterclockwise(1e-9);
@@ -255,14 +339,17 @@ TEST(geometry_polygon_operations, transforms_keep_arcs_consistent_property) {
         expect_arcs_consistent(mirrored_y, name + " mirror_y");
         EXPECT_NEAR(polygon_area(mirrored_y), -area, 1e-8) << name;
 
-        // The orientation test looks at the vertices only; arcs may tip the full area's sign.
+        // Half the arcs run the long way round, so an outline may turn against its vertex
+        // polygon: its turn is the sign of its area, arcs counted, and counter-clockwise it
+        // bounds a positive area.
         const bool was_clockwise = original.is_clockwise(1e-9);
-        EXPECT_EQ(was_clockwise, i % 2 == 1) << name;
+        EXPECT_EQ(was_clockwise, area < 0) << name;
         t_polygon ccw = signed_original;
         ccw.make_counterclockwise(1e-9);
         expect_arcs_consistent(ccw, name + " counter-clockwise");
         EXPECT_FALSE(ccw.is_clockwise(1e-9)) << name;
         EXPECT_NEAR(polygon_area(ccw), was_clockwise ? -area : area, 1e-8) << name;
+        EXPECT_GT(polygon_area(ccw), 0.0) << name;
         EXPECT_EQ(ccw.equals(signed_original, 1e-9), !was_clockwise) << name;
     }
 }

@@ -877,6 +877,77 @@ std::vector<t_slit_case> slit_cases() {
 INSTANTIATE_TEST_SUITE_P(rasterize_shape, SlitAtOneTolerance, testing::ValuesIn(slit_cases()),
                          [](const testing::TestParamInfo<t_slit_case>& info) { return info.param.name; });
 
+// The same slits cut into a sheet's outline, a crack the sheet form must block: a piece placed
+// across it would lie over no material along it, and its cut would run into the crack. A sheet
+// 25 rows wide and 50 high, the crack 20 rows long into its right side at height `at`, or 20
+// rows deep into its top at x = `at`. A crack one rounding thicker than the tolerance is a region
+// of its own, blocked as one.
+class CrackAtOneTolerance : public testing::TestWithParam<t_slit_case> {};
+
+TEST_P(CrackAtOneTolerance, EveryRowItReachesBlocksIt) {
+    const t_slit_case& c = GetParam();
+    const double scale = 1000.0 / c.step;
+    const double s = c.step;
+    const double near = c.at, far = c.at + c.thickness;
+    const t_polygon sheet =
+        c.upright ? test_shapes::polygon_of({{0, 0}, {25 * s, 0}, {25 * s, 50 * s}, {far, 50 * s}, {far, 30 * s},
+                                             {near, 30 * s}, {near, 50 * s}, {0, 50 * s}})
+                  : test_shapes::polygon_of({{0, 0}, {25 * s, 0}, {25 * s, near}, {5 * s, near}, {5 * s, far},
+                                             {25 * s, far}, {25 * s, 50 * s}, {0, 50 * s}});
+    t_raster_shape raster;
+    ASSERT_TRUE(rasterize_shape(raster, &sheet, nullptr, 0, {}, c.step, c.tol, k_raster_sheet_form, scale));
+    const double scan_tol = raster_scan_tolerance(c.tol, c.step, 51 * s);
+    if (c.upright) {
+        expect_slit_blocked(raster, near, far, 30 * s, 50 * s, c.step, scan_tol, scale, c.name);
+    } else {
+        expect_slit_blocked(raster, 5 * s, 25 * s, near, far, c.step, scan_tol, scale, c.name);
+    }
+    // The rest of the sheet stays free: a row the crack does not reach blocks nothing inside.
+    const double y0 = c.upright ? 30 * s : near, y1 = c.upright ? 50 * s : far;
+    const int32_t inner_first = raster_column(s, scale), inner_last = raster_column(24 * s, scale);
+    for (int32_t r = 0; r < raster.row_count(); ++r) {
+        if (!((r + 1) * c.step < y0 - scan_tol || r * c.step > y1 + scan_tol)) continue;
+        for (const t_raster_interval& i : raster.rows[static_cast<size_t>(r)].intervals)
+            EXPECT_TRUE(i.end < inner_first || i.start > inner_last)
+                << c.name << ": row " << r << " blocks " << listed(raster.rows[static_cast<size_t>(r)], scale);
+    }
+}
+
+std::vector<t_slit_case> crack_cases() {
+    const double up = std::numeric_limits<double>::infinity();
+    std::vector<t_slit_case> cases;
+    struct t_at {
+        const char* name;
+        double y;
+    };
+    for (const t_at at : {t_at{"on_45", 45.0}, t_at{"hair_below_45", 45.0 - 1e-7}, t_at{"on_3", 3.0},
+                          t_at{"within_row_45", 45.5}, t_at{"across_45", 45.0 - 6e-7}}) {
+        const double one = (at.y + 1e-6) - at.y;
+        const double thicknesses[] = {0.0, 5e-7, one, std::nextafter(one, up)};
+        const char* names[] = {"zero_width", "half_tolerance", "one_tolerance", "one_tolerance_and_a_rounding"};
+        for (size_t k = 0; k < 4; ++k) {
+            cases.push_back({std::string("level_") + at.name + "_" + names[k], false, at.y, thicknesses[k], 1.0, 1e-6});
+        }
+    }
+    cases.push_back({"level_as_written", false, 45.0, 45.000001 - 45.0, 1.0, 1e-6});
+    cases.push_back({"level_rows_of_10", false, 450.0, 450.000001 - 450.0, 10.0, 1e-6});
+    cases.push_back({"level_precision_0", false, 45.0, 0.0, 1.0, 0.0});
+    for (const double x : {12.0, 12.0004}) {
+        const double one = (x + 1e-6) - x;
+        const std::pair<const char*, double> thicknesses[] = {
+            {"zero_width", 0.0}, {"half_tolerance", 5e-7}, {"one_tolerance", one},
+            {"one_tolerance_and_a_rounding", std::nextafter(one, up)}};
+        for (const auto& [name, t] : thicknesses) {
+            cases.push_back({std::string(x == 12.0 ? "upright_on_a_column_" : "upright_beside_a_column_") + name, true,
+                             x, t, 1.0, 1e-6});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(rasterize_shape, CrackAtOneTolerance, testing::ValuesIn(crack_cases()),
+                         [](const testing::TestParamInfo<t_slit_case>& info) { return info.param.name; });
+
 }  // namespace scan_lines
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/tolerances.h"
 #include "tests/support/test_shapes.h"
 
 namespace {
@@ -29,6 +30,26 @@ double distance_to_segment(const t_point& a, const t_point& b, double x, double 
     return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
 }
 
+// An arc whose end vertex lies off its circle by more than rounding is cut as the arc to its
+// end angle and a straight join on to the vertex: whether edge i is such an arc, and where its
+// join starts (the arc's end on its circle, from its start angle and sweep).
+bool join_after_arc(const t_polygon& polygon, size_t i, t_point& from) {
+    const t_arc& e = polygon.edges[i];
+    if (!e.is_arc) return false;
+    const t_vertex& b = polygon.vertices[(i + 1) % polygon.vertices.size()];
+    const double r = std::fabs(e.radius);
+    if (!(std::fabs(std::hypot(b.x - e.centre.x, b.y - e.centre.y) - r) > k_arc_rounding_tolerance)) return false;
+    const double end = (e.direction == 0 ? e.start_angle + e.sweep_angle : e.start_angle - e.sweep_angle) * test_shapes::k_pi / 180.0;
+    from = {e.centre.x + r * std::cos(end), e.centre.y + r * std::sin(end)};
+    return true;
+}
+
+// Whether the segment a -> b crosses the ray from (x, y) towards +x (half-open in y).
+bool segment_crosses_ray(const t_point& a, const t_point& b, double x, double y) {
+    if ((a.y > y) == (b.y > y)) return false;
+    return a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x) > x;
+}
+
 }  // namespace
 
 bool inside_outline(const t_polygon& polygon, double x, double y) {
@@ -39,12 +60,11 @@ bool inside_outline(const t_polygon& polygon, double x, double y) {
         const t_vertex& b = polygon.vertices[(i + 1) % n];
         const t_arc& e = polygon.edges[i];
         if (!e.is_arc) {
-            if ((a.y > y) != (b.y > y)) {
-                const double xc = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
-                if (xc > x) inside = !inside;
-            }
+            if (segment_crosses_ray(a.point(), b.point(), x, y)) inside = !inside;
             continue;
         }
+        t_point join_from;
+        if (join_after_arc(polygon, i, join_from) && segment_crosses_ray(join_from, b.point(), x, y)) inside = !inside;
         const double dy = y - e.centre.y;
         const double r = std::fabs(e.radius);
         if (std::fabs(dy) >= r) continue;
@@ -82,6 +102,8 @@ double distance_to_outline(const t_polygon& polygon, double x, double y) {
             if (angle_on_arc(e, degrees_of(std::atan2(y - e.centre.y, x - e.centre.x)))) {
                 d = std::min(d, std::fabs(std::hypot(x - e.centre.x, y - e.centre.y) - std::fabs(e.radius)));
             }
+            t_point join_from;
+            if (join_after_arc(polygon, i, join_from)) d = std::min(d, distance_to_segment(join_from, b, x, y));
         }
         best = std::min(best, d);
     }

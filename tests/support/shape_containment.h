@@ -8,7 +8,9 @@
 // outline, or a ray that passes exactly through a vertex, may come out either way: callers
 // keep their sample points off the boundary (see distance_to_boundary) and off vertex heights.
 // An arc end is widened by 1e-9 degrees so that stored angles a rounding step short of the
-// arc's end vertex still count the crossing there.
+// arc's end vertex still count the crossing there. An arc whose end vertex lies off its circle
+// by more than rounding (k_arc_rounding_tolerance, as a typed arc may) is the outline the
+// program cuts: the arc to its end angle and a straight join from there to the vertex.
 #include "core/geometry.h"
 
 // Even-odd count of the outline's crossings of the ray from (x, y) towards +x.

@@ -90,6 +90,51 @@ TEST(shape_containment, an_arc_stored_a_rounding_step_short_still_reaches_its_en
     EXPECT_TRUE(inside_outline(p, 5, 10 + 1e-11));
 }
 
+// A part whose arc, typed so, misses its end vertex: from (0, 40) about (20, 60) through 45
+// degrees to (20, 31.716) on its circle, and on straight down to the vertex (20, 20), then round
+// a notch below (20, 20) and the box to (100, 120). The program cuts the straight join, so the
+// pocket left of it lies outside and the strip right of it is material as near the join as it is.
+t_polygon arc_ending_with_a_join() {
+    t_polygon p;
+    p.vertices = {{0, 40, 0}, {20, 20, 0}, {60, 20, 0}, {60, 0, 0}, {100, 0, 0}, {100, 120, 0}, {0, 120, 0}};
+    p.edges.assign(7, t_arc{});
+    t_arc& arc = p.edges[0];
+    arc.is_arc = 1;
+    arc.direction = 0;
+    arc.centre = {20, 60};
+    arc.radius = std::sqrt(800.0);
+    arc.start_angle = 225;
+    arc.end_angle = 270;
+    arc.sweep_angle = 45;
+    arc.start = {0, 40};
+    arc.end = {20, 20};
+    p.update_bounding_box();
+    return p;
+}
+
+TEST(shape_containment, an_arc_that_misses_its_end_vertex_goes_on_straight_to_it)
+{
+    const t_polygon p = arc_ending_with_a_join();
+    const double r = std::sqrt(800.0);
+    struct t_case {
+        const char* name;
+        double x, y;
+        bool inside;
+        double distance;
+    };
+    const t_case cases[] = {
+        {"in the pocket left of the join", 10, 25, false, std::hypot(10.0, 35.0) - r},
+        {"in the strip right of the join", 21, 25, true, 1},
+        {"just left of the join", 19.5, 30, false, 0.5},
+        {"above the join's top, inside the arc", 19, 33, true, r - std::hypot(1.0, 27.0)},
+        {"deeper in the material", 30, 25, true, 5},
+    };
+    for (const t_case& c : cases) {
+        EXPECT_EQ(inside_outline(p, c.x, c.y), c.inside) << c.name;
+        EXPECT_NEAR(distance_to_outline(p, c.x, c.y), c.distance, 1e-9) << c.name;
+    }
+}
+
 TEST(shape_containment, circles_and_the_polygon_first_rule)
 {
     t_circle circle;

@@ -26,6 +26,7 @@
 
 #include "core/geometry.h"
 #include "core/shape_xml.h"
+#include "core/tolerances.h"
 #include "engines/true_shape/true_shape_optimizer.h"
 #include "tests/engines/true_shape/nesting_run.h"
 #include "tests/engines/true_shape/true_shape_fixtures.h"
@@ -303,9 +304,11 @@ TEST_P(DenseOutlineGrowth, KeepsThePartAtTheCutterLessThePrecision) {
     t_polygon grown = part;
     offset_polygon(grown, c.distance, c.precision, k_clean);
     ASSERT_GE(grown.count(), 3);
-    // Chords within a twentieth of what the gap may lack: the chord a dropped vertex leaves may
-    // take a good share of it.
-    const double allowed = c.precision;
+    // The growth works to the precision up to the size tolerance (offset_polygon.h), however
+    // coarse the run's precision, and keeps the part at the cutter less that. Chords within a
+    // twentieth of what the gap may lack: the chord a dropped vertex leaves may take a good share
+    // of it.
+    const double allowed = std::min(c.precision, k_size_tolerance);
     const double deviation = allowed / 20.0;
     const t_clearance clearance = clearance_of(part, grown, deviation);
     EXPECT_TRUE(clearance.encloses) << "the grown outline leaves the part out";

@@ -366,6 +366,51 @@ INSTANTIATE_TEST_SUITE_P(
     Fine, FineOutlineGrowth, testing::ValuesIn(fine_outline_cases()),
     [](const testing::TestParamInfo<t_fine_outline_case>& info) { return info.param.name; });
 
+// A disc drawn as two half-turn arcs, as drawings hold one: its two vertices tell no turn. Taken
+// the wrong way round it is grown inward, the walk fails and the grown box stands in (4 / pi of
+// the growth). Drawn either way, under every start corner and at every turn, the part, its hole
+// of two arcs and a sheet of two arcs run counter-clockwise, and the part is grown, not boxed.
+TEST(PartOrientations, ADiscOfTwoArcsIsGrownNotBoxed) {
+    const double r = 5.0, hole_r = 2.0, d = 1.0, cx = 20.0, cy = 30.0;
+    const double grown_area = std::numbers::pi * (r + d) * (r + d);
+    for (uint8_t corner = 0; corner < 4; ++corner) {
+        for (uint8_t direction = 0; direction < 2; ++direction) {
+            for (const uint8_t turn : {uint8_t{0}, uint8_t{1}}) {
+                const std::string label = "corner " + std::to_string(corner) + " direction " +
+                                          std::to_string(direction) + (turn == 1 ? " clockwise" : " counter-clockwise");
+                t_true_shape_optimizer engine;
+                engine.set_starting_corner(corner);
+                engine.set_starting_direction(direction);
+                engine.set_cutter_diameter(d);
+                engine.set_part_count(1);
+                polygon_part(engine, 0, {{cx + r, cy}, {cx - r, cy}}, 45.0, 0, 0, 1);
+                engine.set_part_arc(0, 0, cx, cy, turn, 0);
+                engine.set_part_arc(0, 1, cx, cy, turn, 1);
+                polygon_hole(engine, 0, 0, {{cx + hole_r, cy}, {cx - hole_r, cy}});
+                engine.set_part_hole_arc(0, 0, 0, cx, cy, turn, 0);
+                engine.set_part_hole_arc(0, 0, 1, cx, cy, turn, 1);
+                engine.set_sheet_count(1);
+                polygon_sheet(engine, 0, {{200, 100}, {0, 100}});
+                engine.set_sheet_arc(0, 0, 100, 100, turn, 0);
+                engine.set_sheet_arc(0, 1, 100, 100, turn, 1);
+                ASSERT_TRUE(prepare_only(engine)) << label;
+                const t_true_shape_part& part = prepared_part(engine, 0);
+                ASSERT_GT(part.rotation_count, 0) << label;
+                for (size_t k = 0; k < size_t(part.rotation_count); ++k) {
+                    const std::string at = label + " turn " + std::to_string(part.kept_angles[k]);
+                    EXPECT_NEAR(polygon_area(part.rotated_outlines[k]), std::numbers::pi * r * r, 1e-6) << at;
+                    EXPECT_NEAR(polygon_area(*part.rotated_holes[k][0].shape.polygon),
+                                std::numbers::pi * hole_r * hole_r, 1e-6) << at;
+                    EXPECT_NEAR(polygon_area(part.offset_outlines[k]), grown_area, 1e-4 * grown_area)
+                        << at << ": the grown box stands in for the growth";
+                }
+                EXPECT_NEAR(polygon_area(*engine.solver.sheets[0].final_outline), std::numbers::pi * 100 * 100, 1e-3)
+                    << label;
+            }
+        }
+    }
+}
+
 // With cutter type 1 the outline grows by d' (a whole number of rows) and its holes must sit
 // where the grown outline put the part: d' from the corner of the grown frame.
 TEST(PartOrientations, GrownHolesFollowTheGrownOutline) {
