@@ -147,9 +147,14 @@ bool validate_sizes_and_quantity(t_cell_table& table, int row, const t_outline_c
         }
         // A size pasted into the cell skips the typing check: the rectangle the row stands for
         // must still reach no farther than a file's coordinates may, or the run's results and
-        // the rows kept between runs would be written with corners no reader takes back.
-        if (!coordinate_within_bounds(value.to_double()))
+        // the rows kept between runs would be written with corners no reader takes back. A row
+        // whose drawn outline is that large (a circle of radius 1e15 is 2e15 long) is named
+        // with its outline: nobody typed the size.
+        if (!extent_within_bounds(value.to_double())) {
+            if (const t_row_outline_fault fault = refused_outline(table, row, outline.shape))
+                return reject_outline(table, row, fault, outline, list_name);
             return reject(table, row, column, list_name, slot_name);
+        }
         table.set_cell(row, column, normalised);
     }
     if (!has(quantity))
