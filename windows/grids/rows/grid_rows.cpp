@@ -579,12 +579,16 @@ private:
 
 }  // namespace
 
-bool stock_rows_to_list_if_valid(const t_cell_table& table, const t_stock_columns& c, int k, t_stock_list& list)
+bool stock_rows_to_list_if_valid(const t_cell_table& table, const t_stock_columns& c, int k, t_stock_list& list,
+                                 std::string* refusal)
 {
     t_row_copy rows(table);
     bool valid = false;
     {
-        const t_scoped_message_sink silent([](const t_message&) {});
+        const t_scoped_message_sink silent([refusal](const t_message& message) {
+            if (refusal != nullptr && refusal->empty())
+                *refusal = message.text;
+        });
         valid = validate_stock_rows(rows, c, k);
     }
     if (valid)
