@@ -1,6 +1,7 @@
 #include "app/batch_run.h"
 
 #include <atomic>
+#include <charconv>
 #include <cinttypes>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "core/file_io.h"
 #include "core/number_text.h"
 #include "core/platform/steady_clock.h"
+#include "core/value_bounds.h"
 #include "optimizer/run_driver.h"
 #include "project/outline_predicates.h"
 #include "project/written_size.h"
@@ -129,16 +131,32 @@ std::string refused_row_text(const t_refused_row& refused)
 {
     std::string text = std::string(ui_text_utf8(txt_invalid_number)) + ": " +
                        std::string(ui_text_utf8(refused.stock ? txt_stock_caps : txt_pieces_caps)) + "| ";
-    if (refused.fault.kind == t_outline_fault_kind::nothing) {
-        char length[64];
-        std::snprintf(length, sizeof length, "%g", refused.length.to_double());
-        text += std::string(ui_text_utf8(txt_length)) + ": " + length;
+    const auto size_text = [](double size) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g", size);
+        return std::string(text);
+    };
+    // A size past the bound in the fewest digits that read back as it: "%g" would show one a
+    // rounding past 1e15 as the bound itself.
+    const auto exact_text = [](double size) {
+        char text[64];
+        const auto written = std::to_chars(text, text + sizeof text, size);
+        return std::string(text, written.ptr);
+    };
+    const bool size_named = refused.fault.kind == t_outline_fault_kind::nothing || refused.size_too_large;
+    if (size_named) {
+        const bool width = refused.size_too_large && refused.width_named;
+        const double size = (width ? refused.width : refused.length).to_double();
+        text += std::string(ui_text_utf8(width ? txt_width : txt_length)) + ": " +
+                (refused.size_too_large ? exact_text(size) : size_text(size));
     } else {
         text += std::string(ui_text_utf8(txt_shape));
     }
     text += std::string(" (") + (refused.stock ? "stock" : "parts") + " row " + std::to_string(refused.row);
     if (!refused.label.empty())
         text += " \"" + refused.label + "\"";
+    if (refused.size_too_large)
+        return text + " is larger than the largest coordinate " + size_text(k_max_coordinate) + ")";
     return text + " " + row_outline_fault_text(refused.fault, refused.holes) + ")";
 }
 
@@ -148,9 +166,18 @@ t_refused_row first_in(const std::vector<t_row>& rows, bool stock)
     for (size_t i = 0; i < rows.size(); ++i) {
         const t_row& row = rows[i];
         const t_row_outline_fault fault = row_outline_fault(row.shape);
-        if (!fault)
-            continue;
-        return {stock, static_cast<int32_t>(i + 1), row.label.to_utf8(), row.length, row.shape->hole_count(), fault};
+        if (fault)
+            return {stock, static_cast<int32_t>(i + 1), row.label.to_utf8(), row.length, row.shape->hole_count(), fault};
+        // The rectangle of a row's sizes, which the window's Start holds to the same bound.
+        const bool length_beyond = !extent_within_bounds(row.length.to_double());
+        if (length_beyond || !extent_within_bounds(row.width.to_double()))
+            return {.stock = stock,
+                    .row = static_cast<int32_t>(i + 1),
+                    .label = row.label.to_utf8(),
+                    .length = row.length,
+                    .width = row.width,
+                    .size_too_large = true,
+                    .width_named = !length_beyond};
     }
     return {};
 }

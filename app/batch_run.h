@@ -39,8 +39,10 @@
 // the largest file the program reads; refused before the run), 2 without an error file when
 // the input holds a part or stock row whose outline a run must not take (row_outline_fault,
 // project/outline_predicates.h: a polygon of no vertex, or holes beside a main shape of nothing,
-// which the window's grids refuse at Start as "Length: 0"; an outline that encloses no area; a
-// hole not inside the outline, which the window refuses at Start as "Shape"; the line gives the
+// which the window's grids refuse at Start as "Length: 0"; an outline that encloses no area, one
+// wider or higher than the largest coordinate, a hole not inside the outline, which the window
+// refuses at Start as "Shape"; or a row without an outline whose Length or Width passes the
+// largest coordinate, refused as that size; the line gives the
 // window's words and names the row; nothing is run or written), 3 when the
 // output cannot be written (for a result larger than a project file may hold, the line tells
 // at least how many bytes it would take, the bound and the largest outline, as a refused
@@ -95,8 +97,10 @@ bool names_same_file(const std::string& first, const std::string& second);
 
 // The first part row, else the first stock row, whose outline a run must not take
 // (row_outline_fault, project/outline_predicates.h: an outline of nothing, one that encloses no
-// area, a hole not inside the outline), in use or not, as the window refuses every such row at
-// Start. A default (row 0) when there is none.
+// area, one larger than a row's sizes may be, a hole not inside the outline), or without an
+// outline whose Length or Width passes the bound the grids hold them to (extent_within_bounds,
+// core/value_bounds.h), in use or not, as the window refuses every such row at Start. A
+// default (row 0) when there is none.
 struct t_refused_row {
     bool stock = false;   // a stock row, else a part row
     int32_t row = 0;      // 1 for the list's first row
@@ -104,6 +108,9 @@ struct t_refused_row {
     t_mixed_number length;
     size_t holes = 0;
     t_row_outline_fault fault;
+    t_mixed_number width;
+    bool size_too_large = false;  // no outline at fault, but a size beyond the bound
+    bool width_named = false;     // of such a row: its Width (its Length is within), else its Length
 
     explicit operator bool() const { return row > 0; }
 };

@@ -29,3 +29,24 @@ bool shape_within_bounds(const t_shape& shape)
     }
     return true;
 }
+
+t_box_size shape_box_size(const t_shape& shape)
+{
+    if (shape.polygon) {
+        t_polygon polygon = *shape.polygon;
+        polygon.update_bounding_box();
+        return {polygon.width, polygon.height};
+    }
+    if (shape.circle) {
+        t_circle circle = *shape.circle;
+        circle.update_bounding_box();
+        return {circle.width, circle.height};
+    }
+    return {};
+}
+
+bool shape_extent_within_bounds(const t_shape& shape)
+{
+    const t_box_size box = shape_box_size(shape);
+    return extent_within_bounds(box.width) && extent_within_bounds(box.height);
+}

@@ -9,3 +9,17 @@
 // Every vertex and every arc edge's centre of the polygon, and the circle's centre and radius,
 // within those bounds. The empty shape is within them.
 bool shape_within_bounds(const t_shape& shape);
+
+// The width and height of the shape's box as a row takes them for its Length and Width (the
+// polygon's, else the circle's; arcs included), worked out on a copy so that a box the shape
+// carries out of date does not count. 0 x 0 for the empty shape.
+struct t_box_size {
+    double width = 0.0;
+    double height = 0.0;
+};
+t_box_size shape_box_size(const t_shape& shape);
+
+// Whether the box is within extent_within_bounds both ways (core/value_bounds.h): a shape whose
+// row would show a Length or Width that the grids refuse is refused wherever it is made, and
+// named at Start and by the batch where a file brings it.
+bool shape_extent_within_bounds(const t_shape& shape);

@@ -53,6 +53,16 @@ inline bool coordinate_within_bounds(double v)
     return std::fabs(v) <= k_max_coordinate;
 }
 
+// A row's Length or Width, and the width or height of a shape's box, which a row with an outline
+// takes as its Length and Width: within k_max_coordinate. One bound for a shape and its row, so
+// that what the shape dialogs take the grids, Start and the batch take too, and the rectangle a
+// row stands for, written from 0, has corners a reader takes back. A circle of radius 1e15 about
+// the origin keeps its coordinates within the bound but is 2e15 wide: it passes this one.
+inline bool extent_within_bounds(double v)
+{
+    return std::fabs(v) <= k_max_coordinate;
+}
+
 // A circle's radius: not below 0 and within k_max_coordinate.
 inline bool radius_within_bounds(double v)
 {

@@ -32,11 +32,15 @@ enum class t_outline_fault_kind : uint8_t {
     none = 0,
     nothing,       // an outline of nothing (is_outline_of_nothing)
     no_area,       // the outline encloses no area (outline_encloses_no_area)
+    too_large,     // the outline's box is wider or higher than a row's Length or Width may be
+                   // (shape_extent_within_bounds, core/shape_bounds.h: a circle of radius 1e15)
     hole_outside,  // a hole does not lie wholly inside the outline: outside it, or across its edge
 };
 struct t_row_outline_fault {
     t_outline_fault_kind kind = t_outline_fault_kind::none;
     size_t hole = 0;  // hole_outside: 1 for the row's first hole (empty holes counted too)
+    double width = 0.0;   // too_large: the outline's box, the Length and Width its row shows
+    double height = 0.0;
 
     explicit operator bool() const { return kind != t_outline_fault_kind::none; }
 };
@@ -58,6 +62,8 @@ t_row_outline_fault row_outline_fault(const t_part_shape& shape);
 t_row_outline_fault row_outline_fault(const std::optional<t_part_shape>& shape);
 
 // What the row has, in words that follow its name ("parts row 2 \"Flange\" ..."): "has no
-// outline, only 2 holes", "has an outline that encloses no area", "has hole 3 of 3 outside its
-// outline or across it". `hole_count` is the row's (hole_count()).
+// outline, only 2 holes", "has an outline that encloses no area", "has an outline of 2e+15 x
+// 2e+15, past the largest coordinate 1e+15", "has hole 3 of 3 outside its outline or across
+// it". `hole_count` is the row's (hole_count()). Sizes are written in the fewest digits that read
+// back as they are (one a rounding past 1e15 as "1000000000000000.1").
 std::string row_outline_fault_text(const t_row_outline_fault& fault, size_t hole_count);

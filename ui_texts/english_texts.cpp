@@ -147,6 +147,7 @@ void load_ui_texts_english()
     write_ui_text(txt_set_origin_and_axes, "Set the origin and the direction of the axes of coordinates.");
     write_ui_text(txt_settings, "Settings");
     write_ui_text(txt_shape, "Shape");
+    write_ui_text(txt_shape_past_largest_coordinate, "The shape reaches past the largest coordinate");
     write_ui_text(txt_sheet, "Sheet");
     write_ui_text(txt_sizes, "Sizes");
     write_ui_text(txt_starting_angle, "Starting angle");

@@ -202,6 +202,7 @@ inline char txt_save_the_parts_question[k_ui_text_capacity]{};
 inline char txt_set_origin_and_axes[304]{};
 inline char txt_settings[k_ui_text_capacity]{};
 inline char txt_shape[k_ui_text_capacity]{};
+inline char txt_shape_past_largest_coordinate[k_ui_text_capacity]{};
 inline char txt_sheet[k_ui_text_capacity]{};
 inline char txt_sizes[k_ui_text_capacity]{};
 inline char txt_starting_angle[208]{};

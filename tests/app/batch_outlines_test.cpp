@@ -445,6 +445,48 @@ INSTANTIATE_TEST_SUITE_P(
 #undef HOLE_OUTSIDE
 #undef NO_AREA
 
+// ---- rows larger than the largest coordinate ----
+
+// The Flange's disc of radius 1e15 (its centre and radius each within the coordinate bound, its
+// box 2e15 wide), which the shape dialogs took; the sheet drawn from x = -1e15 to 1e15; the
+// offcut of the rectangular demo 2e15 long and, without an outline, 1.5e15 wide.
+std::string flange_of_radius_1e15() {
+    return replaced_after(true_shape_demo(), "<parts>", "radius", "<radius>1e15</radius>");
+}
+std::string sheet_from_minus_to_plus_1e15() {
+    return replaced_after(true_shape_demo(), "<stock>", "polygon",
+                          "<polygon>" + vertex("-1e15", "0") + vertex("1e15", "0") + vertex("1e15", "600") +
+                              vertex("-1e15", "600") + "</polygon>");
+}
+std::string offcut_2e15_long() {
+    return replaced_after(read_file(examples_dir() / "rectangular_demo.xml"), "<stock>", "length",
+                          "<length>2e15</length>");
+}
+std::string offcut_1_5e15_wide() {
+    return replaced_after(read_file(examples_dir() / "rectangular_demo.xml"), "<stock>", "width",
+                          "<width>1500000000000000</width>");
+}
+
+// The window refuses such a row at Start (its Length or Width past the bound the grids hold
+// sizes to); the batch ran it and placed what fitted, exit 0. It is refused naming the row and
+// what passes the bound, and nothing is written.
+INSTANTIATE_TEST_SUITE_P(
+    BeyondTheLargestCoordinate, BatchRowsWithoutOutline,
+    ::testing::Values(
+        t_row_case{"flange_of_radius_1e15", flange_of_radius_1e15,
+                   "Invalid number: PIECES| Shape (parts row 1 \"Flange\" has an outline of 2e+15 x 2e+15, past the "
+                   "largest coordinate 1e+15)"},
+        t_row_case{"sheet_from_minus_to_plus_1e15", sheet_from_minus_to_plus_1e15,
+                   "Invalid number: STOCK| Shape (stock row 1 \"Sheet 1000 x 600\" has an outline of 2e+15 x 600, past "
+                   "the largest coordinate 1e+15)"},
+        t_row_case{"offcut_2e15_long", offcut_2e15_long,
+                   "Invalid number: STOCK| Length: 2e+15 (stock row 1 \"Offcut 2070 x 1400\" is larger than the "
+                   "largest coordinate 1e+15)"},
+        t_row_case{"offcut_1_5e15_wide", offcut_1_5e15_wide,
+                   "Invalid number: STOCK| Width: 1.5e+15 (stock row 1 \"Offcut 2070 x 1400\" is larger than the "
+                   "largest coordinate 1e+15)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The sheet (stock row 1) with its right edge an arc round (1000, 300) and its hole (radius 60)
 // round (1100, 300): inside the arc drawn counter-clockwise (direction 0), outside it clockwise.
 std::string sheet_with_an_arc_edge(const std::string& direction) {

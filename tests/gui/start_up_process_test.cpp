@@ -578,6 +578,87 @@ TEST_F(velmora_close_process, a_validation_box_shows_its_caption)
     EXPECT_EQ(close_with_alt_f4(window), 0);
 }
 
+// One bound for a shape and its row, across a restart. Stock -> Shape on the stock grid's first
+// row, Circle, a radius of 1e15 (each coordinate within the largest coordinate, the circle 2e15
+// wide, a row the stock checks refuse): the circle dialog refuses it in a box captioned Message.
+// A radius of 5e14 (as wide as the bound) is taken, the editor's OK writes the sheet into the
+// row, and the close keeps it in "stock.xml": the next start of the program with the same
+// settings folder shows it, and its close keeps it again. Before, the circle of 1e15 was taken,
+// its row showed 2e+15, and the close dropped the row without a word.
+TEST_F(velmora_close_process, a_stock_sheet_drawn_at_the_bound_is_kept_across_a_restart)
+{
+    write_interface_file("<two_panels>0</two_panels>");
+    const fs::path stock = home_.path() / ".config/corvane/velmora/stock.xml";
+    start();
+    std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(window_manager_running()) << "run the gui tests with openbox";
+    ASSERT_TRUE(wait_until_maximised(window, 30));
+    settled_screen();
+    // The maximised 1600x1000 window, in window coordinates: the stock grid's first Length cell,
+    // then the stock toolbar's Shape button; the Circle button and OK of the editor in its own.
+    // A click while a loaded machine still lays the window out is lost: clicked again.
+    std::string editor;
+    poll_until(
+        [&] {
+            click(window, 127, 585);
+            click(window, 115, 482);
+            editor = wait_for_title(program_.pid(), "Manual Draw", 10);
+            return !editor.empty();
+        },
+        120);
+    ASSERT_FALSE(editor.empty()) << "Stock -> Shape opens the shape editor";
+    std::string circle;
+    poll_until(
+        [&] {
+            click(editor, 42, 79);
+            circle = wait_for_title(program_.pid(), "Manual Circle", 10);
+            return !circle.empty();
+        },
+        120);
+    ASSERT_FALSE(circle.empty()) << "the editor's Circle opens the circle dialog";
+    settled_screen();
+    // The focus comes to Center X: two Tabs to the radius, its text replaced, Return for OK.
+    send_keys(circle, "Tab Tab ctrl+a");
+    run_command("xdotool windowactivate --sync " + circle + " type --delay 30 --clearmodifiers 1e15");
+    send_keys(circle, "Return");
+    const std::string box = wait_for_title(program_.pid(), "Message", 30);
+    ASSERT_FALSE(box.empty()) << "a radius of 1e15 was taken";
+    settled_screenshot("stock_circle_1e15_refused.png");
+    send_keys(box, "Return");
+    EXPECT_TRUE(wait_for_title_gone(program_.pid(), "Message", 30, box));
+    ASSERT_FALSE(windows_named(program_.pid(), "Manual Circle").empty()) << "the circle dialog stays open";
+    // The focus is back in the radius, its text kept: replaced by 5e14, which OK takes.
+    send_keys(circle, "ctrl+a");
+    run_command("xdotool windowactivate --sync " + circle + " type --delay 30 --clearmodifiers 5e14");
+    send_keys(circle, "Return");
+    ASSERT_TRUE(wait_for_title_gone(program_.pid(), "Manual Circle", 30)) << "a radius of 5e14 is taken";
+    EXPECT_TRUE(wait_for_title(program_.pid(), "Message", 3).empty()) << "no refusal of the circle at the bound";
+    settled_screen();
+    poll_until(
+        [&] {
+            click(editor, 738, 590);
+            return wait_for_title_gone(program_.pid(), "Manual Draw", 10);
+        },
+        120);
+    ASSERT_TRUE(windows_named(program_.pid(), "Manual Draw").empty()) << "the editor's OK";
+    settled_screenshot("stock_sheet_at_the_bound_drawn.png");
+    ASSERT_EQ(close_with_alt_f4(window), 0);
+    std::string kept = bytes_of(stock);
+    EXPECT_NE(kept.find("<radius>500000000000000"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("<length>1000000000000000"), std::string::npos) << kept;
+
+    // The restart: the same settings folder, the sheet in the grid, and kept again at its close.
+    start();
+    window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(wait_until_maximised(window, 30));
+    EXPECT_TRUE(wait_for_title(program_.pid(), "Error", 3).empty()) << "the start names nothing";
+    settled_screenshot("stock_sheet_at_the_bound_after_a_restart.png");
+    ASSERT_EQ(close_with_alt_f4(window), 0);
+    EXPECT_EQ(bytes_of(stock), kept) << "the sheet is kept as it was read";
+}
+
 // A quantity that no memory holds (2147483647 parts of 100 x 50): Start reports the refused run
 // in a box captioned Info, nothing is allocated, and the program stays up and closes normally.
 TEST_F(velmora_close_process, a_run_larger_than_memory_allows_is_refused_and_the_program_stays_up)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -115,7 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
         t_fault_case{"sheet_with_a_hole", part(square(0, 0, 1000), {circle(500, 300, 50)}), k::none, 0},
         // As large as a file may hold, and far beyond, where the area leaves a double's range.
         t_fault_case{"square_at_the_coordinate_bound", part(square(0, 0, 1e15)), k::none, 0},
-        t_fault_case{"square_of_1e300", part(square(1e300, 1e300, 1e300)), k::none, 0},
+        t_fault_case{"square_of_1e300", part(square(1e300, 1e300, 1e300)), k::too_large, 0},
+        // Wider or higher than a row's Length or Width may be, each coordinate within the bound.
+        t_fault_case{"disc_as_wide_as_the_coordinate_bound", flange(circle(0, 0, 5e14)), k::none, 0},
+        t_fault_case{"disc_a_rounding_wider", flange(circle(0, 0, std::nextafter(5e14, 1e300))), k::too_large, 0},
+        t_fault_case{"disc_of_radius_at_the_coordinate_bound", flange(circle(0, 0, 1e15)), k::too_large, 0},
+        t_fault_case{"sheet_from_the_negative_to_the_positive_bound",
+                     part(polygon({{-1e15, 0}, {1e15, 0}, {1e15, 600}, {-1e15, 600}}), {circle(500, 300, 50)}),
+                     k::too_large, 0},
         // Beside the outline, and across its edge.
         t_fault_case{"hole_beside_the_outline", flange_with({circle(150, 62, 10)}), k::hole_outside, 5},
         t_fault_case{"hole_across_the_outline", flange_with({circle(120, 62, 10)}), k::hole_outside, 5},
@@ -146,6 +154,10 @@ TEST(RowOutlineFaultText, NamesWhatTheRowHas)
     EXPECT_EQ(row_outline_fault_text({t_outline_fault_kind::nothing, 0}, 2), "has no outline, only 2 holes");
     EXPECT_EQ(row_outline_fault_text({t_outline_fault_kind::nothing, 0}, 0), "has no outline");
     EXPECT_EQ(row_outline_fault_text({t_outline_fault_kind::no_area, 0}, 4), "has an outline that encloses no area");
+    EXPECT_EQ(row_outline_fault_text(row_outline_fault(flange(circle(0, 0, 1e15))), 4),
+              "has an outline of 2e+15 x 2e+15, past the largest coordinate 1e+15");
+    EXPECT_EQ(row_outline_fault_text(row_outline_fault(part(square(-1e15, 0, 1.5e15))), 0),
+              "has an outline of 1.5e+15 x 1.5e+15, past the largest coordinate 1e+15");
     EXPECT_EQ(row_outline_fault_text({t_outline_fault_kind::hole_outside, 5}, 5),
               "has hole 5 of 5 outside its outline or across it");
 }

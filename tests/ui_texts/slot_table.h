@@ -166,6 +166,7 @@ inline constexpr std::array k_slot_rows = {
     VELMORA_SLOT_ROW(txt_set_origin_and_axes, 304, "Set the origin and the direction of the axes of coordinates."),
     VELMORA_SLOT_ROW(txt_settings, 352, "Settings"),
     VELMORA_SLOT_ROW(txt_shape, 352, "Shape"),
+    VELMORA_SLOT_ROW(txt_shape_past_largest_coordinate, 352, "The shape reaches past the largest coordinate"),
     VELMORA_SLOT_ROW(txt_sheet, 352, "Sheet"),
     VELMORA_SLOT_ROW(txt_sizes, 352, "Sizes"),
     VELMORA_SLOT_ROW(txt_starting_angle, 208, "Starting angle"),

@@ -144,6 +144,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_save_the_parts_question, "Wil jy die dele stoor?");
     write_ui_text(txt_settings, "Instellings");
     write_ui_text(txt_shape, "Vorm");
+    write_ui_text(txt_shape_past_largest_coordinate, "Die vorm strek verder as die grootste koordinaat");
     write_ui_text(txt_sheet, "Sheet");
     write_ui_text(txt_sizes, "Groottes");
     write_ui_text(txt_starting_angle, "Beginhoek");

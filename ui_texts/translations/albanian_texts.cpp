@@ -143,6 +143,7 @@ void load_ui_texts_albanian()
     write_ui_text(txt_save_the_parts_question, "Dëshironi t'i ruani pjesët?");
     write_ui_text(txt_settings, "Cilësimet");
     write_ui_text(txt_shape, "Forma");
+    write_ui_text(txt_shape_past_largest_coordinate, "Forma shtrihet përtej koordinatës më të madhe");
     write_ui_text(txt_sheet, "Fleta");
     write_ui_text(txt_sizes, "Sizes");
     write_ui_text(txt_starting_angle, "Këndi fillestar");

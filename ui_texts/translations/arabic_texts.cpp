@@ -144,6 +144,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_save_the_parts_question, "هل تريد حفظ القطع؟");
     write_ui_text(txt_settings, "الإعدادات");
     write_ui_text(txt_shape, "الشكل");
+    write_ui_text(txt_shape_past_largest_coordinate, "الشكل يتجاوز أكبر إحداثي");
     write_ui_text(txt_sheet, "اللوح");
     write_ui_text(txt_sizes, "المقاسات");
     write_ui_text(txt_starting_angle, "زاوية البداية");

@@ -144,6 +144,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_save_the_parts_question, "Искате ли да запишете детайлите?");
     write_ui_text(txt_settings, "Настройки");
     write_ui_text(txt_shape, "Форма");
+    write_ui_text(txt_shape_past_largest_coordinate, "Формата излиза извън най-голямата координата");
     write_ui_text(txt_sheet, "Лист");
     write_ui_text(txt_sizes, "Размери");
     write_ui_text(txt_starting_angle, "Начален ъгъл");

@@ -149,6 +149,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_set_origin_and_axes, "设置原点和坐标轴方向。");
     write_ui_text(txt_settings, "设置");
     write_ui_text(txt_shape, "形状");
+    write_ui_text(txt_shape_past_largest_coordinate, "形状超出了最大坐标");
     write_ui_text(txt_sheet, "板材");
     write_ui_text(txt_sizes, "尺寸");
     write_ui_text(txt_starting_angle, "起始角度");

@@ -149,6 +149,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_set_origin_and_axes, "設定原點和座標軸方向。");
     write_ui_text(txt_settings, "設定");
     write_ui_text(txt_shape, "形狀");
+    write_ui_text(txt_shape_past_largest_coordinate, "形狀超出了最大座標");
     write_ui_text(txt_sheet, "板材");
     write_ui_text(txt_sizes, "尺寸");
     write_ui_text(txt_starting_angle, "起始角度");

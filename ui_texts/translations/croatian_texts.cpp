@@ -144,6 +144,7 @@ void load_ui_texts_croatian()
     write_ui_text(txt_save_the_parts_question, "Želite li spremiti dijelove?");
     write_ui_text(txt_settings, "Postavke");
     write_ui_text(txt_shape, "Oblik");
+    write_ui_text(txt_shape_past_largest_coordinate, "Oblik seže preko najveće koordinate");
     write_ui_text(txt_sheet, "Ploča");
     write_ui_text(txt_sizes, "Dimenzije");
     write_ui_text(txt_starting_angle, "Početni kut");

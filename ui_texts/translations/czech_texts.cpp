@@ -144,6 +144,7 @@ void load_ui_texts_czech()
     write_ui_text(txt_save_the_parts_question, "Chcete uložit díly?");
     write_ui_text(txt_settings, "Nastavení");
     write_ui_text(txt_shape, "Tvar");
+    write_ui_text(txt_shape_past_largest_coordinate, "Tvar přesahuje největší souřadnici");
     write_ui_text(txt_sheet, "Deska");
     write_ui_text(txt_sizes, "Rozměry");
     write_ui_text(txt_starting_angle, "Počáteční úhel");

@@ -144,6 +144,7 @@ void load_ui_texts_danish()
     write_ui_text(txt_save_the_parts_question, "Vil du gemme delene?");
     write_ui_text(txt_settings, "Indstillinger");
     write_ui_text(txt_shape, "Form");
+    write_ui_text(txt_shape_past_largest_coordinate, "Formen rækker ud over den største koordinat");
     write_ui_text(txt_sheet, "Plade");
     write_ui_text(txt_sizes, "Størrelser");
     write_ui_text(txt_starting_angle, "Startvinkel");

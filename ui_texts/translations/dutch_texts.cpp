@@ -147,6 +147,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_save_the_parts_question, "Wilt u de onderdelen opslaan?");
     write_ui_text(txt_settings, "Instellingen");
     write_ui_text(txt_shape, "Vorm");
+    write_ui_text(txt_shape_past_largest_coordinate, "De vorm reikt voorbij de grootste coordinaat");
     write_ui_text(txt_sheet, "Plaat");
     write_ui_text(txt_sizes, "Maten");
     write_ui_text(txt_starting_angle, "Starthoek graden");

@@ -143,6 +143,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_save_the_parts_question, "Kas soovite detailid salvestada?");
     write_ui_text(txt_settings, "Seaded");
     write_ui_text(txt_shape, "Kuju");
+    write_ui_text(txt_shape_past_largest_coordinate, "Kuju ulatub üle suurima koordinaadi");
     write_ui_text(txt_sheet, "Plaat");
     write_ui_text(txt_sizes, "Mõõdud");
     write_ui_text(txt_starting_angle, "Algnurk");

@@ -140,6 +140,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_save_the_parts_question, "Haluatko tallentaa kappaleet?");
     write_ui_text(txt_settings, "Asetukset");
     write_ui_text(txt_shape, "Muoto");
+    write_ui_text(txt_shape_past_largest_coordinate, "Muoto ulottuu suurimman koordinaatin yli");
     write_ui_text(txt_sheet, "Levy");
     write_ui_text(txt_sizes, "Mitat");
     write_ui_text(txt_starting_angle, "Aloituskulma");

@@ -141,6 +141,7 @@ void load_ui_texts_french()
     write_ui_text(txt_save_the_parts_question, "Voulez-vous enregistrer les pièces ?");
     write_ui_text(txt_settings, "Paramètres");
     write_ui_text(txt_shape, "Forme");
+    write_ui_text(txt_shape_past_largest_coordinate, "La forme dépasse la plus grande coordonnée");
     write_ui_text(txt_sheet, "Panneau");
     write_ui_text(txt_sizes, "Dimensions");
     write_ui_text(txt_starting_angle, "Angle de départ");

@@ -141,6 +141,7 @@ void load_ui_texts_german()
     write_ui_text(txt_save_the_parts_question, "Möchten Sie die Teile speichern?");
     write_ui_text(txt_settings, "Einstellungen");
     write_ui_text(txt_shape, "Form");
+    write_ui_text(txt_shape_past_largest_coordinate, "Die Form reicht über die größte Koordinate hinaus");
     write_ui_text(txt_sheet, "Platte");
     write_ui_text(txt_sizes, "Maße");
     write_ui_text(txt_starting_angle, "Startwinkel");

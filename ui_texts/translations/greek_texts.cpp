@@ -142,6 +142,7 @@ void load_ui_texts_greek()
     write_ui_text(txt_save_the_parts_question, "Θέλετε να αποθηκεύσετε τα τεμάχια;");
     write_ui_text(txt_settings, "Ρυθμίσεις");
     write_ui_text(txt_shape, "Σχήμα");
+    write_ui_text(txt_shape_past_largest_coordinate, "Το σχήμα εκτείνεται πέρα από τη μεγαλύτερη συντεταγμένη");
     write_ui_text(txt_sheet, "Φύλλο");
     write_ui_text(txt_sizes, "Διαστάσεις");
     write_ui_text(txt_starting_angle, "Αρχική γωνία");

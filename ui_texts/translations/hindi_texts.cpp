@@ -142,6 +142,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_save_the_parts_question, "क्या आप भागों को सहेजना चाहते हैं?");
     write_ui_text(txt_settings, "सेटिंग्स");
     write_ui_text(txt_shape, "आकृति");
+    write_ui_text(txt_shape_past_largest_coordinate, "आकृति सबसे बड़े निर्देशांक से आगे जाती है");
     write_ui_text(txt_sheet, "शीट");
     write_ui_text(txt_sizes, "आकार");
     write_ui_text(txt_starting_angle, "आरंभिक कोण");

@@ -141,6 +141,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_save_the_parts_question, "Menti a darabokat?");
     write_ui_text(txt_settings, "Beállítások");
     write_ui_text(txt_shape, "Alak");
+    write_ui_text(txt_shape_past_largest_coordinate, "Az alakzat túlnyúlik a legnagyobb koordinátán");
     write_ui_text(txt_sheet, "Tábla");
     write_ui_text(txt_sizes, "Méretek");
     write_ui_text(txt_starting_angle, "Kezdő szög");

@@ -141,6 +141,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_save_the_parts_question, "Apakah Anda ingin menyimpan bagian-bagian?");
     write_ui_text(txt_settings, "Pengaturan");
     write_ui_text(txt_shape, "Bentuk");
+    write_ui_text(txt_shape_past_largest_coordinate, "Bentuk melewati koordinat terbesar");
     write_ui_text(txt_sheet, "Lembaran");
     write_ui_text(txt_sizes, "Ukuran");
     write_ui_text(txt_starting_angle, "Sudut awal");

@@ -141,6 +141,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_save_the_parts_question, "Salvare i pezzi?");
     write_ui_text(txt_settings, "Impostazioni");
     write_ui_text(txt_shape, "Forma");
+    write_ui_text(txt_shape_past_largest_coordinate, "La forma supera la coordinata massima");
     write_ui_text(txt_sheet, "Pannello");
     write_ui_text(txt_sizes, "Dimensioni");
     write_ui_text(txt_starting_angle, "Angolo iniziale");

@@ -141,6 +141,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_save_the_parts_question, "부품을 저장하시겠습니까?");
     write_ui_text(txt_settings, "설정");
     write_ui_text(txt_shape, "모양");
+    write_ui_text(txt_shape_past_largest_coordinate, "모양이 가장 큰 좌표를 넘어갑니다");
     write_ui_text(txt_sheet, "원판");
     write_ui_text(txt_sizes, "치수");
     write_ui_text(txt_starting_angle, "시작 각도");

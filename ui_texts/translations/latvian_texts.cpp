@@ -140,6 +140,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_save_the_parts_question, "Vai vēlaties saglabāt detaļas?");
     write_ui_text(txt_settings, "Iestatījumi");
     write_ui_text(txt_shape, "Forma");
+    write_ui_text(txt_shape_past_largest_coordinate, "Forma sniedzas pāri lielākajai koordinātai");
     write_ui_text(txt_sheet, "Plāksne");
     write_ui_text(txt_sizes, "Izmēri");
     write_ui_text(txt_starting_angle, "Sākuma leņķis");

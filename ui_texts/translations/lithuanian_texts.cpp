@@ -141,6 +141,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_save_the_parts_question, "Ar norite išsaugoti detales?");
     write_ui_text(txt_settings, "Nustatymai");
     write_ui_text(txt_shape, "Forma");
+    write_ui_text(txt_shape_past_largest_coordinate, "Forma išeina už didžiausios koordinatės");
     write_ui_text(txt_sheet, "Plokštė");
     write_ui_text(txt_sizes, "Matmenys");
     write_ui_text(txt_starting_angle, "Pradinis kampas");

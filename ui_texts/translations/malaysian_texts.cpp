@@ -141,6 +141,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_save_the_parts_question, "Adakah anda mahu menyimpan keping?");
     write_ui_text(txt_settings, "Tetapan");
     write_ui_text(txt_shape, "Bentuk");
+    write_ui_text(txt_shape_past_largest_coordinate, "Bentuk melepasi koordinat terbesar");
     write_ui_text(txt_sheet, "Kepingan");
     write_ui_text(txt_sizes, "Saiz");
     write_ui_text(txt_starting_angle, "Sudut permulaan");

@@ -140,6 +140,7 @@ void load_ui_texts_norwegian()
     write_ui_text(txt_save_the_parts_question, "Vil du lagre delene?");
     write_ui_text(txt_settings, "Innstillinger");
     write_ui_text(txt_shape, "Form");
+    write_ui_text(txt_shape_past_largest_coordinate, "Formen går utover den største koordinaten");
     write_ui_text(txt_sheet, "Plate");
     write_ui_text(txt_sizes, "Størrelser");
     write_ui_text(txt_starting_angle, "Startvinkel");

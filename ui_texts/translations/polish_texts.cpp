@@ -141,6 +141,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_save_the_parts_question, "Czy chcesz zapisać elementy?");
     write_ui_text(txt_settings, "Ustawienia");
     write_ui_text(txt_shape, "Kształt");
+    write_ui_text(txt_shape_past_largest_coordinate, "Kształt wykracza poza największą współrzędną");
     write_ui_text(txt_sheet, "Płyta");
     write_ui_text(txt_sizes, "Wymiary");
     write_ui_text(txt_starting_angle, "Kąt początkowy");

@@ -141,6 +141,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_save_the_parts_question, "Deseja salvar os pedaços?");
     write_ui_text(txt_settings, "Configurações");
     write_ui_text(txt_shape, "Shape");
+    write_ui_text(txt_shape_past_largest_coordinate, "A forma ultrapassa a maior coordenada");
     write_ui_text(txt_sheet, "Folha");
     write_ui_text(txt_sizes, "Tamanhos");
     write_ui_text(txt_starting_angle, "Ângulo inicial");

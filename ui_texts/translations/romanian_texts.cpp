@@ -145,6 +145,7 @@ void load_ui_texts_romanian()
     write_ui_text(txt_save_the_parts_question, "Doriți să salvați piesele?");
     write_ui_text(txt_settings, "Setări");
     write_ui_text(txt_shape, "Formă");
+    write_ui_text(txt_shape_past_largest_coordinate, "Forma depășește cea mai mare coordonată");
     write_ui_text(txt_sheet, "Foaie");
     write_ui_text(txt_sizes, "Dimensiuni");
     write_ui_text(txt_starting_angle, "Unghi de pornire");

@@ -141,6 +141,7 @@ void load_ui_texts_russian()
     write_ui_text(txt_save_the_parts_question, "Сохранить детали?");
     write_ui_text(txt_settings, "Настройки");
     write_ui_text(txt_shape, "Shape");
+    write_ui_text(txt_shape_past_largest_coordinate, "Фигура выходит за пределы наибольшей координаты");
     write_ui_text(txt_sheet, "Лист");
     write_ui_text(txt_sizes, "Размеры");
     write_ui_text(txt_starting_angle, "Начальный угол");

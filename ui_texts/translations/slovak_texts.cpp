@@ -140,6 +140,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_save_the_parts_question, "Chcete uložiť diely?");
     write_ui_text(txt_settings, "Nastavenia");
     write_ui_text(txt_shape, "Tvar");
+    write_ui_text(txt_shape_past_largest_coordinate, "Tvar presahuje najväčšiu súradnicu");
     write_ui_text(txt_sheet, "List");
     write_ui_text(txt_sizes, "Rozmery");
     write_ui_text(txt_starting_angle, "Počiatočný uhol");

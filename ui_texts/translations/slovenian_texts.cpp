@@ -146,6 +146,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_save_the_parts_question, "Ali želite shraniti dele?");
     write_ui_text(txt_settings, "Nastavitve");
     write_ui_text(txt_shape, "Oblika");
+    write_ui_text(txt_shape_past_largest_coordinate, "Oblika sega čez največjo koordinato");
     write_ui_text(txt_sheet, "Plošče");
     write_ui_text(txt_sizes, "Mere");
     write_ui_text(txt_starting_angle, "Začetni kot");

@@ -145,6 +145,7 @@ void load_ui_texts_spanish()
     write_ui_text(txt_save_the_parts_question, "¿Desea guardar las partes?");
     write_ui_text(txt_settings, "Ajustes");
     write_ui_text(txt_shape, "Forma");
+    write_ui_text(txt_shape_past_largest_coordinate, "La forma sobrepasa la coordenada más grande");
     write_ui_text(txt_sheet, "Hoja");
     write_ui_text(txt_sizes, "Medidas");
     write_ui_text(txt_starting_angle, "Ángulo inicial");

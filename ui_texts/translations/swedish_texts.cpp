@@ -141,6 +141,7 @@ void load_ui_texts_swedish()
     write_ui_text(txt_save_the_parts_question, "Vill du spara delarna?");
     write_ui_text(txt_settings, "Inställningar");
     write_ui_text(txt_shape, "Shape");
+    write_ui_text(txt_shape_past_largest_coordinate, "Formen sträcker sig förbi den största koordinaten");
     write_ui_text(txt_sheet, "Arket");
     write_ui_text(txt_sizes, "Mått");
     write_ui_text(txt_starting_angle, "Startvinkel");

@@ -141,6 +141,7 @@ void load_ui_texts_thai()
     write_ui_text(txt_save_the_parts_question, "ต้องการบันทึกชิ้นหรือไม่?");
     write_ui_text(txt_settings, "การตั้งค่า");
     write_ui_text(txt_shape, "รูปร่าง");
+    write_ui_text(txt_shape_past_largest_coordinate, "รูปร่างเกินพิกัดที่ใหญ่ที่สุด");
     write_ui_text(txt_sheet, "แผ่น");
     write_ui_text(txt_sizes, "ขนาด");
     write_ui_text(txt_starting_angle, "มุมเริ่มต้น");

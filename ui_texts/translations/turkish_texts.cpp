@@ -141,6 +141,7 @@ void load_ui_texts_turkish()
     write_ui_text(txt_save_the_parts_question, "Parçaları kaydetmek istiyor musunuz?");
     write_ui_text(txt_settings, "Ayarlar");
     write_ui_text(txt_shape, "Şekil");
+    write_ui_text(txt_shape_past_largest_coordinate, "Şekil en büyük koordinatın ötesine uzanıyor");
     write_ui_text(txt_sheet, "Levha");
     write_ui_text(txt_sizes, "Ölçüler");
     write_ui_text(txt_starting_angle, "Başlangıç açısı");

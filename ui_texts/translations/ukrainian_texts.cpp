@@ -141,6 +141,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_save_the_parts_question, "Зберегти деталі?");
     write_ui_text(txt_settings, "Налаштування");
     write_ui_text(txt_shape, "Shape");
+    write_ui_text(txt_shape_past_largest_coordinate, "Фігура виходить за межі найбільшої координати");
     write_ui_text(txt_sheet, "Лист");
     write_ui_text(txt_sizes, "Розміри");
     write_ui_text(txt_starting_angle, "Початковий кут");

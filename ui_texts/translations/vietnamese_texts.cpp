@@ -141,6 +141,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_save_the_parts_question, "Bạn có muốn lưu mảnh cắt?");
     write_ui_text(txt_settings, "Cài đặt");
     write_ui_text(txt_shape, "Hình dạng");
+    write_ui_text(txt_shape_past_largest_coordinate, "Hình dạng vượt quá tọa độ lớn nhất");
     write_ui_text(txt_sheet, "Tấm");
     write_ui_text(txt_sizes, "Kích thước");
     write_ui_text(txt_starting_angle, "Góc bắt đầu");

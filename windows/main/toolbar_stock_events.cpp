@@ -36,7 +36,13 @@ void t_main_tolq_window::save_stock_auto()
     }
     const t_stock_columns& columns = grid_columns().stock_columns;
     const t_grid_cell_table cells(*stock_grid, columns.shape);
-    take_stock_grid_into_list(cells, columns, grid_fraction_index(), stock_grid->modified, stock);
+    std::string refusal;
+    if (!take_stock_grid_into_list(cells, columns, grid_fraction_index(), stock_grid->modified, stock, &refusal) &&
+        !refusal.empty()) {
+        const std::string_view caption = ui_text_utf8(txt_error);
+        wxMessageBox(wxString::FromUTF8(stock_not_kept_message(g_stock_file_path, refusal)),
+                     wxString::FromUTF8(caption.data(), caption.size()), wxOK | wxICON_ERROR);
+    }
     const std::time_t now = std::time(nullptr);
     std::tm local_time{};
     localtime_r(&now, &local_time);

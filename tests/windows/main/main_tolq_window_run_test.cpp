@@ -457,13 +457,24 @@ TEST_F(run_window, two_panels_turn_to_the_results_page)
 }
 
 // A run of parts whose outlines alone no project file could hold is refused at Start, before
-// the worker runs: no result of it could be saved. Four rows of 100,000 vertices whose
-// coordinates write 308 characters each (far_disc) take more than the file bound. The box
+// the worker runs: no result of it could be saved. Four rows of 150,000 arcs whose records write
+// their numbers in full take more than the file bound. The box
 // says so and the window stays usable, with nothing placed.
 TEST_F(run_window, a_run_whose_result_could_not_be_saved_is_refused_at_start)
 {
     t_optimization_manager& m = *g_optimization_manager;
-    const t_polygon outline = project_test::far_disc(100000);
+    // A disc nearly as wide as the largest coordinate, of arcs on its circle: every vertex and
+    // arc record writes its numbers in full, some 500 bytes a vertex, while the outline keeps
+    // the bound Start holds a row's outline to (one of coordinates of 1e300 is named there).
+    const int n = 150000;
+    t_polygon outline(n);
+    for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n;
+        outline.vertices[static_cast<size_t>(i)] = {5e14 + 4.9e14 * std::cos(a), 5e14 + 4.9e14 * std::sin(a)};
+        outline.edges[static_cast<size_t>(i)].bulge = std::tan(6.283185307179586 / n / 4);
+    }
+    outline.update_edges();
+    outline.update_bounding_box();
     t_part_row part;
     part.shape.emplace();
     part.shape->main_shape.emplace();

@@ -12,14 +12,18 @@ class stock_auto_save_in_the_window : public window_fixture {};
 
 }  // namespace
 
-TEST_F(stock_auto_save_in_the_window, a_half_typed_stock_row_is_left_out_silently)
+// The grid's rows are not kept while one of them fails the stock checks; the row is named, as
+// Start names it, where the grid's stock vanished at the next start without a word.
+TEST_F(stock_auto_save_in_the_window, a_half_typed_stock_row_is_left_out_and_named)
 {
     const t_stock_list before = g_optimization_manager->stock;
     g_optimization_manager->stock.unchanged = 1;
     window_->stock_grid->SetCellValue(6, 1, "12x");
     window_->stock_grid->SetCellValue(6, 2, "40");
     window_->stock_grid->modified = true;
-    window_->save_stock_auto();  // a box would fail the test
+    wxTEST_DIALOG(window_->save_stock_auto(),
+                  expect_box(wxID_OK, "Cannot save the file: " + g_stock_file_path + "\nInvalid number: STOCK| Length: 12x",
+                             "Error"));
     EXPECT_EQ(g_optimization_manager->stock.count(), before.count());
     EXPECT_FALSE(fs::exists(g_stock_file_path)) << "the stock list did not change";
     ASSERT_EQ(backups().size(), 1u);

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <span>
 
+#include "core/geometry.h"
 #include "core/measure_parsing.h"
+#include "core/shape_bounds.h"
 #include "core/value_bounds.h"
 #include "ui_texts/ui_texts.h"
 
@@ -97,6 +99,22 @@ double field_value(std::string_view text)
     return value;
 }
 
+t_shape_dialog_check accepted_check()
+{
+    t_shape_dialog_check accepted;
+    accepted.accepted = true;
+    return accepted;
+}
+
+// "The shape reaches past the largest coordinate (1e+15): 1e15": the refusal of a size that
+// takes the shape past the bound, with the size's text as typed.
+t_shape_dialog_check past_the_bound(std::span<const std::string_view> texts, int size_field)
+{
+    std::string message(ui_text_utf8(txt_shape_past_largest_coordinate));
+    message += " (" + shape_field_text(k_max_coordinate) + ")";
+    return failure(size_field, slot_message(message, trim_trailing_blanks(texts[static_cast<std::size_t>(size_field)])));
+}
+
 // The far side of a drawn shape: `size` from the corner or centre in `corner_field`, one way
 // (`sign` +1 or -1) or both (0). A side beyond the largest coordinate a file holds would be
 // written into the outline and refused when the file is read: the size's field is refused.
@@ -106,13 +124,23 @@ t_shape_dialog_check reach_check(std::span<const std::string_view> texts, int co
     const double size = field_value(texts[static_cast<std::size_t>(size_field)]);
     const bool beyond = (sign >= 0 && !coordinate_within_bounds(corner + size)) ||
                         (sign <= 0 && !coordinate_within_bounds(corner - size));
-    if (!beyond) {
-        t_shape_dialog_check accepted;
-        accepted.accepted = true;
-        return accepted;
-    }
-    return failure(size_field, slot_message(ui_text_utf8(txt_invalid_number),
-                                            trim_trailing_blanks(texts[static_cast<std::size_t>(size_field)])));
+    return beyond ? past_the_bound(texts, size_field) : accepted_check();
+}
+
+// The shape as drawn, its box as its row takes it for Length and Width: wider or higher than a
+// row's size may be, and the grids would refuse the row the editor writes (a circle of radius
+// 1e15 about the origin is 2e15 wide), so the size's field is refused here.
+t_shape_dialog_check extent_check(std::span<const std::string_view> texts, const t_shape& drawn, int size_field)
+{
+    return shape_extent_within_bounds(drawn) ? accepted_check() : past_the_bound(texts, size_field);
+}
+
+t_shape polygon_shape(t_polygon polygon)
+{
+    t_shape shape;
+    polygon.update_edges();
+    shape.polygon = std::move(polygon);
+    return shape;
 }
 
 // The checks of the L and J, whose length runs from x one way (`sign`).
@@ -128,7 +156,25 @@ t_shape_dialog_check check_l_or_j_fields(const std::array<std::string_view, k_l_
     if (!(field_value(texts[k_l_j_width_interior]) < field_value(texts[k_l_j_width])))
         return failure(k_l_j_width_interior, interior_message(ui_text_utf8(txt_width)));
     check = reach_check(texts, k_l_j_x, k_l_j_length, sign);
-    return check.accepted ? reach_check(texts, k_l_j_y, k_l_j_width, +1) : check;
+    if (check.accepted)
+        check = reach_check(texts, k_l_j_y, k_l_j_width, +1);
+    if (!check.accepted)
+        return check;
+    t_polygon polygon;
+    const double x = field_value(texts[k_l_j_x]);
+    const double y = field_value(texts[k_l_j_y]);
+    const double length = field_value(texts[k_l_j_length]);
+    const double width = field_value(texts[k_l_j_width]);
+    const double length_interior = field_value(texts[k_l_j_length_interior]);
+    const double width_interior = field_value(texts[k_l_j_width_interior]);
+    if (sign > 0)
+        polygon.set_l_shape(x, y, length, width, length_interior, width_interior);
+    else
+        polygon.set_j_shape(x, y, length, width, length_interior, width_interior);
+    const t_box_size box = shape_box_size(polygon_shape(std::move(polygon)));
+    if (!extent_within_bounds(box.width))
+        return past_the_bound(texts, k_l_j_length);
+    return extent_within_bounds(box.height) ? accepted_check() : past_the_bound(texts, k_l_j_width);
 }
 
 }  // namespace
@@ -153,7 +199,16 @@ t_shape_dialog_check check_circle_fields(const std::array<std::string_view, k_ci
     t_shape_dialog_check check = check_fields(texts, rules);
     if (check.accepted)
         check = reach_check(texts, k_circle_center_x, k_circle_radius, 0);
-    return check.accepted ? reach_check(texts, k_circle_center_y, k_circle_radius, 0) : check;
+    if (check.accepted)
+        check = reach_check(texts, k_circle_center_y, k_circle_radius, 0);
+    if (!check.accepted)
+        return check;
+    t_shape circle;
+    circle.circle.emplace();
+    circle.circle->centre_x = field_value(texts[k_circle_center_x]);
+    circle.circle->centre_y = field_value(texts[k_circle_center_y]);
+    circle.circle->radius = field_value(texts[k_circle_radius]);
+    return extent_check(texts, circle, k_circle_radius);
 }
 
 t_shape_dialog_check check_rectangle_fields(const std::array<std::string_view, k_rectangle_fields>& texts)
@@ -162,14 +217,33 @@ t_shape_dialog_check check_rectangle_fields(const std::array<std::string_view, k
     t_shape_dialog_check check = check_fields(texts, rules);
     if (check.accepted)
         check = reach_check(texts, k_rectangle_x, k_rectangle_length, +1);
-    return check.accepted ? reach_check(texts, k_rectangle_y, k_rectangle_width, +1) : check;
+    if (check.accepted)
+        check = reach_check(texts, k_rectangle_y, k_rectangle_width, +1);
+    if (!check.accepted)
+        return check;
+    t_polygon polygon;
+    polygon.set_rectangle(field_value(texts[k_rectangle_length]), field_value(texts[k_rectangle_width]),
+                          field_value(texts[k_rectangle_x]), field_value(texts[k_rectangle_y]));
+    const t_box_size box = shape_box_size(polygon_shape(std::move(polygon)));
+    if (!extent_within_bounds(box.width))
+        return past_the_bound(texts, k_rectangle_length);
+    return extent_within_bounds(box.height) ? accepted_check() : past_the_bound(texts, k_rectangle_width);
 }
 
 t_shape_dialog_check check_regular_polygon_fields(const std::array<std::string_view, k_regular_polygon_fields>& texts)
 {
-    // The polygon stands about the origin: its radius is its reach.
+    // The polygon stands about the origin: its radius is its reach, and its box, up to twice the
+    // radius as the count and the start angle place its vertices, the row's sizes.
     static constexpr t_rule rules[] = {t_rule::vertex_count, t_rule::positive, t_rule::number};
-    return check_fields(texts, rules);
+    const t_shape_dialog_check check = check_fields(texts, rules);
+    if (!check.accepted)
+        return check;
+    long count = 0;
+    read_shape_field(texts[k_regular_polygon_vertices], count);
+    t_polygon polygon;
+    polygon.construct_regular(static_cast<int32_t>(count), field_value(texts[k_regular_polygon_radius]),
+                              field_value(texts[k_regular_polygon_start_angle]));
+    return extent_check(texts, polygon_shape(std::move(polygon)), k_regular_polygon_radius);
 }
 
 t_shape_dialog_check check_l_j_fields(const std::array<std::string_view, k_l_j_fields>& texts)

@@ -70,8 +70,12 @@ std::string_view trim_trailing_blanks(std::string_view text);
 // beyond the largest coordinate a file holds (coordinate_within_bounds, core/value_bounds.h:
 // "2e15") is an invalid number; (3) the dialog's own comparisons; last, a shape whose far side
 // (the corner plus or less the size, the centre plus and less the radius) lies beyond that
-// bound is refused at the size that takes it there: the files the drawing is saved to would
-// hold an outline their readers refuse.
+// bound is refused at the size that takes it there (the files the drawing is saved to would
+// hold an outline their readers refuse), and so is a shape whose box, as its row takes it for
+// Length and Width, is wider or higher than a row's size may be (shape_extent_within_bounds,
+// core/shape_bounds.h: a circle of radius 1e15 about the origin, 2e15 wide), so that what the
+// dialogs take the grids, Start and the batch take too. Both say "The shape reaches past the
+// largest coordinate (1e+15): " and the size's text.
 //   circle: Radius > 0.
 //   rectangle: Length > 0 and Width > 0, as in the other dialogs: a rectangle without
 //     extent is no outline, and one with a negative extent would run backwards.

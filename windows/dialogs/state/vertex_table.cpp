@@ -12,6 +12,7 @@
 #include "core/measure_parsing.h"
 #include "core/outline_crossings.h"
 #include "core/polygon_operations.h"
+#include "core/shape_bounds.h"
 #include "core/value_bounds.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/state/shape_dialog_checks.h"
@@ -36,6 +37,25 @@ std::string too_many_vertices_message()
 {
     return std::string(ui_text_utf8(txt_number_of_vertices)) + ": > " + std::to_string(k_max_shape_vertices) + "\n" +
            std::string(ui_text_utf8(txt_number_too_big));
+}
+
+t_shape polygon_as_shape(const t_polygon& polygon)
+{
+    t_shape shape;
+    shape.polygon = polygon;
+    return shape;
+}
+
+std::string exact_number_text(double value);
+
+// "The shape reaches past the largest coordinate (1e+15): 2e+15 x 10": an outline whose row
+// would show a Length or Width the grids refuse, its box in the fewest digits that read back as
+// it (one a rounding past the bound as "1000000000000000.1", not as the bound).
+std::string past_largest_coordinate_message(const t_polygon& polygon)
+{
+    const t_box_size box = shape_box_size(polygon_as_shape(polygon));
+    return std::string(ui_text_utf8(txt_shape_past_largest_coordinate)) + " (" + shape_field_text(k_max_coordinate) +
+           "): " + exact_number_text(box.width) + " x " + exact_number_text(box.height);
 }
 
 // Whether the outline encloses an area, by the rule the DXF import drops contours by: two or
@@ -242,6 +262,8 @@ t_vertex_table_check check_vertex_rows(std::span<const t_vertex_row> rows)
     vertex_rows_to_polygon(rows, polygon);
     if (polygon.count() > k_max_shape_vertices)
         outline.message = too_many_vertices_message();
+    else if (!shape_extent_within_bounds(polygon_as_shape(polygon)))
+        outline.message = past_largest_coordinate_message(polygon);
     else if (!encloses_area(polygon))
         outline.message = std::string(ui_text_utf8(txt_polygon_encloses_no_area));
     else if (outline_edges_meet(polygon))

@@ -58,7 +58,11 @@ bool vertex_rows_to_polygon(std::span<const t_vertex_row> rows, t_polygon& polyg
 // failure gives the message ("Invalid number: " and the trimmed text) with its row and column
 // (t_polygon_columns order: 0 X, 1 Y, 4 Center X, 5 Center Y). Then the outline the rows make
 // (vertex_rows_to_polygon): more than k_max_shape_vertices vertices ("Number of vertices: >
-// 1000000" and "The number is too big!"), or no area enclosed (fewer than two vertices, two
+// 1000000" and "The number is too big!"), or a box wider or higher than a row's Length or Width
+// may be (shape_extent_within_bounds, core/shape_bounds.h: vertices at x = -1e15 and 1e15, each
+// within the bound, make a row 2e15 long: "The shape reaches past the largest coordinate
+// (1e+15): 2e+15 x 10", the box's sizes in the fewest digits that read back as they are), or
+// no area enclosed (fewer than two vertices, two
 // joined by straight edges, or an area lost in the rounding of the outline's size, the rule the
 // DXF import drops contours by: "The polygon encloses no area"), or edges that cross or touch
 // other than where one edge runs into the next (outline_edges_meet, core/outline_crossings.h:

@@ -20,7 +20,7 @@ bool is_size_valid(const std::string& text, double precision)
 {
     t_mixed_number value;
     return parse_mixed_number(value, text) && value.to_double() >= precision - k_size_tolerance &&
-           coordinate_within_bounds(value.to_double());
+           extent_within_bounds(value.to_double());
 }
 
 bool is_integer_at_least(const std::string& text, int minimum)

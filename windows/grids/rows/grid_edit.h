@@ -18,7 +18,7 @@
 // Whether `typed` may replace a cell's text (an empty text always may). Length and Width: a
 // mixed number not below `precision` (the rectangular precision) by more than 1e-6, so 0
 // passes with precision 0, and not beyond the largest coordinate a file holds
-// (coordinate_within_bounds, core/value_bounds.h); Quantity: a whole base-10 integer, sign and leading blanks
+// (extent_within_bounds, core/value_bounds.h); Quantity: a whole base-10 integer, sign and leading blanks
 // allowed, at least 1. Other columns take any text. Trailing white space is ignored.
 bool part_edit_is_valid(const t_part_columns& columns, int column, const std::string& typed, double precision);
 // As for parts, and Price: a finite decimal number in the calling thread's numeric locale, not

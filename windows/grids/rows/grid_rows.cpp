@@ -147,9 +147,14 @@ bool validate_sizes_and_quantity(t_cell_table& table, int row, const t_outline_c
         }
         // A size pasted into the cell skips the typing check: the rectangle the row stands for
         // must still reach no farther than a file's coordinates may, or the run's results and
-        // the rows kept between runs would be written with corners no reader takes back.
-        if (!coordinate_within_bounds(value.to_double()))
+        // the rows kept between runs would be written with corners no reader takes back. A row
+        // whose drawn outline is that large (a circle of radius 1e15 is 2e15 long) is named
+        // with its outline: nobody typed the size.
+        if (!extent_within_bounds(value.to_double())) {
+            if (const t_row_outline_fault fault = refused_outline(table, row, outline.shape))
+                return reject_outline(table, row, fault, outline, list_name);
             return reject(table, row, column, list_name, slot_name);
+        }
         table.set_cell(row, column, normalised);
     }
     if (!has(quantity))
@@ -574,12 +579,16 @@ private:
 
 }  // namespace
 
-bool stock_rows_to_list_if_valid(const t_cell_table& table, const t_stock_columns& c, int k, t_stock_list& list)
+bool stock_rows_to_list_if_valid(const t_cell_table& table, const t_stock_columns& c, int k, t_stock_list& list,
+                                 std::string* refusal)
 {
     t_row_copy rows(table);
     bool valid = false;
     {
-        const t_scoped_message_sink silent([](const t_message&) {});
+        const t_scoped_message_sink silent([refusal](const t_message& message) {
+            if (refusal != nullptr && refusal->empty())
+                *refusal = message.text;
+        });
         valid = validate_stock_rows(rows, c, k);
     }
     if (valid)

@@ -90,9 +90,11 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& column
 // The checks of validate_stock_rows without a message and without touching the table (they run
 // on a copy of its rows): when every row passes, the list is refilled from the checked rows as
 // stock_rows_to_list would after the validation, and the result is true; otherwise the list is
-// left as it was. For saves that run unasked (the stock auto-save), where a box would interrupt.
+// left as it was. For saves that run unasked (the stock auto-save), where a box would interrupt:
+// the first message the checks give (the row that fails, as Start names it) goes to `refusal`
+// when given, for the caller to say once that the grid's stock was not kept.
 bool stock_rows_to_list_if_valid(const t_cell_table& table, const t_stock_columns& columns, int k,
-                                 t_stock_list& list);
+                                 t_stock_list& list, std::string* refusal = nullptr);
 void clear_stock_rows(t_cell_table& table, const t_stock_columns& columns);
 // A sheet with an outline shows its sizes as drawn_size_text writes them.
 void write_stock_row(t_cell_table& table, const t_stock_columns& columns, const t_stock_row& stock, int row);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "project/record_files.h"
+#include "ui_texts/ui_texts.h"
 #include "windows/grids/rows/grid_rows.h"
 
 std::string stock_backup_file_name(const std::tm& t)
@@ -15,13 +16,18 @@ std::string stock_backup_file_name(const std::tm& t)
 }
 
 bool take_stock_grid_into_list(const t_cell_table& grid, const t_stock_columns& columns, int k, bool grid_modified,
-                               t_stock_list& list)
+                               t_stock_list& list, std::string* refusal)
 {
     if (!grid_modified) {
         stock_rows_to_list(grid, columns, list);
         return true;
     }
-    return stock_rows_to_list_if_valid(grid, columns, k, list);
+    return stock_rows_to_list_if_valid(grid, columns, k, list, refusal);
+}
+
+std::string stock_not_kept_message(const std::string& stock_path, const std::string& refusal)
+{
+    return std::string(ui_text_utf8(txt_cannot_save_the_file)) + ": " + stock_path + "\n" + refusal;
 }
 
 bool replace_stock_file(t_stock_list& list, const std::string& path)

@@ -17,9 +17,16 @@ std::string stock_backup_file_name(const std::tm& local_time);
 // Takes the stock grid into the list before it is saved. A grid that has not been edited since
 // it was loaded is taken as it is. An edited grid is taken only when every row passes the stock
 // checks, run silently on a copy: typed stock is then not lost at close, and a half-typed row
-// never replaces the stock list. True when the list was refilled from the grid.
+// never replaces the stock list. True when the list was refilled from the grid; otherwise
+// `refusal` (when given) holds what the checks say of the first row that fails, which the
+// caller shows: the grid's rows are not kept between runs, and the user is told which row kept
+// them out (a row the checks refuse would otherwise vanish from the stock at the next start).
 bool take_stock_grid_into_list(const t_cell_table& grid, const t_stock_columns& columns, int k, bool grid_modified,
-                               t_stock_list& list);
+                               t_stock_list& list, std::string* refusal = nullptr);
+
+// The box's text when the grid's stock is not kept: "Cannot save the file: <path>" and, on the
+// next line, the refusal of the row that kept it out.
+std::string stock_not_kept_message(const std::string& stock_path, const std::string& refusal);
 
 // Writes the list to `path` in full before it replaces the file there, so a failed write (a
 // full disk, a missing folder) leaves the former file whole. `list.unchanged` becomes 1 after a

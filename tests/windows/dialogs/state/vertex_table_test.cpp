@@ -291,6 +291,27 @@ INSTANTIATE_TEST_SUITE_P(
         t_outline_check_case{"half_disc_of_two_vertices", {row("1", "0", "1", "", "0", "0"), row("-1", "0")}, true}),
     [](const testing::TestParamInfo<t_outline_check_case>& info) { return std::string(info.param.name); });
 
+// One bound for a shape and its row: every vertex within the largest coordinate, but the outline
+// as long as its row's Length may be (1e15) and no longer; one a rounding of the bound longer
+// (0.125) would give a row the grids refuse. Refused without a cell, naming the box.
+TEST(vertex_table_extent_check, an_outline_longer_than_a_rows_length_may_be_is_refused)
+{
+    set_language("English");
+    const auto rectangle = [](const char* left, const char* right) {
+        return std::vector<t_vertex_row>{row(left, "0"), row(right, "0"), row(right, "1e14"), row(left, "1e14")};
+    };
+    EXPECT_TRUE(check_vertex_rows(rectangle("-5e14", "5e14")).accepted);
+    EXPECT_TRUE(check_vertex_rows(rectangle("-5e14", "499999999999999.875")).accepted);
+    for (const auto& [right, box] : {std::pair{"500000000000000.125", "1000000000000000.1 x 1e+14"}, std::pair{"1e15", "1.5e+15 x 1e+14"}}) {
+        SCOPED_TRACE(right);
+        const t_vertex_table_check check = check_vertex_rows(rectangle("-5e14", right));
+        EXPECT_FALSE(check.accepted);
+        EXPECT_EQ(check.row, -1);
+        EXPECT_EQ(check.column, -1);
+        EXPECT_EQ(check.message, std::string("The shape reaches past the largest coordinate (1e+15): ") + box);
+    }
+}
+
 // An outline that encloses an area must still be simple: edges that cross or touch (other than
 // where one edge runs into the next) make lobes that run opposite ways, and their signed areas
 // cancel in every figure taken from the outline. Straight edges and arcs alike.

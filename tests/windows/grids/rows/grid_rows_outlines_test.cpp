@@ -191,6 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
         t_outline_case{"flange_of_a_unit_square_beside_its_holes", flange_of_a_unit_square, false,
                        "Invalid number: PIECES| Shape: row 1 \"Flange\" has hole 1 of 5 outside its outline or across "
                        "it"},
+        // One bound for a shape and its row: a disc as wide as the largest coordinate is taken,
+        // one a rounding wider (its Length shown as "1e+15" all the same) is named by its outline.
+        t_outline_case{"flange_as_wide_as_the_bound", [] { return flange_of_radius("5e14"); }, false, nullptr},
+        t_outline_case{"flange_a_rounding_wider", [] { return flange_of_radius("500000000000000.0625"); }, false,
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline of 1000000000000000.1 x "
+                       "1000000000000000.1, past the largest coordinate 1e+15"},
         t_outline_case{"sheet_hole_beside", sheet_hole_beside, true,
                        "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\" has hole 1 of 1 outside its outline "
                        "or across it"},
@@ -232,7 +238,12 @@ INSTANTIATE_TEST_SUITE_P(
         t_outline_case{"flange_of_radius_1e_7", flange_of_radius_1e_7, false,
                        "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
         t_outline_case{"flange_of_three_vertices_on_a_level_line", flange_of_three_vertices_on_a_level_line, false,
-                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"}),
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+        // The disc the circle dialog took at the coordinate bound: its row shows Length and Width
+        // 2e+15, which nobody typed; the row and its outline are named, not the Length.
+        t_outline_case{"flange_of_radius_1e15", [] { return flange_of_radius("1e15"); }, false,
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline of 2e+15 x 2e+15, past the "
+                       "largest coordinate 1e+15"}),
     [](const testing::TestParamInfo<t_outline_case>& info) { return std::string(info.param.name); });
 
 // A size typed into a row without an outline is still refused as a size: the Length of 0, its

@@ -2,7 +2,9 @@
 // and the files written (complete or not at all) in temporary folders.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "settings/column_settings.h"
 #include "tests/support/save_siblings.h"
 #include "tests/windows/grids/rows/memory_table.h"
+#include "ui_texts/language.h"
 #include "windows/main/state/stock_auto_save.h"
 
 namespace {
@@ -186,4 +189,63 @@ TEST_F(stock_auto_save, the_grid_is_taken_unless_an_edited_row_fails_its_checks)
     // An unedited grid holds what was loaded: taken as it is, as before.
     EXPECT_TRUE(take_stock_grid_into_list(grid, c, 0, false, list));
     EXPECT_EQ(list.unchanged, 0);
+}
+
+namespace {
+
+// A stock row as the shape editor writes a drawn circle into the grid: Length and Width as the
+// circle's box shows ("%g"), the circle as the row's shape.
+void draw_circle_row(t_memory_table& grid, const t_stock_columns& c, int row, double radius, const char* label)
+{
+    auto shape = std::make_unique<t_part_shape>();
+    shape->main_shape.emplace();
+    shape->main_shape->circle.emplace();
+    shape->main_shape->circle->radius = radius;
+    shape->update_bounding_boxes();
+    char size[64];
+    std::snprintf(size, sizeof size, "%g", shape->main_shape->circle->width);
+    grid.set_cell(row, c.length, size);
+    grid.set_cell(row, c.width, size);
+    grid.set_cell(row, c.label, label);
+    grid.set_shape(row, std::move(shape));
+}
+
+}  // namespace
+
+// One bound for a shape and its row: a sheet drawn as wide as the largest coordinate (a circle of
+// radius 5e14) is kept in "stock.xml" and read back as drawn; one the circle dialog took at the
+// coordinate bound (radius 1e15, 2e15 wide) is not kept, and the auto-save says which row kept
+// the grid's stock out, as Start names it, where it dropped the typed stock without a word.
+TEST_F(stock_auto_save, a_sheet_at_the_bound_is_kept_and_one_beyond_it_is_named)
+{
+    set_language("English");
+    const t_stock_columns& c = columns_.stock_columns;
+    t_memory_table grid(50, 9);
+    draw_circle_row(grid, c, 0, 5e14, "at the bound");
+    t_stock_list list = one_sheet("stored");
+    list.unchanged = 1;
+    std::string refusal;
+    ASSERT_TRUE(take_stock_grid_into_list(grid, c, 0, true, list, &refusal)) << refusal;
+    EXPECT_EQ(refusal, "");
+    EXPECT_TRUE(write_stock_files(list, stock_path(), backup_dir(), now_).empty());
+
+    t_stock_list read;
+    t_refused_value refused;
+    ASSERT_TRUE(load_stock_file(read, stock_path(), &refused)) << refused_value_place(refused);
+    ASSERT_EQ(read.count(), 1);
+    EXPECT_EQ(read.items[0].label.to_utf8(), "at the bound");
+    EXPECT_EQ(read.items[0].length.to_double(), 1e15);
+    EXPECT_EQ(read.items[0].width.to_double(), 1e15);
+    ASSERT_TRUE(read.items[0].shape && read.items[0].shape->main_shape && read.items[0].shape->main_shape->circle);
+    EXPECT_EQ(read.items[0].shape->main_shape->circle->radius, 5e14);
+
+    draw_circle_row(grid, c, 1, 1e15, "beyond");
+    list = one_sheet("stored");
+    list.unchanged = 1;
+    EXPECT_FALSE(take_stock_grid_into_list(grid, c, 0, true, list, &refusal));
+    EXPECT_EQ(list.items[0].label.to_utf8(), "stored");
+    EXPECT_EQ(refusal, "Invalid number: STOCK| Shape: row 2 \"beyond\" has an outline of 2e+15 x 2e+15, past the "
+                       "largest coordinate 1e+15");
+    EXPECT_EQ(stock_not_kept_message("/home/u/stock.xml", refusal),
+              "Cannot save the file: /home/u/stock.xml\n" + refusal);
 }
