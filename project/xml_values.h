@@ -101,8 +101,8 @@ t_mixed_number read_mixed(const pugi::xml_node& parent, const char* key);
 // the caller to number the sheet).
 uint8_t read_result_byte(const pugi::xml_node& parent, const char* key, uint8_t missing,
                          std::optional<uint8_t> (*value_of)(const char*), std::vector<t_clamped_value>* taken);
-// An integer of a result (a sheet's quantity, priority or index, a piece's colour or row index,
-// a board's id, a cut's level): its whole number by the one rule (read_whole with
+// An integer of a result (a sheet's quantity, priority or index, a piece's colour, index or row
+// index, a board's priority or id): its whole number by the one rule (read_whole with
 // whole_int32_field(`fallback`)), `missing` when there is no such child; a text that is no whole
 // number ("2.5", "abc", "0x10") is `fallback`, and one beyond the 32-bit range its nearer end,
 // each said to `taken` when given (group "results", row 0 for the caller to number the sheet).
