@@ -1,7 +1,6 @@
 #include "app/batch_run.h"
 
 #include <atomic>
-#include <charconv>
 #include <cinttypes>
 #include <cstdint>
 #include <filesystem>
@@ -136,19 +135,12 @@ std::string refused_row_text(const t_refused_row& refused)
         std::snprintf(text, sizeof text, "%g", size);
         return std::string(text);
     };
-    // A size past the bound in the fewest digits that read back as it: "%g" would show one a
-    // rounding past 1e15 as the bound itself.
-    const auto exact_text = [](double size) {
-        char text[64];
-        const auto written = std::to_chars(text, text + sizeof text, size);
-        return std::string(text, written.ptr);
-    };
     const bool size_named = refused.fault.kind == t_outline_fault_kind::nothing || refused.size_too_large;
     if (size_named) {
         const bool width = refused.size_too_large && refused.width_named;
         const double size = (width ? refused.width : refused.length).to_double();
         text += std::string(ui_text_utf8(width ? txt_width : txt_length)) + ": " +
-                (refused.size_too_large ? exact_text(size) : size_text(size));
+                (refused.size_too_large ? shortest_number_text(size) : size_text(size));
     } else {
         text += std::string(ui_text_utf8(txt_shape));
     }

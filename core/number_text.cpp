@@ -1,5 +1,6 @@
 #include "core/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -103,4 +104,11 @@ std::string megabytes_text(std::uintmax_t bytes)
 {
     constexpr std::uintmax_t k_megabyte = std::uintmax_t{1} << 20;
     return std::to_string(bytes / k_megabyte + (bytes % k_megabyte != 0 ? 1 : 0)) + " MB";
+}
+
+std::string shortest_number_text(double value)
+{
+    char buffer[64];  // the longest shortest form of a double is 24 characters
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
 }

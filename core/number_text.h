@@ -35,6 +35,10 @@ void format_minimal_decimals(double value, char* buffer, std::size_t size);
 // The same text, never cut.
 std::string format_minimal_decimals(double value);
 
+// The shortest text that reads back as the value ("2e+15", "1000000000000000.1", "inf"): a
+// value a rounding beyond a bound must not be shown rounded into it, as "%g" would show it.
+std::string shortest_number_text(double value);
+
 // A local time formatted as "%Y_%m_%d_%H_%M_%S", e.g. 2023_01_02_13_04_05. Default file
 // names carry this stamp.
 std::string format_timestamp(const std::tm& local_time);

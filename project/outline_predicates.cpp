@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <charconv>
 
 #include "core/outline_containment.h"
+#include "core/number_text.h"
 #include "core/outline_crossings.h"
 #include "core/shape_bounds.h"
 #include "core/tolerances.h"
@@ -31,15 +31,6 @@ bool draws_nothing(const t_shape& main)
 bool hole_draws_nothing(const t_shape& hole)
 {
     return (!hole.polygon || hole.polygon->empty()) && !(hole.circle && hole.circle->radius > 0.0);
-}
-
-// A size in the fewest digits that read back as it ("2e+15", "1000000000000000.1"): one a
-// rounding past the bound must not read as the bound itself.
-std::string size_text(double size)
-{
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, size);
-    return std::string(text, written.ptr);
 }
 
 }  // namespace
@@ -140,8 +131,8 @@ std::string row_outline_fault_text(const t_row_outline_fault& fault, size_t hole
     case t_outline_fault_kind::no_area:
         return "has an outline that encloses no area";
     case t_outline_fault_kind::too_large:
-        return "has an outline of " + size_text(fault.width) + " x " + size_text(fault.height) +
-               ", past the largest coordinate " + size_text(k_max_coordinate);
+        return "has an outline of " + shortest_number_text(fault.width) + " x " + shortest_number_text(fault.height) +
+               ", past the largest coordinate " + shortest_number_text(k_max_coordinate);
     case t_outline_fault_kind::hole_outside:
         return "has hole " + std::to_string(fault.hole) + " of " + std::to_string(hole_count) +
                " outside its outline or across it";

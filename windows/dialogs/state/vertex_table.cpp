@@ -1,7 +1,6 @@
 #include "windows/dialogs/state/vertex_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <system_error>
 
 #include "core/measure_parsing.h"
+#include "core/number_text.h"
 #include "core/outline_crossings.h"
 #include "core/polygon_operations.h"
 #include "core/shape_bounds.h"
@@ -46,8 +46,6 @@ t_shape polygon_as_shape(const t_polygon& polygon)
     return shape;
 }
 
-std::string exact_number_text(double value);
-
 // "The shape reaches past the largest coordinate (1e+15): 2e+15 x 10": an outline whose row
 // would show a Length or Width the grids refuse, its box in the fewest digits that read back as
 // it (one a rounding past the bound as "1000000000000000.1", not as the bound).
@@ -55,7 +53,7 @@ std::string past_largest_coordinate_message(const t_polygon& polygon)
 {
     const t_box_size box = shape_box_size(polygon_as_shape(polygon));
     return std::string(ui_text_utf8(txt_shape_past_largest_coordinate)) + " (" + shape_field_text(k_max_coordinate) +
-           "): " + exact_number_text(box.width) + " x " + exact_number_text(box.height);
+           "): " + shortest_number_text(box.width) + " x " + shortest_number_text(box.height);
 }
 
 // Whether the outline encloses an area, by the rule the DXF import drops contours by: two or
@@ -127,15 +125,6 @@ std::string shown_word(const std::string& word)
     for (const char c : word.substr(0, 32))
         shown += c >= 0x20 && c < 0x7f ? c : '?';
     return shown;
-}
-
-// The shortest text that reads back as the value ("1.0000001e+15", "inf"): a value just beyond
-// a bound must not be shown rounded into it.
-std::string exact_number_text(double value)
-{
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : shape_field_text(value);
 }
 
 std::size_t column_index(int32_t column)
@@ -313,7 +302,7 @@ t_vertex_pairs read_vertex_pairs_file(const std::string& utf8_path)
             break;
         }
         if (!coordinate_within_bounds(value)) {
-            result.invalid = exact_number_text(value);
+            result.invalid = shortest_number_text(value);
             result.pairs.clear();
             return result;
         }
