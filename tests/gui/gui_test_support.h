@@ -25,9 +25,14 @@
 #include <wx/print.h>
 #include <wx/settings.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+#include <unistd.h>
+
+#include "tests/gui/x_window_watch.h"
 
 namespace gui_test {
 
@@ -125,6 +130,39 @@ inline bool wait_until_painted(wxWindow* window, std::chrono::milliseconds limit
     return done;
 }
 
+// Moves the pointer onto `client_point` of `window` as the user's hand would, and handles events
+// until the window's frame or dialog has painted itself, the X server has the pointer there over
+// that frame or dialog (by its title), and the window has stayed put for a while: a top-level
+// window just shown may not be mapped yet, or may still be placed by the window manager, and a
+// click at a place worked out before that lands beside the window. False when that does not
+// happen within `limit`.
+inline bool move_pointer_onto(wxWindow* window, wxPoint client_point, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+    if (top == nullptr || !wait_until_painted(top, limit))
+        return false;
+    wxUIActionSimulator input;
+    int steady = 0;
+    wxPoint last(-1, -1);
+    while (steady < 5) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        wxYield();
+        wxMilliSleep(20);
+        const wxPoint target = window->ClientToScreen(client_point);
+        if (!window->IsShownOnScreen() || target != last || wxGetMousePosition() != target) {
+            input.MouseMove(target);
+            last = target;
+            steady = 0;
+            continue;
+        }
+        const std::string title = top->GetTitle().utf8_string();
+        steady = x_window_title(x_window_under_pointer(getpid())) == title ? steady + 1 : 0;
+    }
+    return true;
+}
+
 // Lets the toolkit's double-click time pass (handling events meanwhile), so that the next
 // click is taken as a click of its own and not as the second half of a double click. The time
 // comes from the toolkit's settings; 500 ms, the usual default, where it has none.
@@ -194,12 +232,16 @@ inline bool save_png(const wxBitmap& bitmap, const std::string& name)
 // After `limit` the presser stops pressing (a loop still open then is the test's failure, and
 // stray keys must not reach whatever the next test shows).
 // `when_open` runs once, at the first tick after `menu_owner` reported an open menu (before
-// Escape is pressed): the moment for a screenshot of the menu.
+// Escape is pressed): the moment for a screenshot of the menu, or for keys that choose one of
+// its items. Until it has run the presser holds Escape back, for half of `limit`: an Escape sent
+// just before the menu opens reaches the menu once it is up and closes it before its item is
+// chosen. A menu that never reports is still closed after that.
 class t_escape_presser {
 public:
     explicit t_escape_presser(wxWindow* menu_owner = nullptr, std::function<void()> when_open = {},
                               std::chrono::milliseconds limit = std::chrono::seconds(60))
-        : owner_(menu_owner), when_open_(std::move(when_open)), end_(std::chrono::steady_clock::now() + limit)
+        : owner_(menu_owner), when_open_(std::move(when_open)), end_(std::chrono::steady_clock::now() + limit),
+          hold_until_(std::chrono::steady_clock::now() + limit / 2)
     {
         if (owner_)
             owner_->Bind(wxEVT_MENU_OPEN, &t_escape_presser::on_menu_open, this);
@@ -231,12 +273,17 @@ private:
     // left to the test.
     void on_tick(wxTimerEvent&)
     {
-        if (std::chrono::steady_clock::now() > end_)
+        const auto now = std::chrono::steady_clock::now();
+        if (now > end_)
             return;
         if (when_open_ && menus_opened_ > 0) {
             const std::function<void()> act = std::move(when_open_);
             when_open_ = nullptr;
             act();
+            timer_.StartOnce(200);
+            return;
+        }
+        if (when_open_ && now < hold_until_) {
             timer_.StartOnce(200);
             return;
         }
@@ -247,6 +294,7 @@ private:
     wxWindow* owner_;
     std::function<void()> when_open_;
     std::chrono::steady_clock::time_point end_;
+    std::chrono::steady_clock::time_point hold_until_;
     wxTimer timer_;
     int menus_opened_ = 0;
 };

@@ -188,6 +188,32 @@ std::vector<std::string> x_visible_windows(pid_t pid, const std::string* name_pa
     return found;
 }
 
+std::uint64_t x_window_under_pointer(pid_t pid)
+{
+    Display* display = open_own_display();
+    if (display == nullptr)
+        return 0;
+    Window found = 0;
+    Window window = DefaultRootWindow(display);
+    // The pointer's path down the tree: root, the window manager's frame, the client window.
+    for (int depth = 0; depth < 8 && found == 0; ++depth) {
+        Window root = 0;
+        Window child = 0;
+        int root_x = 0;
+        int root_y = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(display, window, &root, &child, &root_x, &root_y, &x, &y, &mask) || child == None)
+            break;
+        if (window_pid(display, child) == pid)
+            found = child;
+        window = child;
+    }
+    close_own_display(display);
+    return found;
+}
+
 std::string x_window_title(std::uint64_t window)
 {
     std::string title;

@@ -65,6 +65,11 @@ std::vector<std::string> x_visible_windows(pid_t pid, const std::string* name_pa
 // is gone.
 std::string x_window_title(std::uint64_t window);
 
+// The window of process `pid` that the pointer is over as the X server has it (the outermost
+// window that names the process, inside the window manager's frame); 0 when the pointer is over
+// no viewable window of it. What a click there reaches, whatever the toolkit believes.
+std::uint64_t x_window_under_pointer(pid_t pid);
+
 // Whether `window` is a popup the window manager does not manage (override-redirect): a menu, a
 // tooltip, a completion list; false when it is gone.
 bool x_window_is_popup(std::uint64_t window);

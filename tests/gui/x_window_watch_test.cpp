@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/popupwin.h>
+#include <wx/uiaction.h>
 
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/process_support.h"
@@ -114,6 +115,31 @@ TEST_F(x_server_reads, a_popup_is_told_from_a_framed_window)
     EXPECT_FALSE(gui_test::x_window_is_popup(0x7fffffff)) << "a window that does not exist";
     popup->Destroy();
     wxYield();
+}
+
+// The server's answer follows the pointer: this frame under it, nothing of this process off it,
+// and the frame again once the pointer is brought back after the window manager has moved the
+// frame elsewhere (a place worked out before the move would miss it).
+TEST_F(x_server_reads, the_window_under_the_pointer_is_the_one_the_server_has_there)
+{
+    wxUIActionSimulator mouse;
+    const wxRect frame = frame_->GetScreenRect();
+    const wxPoint off(frame.GetRight() + 200, frame.GetBottom() + 200);
+    mouse.MouseMove(off);
+    EXPECT_TRUE(gui_test::wait_until([] { return gui_test::x_window_under_pointer(getpid()) == 0; },
+                                     std::chrono::seconds(30)))
+        << "off the frame the pointer is over " << gui_test::x_window_under_pointer(getpid());
+    ASSERT_TRUE(gui_test::move_pointer_onto(panel_, wxPoint(20, 20), std::chrono::seconds(60)));
+    EXPECT_EQ(gui_test::x_window_under_pointer(getpid()), id_);
+    EXPECT_EQ(wxGetMousePosition(), panel_->ClientToScreen(wxPoint(20, 20)));
+
+    const wxPoint before = panel_->ClientToScreen(wxPoint(20, 20));
+    frame_->Move(frame.GetPosition() + wxPoint(400, 250));
+    ASSERT_TRUE(gui_test::move_pointer_onto(panel_, wxPoint(20, 20), std::chrono::seconds(60)));
+    EXPECT_NE(wxGetMousePosition(), before) << "the pointer followed the frame";
+    EXPECT_EQ(wxGetMousePosition(), panel_->ClientToScreen(wxPoint(20, 20)));
+    EXPECT_EQ(gui_test::x_window_under_pointer(getpid()), id_);
+    EXPECT_EQ(gui_test::x_window_under_pointer(getpid() + 100000), 0u) << "a process with no window";
 }
 
 TEST_F(x_server_reads, a_title_beyond_ascii_reads_back_whole)

@@ -853,10 +853,8 @@ TEST_F(dialog_placement, properties_opens_centred_from_the_menu_of_a_right_click
     const wxRect placed = placement_of<t_piece_properties_window>(
         &g_piece_properties_window,
         [&] {
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(canvas->ClientToScreen(on_piece));
-            wxYield();
-            mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+            ASSERT_TRUE(gui_test::move_pointer_onto(canvas, on_piece, 60s)) << "the piece never came under the pointer";
+            wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
         },
         [](t_piece_properties_window&) { screenshot("placement_Properties_over_main_window.png"); });
     choose.Stop();
@@ -940,12 +938,11 @@ TEST_P(dxf_options_reopened, in_the_maximised_window_every_opening_stands_where_
     window_->Maximize();
     ASSERT_TRUE(wait_until([&] { return window_->IsMaximized(); }, 30s));
     settle();
-    const auto click_on = [](const wxWindow& control) {
-        wxUIActionSimulator mouse;
-        const wxRect rect = control.GetScreenRect();
-        mouse.MouseMove(rect.GetPosition() + rect.GetSize() / 2);
-        wxYield();
-        mouse.MouseClick();
+    const auto click_on = [](wxWindow& control) {
+        const wxSize size = control.GetClientSize();
+        ASSERT_TRUE(gui_test::move_pointer_onto(&control, wxPoint(size.x / 2, size.y / 2), 60s))
+            << control.GetLabel().utf8_string() << " never came under the pointer";
+        wxUIActionSimulator().MouseClick();
     };
     std::vector<wxRect> dialogs;
     for (int opening = 1; opening <= 3; ++opening)

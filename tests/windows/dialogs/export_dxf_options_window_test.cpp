@@ -38,13 +38,12 @@ std::string text_of(const wxRect& r)
            std::to_string(r.GetY());
 }
 
-void click_on(const wxWindow& control)
+void click_on(wxWindow& control)
 {
-    wxUIActionSimulator mouse;
-    const wxRect rect = control.GetScreenRect();
-    mouse.MouseMove(rect.GetPosition() + rect.GetSize() / 2);
-    wxYield();
-    mouse.MouseClick();
+    const wxSize size = control.GetClientSize();
+    ASSERT_TRUE(gui_test::move_pointer_onto(&control, wxPoint(size.x / 2, size.y / 2), 60s))
+        << control.GetLabel().utf8_string() << " never came under the pointer";
+    wxUIActionSimulator().MouseClick();
 }
 
 // The main window at 1024 x 768 in the language of the case, showing the four sheets of the

@@ -193,11 +193,9 @@ protected:
         int x = 0;
         int y = 0;
         grid.CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
-        wxUIActionSimulator input;
-        const wxPoint at = grid.GetGridWindow()->ClientToScreen(wxPoint(x, y));
-        input.MouseMove(at);
-        settle();
-        input.MouseClick();
+        ASSERT_TRUE(gui_test::move_pointer_onto(grid.GetGridWindow(), wxPoint(x, y), 60s))
+            << "the cell never came under the pointer";
+        wxUIActionSimulator().MouseClick();
         settle();
     }
 
@@ -635,9 +633,8 @@ TEST_F(grid_edit, right_click_remembers_the_row_for_delete_row)
         int x = 0;
         int y = 0;
         grid.CalcScrolledPosition(rect.x + 5, rect.y + rect.height / 2, &x, &y);
-        wxUIActionSimulator input;
-        input.MouseMove(grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)));
-        settle();
+        ASSERT_TRUE(gui_test::move_pointer_onto(grid.GetGridWindow(), wxPoint(x, y), 60s))
+            << "row " << row << " never came under the pointer";
         // The menu runs its own loop inside the click's handler, which sets the row first: once
         // the row shows here, that handler (and the menu's loop) has returned.
         window_->context_row = -2;
@@ -645,7 +642,7 @@ TEST_F(grid_edit, right_click_remembers_the_row_for_delete_row)
             if (row == 3)
                 gui_test::save_screen_picture(gui_test::screenshot_path("grid_edit_parts_menu.png"));
         });
-        input.MouseClick(wxMOUSE_BTN_RIGHT);
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
         EXPECT_TRUE(wait_until([&] { return window_->context_row != -2; }, std::chrono::seconds(60)))
             << "the right click on row " << row << " never reached the grid";
     };
@@ -876,11 +873,10 @@ TEST_F(grid_edit, a_pasted_line_takes_the_copied_lines_colour_into_the_parts_fil
         int x = 0;
         int y = 0;
         parts_->CalcScrolledPosition(0, rect.y + rect.height / 2, &x, &y);
-        wxUIActionSimulator input;
-        input.MouseMove(parts_->GetGridRowLabelWindow()->ClientToScreen(
-            wxPoint(parts_->GetRowLabelSize() / 2, y)));
-        settle();
-        input.MouseClick();
+        ASSERT_TRUE(gui_test::move_pointer_onto(parts_->GetGridRowLabelWindow(),
+                                                wxPoint(parts_->GetRowLabelSize() / 2, y), 60s))
+            << "the row label never came under the pointer";
+        wxUIActionSimulator().MouseClick();
         ASSERT_TRUE(wait_until([&] { return parts_->IsInSelection(row, pc().color); }, std::chrono::seconds(30)));
         press(*parts_, 'C', wxMOD_CONTROL);
     };

@@ -731,9 +731,10 @@ TEST_F(layout_edit, a_real_right_click_on_a_drawn_cut_opens_the_cut_menu_and_tur
             keys.Char(WXK_RETURN);
         });
         window_->last_canvas_menu = nullptr;
-        wxUIActionSimulator mouse_input;
-        mouse_input.MouseMove(window_->sheet_view_canvas->ClientToScreen(wxPoint(drawn.x, drawn.y)));
-        mouse_input.MouseClick(wxMOUSE_BTN_RIGHT);
+        ASSERT_TRUE(gui_test::move_pointer_onto(window_->sheet_view_canvas, wxPoint(drawn.x, drawn.y),
+                                                std::chrono::seconds(60)))
+            << "the cut never came under the pointer";
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
         EXPECT_TRUE(gui_test::wait_until([&] { return chooser.menus_opened() > 0 && window_->context_cut == -1; },
                                          std::chrono::seconds(60)))
             << "the menu opened and its command ran";
@@ -1097,9 +1098,10 @@ TEST_F(edited_statistics, true_shape_tables_follow_a_deleted_disc_and_come_back_
             keys.Char(WXK_RETURN);
         });
         window_->last_canvas_menu = nullptr;
-        wxUIActionSimulator mouse_input;
-        mouse_input.MouseMove(window_->sheet_view_canvas->ClientToScreen(wxPoint(at.x, at.y)));
-        mouse_input.MouseClick(wxMOUSE_BTN_RIGHT);
+        ASSERT_TRUE(
+            gui_test::move_pointer_onto(window_->sheet_view_canvas, wxPoint(at.x, at.y), std::chrono::seconds(60)))
+            << "the piece never came under the pointer";
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
         EXPECT_TRUE(gui_test::wait_until(
             [&] { return chooser.menus_opened() > 0 && shown.num_pieces() == pieces_before - 1; },
             std::chrono::seconds(60)))
@@ -1182,9 +1184,10 @@ TEST_F(edited_statistics, delete_piece_on_a_disc_in_a_hole_deletes_that_disc)
         net_sheet -= exact_shape_area(hole.shape);
     const int pieces_before = shown.num_pieces();
     const auto right_click_the_disc = [&] {
-        wxUIActionSimulator mouse_input;
-        mouse_input.MouseMove(window_->sheet_view_canvas->ClientToScreen(wxPoint(at.x, at.y)));
-        mouse_input.MouseClick(wxMOUSE_BTN_RIGHT);
+        ASSERT_TRUE(
+            gui_test::move_pointer_onto(window_->sheet_view_canvas, wxPoint(at.x, at.y), std::chrono::seconds(60)))
+            << "the piece never came under the pointer";
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
     };
 
     // Piece properties, the menu's second command, shows the disc's sizes, not its holder's.

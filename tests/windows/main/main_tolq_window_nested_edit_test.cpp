@@ -159,9 +159,9 @@ protected:
             keys.Char(WXK_RETURN);
         });
         window_->last_canvas_menu = nullptr;
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(on_screen(at));
-        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        ASSERT_TRUE(gui_test::move_pointer_onto(window_->sheet_view_canvas, wxPoint(at.x, at.y), 60s))
+            << "the spot never came under the pointer";
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
         EXPECT_TRUE(gui_test::wait_until(
             [&] { return chooser.menus_opened() > 0 && editor_.runs > runs && g_sheet_view.context_item == -1; }, 60s))
             << "the menu opened and Insert piece ran";

@@ -358,12 +358,14 @@ protected:
             std::vector<bool> before;
             for (wxCheckBox* each : options)
                 before.push_back(each->GetValue());
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(option->GetScreenRect().GetPosition() + option->GetSize() / 2);
-            wxYield();
-            mouse.MouseClick();
             const std::string name = "\"" + option->GetLabel().utf8_string() + "\"";
-            if (!wait_until([&] { return option->GetValue() != before[k]; }, 5s))
+            const wxSize size = option->GetClientSize();
+            if (!gui_test::move_pointer_onto(option, wxPoint(size.x / 2, size.y / 2), 60s)) {
+                faults_.push_back(where + ": " + name + " never came under the pointer");
+                continue;
+            }
+            wxUIActionSimulator().MouseClick();
+            if (!wait_until([&] { return option->GetValue() != before[k]; }, 30s))
                 faults_.push_back(where + ": a click in the middle of " + name + " did not change it");
             for (std::size_t i = 0; i < std::size(options); ++i)
                 if (i != k && options[i]->GetValue() != before[i])

@@ -753,10 +753,9 @@ protected:
         int x = 0;
         int y = 0;
         grid.CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
-        wxUIActionSimulator input;
-        input.MouseMove(grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)));
-        settle();
-        input.MouseClick();
+        ASSERT_TRUE(gui_test::move_pointer_onto(grid.GetGridWindow(), wxPoint(x, y), 60s))
+            << "the cell never came under the pointer";
+        wxUIActionSimulator().MouseClick();
         settle();
     }
     std::filesystem::path folder_;

@@ -78,10 +78,10 @@ using gui_test::wait_until;
 // A real click in the middle of a control.
 inline void click(wxWindow* control)
 {
-    wxUIActionSimulator input;
-    input.MouseMove(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
-    wxYield();
-    input.MouseClick();
+    const wxSize size = control->GetClientSize();
+    ASSERT_TRUE(gui_test::move_pointer_onto(control, wxPoint(size.x / 2, size.y / 2), std::chrono::seconds(60)))
+        << control->GetLabel().utf8_string() << " never came under the pointer";
+    wxUIActionSimulator().MouseClick();
     settle();
 }
 

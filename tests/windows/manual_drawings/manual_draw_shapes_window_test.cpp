@@ -129,8 +129,7 @@ protected:
             input.MouseMove(target + wxPoint(7, 7));
             ASSERT_TRUE(wait_until([&] { return wxGetMousePosition() != target; }, 30s));
         }
-        input.MouseMove(target);
-        ASSERT_TRUE(wait_until([&] { return wxGetMousePosition() == target; }, 30s));
+        ASSERT_TRUE(gui_test::move_pointer_onto(window_->canvas, window_->canvas->ScreenToClient(target), 30s));
         settle();
     }
     // A real click on the world point, with Ctrl or Shift held when asked; done once the

@@ -96,11 +96,9 @@ protected:
         const wxRect rect = table().CellToRect(row, col);
         int x = 0, y = 0;
         table().CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
-        const wxPoint screen = table().GetGridWindow()->ClientToScreen(wxPoint(x, y));
-        wxUIActionSimulator input;
-        input.MouseMove(screen);
-        settle();
-        input.MouseClick();
+        ASSERT_TRUE(gui_test::move_pointer_onto(table().GetGridWindow(), wxPoint(x, y), 60s))
+            << "the cell never came under the pointer";
+        wxUIActionSimulator().MouseClick();
         settle();
     }
 

@@ -323,8 +323,8 @@ TEST_F(statistics_window, copy_puts_exactly_the_right_clicked_cuts_cell_on_the_c
     cuts.MakeCellVisible(row, column);
     settle();
     const wxRect cell = cuts.CellToRect(row, column);
-    const wxPoint inside = cuts.GetGridWindow()->ClientToScreen(
-        cuts.CalcScrolledPosition(cell.GetPosition()) + wxPoint(cell.GetWidth() / 2, cell.GetHeight() / 2));
+    const wxPoint inside =
+        cuts.CalcScrolledPosition(cell.GetPosition()) + wxPoint(cell.GetWidth() / 2, cell.GetHeight() / 2);
     window_->copy_row = -2;
     {
         // The menu opens inside the click's handler; the first item is chosen with the keys.
@@ -334,10 +334,9 @@ TEST_F(statistics_window, copy_puts_exactly_the_right_clicked_cuts_cell_on_the_c
             keys.Char(WXK_DOWN);
             keys.Char(WXK_RETURN);
         });
-        wxUIActionSimulator input;
-        input.MouseMove(inside);
-        wxYield();
-        input.MouseClick(wxMOUSE_BTN_RIGHT);
+        ASSERT_TRUE(gui_test::move_pointer_onto(cuts.GetGridWindow(), inside, 60s))
+            << "the cell never came under the pointer";
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
         ASSERT_TRUE(wait_until([&] { return window_->copy_row != -2; }, 60s)) << "the right click never came";
         EXPECT_TRUE(wait_until([] { return copied_text() != "before"; }, 30s));
     }
