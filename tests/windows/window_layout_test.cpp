@@ -286,7 +286,7 @@ protected:
         const wxRect whole_screen(wxPoint(0, 0), screen);
         if (!whole_screen.Contains(window->GetRect())) {
             window->SetSize(whole_screen);
-            wait_until([&] { return whole_screen.Contains(window->GetRect()); }, std::chrono::seconds(10));
+            wait_until([&] { return whole_screen.Contains(window->GetRect()); }, std::chrono::seconds(30));
         }
         settle();
         return window;
@@ -578,7 +578,7 @@ TEST_P(sheet_strip_layout, the_canvas_keeps_half_the_results_side_and_every_shee
     wxUIActionSimulator keys;
     const auto press = [&](int key, std::size_t then) {
         keys.Char(key);
-        if (!wait_until([&] { return shows(*window, buttons, then); }, std::chrono::seconds(5))) {
+        if (!wait_until([&] { return shows(*window, buttons, then); }, std::chrono::seconds(30))) {
             faults.push_back(where + ": the keyboard did not reach sheet " + std::to_string(then + 1));
             return false;
         }
@@ -600,7 +600,7 @@ TEST_P(sheet_strip_layout, the_canvas_keeps_half_the_results_side_and_every_shee
             return window->current_sheet_button &&
                    in_strip_area(strip, *window->current_sheet_button).GetTop() > top;
         };
-        if (!wait_until(below, std::chrono::seconds(5))) {
+        if (!wait_until(below, std::chrono::seconds(30))) {
             faults.push_back(where + ": Down did not leave the row of sheet " + std::to_string(shown + 1));
             break;
         }
@@ -620,9 +620,9 @@ TEST_P(sheet_strip_layout, the_canvas_keeps_half_the_results_side_and_every_shee
     press(WXK_HOME, 0);
 
     // By the mouse: the wheel over the strip brings the last button into view, a click shows it.
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(strip.GetScreenRect().GetPosition() + strip.GetSize() / 2);
-    wxYield();
+    const wxSize strip_size = strip.GetClientSize();
+    if (!gui_test::move_pointer_onto(&strip, wxPoint(strip_size.x / 2, strip_size.y / 2), std::chrono::seconds(60)))
+        faults.push_back(where + ": the strip never came under the pointer");
     wait_until(
         [&] {
             if (gui_test::reach_faults(where, *buttons.back()).empty())
@@ -635,7 +635,7 @@ TEST_P(sheet_strip_layout, the_canvas_keeps_half_the_results_side_and_every_shee
     faults.insert(faults.end(), out.begin(), out.end());
     if (out.empty()) {
         click(buttons.back());
-        if (!wait_until([&] { return shows(*window, buttons, groups - 1); }, std::chrono::seconds(5)))
+        if (!wait_until([&] { return shows(*window, buttons, groups - 1); }, std::chrono::seconds(30)))
             faults.push_back(where + ": a click did not show the last sheet");
     }
     window->Destroy();

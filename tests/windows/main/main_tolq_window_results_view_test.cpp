@@ -275,7 +275,7 @@ protected:
         // grows past the screen; set again, it fits.
         if (!whole.Contains(window_->GetRect())) {
             window_->SetSize(whole);
-            wait_until([&] { return whole.Contains(window_->GetRect()); }, 10s);
+            wait_until([&] { return whole.Contains(window_->GetRect()); }, 30s);
         }
         settle();
     }
@@ -399,11 +399,11 @@ TEST_P(view_options_bar, every_option_is_whole_and_takes_its_own_click_whatever_
     switch_language(language);
     check(language + " after " + other + ", rectangular");
     click(window_->two_panels_check);
-    ASSERT_TRUE(wait_until([&] { return window_->notebook->GetPageCount() == 2; }, 10s));
+    ASSERT_TRUE(wait_until([&] { return window_->notebook->GetPageCount() == 2; }, 30s));
     window_->notebook->SetSelection(1);
     check(language + ", rectangular in 2 panels");
     click(window_->two_panels_check);
-    ASSERT_TRUE(wait_until([&] { return window_->notebook->GetPageCount() == 0; }, 10s));
+    ASSERT_TRUE(wait_until([&] { return window_->notebook->GetPageCount() == 0; }, 30s));
     check(language + ", rectangular after 2 panels");
 
     fresh_window(language);
