@@ -19,6 +19,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -134,33 +135,49 @@ inline bool wait_until_painted(wxWindow* window, std::chrono::milliseconds limit
 // until the window's frame or dialog has painted itself, the X server has the pointer there over
 // that frame or dialog (by its title), and the window has stayed put for a while: a top-level
 // window just shown may not be mapped yet, or may still be placed by the window manager, and a
-// click at a place worked out before that lands beside the window. False when that does not
-// happen within `limit`.
+// click at a place worked out before that lands beside the window. False when the frame does
+// not paint within `limit`, or the pointer does not come to rest over it within `limit` more.
 inline bool move_pointer_onto(wxWindow* window, wxPoint client_point, std::chrono::milliseconds limit)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
     if (top == nullptr || !wait_until_painted(top, limit))
         return false;
     wxUIActionSimulator input;
-    int steady = 0;
     wxPoint last(-1, -1);
-    while (steady < 5) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        wxYield();
-        wxMilliSleep(20);
+    int steady = 0;
+    const auto at_rest_under_pointer = [&] {
         const wxPoint target = window->ClientToScreen(client_point);
         if (!window->IsShownOnScreen() || target != last || wxGetMousePosition() != target) {
             input.MouseMove(target);
             last = target;
             steady = 0;
-            continue;
+            return false;
         }
-        const std::string title = top->GetTitle().utf8_string();
-        steady = x_window_title(x_window_under_pointer(getpid())) == title ? steady + 1 : 0;
-    }
-    return true;
+        const bool over = x_window_title(x_window_under_pointer(getpid())) == top->GetTitle().utf8_string();
+        steady = over ? steady + 1 : 0;
+        return steady >= 10;
+    };
+    return wait_until(at_rest_under_pointer, limit);
+}
+
+// The middle of cell (row, column) of `grid`, the cell first scrolled into view, in the
+// coordinates of the grid's cell window.
+inline wxPoint cell_middle(wxGrid& grid, int row, int column)
+{
+    grid.MakeCellVisible(row, column);
+    settle();
+    const wxRect rect = grid.CellToRect(row, column);
+    return grid.CalcScrolledPosition(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+}
+
+// A real left click in the middle of cell (row, column) of `grid`, and the events it sends
+// settled.
+inline void click_cell(wxGrid& grid, int row, int column)
+{
+    ASSERT_TRUE(move_pointer_onto(grid.GetGridWindow(), cell_middle(grid, row, column), std::chrono::seconds(60)))
+        << "cell (" << row << ", " << column << ") never came under the pointer";
+    wxUIActionSimulator().MouseClick();
+    settle();
 }
 
 // Lets the toolkit's double-click time pass (handling events meanwhile), so that the next

@@ -187,16 +187,7 @@ protected:
     void click_cell(wxGrid& grid, int row, int column)
     {
         gui_test::wait_past_double_click_time();
-        grid.MakeCellVisible(row, column);
-        settle();
-        const wxRect rect = grid.CellToRect(row, column);
-        int x = 0;
-        int y = 0;
-        grid.CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
-        ASSERT_TRUE(gui_test::move_pointer_onto(grid.GetGridWindow(), wxPoint(x, y), 60s))
-            << "the cell never came under the pointer";
-        wxUIActionSimulator().MouseClick();
-        settle();
+        gui_test::click_cell(grid, row, column);
     }
 
     void press(wxGrid& grid, int key, int modifiers = wxMOD_NONE)

@@ -743,21 +743,6 @@ protected:
         if (!folder_.empty())
             gui_test::empty_folder_keep_until_exit(folder_);
     }
-    // A real click in the middle of a cell of the parts grid.
-    void click_parts_cell(int row, int column)
-    {
-        wxGrid& grid = *window_->parts_grid;
-        grid.MakeCellVisible(row, column);
-        settle();
-        const wxRect rect = grid.CellToRect(row, column);
-        int x = 0;
-        int y = 0;
-        grid.CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
-        ASSERT_TRUE(gui_test::move_pointer_onto(grid.GetGridWindow(), wxPoint(x, y), 60s))
-            << "the cell never came under the pointer";
-        wxUIActionSimulator().MouseClick();
-        settle();
-    }
     std::filesystem::path folder_;
 };
 
@@ -792,7 +777,7 @@ TEST_P(shape_after_a_refusal, the_shape_button_opens_and_replaces_the_refused_ro
     for (int column = 0; column < grid.GetNumberCols(); ++column)
         other_cells.push_back(grid.GetCellValue(c.cursor_row, column));
     const int rows = grid.GetNumberRows();
-    click_parts_cell(c.cursor_row, pc.quantity);
+    gui_test::click_cell(*window_->parts_grid, c.cursor_row, pc.quantity);
     ASSERT_EQ(grid.GetGridCursorRow(), c.cursor_row);
 
     t_editor_keeping_what_it_opened editor;

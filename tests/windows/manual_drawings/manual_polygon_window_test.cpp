@@ -88,19 +88,6 @@ protected:
         return texts;
     }
 
-    // A real click in the middle of a cell.
-    void click_cell(int row, int col)
-    {
-        table().MakeCellVisible(row, col);
-        settle();
-        const wxRect rect = table().CellToRect(row, col);
-        int x = 0, y = 0;
-        table().CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
-        ASSERT_TRUE(gui_test::move_pointer_onto(table().GetGridWindow(), wxPoint(x, y), 60s))
-            << "the cell never came under the pointer";
-        wxUIActionSimulator().MouseClick();
-        settle();
-    }
 
     t_app_state state_;
     std::filesystem::path folder_;
@@ -294,13 +281,13 @@ TEST_F(vertex_table_dialog, clicks_tick_and_clear_the_flag_cells_and_the_down_ar
     table().SetCellValue(0, 0, "0");
     table().SetCellValue(0, 1, "0");
     run_modal([&] {
-        click_cell(0, 2);
+        gui_test::click_cell(table(), 0, 2);
         EXPECT_TRUE(wait_until([&] { return table().GetCellValue(0, 2) == "1"; }, 20s)) << "Is arc ticked";
-        click_cell(0, 3);
+        gui_test::click_cell(table(), 0, 3);
         EXPECT_TRUE(wait_until([&] { return table().GetCellValue(0, 3) == "1"; }, 20s)) << "Clockwise? ticked";
-        click_cell(0, 2);
+        gui_test::click_cell(table(), 0, 2);
         EXPECT_TRUE(wait_until([&] { return table().GetCellValue(0, 2).empty(); }, 20s)) << "Is arc cleared";
-        click_cell(0, 0);
+        gui_test::click_cell(table(), 0, 0);
         EXPECT_TRUE(wait_until([&] { return table().GetGridCursorRow() == 0 && table().GetGridCursorCol() == 0; }, 20s));
         wxUIActionSimulator().Char(WXK_DOWN);
         EXPECT_TRUE(wait_until([&] { return table().GetNumberRows() == 2; }, 20s)) << "the down arrow appends a row";
@@ -408,7 +395,7 @@ TEST_F(vertex_table_dialog, a_refusal_leaves_the_cursor_and_the_focus_on_the_ref
                !table().IsCellEditControlShown();
     };
     const int result = run_modal([&] {
-        click_cell(1, 1);
+        gui_test::click_cell(table(), 1, 1);
         wxUIActionSimulator().Text("2e15");
         EXPECT_TRUE(wait_until([&] { return table().IsCellEditControlShown(); }, 20s)) << "typed into the cell";
         ok_clicked("vertex_table_refused_cell_box.png");

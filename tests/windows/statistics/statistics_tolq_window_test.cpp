@@ -320,11 +320,7 @@ TEST_F(statistics_window, copy_puts_exactly_the_right_clicked_cuts_cell_on_the_c
         wxClipboardLocker clipboard;
         wxTheClipboard->SetData(new wxTextDataObject("before"));
     }
-    cuts.MakeCellVisible(row, column);
-    settle();
-    const wxRect cell = cuts.CellToRect(row, column);
-    const wxPoint inside =
-        cuts.CalcScrolledPosition(cell.GetPosition()) + wxPoint(cell.GetWidth() / 2, cell.GetHeight() / 2);
+    const wxPoint inside = gui_test::cell_middle(cuts, row, column);
     window_->copy_row = -2;
     {
         // The menu opens inside the click's handler; the first item is chosen with the keys.
