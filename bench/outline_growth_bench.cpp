@@ -13,31 +13,13 @@
 // Build with -DCMAKE_BUILD_TYPE=Release: a sanitised build measures the sanitiser.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
-#include "core/geometry.h"
-#include "core/polygon_operations.h"
+#include "bench/written_circle.h"
 #include "engines/true_shape/offset_polygon.h"
 
 namespace {
 
-double written(double v) { return std::round(v * 1e6) / 1e6; }
-
-t_polygon written_circle(int32_t n) {
-    t_polygon outline(n);
-    for (int32_t i = 0; i < n; ++i) {
-        const double angle = 2.0 * 3.141592653589793 * i / n;
-        outline.vertices[static_cast<size_t>(i)].x = written(150.0 + 100.0 * std::cos(angle));
-        outline.vertices[static_cast<size_t>(i)].y = written(150.0 + 100.0 * std::sin(angle));
-    }
-    outline.update_edges();
-    outline.update_bounding_box();
-    outline.area = std::fabs(polygon_area(outline));
-    return outline;
-}
-
 void BM_written_circle_growth(benchmark::State& state) {
-    const t_polygon part = written_circle(static_cast<int32_t>(state.range(0)));
+    const t_polygon part = bench_outline::written_circle(static_cast<int32_t>(state.range(0)));
     bool walked = false;
     size_t vertices = 0;
     for (auto _ : state) {

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <thread>
 
+#include "bench/written_circle.h"
 #include "core/geometry.h"
 #include "core/mixed_number.h"
 #include "core/polygon_operations.h"
@@ -62,20 +63,6 @@ t_polygon inward_arc_circle(int32_t n) {
         outline.vertices[static_cast<size_t>(i)].x = 30.0 + 20.0 * std::cos(angle);
         outline.vertices[static_cast<size_t>(i)].y = 30.0 + 20.0 * std::sin(angle);
         outline.edges[static_cast<size_t>(i)].bulge = -0.5;
-    }
-    outline.update_edges();
-    outline.update_bounding_box();
-    outline.area = std::fabs(polygon_area(outline));
-    return outline;
-}
-
-t_polygon written_circle(int32_t n) {
-    const auto written = [](double v) { return std::round(v * 1e6) / 1e6; };
-    t_polygon outline(n);
-    for (int32_t i = 0; i < n; ++i) {
-        const double angle = 2.0 * 3.141592653589793 * i / n;
-        outline.vertices[static_cast<size_t>(i)].x = written(150.0 + 100.0 * std::cos(angle));
-        outline.vertices[static_cast<size_t>(i)].y = written(150.0 + 100.0 * std::sin(angle));
     }
     outline.update_edges();
     outline.update_bounding_box();
@@ -181,7 +168,7 @@ void BM_outline_preparation_inward_arcs(benchmark::State& state) {
 }
 
 void BM_written_circle_preparation(benchmark::State& state) {
-    time_preparation(state, written_circle(static_cast<int32_t>(state.range(0))), 1.0);
+    time_preparation(state, bench_outline::written_circle(static_cast<int32_t>(state.range(0))), 1.0);
 }
 
 void BM_outline_stop(benchmark::State& state) {
