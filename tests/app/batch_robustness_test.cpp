@@ -391,6 +391,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- values taken otherwise than written ----
 
+// Runs the batch on `project`, written as in.xml in `dir`, into out.xml, and checks what such a
+// run shows whatever its input: it ends by itself, exit 0 and no sanitizer report, `summary` on
+// standard output and exactly `said` on standard error. `out` gets the output project's text.
+void run_saying(const t_scratch_dir& dir, const std::string& project, double seconds, const std::string& summary,
+                const std::string& said, std::string& out) {
+    write_file(dir / "in.xml", project);
+    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), seconds);
+    ASSERT_TRUE(result.exited) << result.describe();
+    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
+    EXPECT_EQ(result.exit_code, 0) << result.describe();
+    EXPECT_NE(result.out.find(summary), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, said);
+    out = read_file(dir / "out.xml");
+}
+
+// Whether the project at `path` opens whole, every section read, without a word.
+void expect_opens_without_a_word(const fs::path& path) {
+    t_optimization_manager m;
+    t_project_read_result detail;
+    EXPECT_EQ(load_project(path.string(), m.parts, true, m.stock, true, m.technical_parameters, true,
+                           m.rectangular_results, true, m.linear_results, m.true_shape_results, true, nullptr, false,
+                           &detail),
+              1);
+    EXPECT_TRUE(detail.clamped.empty()) << "the output opens without a word";
+}
+
 struct t_taken_case {
     const char* name;
     const char* example;  // in examples/
@@ -414,14 +440,8 @@ TEST_P(BatchValueTaken, RunsAsTakenSaysSoAndWritesIt) {
     const t_taken_case& c = GetParam();
     const std::string project = replace_once(read_file(examples_dir() / c.example), c.replace, c.with);
     t_scratch_dir dir;
-    write_file(dir / "in.xml", project);
-    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 120.0);
-    ASSERT_TRUE(result.exited) << result.describe();
-    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
-    EXPECT_EQ(result.exit_code, 0) << result.describe();
-    EXPECT_NE(result.out.find(c.summary), std::string::npos) << result.out;
-    EXPECT_EQ(result.err, c.said);
-    const std::string out = read_file(dir / "out.xml");
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(run_saying(dir, project, 120.0, c.summary, c.said, out));
     const size_t label = out.find(std::string("<label>") + c.label + "</label>");
     ASSERT_NE(label, std::string::npos) << c.label;
     const size_t row = out.rfind("<row>", label);
@@ -501,22 +521,10 @@ TEST_P(BatchSettingTaken, RunsTheDefaultAndNamesTheSetting) {
     const t_setting_taken_case& c = GetParam();
     const std::string project = replace_once(read_file(examples_dir() / "rectangular_demo.xml"), c.replace, c.with);
     t_scratch_dir dir;
-    write_file(dir / "in.xml", project);
-    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 120.0);
-    ASSERT_TRUE(result.exited) << result.describe();
-    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
-    EXPECT_EQ(result.exit_code, 0) << result.describe();
-    EXPECT_NE(result.out.find(" 37 of 37 pieces placed"), std::string::npos) << result.out;
-    EXPECT_EQ(result.err, c.said);
-    const std::string out = read_file(dir / "out.xml");
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(run_saying(dir, project, 120.0, " 37 of 37 pieces placed", c.said, out));
     EXPECT_NE(out.find(c.written), std::string::npos) << out;
-    t_optimization_manager m;
-    t_project_read_result detail;
-    EXPECT_EQ(load_project((dir / "out.xml").string(), m.parts, true, m.stock, true, m.technical_parameters, true,
-                           m.rectangular_results, true, m.linear_results, m.true_shape_results, true, nullptr, false,
-                           &detail),
-              1);
-    EXPECT_TRUE(detail.clamped.empty()) << "the output opens without a word";
+    expect_opens_without_a_word(dir / "out.xml");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -666,22 +674,10 @@ TEST_P(BatchThreadsAndSettings, RunsWithinTheMachineAndKeepsWhatWasRead) {
     const t_threads_case& c = GetParam();
     const std::string project = replace_once(read_file(examples_dir() / c.example), c.replace, c.with);
     t_scratch_dir dir;
-    write_file(dir / "in.xml", project);
-    const t_process_result result = run_velmora({"in.xml", "out.xml"}, dir.path(), 240.0);
-    ASSERT_TRUE(result.exited) << result.describe();
-    EXPECT_FALSE(result.sanitizer_report()) << result.describe();
-    EXPECT_EQ(result.exit_code, 0) << result.describe();
-    EXPECT_NE(result.out.find(c.summary), std::string::npos) << result.out;
-    EXPECT_EQ(result.err, c.said);
-    const std::string out = read_file(dir / "out.xml");
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(run_saying(dir, project, 240.0, c.summary, c.said, out));
     EXPECT_NE(out.find(c.written), std::string::npos) << out;
-    t_optimization_manager m;
-    t_project_read_result detail;
-    EXPECT_EQ(load_project((dir / "out.xml").string(), m.parts, true, m.stock, true, m.technical_parameters, true,
-                           m.rectangular_results, true, m.linear_results, m.true_shape_results, true, nullptr, false,
-                           &detail),
-              1);
-    EXPECT_TRUE(detail.clamped.empty()) << "the output opens without a word";
+    expect_opens_without_a_word(dir / "out.xml");
 }
 
 INSTANTIATE_TEST_SUITE_P(
