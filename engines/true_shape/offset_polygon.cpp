@@ -1108,6 +1108,15 @@ double box_gap_squared(const t_box& a, const t_box& b) {
     return dx * dx + dy * dy;
 }
 
+// A part as the check below measures it: its edges as cut and the tree over them, made once for
+// a growth and the farther walks after it.
+struct t_measured_part {
+    std::vector<t_measured_edge> edges;
+    t_edge_run_tree tree;
+
+    explicit t_measured_part(const t_polygon& part) : edges(measured_edges(part)), tree(edges) {}
+};
+
 // The pairs of edges the check below measures between polls of the stop.
 constexpr size_t k_pairs_per_poll = size_t{1} << 16;
 
@@ -1120,12 +1129,14 @@ constexpr size_t k_pairs_per_poll = size_t{1} << 16;
 // (a channel exactly twice the distance wide, its walls turned off the axes) or two corner arcs
 // and the grown edges between them meet at one point (a flat zig-zag), it may turn the wrong
 // way and close round a piece of the part (a tab left outside), go below the corner arcs, or
-// run one of them round a full turn through the part; the box check sees none of it. Runs of edges are measured against runs, so an outline of n edges costs about
-// n log n and the pairs of edges that lie within the distance; the poll is asked now and then.
-// False also when the poll stops the growth.
-bool keeps_part_at(const t_polygon& grown, const t_polygon& part, double d, double tol, const t_offset_poll& poll) {
+// run one of them round a full turn through the part; the box check sees none of it. Runs of
+// edges are measured against runs, so an outline of n edges costs about n log n and the pairs of
+// edges that lie within the distance; the poll is asked now and then. False also when the poll
+// stops the growth.
+bool keeps_part_at(const t_polygon& grown, const t_measured_part& part, double d, double tol,
+                   const t_offset_poll& poll) {
     const std::vector<t_measured_edge> walls = measured_edges(grown);
-    const std::vector<t_measured_edge> edges = measured_edges(part);
+    const std::vector<t_measured_edge>& edges = part.edges;
     if (walls.empty() || edges.empty()) return false;
     // The least distance the check takes, less the rounding of a distance measured at the
     // outlines' coordinates.
@@ -1136,7 +1147,8 @@ bool keeps_part_at(const t_polygon& grown, const t_polygon& part, double d, doub
     const double least = d - tol - 1e-12 * size;
     if (least > 0.0) {
         const double least_squared = least * least;
-        const t_edge_run_tree wall_tree(walls), edge_tree(edges);
+        const t_edge_run_tree wall_tree(walls);
+        const t_edge_run_tree& edge_tree = part.tree;
         std::vector<std::pair<uint32_t, uint32_t>> pending{{0, 0}};
         size_t measured = 0;
         while (!pending.empty()) {
@@ -1247,12 +1259,13 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
     // Whatever the outline, the walk's growth stands only where it keeps the whole part at the
     // distance less the tolerance; else the walk goes again a few tolerances farther out, and
     // where that does not keep it either, the grown box stands in.
-    if (keeps_part_at(result, polygon, d, tol, poll)) return result;
+    const t_measured_part part(polygon);
+    if (keeps_part_at(result, part, d, tol, poll)) return result;
     for (double farther = k_first_farther_walk * tol; farther <= k_farthest_walk_share * d;
          farther *= k_next_farther_walk) {
         if (poll.stopped()) break;
         if (walk_growth(q, d + farther, tol, c, counterclockwise, raw_outline, poll, result) &&
-            keeps_part_at(result, polygon, d, tol, poll)) {
+            keeps_part_at(result, part, d, tol, poll)) {
             route = t_growth_route::walked_farther;
             return result;
         }
