@@ -143,6 +143,17 @@ t_shape polygon_shape(t_polygon polygon)
     return shape;
 }
 
+// The drawn outline's box as its row takes it for Length and Width: too wide refuses the field
+// of its length, too high that of its width.
+t_shape_dialog_check box_check(std::span<const std::string_view> texts, t_polygon polygon, int length_field,
+                               int width_field)
+{
+    const t_box_size box = shape_box_size(polygon_shape(std::move(polygon)));
+    if (!extent_within_bounds(box.width))
+        return past_the_bound(texts, length_field);
+    return extent_within_bounds(box.height) ? accepted_check() : past_the_bound(texts, width_field);
+}
+
 // The checks of the L and J, whose length runs from x one way (`sign`).
 t_shape_dialog_check check_l_or_j_fields(const std::array<std::string_view, k_l_j_fields>& texts, int sign)
 {
@@ -171,10 +182,7 @@ t_shape_dialog_check check_l_or_j_fields(const std::array<std::string_view, k_l_
         polygon.set_l_shape(x, y, length, width, length_interior, width_interior);
     else
         polygon.set_j_shape(x, y, length, width, length_interior, width_interior);
-    const t_box_size box = shape_box_size(polygon_shape(std::move(polygon)));
-    if (!extent_within_bounds(box.width))
-        return past_the_bound(texts, k_l_j_length);
-    return extent_within_bounds(box.height) ? accepted_check() : past_the_bound(texts, k_l_j_width);
+    return box_check(texts, std::move(polygon), k_l_j_length, k_l_j_width);
 }
 
 }  // namespace
@@ -224,10 +232,7 @@ t_shape_dialog_check check_rectangle_fields(const std::array<std::string_view, k
     t_polygon polygon;
     polygon.set_rectangle(field_value(texts[k_rectangle_length]), field_value(texts[k_rectangle_width]),
                           field_value(texts[k_rectangle_x]), field_value(texts[k_rectangle_y]));
-    const t_box_size box = shape_box_size(polygon_shape(std::move(polygon)));
-    if (!extent_within_bounds(box.width))
-        return past_the_bound(texts, k_rectangle_length);
-    return extent_within_bounds(box.height) ? accepted_check() : past_the_bound(texts, k_rectangle_width);
+    return box_check(texts, std::move(polygon), k_rectangle_length, k_rectangle_width);
 }
 
 t_shape_dialog_check check_regular_polygon_fields(const std::array<std::string_view, k_regular_polygon_fields>& texts)
