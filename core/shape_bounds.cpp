@@ -45,8 +45,12 @@ t_box_size shape_box_size(const t_shape& shape)
     return {};
 }
 
+bool box_size_within_bounds(const t_box_size& box)
+{
+    return extent_within_bounds(box.width) && extent_within_bounds(box.height);
+}
+
 bool shape_extent_within_bounds(const t_shape& shape)
 {
-    const t_box_size box = shape_box_size(shape);
-    return extent_within_bounds(box.width) && extent_within_bounds(box.height);
+    return box_size_within_bounds(shape_box_size(shape));
 }

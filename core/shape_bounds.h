@@ -22,4 +22,5 @@ t_box_size shape_box_size(const t_shape& shape);
 // Whether the box is within extent_within_bounds both ways (core/value_bounds.h): a shape whose
 // row would show a Length or Width that the grids refuse is refused wherever it is made, and
 // named at Start and by the batch where a file brings it.
+bool box_size_within_bounds(const t_box_size& box);
 bool shape_extent_within_bounds(const t_shape& shape);

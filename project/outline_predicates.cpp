@@ -107,10 +107,8 @@ t_row_outline_fault row_outline_fault(const t_part_shape& shape)
         return {t_outline_fault_kind::nothing};
     if (outline_encloses_no_area(main))
         return {t_outline_fault_kind::no_area};
-    if (!shape_extent_within_bounds(main)) {
-        const t_box_size box = shape_box_size(main);
+    if (const t_box_size box = shape_box_size(main); !box_size_within_bounds(box))
         return {.kind = t_outline_fault_kind::too_large, .width = box.width, .height = box.height};
-    }
     if (shape.hole_count() == 0)
         return {};
     const t_outline_edges edges = outline_edges_of(main);
