@@ -3,6 +3,7 @@
 #include "core/file_io.h"
 
 #include <charconv>
+#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -102,46 +103,56 @@ bool is_blank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The decimal number a whole field spells with the user's separator ("22,5" in German), blanks
-// around it aside; none for a word, a hexadecimal, an infinity or a NaN.
-std::optional<double> decimal_field_value(std::string_view field)
+// The words spreadsheets write for a yes or a no in a cell, in any letter case.
+std::optional<uint8_t> boolean_word_value(std::string_view field)
+{
+    std::string word(field);
+    for (char& c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (word == "true" || word == "yes" || word == "on")
+        return 1;
+    if (word == "false" || word == "no" || word == "off")
+        return 0;
+    return std::nullopt;
+}
+
+// The rotation column read as a row's permission to turn, and whether its text said so. A number
+// whose whole part is above 0 may turn (1), any other number may not (0), as the leading digits of
+// a number always read ("2" and an exported rotation step of "22.5" turn, "0.5" and "-1" do not);
+// its decimals may follow a point or the user's comma, since the export writes the step in the
+// notation of the locale it ran in. A yes or a no reads as itself; an empty field, as any other
+// text ("maybe", "0x10"), may not turn, as such files always read, and the other text is named.
+// Never "not stated": a row the list reads as not stated switches the rectangular engine to grain
+// rules for the whole list, where rows written 0 may turn too.
+struct t_rotation_reading {
+    uint8_t allow_rotation = 0;
+    bool understood = true;
+};
+
+t_rotation_reading rotation_field_reading(std::string_view field)
 {
     while (!field.empty() && is_blank(field.front()))
         field.remove_prefix(1);
     while (!field.empty() && is_blank(field.back()))
         field.remove_suffix(1);
+    if (field.empty())
+        return {};
+    if (const std::optional<uint8_t> word = boolean_word_value(field))
+        return {*word, true};
     std::string text(field);
-    if (!text.empty() && text.front() == '+')
+    if (text.front() == '+')
         text.erase(0, 1);
-    if (text.empty() || text.front() == '+')
-        return std::nullopt;
     for (char& c : text) {
-        if (c == decimal_point())
+        if (c == ',' || c == decimal_point())
             c = '.';
-        else if (c == '.')
-            return std::nullopt;  // not this locale's separator
     }
+    // No word, hexadecimal, infinity or NaN: from_chars reads none of them whole.
     double value = 0.0;
     const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (read.ec != std::errc{} || read.ptr != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-// The rotation column: a number whose whole part is above 0 may turn (1), any other number may
-// not (0), as the leading digits of a number always read ("2" and an exported rotation step of
-// "22.5" turn, "0.5" and "-1" do not); an empty field is 0, as it always was. A text that is no
-// number ("TRUE", "yes", "0x10") states nothing: none.
-std::optional<uint8_t> rotation_field_value(std::string_view field)
-{
-    if (field.find_first_not_of(" \t\r\v\f") == std::string_view::npos)
-        return 0;
-    if (const std::optional<int64_t> whole = whole_field_value(field))
-        return *whole > 0 ? 1 : 0;
-    const std::optional<double> value = decimal_field_value(field);
-    if (!value)
-        return std::nullopt;
-    return *value >= 1.0 ? 1 : 0;
+    if (text.empty() || text.front() == '+' || read.ec != std::errc{} || read.ptr != text.data() + text.size() ||
+        !std::isfinite(value))
+        return {0, false};
+    return {static_cast<uint8_t>(value >= 1.0 ? 1 : 0), true};
 }
 
 void store_field(t_part_row& row, int column, const std::string& field)
@@ -157,12 +168,7 @@ void store_field(t_part_row& row, int column, const std::string& field)
         break;
     }
     case 3: row.material.assign_utf8(field); break;
-    case 4: {
-        // A text that states nothing leaves the row's rotation unstated (rotation_taken names it).
-        if (const std::optional<uint8_t> rotation = rotation_field_value(field))
-            row.allow_rotation = *rotation;
-        break;
-    }
+    case 4: row.allow_rotation = rotation_field_reading(field).allow_rotation; break;
     case 5: row.label.assign_utf8(field); break;
     case 6: row.edge_band.top_name.assign_utf8(field); break;
     case 7: row.edge_band.left_name.assign_utf8(field); break;
@@ -195,6 +201,9 @@ std::vector<std::string_view> stored_fields(std::string_view piece)
 t_part_row read_piece(const std::vector<std::string_view>& fields)
 {
     t_part_row row;
+    // A line too short to reach the rotation column reads as an empty one would: may not turn
+    // (rotation_field_reading), as the grid shows it, rather than "not stated".
+    row.allow_rotation = 0;
     for (size_t column = 0; column < fields.size(); ++column)
         store_field(row, static_cast<int>(column), std::string(fields[column]));
     return row;
@@ -268,7 +277,7 @@ bool import_parts_text(t_parts_list& list, std::string_view file_name, t_refused
         }
         if (fields.size() > 2 && rows.back().quantity != *whole_field_value(fields[2]))
             taken_values.push_back({"parts", "quantity", std::string(fields[2]), rows.back().quantity, false, row_number});
-        if (fields.size() > 4 && !rotation_field_value(fields[4]))
+        if (fields.size() > 4 && !rotation_field_reading(fields[4]).understood)
             taken_values.push_back({"parts", "allow_rotation", std::string(fields[4]),
                                     static_cast<int8_t>(rows.back().allow_rotation), true, row_number});
     }

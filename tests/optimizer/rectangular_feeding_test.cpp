@@ -2,7 +2,13 @@
 // summaries and a whole run, its result sheets judged by the independent layout validator.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "optimizer/rectangular_feeding.h"
+#include "project/parts_csv.h"
 #include "optimizer/run_driver.h"
 #include "tests/optimizer/optimizer_test_support.h"
 #include "tests/support/rect_result_layouts.h"
@@ -95,6 +101,36 @@ TEST(RectangularFeeding, NoStrategyLeavesThePiecesUnplaced) {
     m.technical_parameters.rectangular.which_optimization_engine = 3;
     EXPECT_EQ(run_optimization(m, nullptr).code, 9);
     EXPECT_TRUE(m.rectangular_results.empty());
+}
+
+// A parts list read from a spreadsheet's CSV, whose first row says its rotation in a word or
+// not at all: a 400 x 900 row written 0 may not turn, and unturned it does not fit a 1000 x 500
+// sheet, so it stays unplaced. Read as "not stated", the first row put the whole list under
+// grain rules, where with no grain on the sheet every row may turn, and that row was cut turned.
+TEST(RectangularFeeding, ARowOfAReadPartsTextThatMayNotTurnIsNotTurned) {
+    const std::string first_rows[] = {"100;100;1;wood;TRUE;\n", "100;100;1;wood;FALSE;\n", "100;100;1;wood;no;\n",
+                                      "100;100;1;wood;maybe;\n", "100;100;1;wood;\n"};
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("velmora_rotation_words_" + std::to_string(::getpid()) + ".csv");
+    for (const std::string& first : first_rows) {
+        SCOPED_TRACE(first);
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << first << "400;900;1;wood;0;\n";
+        }
+        t_optimization_manager m;
+        ASSERT_TRUE(import_parts_text(m.parts, file.string()));
+        add_stock(m, rectangle_sheet("wood", 1000, 500, 2));
+        EXPECT_EQ(run_optimization(m, nullptr).code, 9) << "the 400 x 900 row may not turn";
+        int32_t placed = 0;
+        for (const t_rectangular_sheet_result& sheet : m.rectangular_results)
+            for (const t_placed_part& piece : sheet.pieces) {
+                ++placed;
+                EXPECT_NE(piece.row_index, 1) << "placed turned";
+            }
+        EXPECT_EQ(placed, 1);
+    }
+    std::filesystem::remove(file);
 }
 
 // A manager whose engine holds one finished solution of the given layouts, as a results hook

@@ -232,8 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(l.items[2].allow_rotation, 0);
                           EXPECT_EQ(l.items[3].allow_rotation, 0);
                       }},
-        t_import_case{"rows_not_given_a_rotation_keep_the_default", [] { return std::string("500;300;2;\n"); }, 1,
-                      [](const t_parts_list& l) { EXPECT_EQ(l.items[0].allow_rotation, 255); }},
+        // As the grid shows it: a row left "not stated" would put the rectangular engine's whole
+        // list under grain rules, where rows written 0 turn as well.
+        t_import_case{"rows_not_given_a_rotation_may_not_turn", [] { return std::string("500;300;2;\n"); }, 1,
+                      [](const t_parts_list& l) { EXPECT_EQ(l.items[0].allow_rotation, 0); }},
         t_import_case{"fractions_and_locale_decimals",
                       [] { return "12 3/8;" + user_text("2.5") + ";1;M;0;L;;;;;1 1/2;;;" + user_text("0.25") + ";C;\n"; },
                       1,
@@ -252,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         t_import_case{"quotes_are_not_interpreted", [] { return std::string("1;1;1;\"a;b\";0;\n"); }, 1,
                       [](const t_parts_list& l) {
                           EXPECT_EQ(l.items[0].material, w("\"a"));
-                          EXPECT_EQ(l.items[0].allow_rotation, 255) << "b\" is no number: not stated";
+                          EXPECT_EQ(l.items[0].allow_rotation, 0) << "b\" is no number: may not turn";
                           EXPECT_EQ(l.items[0].label, w("0")) << "the 0 lands in the label's column";
                       }},
         t_import_case{"a_long_line_is_read_in_pieces",
@@ -448,13 +450,13 @@ TEST_F(parts_csv, a_whole_quantity_written_with_decimals_is_that_number_in_the_u
     }
 }
 
-// The rotation column: a number in the user's notation whose whole part is above 0 may turn, any
-// other number may not, as the column has always read the numbers it is given (an exported
-// rotation step of 22.5 among them); an empty field may not turn, as it never did. A text that
-// is no number, a word as other programs write a flag ("TRUE", "yes"), a hexadecimal, leaves the
-// row's rotation not stated (what the rotation step gives) and is named with its row; earlier
-// releases read each such text as "may not turn" without a word. Run in the test's locale and
-// again in German.
+// The rotation column: a number whose whole part is above 0 may turn, any other number may not,
+// as the column has always read the numbers it is given (an exported rotation step of 22.5 among
+// them, written with a point or with the user's comma, as the export wrote it in either locale);
+// an empty field may not turn, as it never did. A word as spreadsheets write a flag ("TRUE", "no"
+// in any letter case) reads as it says. Any other text (a hexadecimal, "abc") may not turn, as
+// files always read it, and is named with its row. No row is left "not stated". Run in the test's
+// locale and again in German.
 TEST_F(parts_csv, a_rotation_is_a_number_or_named_with_its_row)
 {
     const bool comma = user_decimal_point() == ",";
@@ -483,17 +485,33 @@ TEST_F(parts_csv, a_rotation_is_a_number_or_named_with_its_row)
         {user_text("90.000000"), 1, false},
         {user_text("0.5"), 0, false},
         {user_text("0.000000"), 0, false},
-        {"TRUE", 255, true},
-        {"true", 255, true},
-        {"yes", 255, true},
-        {"no", 255, true},
-        {"0x10", 255, true},
-        {"abc", 255, true},
-        {"nan", 255, true},
-        {"inf", 255, true},
-        {"1 pcs", 255, true},
-        // The other separator is no decimal point of the user's.
-        {comma ? "22.5" : "22,5", 255, true},
+        // Either separator: a step exported in the other locale reads by its whole part.
+        {"22.5", 1, false},
+        {"22,5", 1, false},
+        {"90.000000", 1, false},
+        {"90,000000", 1, false},
+        {"0.999999", 0, false},
+        {"0,999999", 0, false},
+        {"TRUE", 1, false},
+        {"true", 1, false},
+        {"True", 1, false},
+        {"yes", 1, false},
+        {"YES", 1, false},
+        {"on", 1, false},
+        {"FALSE", 0, false},
+        {"false", 0, false},
+        {"no", 0, false},
+        {"No", 0, false},
+        {"off", 0, false},
+        {" TRUE ", 1, false},
+        {"0x10", 0, true},
+        {"abc", 0, true},
+        {"nan", 0, true},
+        {"inf", 0, true},
+        {"1 pcs", 0, true},
+        {"truey", 0, true},
+        {"++1", 0, true},
+        {"1.5.0", 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("rotation \"" + c.text + "\"");
