@@ -438,8 +438,8 @@ private:
     void on_sheet_view_right_up(wxMouseEvent& event);
     void on_sheet_view_capture_lost(wxMouseCaptureLostEvent& event);
     void on_sheet_view_size(wxSizeEvent& event);
-    // Keys of the grids: Down on the last row adds a row, Ctrl+C copies, Ctrl+V pastes; every
-    // key but Ctrl+C then goes on to the grid as usual.
+    // Keys of the grids: Down on the last row adds a row, Ctrl+C copies, Ctrl+V pastes once;
+    // every key but Ctrl+C and Ctrl+V then goes on to the grid as usual.
     void on_parts_grid_key(wxKeyEvent& event);
     void on_stock_grid_key(wxKeyEvent& event);
 };

@@ -141,11 +141,14 @@ t_grid_key handle_grid_key(const wxKeyEvent& event, wxGrid& grid, int use_it_col
     return t_grid_key::other;
 }
 
-// Every key goes on to the grid but Ctrl+C: the grid's own copy would replace the text just
-// put on the clipboard, and for a selection of several blocks it shows a warning instead.
-void pass_on_unless_copied(wxKeyEvent& event, t_grid_key handled)
+// Every key goes on to the grid but the clipboard keys, which are done here. The grid's own
+// copy would replace the text just put on the clipboard (and for a selection of several blocks
+// it shows a warning instead). The grid has no paste of its own, and GTK hands a key its cell
+// window leaves unhandled on to the grid itself, whose handler is this one: a Ctrl+V passed on
+// would paste a second time, at the cell where the check of the first paste left the cursor.
+void pass_on_unless_clipboard_key(wxKeyEvent& event, t_grid_key handled)
 {
-    if (handled != t_grid_key::copied)
+    if (handled == t_grid_key::other)
         event.Skip();
 }
 
@@ -218,7 +221,7 @@ void t_main_tolq_window::on_parts_grid_key(wxKeyEvent& event)
     const t_grid_key handled = handle_grid_key(event, *parts_grid, part_columns().use_it, part_columns().color);
     if (handled == t_grid_key::paste)
         paste_parts();
-    pass_on_unless_copied(event, handled);
+    pass_on_unless_clipboard_key(event, handled);
 }
 
 void t_main_tolq_window::on_stock_grid_key(wxKeyEvent& event)
@@ -226,7 +229,7 @@ void t_main_tolq_window::on_stock_grid_key(wxKeyEvent& event)
     const t_grid_key handled = handle_grid_key(event, *stock_grid, stock_columns().use_it, -1);
     if (handled == t_grid_key::paste)
         paste_stock();
-    pass_on_unless_copied(event, handled);
+    pass_on_unless_clipboard_key(event, handled);
 }
 
 // Accept loads the grids again from the lists of the last run and would drop pasted rows: a

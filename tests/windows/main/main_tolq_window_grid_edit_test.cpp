@@ -25,6 +25,7 @@
 #include "optimizer/optimization_manager.h"
 #include "optimizer/sample_project.h"
 #include "project/program_paths.h"
+#include "project/project_file.h"
 #include "project/record_files.h"
 #include "settings/app_state.h"
 #include "tests/core/geometry_test_shapes.h"
@@ -645,6 +646,170 @@ TEST_F(grid_edit, right_click_remembers_the_row_for_delete_row)
     send_command(window_, k_menu_stock_delete_row);
     EXPECT_EQ(stock_->GetNumberRows(), rows - 1);
 }
+
+// ---- a paste and the check after it ----
+
+namespace {
+
+// A paste whose check refuses a row, with Ctrl+V pressed for real at a clicked cell: before
+// it, optionally, a Length of 2e15 put into a row with outlines by the grid menu's Paste (the
+// check refuses it and it stays); then the clipboard's lines pasted from `paste_row`'s Length.
+struct t_paste_once_case {
+    const char* name;
+    bool stock;
+    int refused_before;     // the row that takes "2e15" by the menu first; -1: none
+    int paste_row;
+    const char* clipboard;  // the lines Ctrl+V pastes
+    const char* message;    // what the check after the Ctrl+V says
+    int refused_row;        // the cell it names: the row, and the piece of its line (0: Length)
+    int refused_piece;
+};
+
+class paste_once : public grid_edit, public testing::WithParamInterface<t_paste_once_case> {
+protected:
+    // The project whose first rows of both grids hold drawn outlines.
+    void load_long_project()
+    {
+        t_optimization_manager& m = *g_optimization_manager;
+        t_bar_result_list bars;
+        ASSERT_EQ(load_project(VELMORA_TEST_DATA_DIR "/app/long_project.xml", m.parts, true, m.stock, true,
+                               m.technical_parameters, true, m.rectangular_results, false, bars, m.true_shape_results,
+                               false, nullptr, false),
+                  1);
+        parts_->load_parts_grid(m.parts);
+        stock_->load_stock_grid(m.stock);
+        settle();
+    }
+};
+
+// Every cell's text and whether the row holds a drawn outline.
+struct t_grid_picture {
+    std::vector<std::vector<std::string>> cells;
+    std::vector<bool> outlines;
+    friend bool operator==(const t_grid_picture&, const t_grid_picture&) = default;
+};
+
+t_grid_picture picture_of(wxGrid& grid, int shape_column)
+{
+    t_grid_picture picture;
+    const t_grid_cell_table table(grid, shape_column);
+    for (int row = 0; row < table.row_count(); ++row) {
+        std::vector<std::string>& texts = picture.cells.emplace_back();
+        for (int column = 0; column < table.column_count(); ++column)
+            texts.push_back(table.cell(row, column));
+        picture.outlines.push_back(table.shape(row) != nullptr);
+    }
+    return picture;
+}
+
+// The rows that differ, each as its cells' texts, for a failure's message.
+std::string differing_rows(const t_grid_picture& shown, const t_grid_picture& expected)
+{
+    std::string text;
+    for (std::size_t row = 0; row < shown.cells.size() && row < expected.cells.size(); ++row) {
+        if (shown.cells[row] == expected.cells[row] && shown.outlines[row] == expected.outlines[row])
+            continue;
+        const auto line = [](const std::vector<std::string>& cells, bool outline) {
+            std::string joined = outline ? "[outline]" : "[no outline]";
+            for (const std::string& cell : cells)
+                joined += " |" + cell;
+            return joined;
+        };
+        text += "\nrow " + std::to_string(row + 1) + ": " + line(shown.cells[row], shown.outlines[row]) +
+                "\n  expected " + line(expected.cells[row], expected.outlines[row]);
+    }
+    if (shown.cells.size() != expected.cells.size())
+        text += "\n" + std::to_string(shown.cells.size()) + " rows, expected " + std::to_string(expected.cells.size());
+    return text;
+}
+
+}  // namespace
+
+// A paste is written once, at the cell the user chose, whatever its check says: the Ctrl+V
+// that pastes goes nowhere else, so the cell the refusal then points at (a row refused before
+// the paste, or a line of the paste itself) never takes the clipboard a second time. Every
+// other cell, and every drawn outline, stays as it was.
+TEST_P(paste_once, ctrl_v_writes_the_lines_once_where_the_user_chose)
+{
+    const t_paste_once_case& c = GetParam();
+    load_long_project();
+    wxGrid& grid = c.stock ? static_cast<wxGrid&>(*stock_) : *parts_;
+    const int length = c.stock ? sc().length : pc().length;
+    const int shape = c.stock ? sc().shape : pc().shape;
+    const int menu_paste = c.stock ? k_menu_stock_paste : k_menu_parts_paste;
+    const std::string list_name = c.stock ? "STOCK" : "PIECES";
+    for (const int row : {0, 1, 2})
+        ASSERT_NE(shape_of(grid, shape, row), nullptr) << "the file's row " << row + 1 << " has an outline";
+
+    if (c.refused_before >= 0) {
+        main_window_test::t_real_message_boxes boxes(std::string("paste_once_") + c.name + "_menu_box.png");
+        set_clipboard_text("2e15");
+        click_cell(grid, c.refused_before, length);
+        send_command(window_, menu_paste);
+        ASSERT_TRUE(wait_until([&] { return boxes.closed > 0; }, 60s)) << "the menu's Paste was not refused";
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0].text, "Invalid number: " + list_name + "| Length: 2e15");
+        ASSERT_EQ(grid.GetCellValue(c.refused_before, length), "2e15") << "the refused text stays";
+        ASSERT_NE(shape_of(grid, shape, c.refused_before), nullptr) << "one size pasted edits the part";
+    }
+
+    // What the grid must hold afterwards: every cell as now, the lines from the chosen cell on.
+    // The cells right of a pasted line are the check's: it fills a line it passes with the
+    // defaults of the cells the line left empty.
+    t_grid_picture expected = picture_of(grid, shape);
+    const wxArrayString lines = wxSplit(c.clipboard, '\n', '\0');
+    std::vector<std::size_t> line_ends;  // the first column right of each pasted line
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const wxArrayString pieces = wxSplit(lines[i], '\t', '\0');
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            expected.cells[static_cast<std::size_t>(c.paste_row) + i][static_cast<std::size_t>(length) + k] =
+                pieces[k].utf8_string();
+        line_ends.push_back(static_cast<std::size_t>(length) + pieces.size());
+    }
+
+    set_clipboard_text(wxString::FromUTF8(c.clipboard));
+    click_cell(grid, c.paste_row, length);
+    ASSERT_EQ(grid.GetGridCursorRow(), c.paste_row);
+    ASSERT_EQ(grid.GetGridCursorCol(), length);
+    {
+        main_window_test::t_real_message_boxes boxes(std::string("paste_once_") + c.name + "_box.png");
+        wxUIActionSimulator().Char('V', wxMOD_CONTROL);
+        EXPECT_TRUE(wait_until([&] { return boxes.closed > 0; }, 60s)) << "the paste's check said nothing";
+        settle();
+        ASSERT_GE(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0].text, c.message);
+        EXPECT_EQ(boxes.messages.size(), 1u) << "the paste was checked more than once";
+    }
+    const t_grid_picture shown = picture_of(grid, shape);
+    for (std::size_t i = 0; i < line_ends.size(); ++i) {
+        const std::size_t row = static_cast<std::size_t>(c.paste_row) + i;
+        for (std::size_t column = line_ends[i]; column < shown.cells[row].size(); ++column)
+            expected.cells[row][column] = shown.cells[row][column];
+    }
+    EXPECT_TRUE(shown == expected) << differing_rows(shown, expected);
+    // The refusal still leaves the user on the cell it names.
+    EXPECT_EQ(grid.GetGridCursorRow(), c.refused_row);
+    EXPECT_EQ(grid.GetGridCursorCol(), length + c.refused_piece);
+    EXPECT_TRUE(gui_test::wait_until_painted(grid.GetGridWindow(), 30s));
+    main_window_test::screenshot(std::string("paste_once_") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, paste_once,
+    testing::Values(
+        t_paste_once_case{"parts_refused_before", false, 2, 7, "10\t20\t1\n11\t21\t1\n12\t22\t1",
+                          "Invalid number: PIECES| Length: 2e15", 2, 0},
+        t_paste_once_case{"parts_refused_length_inside", false, -1, 7, "10\t20\t1\n2e15\t30\t2",
+                          "Invalid number: PIECES| Length: 2e15", 8, 0},
+        t_paste_once_case{"parts_refused_width_inside", false, -1, 7, "100\t50\t3\n200\t80\t2\n300\t2e15\t1",
+                          "Invalid number: PIECES| Width: 2e15", 9, 1},
+        t_paste_once_case{"stock_refused_before", true, 1, 7, "10\t20\t1\n11\t21\t1\n12\t22\t1",
+                          "Invalid number: STOCK| Length: 2e15", 1, 0},
+        t_paste_once_case{"stock_refused_length_inside", true, -1, 7, "10\t20\t1\n2e15\t30\t2",
+                          "Invalid number: STOCK| Length: 2e15", 8, 0},
+        t_paste_once_case{"stock_refused_width_inside", true, -1, 7, "100\t50\t3\n200\t80\t2\n300\t2e15\t1",
+                          "Invalid number: STOCK| Width: 2e15", 9, 1}),
+    [](const testing::TestParamInfo<t_paste_once_case>& info) { return info.param.name; });
 
 // ---- the shape editor ----
 
