@@ -144,7 +144,7 @@ TEST_F(main_window_close, yes_with_a_written_file_closes)
 // events it queued, and only then destroys the window.
 TEST_F(main_window_close, a_running_worker_is_stopped_and_waited_for)
 {
-    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml", 2));
+    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml"));
     window_->parts_grid->modified = false;
     ASSERT_TRUE(t_nesting_thread::start(*g_optimization_manager, *window_, window_->worker_thread));
     // The run is under way once the manager marks it active.
@@ -183,7 +183,7 @@ TEST_F(main_window_close, a_running_worker_is_stopped_and_waited_for)
 // itself active, which resets the flag; the close asks again until the worker is gone.
 TEST_F(main_window_close, a_close_right_after_the_start_still_ends_the_run)
 {
-    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml", 2));
+    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml"));
     window_->parts_grid->modified = false;
     ASSERT_TRUE(t_nesting_thread::start(*g_optimization_manager, *window_, window_->worker_thread));
     const auto closed_at = std::chrono::steady_clock::now();
@@ -258,7 +258,7 @@ class runs_closed_while_running : public window_fixture, public testing::WithPar
 TEST_P(runs_closed_while_running, every_worker_ends_and_every_window_goes)
 {
     const auto close_after = std::chrono::milliseconds(GetParam());
-    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml", 2));
+    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml"));
     alive_->Destroy();
     settle();
     for (int round = 0; round < 10; ++round) {
