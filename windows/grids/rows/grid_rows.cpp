@@ -111,8 +111,9 @@ t_row_outline_fault refused_outline(const t_cell_table& table, int row, int shap
     return fault.kind == t_outline_fault_kind::nothing ? t_row_outline_fault{} : fault;
 }
 
-// The refusal of a row's outline: the row named by its number and label and what is wrong, as
-// the batch names it; the grid pointed at the row's Shape cell.
+// The refusal of a row's outline: the row named by its number and label and what is wrong, in
+// the window's language ("Invalid number: STOCK| Shape: row 3 \"Sheet\": The shape encloses no
+// area"); the grid pointed at the row's Shape cell.
 bool reject_outline(t_cell_table& table, int row, const t_row_outline_fault& fault, const t_outline_columns& columns,
                     std::string_view list_name)
 {
@@ -121,10 +122,12 @@ bool reject_outline(t_cell_table& table, int row, const t_row_outline_fault& fau
     text += list_name;
     text += "| ";
     text += ui_text_utf8(txt_shape);
-    text += ": row " + std::to_string(row + 1);
+    text += ": ";
+    text += ui_text_utf8(txt_row);
+    text += " " + std::to_string(row + 1);
     if (const std::string name = trimmed_cell(table, row, columns.label); !name.empty())
         text += " \"" + name + "\"";
-    text += " " + row_outline_fault_text(fault, table.shape(row)->hole_count());
+    text += ": " + row_outline_fault_ui_text(fault, table.shape(row)->hole_count());
     show_message({"Message", text, k_message_ok | k_message_centre});
     table.point_at(row, columns.shape);
     return false;

@@ -41,9 +41,10 @@ bool is_plain_integer_at_least(const std::string& text, long minimum);
 bool validate_parts_rows(t_cell_table& table, const t_part_columns& columns, int k);
 // The check of Start after validate_parts_rows: the first filled row whose outline a run must
 // not take (row_outline_fault, project/outline_predicates.h: an outline that encloses no area,
-// a hole not inside the outline) gets a message "<Invalid number>: PIECES| <Shape>: row 3
-// "Flange" has hole 2 of 2 outside its outline or across it" (caption "Message"; the row is
-// the grid's, counted from 1, its label when it has one), the table pointed at its Shape
+// a hole not inside the outline) gets a message "<Invalid number>: PIECES| <Shape>: <row> 3
+// "Flange": A hole lies outside the shape or across its edge: 2/2" in the current language
+// (row_outline_fault_ui_text; caption "Message"; the row is the grid's, counted from 1, its
+// label when it has one), the table pointed at its Shape
 // cell, false. An outline of nothing is left to the sizes: the validation refuses its
 // Length 0, and with sizes typed in the row is the rectangle of its sizes.
 bool validate_parts_outlines(t_cell_table& table, const t_part_columns& columns);

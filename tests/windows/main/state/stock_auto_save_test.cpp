@@ -244,8 +244,8 @@ TEST_F(stock_auto_save, a_sheet_at_the_bound_is_kept_and_one_beyond_it_is_named)
     list.unchanged = 1;
     EXPECT_FALSE(take_stock_grid_into_list(grid, c, 0, true, list, &refusal));
     EXPECT_EQ(list.items[0].label.to_utf8(), "stored");
-    EXPECT_EQ(refusal, "Invalid number: STOCK| Shape: row 2 \"beyond\" has an outline of 2e+15 x 2e+15, past the "
-                       "largest coordinate 1e+15");
+    EXPECT_EQ(refusal, "Invalid number: STOCK| Shape: row 2 \"beyond\": The shape reaches past the largest "
+                       "coordinate (1e+15): 2e+15 x 2e+15");
     EXPECT_EQ(stock_not_kept_message("/home/u/stock.xml", refusal),
               "Cannot save the file: /home/u/stock.xml\n" + refusal);
 }
