@@ -528,10 +528,12 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_s
 namespace {
 
 // The texts, shapes and kept records of a table's rows, for checks that must leave the table itself as it
-// was. Backgrounds, colours and the selection are not kept: no stock check reads them.
+// was. Backgrounds, colours and the selection are not kept: no stock check reads them. The cell
+// a check points at is noted in `pointed` (when given), not shown.
 class t_row_copy : public t_cell_table {
 public:
-    explicit t_row_copy(const t_cell_table& source) : columns_(source.column_count())
+    explicit t_row_copy(const t_cell_table& source, t_grid_refusal* pointed = nullptr)
+        : columns_(source.column_count()), pointed_(pointed)
     {
         append_rows(source.row_count());
         for (int row = 0; row < source.row_count(); ++row) {
@@ -571,10 +573,17 @@ public:
             kept_.emplace_back();
         }
     }
-    void point_at(int, int) override {}
+    void point_at(int row, int column) override
+    {
+        if (pointed_ != nullptr) {
+            pointed_->row = row;
+            pointed_->column = column;
+        }
+    }
 
 private:
     int columns_;
+    t_grid_refusal* pointed_;
     std::vector<std::vector<std::string>> cells_;
     std::vector<std::unique_ptr<t_part_shape>> shapes_;
     std::vector<t_kept_row> kept_;
@@ -583,14 +592,14 @@ private:
 }  // namespace
 
 bool stock_rows_to_list_if_valid(const t_cell_table& table, const t_stock_columns& c, int k, t_stock_list& list,
-                                 std::string* refusal)
+                                 t_grid_refusal* refusal)
 {
-    t_row_copy rows(table);
+    t_row_copy rows(table, refusal);
     bool valid = false;
     {
         const t_scoped_message_sink silent([refusal](const t_message& message) {
-            if (refusal != nullptr && refusal->empty())
-                *refusal = message.text;
+            if (refusal != nullptr && refusal->text.empty())
+                refusal->text = message.text;
         });
         valid = validate_stock_rows(rows, c, k);
     }

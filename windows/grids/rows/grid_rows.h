@@ -88,14 +88,24 @@ bool validate_stock_rows(t_cell_table& table, const t_stock_columns& columns, in
 bool validate_stock_outlines(t_cell_table& table, const t_stock_columns& columns);
 // Refills the list (ids 0, 1, ...); the list is marked changed.
 void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& columns, t_stock_list& list);
+// What the checks say of the first row of a table they refuse (their message, as Start shows
+// it) and the cell they point at; row -1 while nothing is refused.
+struct t_grid_refusal {
+    std::string text;
+    int row = -1;
+    int column = -1;
+
+    explicit operator bool() const { return row >= 0; }
+};
 // The checks of validate_stock_rows without a message and without touching the table (they run
 // on a copy of its rows): when every row passes, the list is refilled from the checked rows as
 // stock_rows_to_list would after the validation, and the result is true; otherwise the list is
 // left as it was. For saves that run unasked (the stock auto-save), where a box would interrupt:
-// the first message the checks give (the row that fails, as Start names it) goes to `refusal`
-// when given, for the caller to say once that the grid's stock was not kept.
+// what the checks say of the row that fails and the cell they point at go to `refusal` when
+// given, for the caller to say once that the grid's stock was not kept, or to take the user
+// there.
 bool stock_rows_to_list_if_valid(const t_cell_table& table, const t_stock_columns& columns, int k,
-                                 t_stock_list& list, std::string* refusal = nullptr);
+                                 t_stock_list& list, t_grid_refusal* refusal = nullptr);
 void clear_stock_rows(t_cell_table& table, const t_stock_columns& columns);
 // A sheet with an outline shows its sizes as drawn_size_text writes them.
 void write_stock_row(t_cell_table& table, const t_stock_columns& columns, const t_stock_row& stock, int row);
