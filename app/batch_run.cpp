@@ -326,16 +326,17 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
         return outcome;
     }
 
-    // The run asks for no more threads than this machine has processors; the output project
-    // keeps the counts the input gives, for the machine it goes to next.
-    t_technical_parameters& parameters = manager.technical_parameters;
-    const int32_t rectangular_threads = parameters.rectangular.num_threads;
-    const int32_t true_shape_threads = parameters.true_shape.num_threads;
-    cap_thread_counts(parameters, processor_count());
-    if (parameters.rectangular.num_threads != rectangular_threads)
-        outcome.threads_lowered.push_back({"rectangular", rectangular_threads, parameters.rectangular.num_threads});
-    if (parameters.true_shape.num_threads != true_shape_threads)
-        outcome.threads_lowered.push_back({"true_shape", true_shape_threads, parameters.true_shape.num_threads});
+    // The run asks for no more threads than this machine has processors (the feeding lowers
+    // them, thread_caps.h); the output project keeps the counts the input gives, for the machine
+    // it goes to next. Which counts the run lowers is said.
+    const t_technical_parameters& parameters = manager.technical_parameters;
+    t_technical_parameters run = parameters;
+    cap_thread_counts(run, processor_count());
+    if (run.rectangular.num_threads != parameters.rectangular.num_threads)
+        outcome.threads_lowered.push_back(
+            {"rectangular", parameters.rectangular.num_threads, run.rectangular.num_threads});
+    if (run.true_shape.num_threads != parameters.true_shape.num_threads)
+        outcome.threads_lowered.push_back({"true_shape", parameters.true_shape.num_threads, run.true_shape.num_threads});
     g_stop_file_path = outcome.arguments.stop_file_path;
     g_stop_file = path_from_utf8(g_stop_file_path);
     g_stop_file_seen.store(false);
@@ -346,8 +347,6 @@ t_batch_outcome run_batch_mode(std::span<const std::string> arguments)
     outcome.summary = summarize_batch_results(manager);
     outcome.summary.seconds = steady_seconds() - start;
     outcome.stopped_by_stop_file = g_stop_file_seen.load();
-    parameters.rectangular.num_threads = rectangular_threads;
-    parameters.true_shape.num_threads = true_shape_threads;
 
     if (outcome.run.code == k_run_too_large) {
         // Nothing was optimised: an output would only repeat the input without results.

@@ -3,7 +3,6 @@
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
-#include <wx/thread.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -159,7 +158,7 @@ void TOLQApp::start_interactive()
         load_stock_file(g_optimization_manager->stock, g_stock_file_path, &stock_refused, &stock_taken);
     t_start_up_project project;
     if (argc == 2)
-        project = open_start_up_project(*g_optimization_manager, argv[1].utf8_string(), wxThread::GetCPUCount());
+        project = open_start_up_project(*g_optimization_manager, argv[1].utf8_string());
     if (project) {
         // Results read from a file are neither applied to the stock nor edited on the canvas.
         g_sheet_view.accept_state = 0;

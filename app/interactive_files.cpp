@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/batch_run.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/rectangular_feeding.h"
 #include "optimizer/result_summaries.h"
@@ -107,7 +106,7 @@ std::string missing_documents_message(const std::string& support_address)
     return "Documents path does not exist. Please contact us at " + support_address;
 }
 
-t_start_up_project open_start_up_project(t_optimization_manager& manager, const std::string& path, int processors)
+t_start_up_project open_start_up_project(t_optimization_manager& manager, const std::string& path)
 {
     t_bar_result_list linear;
     t_project_read_result read;
@@ -115,7 +114,6 @@ t_start_up_project open_start_up_project(t_optimization_manager& manager, const 
                      manager.rectangular_results, true, linear, manager.true_shape_results, true, nullptr,
                      false, &read) != 1)
         return t_start_up_project{.unreadable = entry_exists(path), .read = read};
-    cap_thread_counts(manager.technical_parameters, processors == -1 ? 2 : processors);
     summarize_true_shape_results(manager);
     summarize_rectangular_results(manager);
     manager.stopped.store(1);

@@ -1,7 +1,7 @@
 #pragma once
 // The files of the windowed program, without the toolkit: the product folder with its
 // "settings" and "backup" subfolders, the settings files read at start-up and written at exit,
-// and the processor cap applied to a project opened from the command line.
+// and the project opened from the command line.
 //
 // Product folder: <root>/corvane/velmora/, where the root is the user's configuration folder
 // (the windowed start-up passes it; an empty root means the working folder). It holds
@@ -89,8 +89,9 @@ struct t_start_up_project {
 };
 
 // Start-up with one argument: the project's parts, stock, parameters and results (never its
-// interface settings) replace the manager's; the rectangular and true-shape thread counts
-// are lowered to `processors` (the toolkit's count, -1 when unknown, which counts as 2); the
-// true-shape summaries are rebuilt and the manager is idle. A file that cannot be read
-// changes nothing; the caller reports an unreadable one as the Load command does, from `read`.
-t_start_up_project open_start_up_project(t_optimization_manager& manager, const std::string& path, int processors);
+// interface settings) replace the manager's; the thread counts stay as the project states them
+// (a run here uses no more than the processors there are, optimizer/thread_caps.h, and the
+// settings file and a later Save keep what the project said); the true-shape summaries are
+// rebuilt and the manager is idle. A file that cannot be read changes nothing; the caller
+// reports an unreadable one as the Load command does, from `read`.
+t_start_up_project open_start_up_project(t_optimization_manager& manager, const std::string& path);

@@ -10,8 +10,13 @@ int32_t processor_count()
     return count > static_cast<unsigned>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(count);
 }
 
+int32_t run_thread_count(int32_t stated, int32_t processors)
+{
+    return stated > processors ? processors : stated;
+}
+
 void cap_thread_counts(t_technical_parameters& parameters, int32_t processors)
 {
-    if (parameters.rectangular.num_threads > processors) parameters.rectangular.num_threads = processors;
-    if (parameters.true_shape.num_threads > processors) parameters.true_shape.num_threads = processors;
+    parameters.rectangular.num_threads = run_thread_count(parameters.rectangular.num_threads, processors);
+    parameters.true_shape.num_threads = run_thread_count(parameters.true_shape.num_threads, processors);
 }

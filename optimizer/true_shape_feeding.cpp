@@ -8,6 +8,7 @@
 #include "core/outline_containment.h"
 #include "core/outline_crossings.h"
 #include "core/polygon_operations.h"
+#include "optimizer/thread_caps.h"
 #include "project/technical_parameters.h"
 
 namespace {
@@ -302,7 +303,8 @@ void set_true_shape_engine_parameters(t_optimization_manager& manager) {
     engine.set_random_seed(p.random_seed);
     engine.set_resolution(p.resolution);
     engine.set_rotation_center(static_cast<uint8_t>(p.rotation_center));
-    engine.set_num_threads(p.num_threads);
+    // A count stated for a bigger machine runs with the processors here; the parameters keep it.
+    engine.set_num_threads(run_thread_count(p.num_threads, processor_count()));
 }
 
 int32_t fed_piece_copies(int32_t part_copies) { return std::min(part_copies, k_max_fed_piece_copies); }

@@ -20,7 +20,8 @@ int32_t fed_piece_copies(int32_t part_copies);
 int32_t fed_stock_copies(const t_stock_list& stock, int32_t stock_copies, int32_t piece_copies);
 
 // Passes the true-shape group of the technical parameters to the engine through its setters
-// (which clamp them). Sizes stay in real units. A negative cutter is taken as none.
+// (which clamp them). Sizes stay in real units. A negative cutter is taken as none. The thread
+// count goes in as run_thread_count gives it for the processors here (optimizer/thread_caps.h).
 void set_true_shape_engine_parameters(t_optimization_manager& manager);
 
 // Describes the group to the engine and runs it once; the engine calls on_true_shape_results

@@ -9,6 +9,7 @@
 #include "core/shape_bounds.h"
 #include "core/tolerances.h"
 #include "core/value_bounds.h"
+#include "ui_texts/ui_texts.h"
 
 namespace {
 
@@ -138,4 +139,28 @@ std::string row_outline_fault_text(const t_row_outline_fault& fault, size_t hole
         break;
     }
     return "";
+}
+
+std::string row_outline_fault_ui_text(const t_row_outline_fault& fault, size_t hole_count)
+{
+    switch (fault.kind) {
+    case t_outline_fault_kind::nothing:
+    case t_outline_fault_kind::no_area:
+        return std::string(ui_text_utf8(txt_shape_encloses_no_area));
+    case t_outline_fault_kind::too_large:
+        return past_largest_coordinate_text(fault.width, fault.height);
+    case t_outline_fault_kind::hole_outside:
+        return std::string(ui_text_utf8(txt_hole_outside_shape)) + ": " + std::to_string(fault.hole) + "/" +
+               std::to_string(hole_count);
+    case t_outline_fault_kind::none:
+        break;
+    }
+    return "";
+}
+
+std::string past_largest_coordinate_text(double width, double height)
+{
+    return std::string(ui_text_utf8(txt_shape_past_largest_coordinate)) + " (" +
+           shortest_number_text(k_max_coordinate) + "): " + shortest_number_text(width) + " x " +
+           shortest_number_text(height);
 }

@@ -67,3 +67,15 @@ t_row_outline_fault row_outline_fault(const std::optional<t_part_shape>& shape);
 // it". `hole_count` is the row's (hole_count()). Sizes are written in the fewest digits that read
 // back as they are (one a rounding past 1e15 as "1000000000000000.1").
 std::string row_outline_fault_text(const t_row_outline_fault& fault, size_t hole_count);
+
+// The same fault as the windows name it, in the current language (the catalogue's texts): "The
+// shape encloses no area" (an outline of nothing too), "The shape reaches past the largest
+// coordinate (1e+15): 2e+15 x 2e+15" (past_largest_coordinate_text), "A hole lies outside the
+// shape or across its edge: 3/5" (the hole and the row's count of holes). The batch keeps the
+// fixed English words of row_outline_fault_text on its standard error.
+std::string row_outline_fault_ui_text(const t_row_outline_fault& fault, size_t hole_count);
+
+// "The shape reaches past the largest coordinate (1e+15): 2e+15 x 10" in the current language: a
+// shape's box wider or higher than a row's Length or Width may be, its sizes in the fewest digits
+// that read back as they are (one a rounding past the bound as "1000000000000000.1").
+std::string past_largest_coordinate_text(double width, double height);

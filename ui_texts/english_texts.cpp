@@ -52,6 +52,7 @@ void load_ui_texts_english()
     write_ui_text(txt_follow_piece_contour, "Follow the contour of the pieces");
     write_ui_text(txt_from_edge_to_edge, "From edge to edge");
     write_ui_text(txt_height, "Height");
+    write_ui_text(txt_hole_outside_shape, "A hole lies outside the shape or across its edge");
     write_ui_text(txt_horizontal, "Horizontal");
     write_ui_text(txt_image, "Image");
     write_ui_text(txt_image_size, "Image size");
@@ -147,6 +148,7 @@ void load_ui_texts_english()
     write_ui_text(txt_set_origin_and_axes, "Set the origin and the direction of the axes of coordinates.");
     write_ui_text(txt_settings, "Settings");
     write_ui_text(txt_shape, "Shape");
+    write_ui_text(txt_shape_encloses_no_area, "The shape encloses no area");
     write_ui_text(txt_shape_past_largest_coordinate, "The shape reaches past the largest coordinate");
     write_ui_text(txt_sheet, "Sheet");
     write_ui_text(txt_sizes, "Sizes");

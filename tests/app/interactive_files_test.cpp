@@ -15,6 +15,7 @@
 
 #include "app/interactive_files.h"
 #include "optimizer/optimization_manager.h"
+#include "project/project_file.h"
 #include "project/record_files.h"
 #include "settings/interface_settings_file.h"
 #include "ui_texts/language.h"
@@ -300,21 +301,24 @@ TEST(interactive_messages, name_the_support_address)
 
 namespace {
 
-struct t_thread_cap_case {
+struct t_thread_count_case {
     const char* name;
     int32_t stored;
-    int processors;
-    int32_t expected;
 };
 
-class start_up_project_threads : public testing::TestWithParam<t_thread_cap_case> {};
+class start_up_project_threads : public interactive_files,
+                                 public testing::WithParamInterface<t_thread_count_case> {};
 
 }  // namespace
 
-// A project opened at start-up never asks for more parallel computations than the machine has.
-TEST_P(start_up_project_threads, are_capped_at_the_processor_count)
+// A project opened at start-up keeps the thread counts it states, however many processors this
+// machine has (a run here uses no more than there are, the feeding's business): saved again as
+// a project, and as the settings file the exit writes, it says what it said. Earlier releases
+// lowered a count beyond the processors as they read it, so that a Save wrote 8 where the file
+// said 300, without a word.
+TEST_P(start_up_project_threads, are_kept_as_the_project_states_them)
 {
-    const t_thread_cap_case& c = GetParam();
+    const t_thread_count_case& c = GetParam();
     std::string text = bytes_of(fs::path(VELMORA_EXAMPLES_DIR) / "sample_project.xml");
     std::size_t at = 0;
     while ((at = text.find("<num_threads>", at)) != std::string::npos) {
@@ -322,29 +326,44 @@ TEST_P(start_up_project_threads, are_capped_at_the_processor_count)
         text.replace(at, end - at, "<num_threads>" + std::to_string(c.stored));
         at = end;
     }
-    const fs::path path = fs::temp_directory_path() / ("velmora_threads_" + std::to_string(getpid()) + ".xml");
+    const fs::path path = root_ / "threads.xml";
     write_text(path, text);
     t_optimization_manager manager;
-    ASSERT_TRUE(open_start_up_project(manager, path.string(), c.processors));
-    fs::remove(path);
-    EXPECT_EQ(manager.technical_parameters.rectangular.num_threads, c.expected);
-    EXPECT_EQ(manager.technical_parameters.true_shape.num_threads, c.expected);
+    ASSERT_TRUE(open_start_up_project(manager, path.string()));
+    EXPECT_EQ(manager.technical_parameters.rectangular.num_threads, c.stored);
+    EXPECT_EQ(manager.technical_parameters.true_shape.num_threads, c.stored);
     EXPECT_GT(manager.parts.count(), 0);
     EXPECT_TRUE(manager.is_stopped());
+
+    const fs::path saved = root_ / "saved.xml";
+    ASSERT_TRUE(save_project(saved.string(), manager.parts, true, manager.stock, true, manager.technical_parameters,
+                             true, nullptr, nullptr, nullptr, false, nullptr, nullptr));
+    t_app_state state;
+    ASSERT_TRUE(write_settings_files(state, manager.technical_parameters, folders_).technical_saved);
+    t_optimization_manager reopened;
+    ASSERT_EQ(load_project(saved.string(), reopened.parts, true, reopened.stock, true, reopened.technical_parameters,
+                           true, reopened.rectangular_results, false, reopened.linear_results,
+                           reopened.true_shape_results, false, nullptr, false),
+              1);
+    t_technical_parameters settings;
+    ASSERT_TRUE(load_technical_parameters(settings, folders_.technical_file));
+    for (const t_technical_parameters* read : {&reopened.technical_parameters, &settings}) {
+        EXPECT_EQ(read->rectangular.num_threads, c.stored) << (read == &settings ? "technical.xml" : "saved.xml");
+        EXPECT_EQ(read->true_shape.num_threads, c.stored) << (read == &settings ? "technical.xml" : "saved.xml");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, start_up_project_threads,
-                         testing::Values(t_thread_cap_case{"many_on_eight", 64, 8, 8},
-                                         t_thread_cap_case{"few_stay", 4, 8, 4},
-                                         t_thread_cap_case{"unknown_count_is_two", 64, -1, 2}),
-                         [](const testing::TestParamInfo<t_thread_cap_case>& info) { return info.param.name; });
+                         testing::Values(t_thread_count_case{"beyond_any_processor_count", 300},
+                                         t_thread_count_case{"few", 4}),
+                         [](const testing::TestParamInfo<t_thread_count_case>& info) { return info.param.name; });
 
 // Results read with the project come with their summaries, as if the run had just ended.
 TEST(start_up_project, rebuilds_the_summaries_of_both_sheet_kinds)
 {
     t_optimization_manager manager;
     ASSERT_TRUE(open_start_up_project(
-        manager, (fs::path(VELMORA_TEST_DATA_DIR) / "project_file" / "golden_project.xml").string(), 8));
+        manager, (fs::path(VELMORA_TEST_DATA_DIR) / "project_file" / "golden_project.xml").string()));
     ASSERT_FALSE(manager.rectangular_results.empty());
     ASSERT_FALSE(manager.true_shape_results.empty());
     EXPECT_FALSE(manager.rectangular_material_summaries.empty());
@@ -356,7 +375,7 @@ TEST(start_up_project, a_missing_file_changes_nothing)
 {
     t_optimization_manager manager;
     manager.technical_parameters.true_shape.num_threads = 64;
-    const t_start_up_project opened = open_start_up_project(manager, "/nonexistent/velmora/project.xml", 8);
+    const t_start_up_project opened = open_start_up_project(manager, "/nonexistent/velmora/project.xml");
     EXPECT_FALSE(opened);
     EXPECT_FALSE(opened.unreadable) << "a missing file is not reported";
     EXPECT_EQ(manager.technical_parameters.true_shape.num_threads, 64);
@@ -374,7 +393,7 @@ TEST(start_up_project, a_file_without_a_project_is_unreadable_and_changes_nothin
     for (const fs::path& path : {folder / "empty.xml", folder / "damaged.xml", folder, fs::path("/dev/zero")}) {
         t_optimization_manager manager;
         manager.technical_parameters.true_shape.num_threads = 64;
-        const t_start_up_project opened = open_start_up_project(manager, path.string(), 8);
+        const t_start_up_project opened = open_start_up_project(manager, path.string());
         EXPECT_FALSE(opened) << path;
         EXPECT_TRUE(opened.unreadable) << path;
         EXPECT_EQ(manager.technical_parameters.true_shape.num_threads, 64) << path;
@@ -395,7 +414,7 @@ TEST(start_up_project, an_unreadable_file_tells_why)
     fs::resize_file(folder / "large.xml", std::uintmax_t{283} << 20);
 
     t_optimization_manager manager;
-    t_start_up_project opened = open_start_up_project(manager, (folder / "no_radius.xml").string(), 8);
+    t_start_up_project opened = open_start_up_project(manager, (folder / "no_radius.xml").string());
     EXPECT_TRUE(opened.unreadable);
     EXPECT_EQ(opened.read.status, t_project_read_status::value_refused);
     EXPECT_EQ(opened.read.refused.section, "parts");
@@ -403,7 +422,7 @@ TEST(start_up_project, an_unreadable_file_tells_why)
     EXPECT_EQ(opened.read.refused.key, "radius");
     EXPECT_TRUE(opened.read.refused.missing);
 
-    opened = open_start_up_project(manager, (folder / "large.xml").string(), 8);
+    opened = open_start_up_project(manager, (folder / "large.xml").string());
     EXPECT_TRUE(opened.unreadable);
     EXPECT_EQ(opened.read.status, t_project_read_status::file_too_large);
     EXPECT_EQ(opened.read.file_size, std::uintmax_t{283} << 20);

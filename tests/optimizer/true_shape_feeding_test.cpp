@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "optimizer/thread_caps.h"
 #include "optimizer/true_shape_feeding.h"
 #include "tests/optimizer/optimizer_test_support.h"
 
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                              p.random_seed = 77;
                              p.resolution = 0.5;
                              p.rotation_center = 0;
-                             p.num_threads = 8;
+                             p.num_threads = 1;
                          },
                          [](const t_nesting_parameters& e) {
                              EXPECT_EQ(e.cutter_diameter, 2.5);
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                              EXPECT_EQ(e.random_seed, 77);
                              EXPECT_EQ(e.resolution, 0.5);
                              EXPECT_EQ(e.rotation_center, 0);
-                             EXPECT_EQ(e.num_threads, 8);
+                             EXPECT_EQ(e.num_threads, 1);
                          }},
         t_parameter_case{"out-of-range values meet the setters' clamps",
                          [](t_true_shape_parameters& p) {
@@ -85,6 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                              EXPECT_EQ(e.precision, 1e-6);
                              EXPECT_EQ(e.resolution, 1.0);
                              EXPECT_EQ(e.rotation_center, 1);
+                         }},
+        // A project made for a bigger machine runs with the processors here; the parameters
+        // keep what it states (the engine's own count is all that is lowered).
+        t_parameter_case{"a thread count beyond the processors runs with as many as there are",
+                         [](t_true_shape_parameters& p) { p.num_threads = 300; },
+                         [](const t_nesting_parameters& e) {
+                             EXPECT_EQ(e.num_threads, std::min(300, processor_count()));
                          }}),
     [](const ::testing::TestParamInfo<t_parameter_case>& info) {
         std::string name;

@@ -20,11 +20,11 @@ constexpr bool has_capacity(std::size_t capacity)
     return std::ranges::find(capacities, capacity) != std::end(capacities);
 }
 
-static_assert(k_slot_rows.size() == 176);
+static_assert(k_slot_rows.size() == 178);
 static_assert(std::ranges::all_of(k_slot_rows, [](const t_slot_row& row) { return row.size == row.capacity; }),
               "a slot is declared with a size other than its capacity");
 static_assert(std::ranges::all_of(k_slot_rows, [](const t_slot_row& row) { return has_capacity(row.size); }));
-static_assert(std::ranges::count(k_slot_rows, k_ui_text_capacity, &t_slot_row::size) == 137);
+static_assert(std::ranges::count(k_slot_rows, k_ui_text_capacity, &t_slot_row::size) == 139);
 static_assert(std::ranges::all_of(k_slot_rows,
                                   [](const t_slot_row& row) { return row.english.size() + 1 <= row.capacity; }));
 static_assert(std::ranges::is_sorted(k_slot_rows, std::ranges::less{}, &t_slot_row::name));

@@ -54,6 +54,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_follow_piece_contour, "Volg die kontoer van die stukke");
     write_ui_text(txt_from_edge_to_edge, "Van rand tot rand");
     write_ui_text(txt_height, "Hoogte");
+    write_ui_text(txt_hole_outside_shape, "'n Gat lê buite die vorm of oor sy rand");
     write_ui_text(txt_horizontal, "Horisontaal");
     write_ui_text(txt_image, "Beeld");
     write_ui_text(txt_image_size, "Beeldgrootte");
@@ -144,6 +145,7 @@ void load_ui_texts_afrikaans()
     write_ui_text(txt_save_the_parts_question, "Wil jy die dele stoor?");
     write_ui_text(txt_settings, "Instellings");
     write_ui_text(txt_shape, "Vorm");
+    write_ui_text(txt_shape_encloses_no_area, "Die vorm omsluit geen oppervlakte nie");
     write_ui_text(txt_shape_past_largest_coordinate, "Die vorm strek verder as die grootste koordinaat");
     write_ui_text(txt_sheet, "Sheet");
     write_ui_text(txt_sizes, "Groottes");

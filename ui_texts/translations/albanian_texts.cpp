@@ -53,6 +53,7 @@ void load_ui_texts_albanian()
     write_ui_text(txt_follow_piece_contour, "Ndiq konturin e pjesëve");
     write_ui_text(txt_from_edge_to_edge, "Nga skaji në skaj");
     write_ui_text(txt_height, "Lartësia");
+    write_ui_text(txt_hole_outside_shape, "Një vrimë ndodhet jashtë formës ose përtej skajit të saj");
     write_ui_text(txt_horizontal, "Horizontale");
     write_ui_text(txt_image, "Imazhi");
     write_ui_text(txt_image_size, "Madhësia e imazhit");
@@ -143,6 +144,7 @@ void load_ui_texts_albanian()
     write_ui_text(txt_save_the_parts_question, "Dëshironi t'i ruani pjesët?");
     write_ui_text(txt_settings, "Cilësimet");
     write_ui_text(txt_shape, "Forma");
+    write_ui_text(txt_shape_encloses_no_area, "Forma nuk mbyll asnjë sipërfaqe");
     write_ui_text(txt_shape_past_largest_coordinate, "Forma shtrihet përtej koordinatës më të madhe");
     write_ui_text(txt_sheet, "Fleta");
     write_ui_text(txt_sizes, "Sizes");

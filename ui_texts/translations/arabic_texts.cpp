@@ -54,6 +54,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_follow_piece_contour, "اتباع محيط القطع");
     write_ui_text(txt_from_edge_to_edge, "من الحافة إلى الحافة");
     write_ui_text(txt_height, "الارتفاع");
+    write_ui_text(txt_hole_outside_shape, "ثقب يقع خارج الشكل أو عبر حافته");
     write_ui_text(txt_horizontal, "أفقي");
     write_ui_text(txt_image, "صورة");
     write_ui_text(txt_image_size, "حجم الصورة");
@@ -144,6 +145,7 @@ void load_ui_texts_arabic()
     write_ui_text(txt_save_the_parts_question, "هل تريد حفظ القطع؟");
     write_ui_text(txt_settings, "الإعدادات");
     write_ui_text(txt_shape, "الشكل");
+    write_ui_text(txt_shape_encloses_no_area, "الشكل لا يحيط بأي مساحة");
     write_ui_text(txt_shape_past_largest_coordinate, "الشكل يتجاوز أكبر إحداثي");
     write_ui_text(txt_sheet, "اللوح");
     write_ui_text(txt_sizes, "المقاسات");

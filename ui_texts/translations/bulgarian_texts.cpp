@@ -54,6 +54,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_follow_piece_contour, "Следвай контура на детайлите");
     write_ui_text(txt_from_edge_to_edge, "От край до край");
     write_ui_text(txt_height, "Височина");
+    write_ui_text(txt_hole_outside_shape, "Отвор лежи извън формата или пресича ръба ѝ");
     write_ui_text(txt_horizontal, "Хоризонтален");
     write_ui_text(txt_image, "Изображение");
     write_ui_text(txt_image_size, "Размер на изображението.");
@@ -144,6 +145,7 @@ void load_ui_texts_bulgarian()
     write_ui_text(txt_save_the_parts_question, "Искате ли да запишете детайлите?");
     write_ui_text(txt_settings, "Настройки");
     write_ui_text(txt_shape, "Форма");
+    write_ui_text(txt_shape_encloses_no_area, "Формата не обхваща площ");
     write_ui_text(txt_shape_past_largest_coordinate, "Формата излиза извън най-голямата координата");
     write_ui_text(txt_sheet, "Лист");
     write_ui_text(txt_sizes, "Размери");

@@ -54,6 +54,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_follow_piece_contour, "沿部件轮廓");
     write_ui_text(txt_from_edge_to_edge, "从边到边");
     write_ui_text(txt_height, "高度");
+    write_ui_text(txt_hole_outside_shape, "孔位于形状之外或跨越其边缘");
     write_ui_text(txt_horizontal, "水平");
     write_ui_text(txt_image, "图像");
     write_ui_text(txt_image_size, "图像尺寸");
@@ -149,6 +150,7 @@ void load_ui_texts_chinese_simplified()
     write_ui_text(txt_set_origin_and_axes, "设置原点和坐标轴方向。");
     write_ui_text(txt_settings, "设置");
     write_ui_text(txt_shape, "形状");
+    write_ui_text(txt_shape_encloses_no_area, "形状没有围成面积");
     write_ui_text(txt_shape_past_largest_coordinate, "形状超出了最大坐标");
     write_ui_text(txt_sheet, "板材");
     write_ui_text(txt_sizes, "尺寸");

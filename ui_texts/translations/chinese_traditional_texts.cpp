@@ -54,6 +54,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_follow_piece_contour, "沿部件輪廓");
     write_ui_text(txt_from_edge_to_edge, "從邊到邊");
     write_ui_text(txt_height, "高度");
+    write_ui_text(txt_hole_outside_shape, "孔位於形狀之外或跨越其邊緣");
     write_ui_text(txt_horizontal, "橫");
     write_ui_text(txt_image, "圖像");
     write_ui_text(txt_image_size, "圖像尺寸");
@@ -149,6 +150,7 @@ void load_ui_texts_chinese_traditional()
     write_ui_text(txt_set_origin_and_axes, "設定原點和座標軸方向。");
     write_ui_text(txt_settings, "設定");
     write_ui_text(txt_shape, "形狀");
+    write_ui_text(txt_shape_encloses_no_area, "形狀沒有圍成面積");
     write_ui_text(txt_shape_past_largest_coordinate, "形狀超出了最大座標");
     write_ui_text(txt_sheet, "板材");
     write_ui_text(txt_sizes, "尺寸");

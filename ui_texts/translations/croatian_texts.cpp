@@ -54,6 +54,7 @@ void load_ui_texts_croatian()
     write_ui_text(txt_follow_piece_contour, "Prati obris komada");
     write_ui_text(txt_from_edge_to_edge, "Od ruba do ruba");
     write_ui_text(txt_height, "Visina");
+    write_ui_text(txt_hole_outside_shape, "Rupa leži izvan oblika ili preko njegova ruba");
     write_ui_text(txt_horizontal, "Horizontalan");
     write_ui_text(txt_image, "Slika");
     write_ui_text(txt_image_size, "Veličina slike.");
@@ -144,6 +145,7 @@ void load_ui_texts_croatian()
     write_ui_text(txt_save_the_parts_question, "Želite li spremiti dijelove?");
     write_ui_text(txt_settings, "Postavke");
     write_ui_text(txt_shape, "Oblik");
+    write_ui_text(txt_shape_encloses_no_area, "Oblik ne zatvara površinu");
     write_ui_text(txt_shape_past_largest_coordinate, "Oblik seže preko najveće koordinate");
     write_ui_text(txt_sheet, "Ploča");
     write_ui_text(txt_sizes, "Dimenzije");

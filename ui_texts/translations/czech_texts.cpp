@@ -54,6 +54,7 @@ void load_ui_texts_czech()
     write_ui_text(txt_follow_piece_contour, "Sledovat obrys kusů");
     write_ui_text(txt_from_edge_to_edge, "Od okraje k okraji");
     write_ui_text(txt_height, "Výška");
+    write_ui_text(txt_hole_outside_shape, "Otvor leží mimo tvar nebo přes jeho okraj");
     write_ui_text(txt_horizontal, "Horizontálně");
     write_ui_text(txt_image, "Obrázek");
     write_ui_text(txt_image_size, "Velikost obrázku.");
@@ -144,6 +145,7 @@ void load_ui_texts_czech()
     write_ui_text(txt_save_the_parts_question, "Chcete uložit díly?");
     write_ui_text(txt_settings, "Nastavení");
     write_ui_text(txt_shape, "Tvar");
+    write_ui_text(txt_shape_encloses_no_area, "Tvar neuzavírá žádnou plochu");
     write_ui_text(txt_shape_past_largest_coordinate, "Tvar přesahuje největší souřadnici");
     write_ui_text(txt_sheet, "Deska");
     write_ui_text(txt_sizes, "Rozměry");

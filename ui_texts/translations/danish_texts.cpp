@@ -55,6 +55,7 @@ void load_ui_texts_danish()
     write_ui_text(txt_follow_piece_contour, "Følg stykkernes kontur");
     write_ui_text(txt_from_edge_to_edge, "Fra kant til kant");
     write_ui_text(txt_height, "Højde");
+    write_ui_text(txt_hole_outside_shape, "Et hul ligger uden for formen eller hen over dens kant");
     write_ui_text(txt_horizontal, "Vandret");
     write_ui_text(txt_image, "Billede");
     write_ui_text(txt_image_size, "Billedstørrelse");
@@ -144,6 +145,7 @@ void load_ui_texts_danish()
     write_ui_text(txt_save_the_parts_question, "Vil du gemme delene?");
     write_ui_text(txt_settings, "Indstillinger");
     write_ui_text(txt_shape, "Form");
+    write_ui_text(txt_shape_encloses_no_area, "Formen omslutter intet areal");
     write_ui_text(txt_shape_past_largest_coordinate, "Formen rækker ud over den største koordinat");
     write_ui_text(txt_sheet, "Plade");
     write_ui_text(txt_sizes, "Størrelser");

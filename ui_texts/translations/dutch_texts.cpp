@@ -54,6 +54,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_follow_piece_contour, "Volg de contour van de Onderdelen.");
     write_ui_text(txt_from_edge_to_edge, "Van rand tot rand");
     write_ui_text(txt_height, "Hoogte");
+    write_ui_text(txt_hole_outside_shape, "Een gat ligt buiten de vorm of over de rand ervan");
     write_ui_text(txt_horizontal, "Horizontaal/lengte");
     write_ui_text(txt_image, "Afbeelding");
     write_ui_text(txt_image_size, "Afbeeldingsgrootte");
@@ -147,6 +148,7 @@ void load_ui_texts_dutch()
     write_ui_text(txt_save_the_parts_question, "Wilt u de onderdelen opslaan?");
     write_ui_text(txt_settings, "Instellingen");
     write_ui_text(txt_shape, "Vorm");
+    write_ui_text(txt_shape_encloses_no_area, "De vorm omsluit geen oppervlakte");
     write_ui_text(txt_shape_past_largest_coordinate, "De vorm reikt voorbij de grootste coordinaat");
     write_ui_text(txt_sheet, "Plaat");
     write_ui_text(txt_sizes, "Maten");

@@ -54,6 +54,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_follow_piece_contour, "Järgi tükkide kontuuri");
     write_ui_text(txt_from_edge_to_edge, "Servast servani");
     write_ui_text(txt_height, "Kõrgus");
+    write_ui_text(txt_hole_outside_shape, "Auk asub kujust väljas või üle selle serva");
     write_ui_text(txt_horizontal, "Horisontaalne");
     write_ui_text(txt_image, "Pilt");
     write_ui_text(txt_image_size, "Pildi suurus");
@@ -143,6 +144,7 @@ void load_ui_texts_estonian()
     write_ui_text(txt_save_the_parts_question, "Kas soovite detailid salvestada?");
     write_ui_text(txt_settings, "Seaded");
     write_ui_text(txt_shape, "Kuju");
+    write_ui_text(txt_shape_encloses_no_area, "Kuju ei piira pindala");
     write_ui_text(txt_shape_past_largest_coordinate, "Kuju ulatub üle suurima koordinaadi");
     write_ui_text(txt_sheet, "Plaat");
     write_ui_text(txt_sizes, "Mõõdud");

@@ -51,6 +51,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_follow_piece_contour, "Seuraa kappaleiden ääriviivoja");
     write_ui_text(txt_from_edge_to_edge, "Reunasta reunaan");
     write_ui_text(txt_height, "Korkeus");
+    write_ui_text(txt_hole_outside_shape, "Reikä on muodon ulkopuolella tai sen reunan yli");
     write_ui_text(txt_horizontal, "Vaakasuora");
     write_ui_text(txt_image, "Kuva");
     write_ui_text(txt_image_size, "Kuvan koko");
@@ -140,6 +141,7 @@ void load_ui_texts_finnish()
     write_ui_text(txt_save_the_parts_question, "Haluatko tallentaa kappaleet?");
     write_ui_text(txt_settings, "Asetukset");
     write_ui_text(txt_shape, "Muoto");
+    write_ui_text(txt_shape_encloses_no_area, "Muoto ei rajaa pinta-alaa");
     write_ui_text(txt_shape_past_largest_coordinate, "Muoto ulottuu suurimman koordinaatin yli");
     write_ui_text(txt_sheet, "Levy");
     write_ui_text(txt_sizes, "Mitat");

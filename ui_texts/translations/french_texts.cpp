@@ -51,6 +51,7 @@ void load_ui_texts_french()
     write_ui_text(txt_follow_piece_contour, "Suivre le contour des pièces");
     write_ui_text(txt_from_edge_to_edge, "D'un bord à l'autre");
     write_ui_text(txt_height, "Hauteur");
+    write_ui_text(txt_hole_outside_shape, "Un trou se trouve hors de la forme ou sur son bord");
     write_ui_text(txt_horizontal, "Horizontal");
     write_ui_text(txt_image, "Image");
     write_ui_text(txt_image_size, "Taille de l'image");
@@ -141,6 +142,7 @@ void load_ui_texts_french()
     write_ui_text(txt_save_the_parts_question, "Voulez-vous enregistrer les pièces ?");
     write_ui_text(txt_settings, "Paramètres");
     write_ui_text(txt_shape, "Forme");
+    write_ui_text(txt_shape_encloses_no_area, "La forme n'entoure aucune surface");
     write_ui_text(txt_shape_past_largest_coordinate, "La forme dépasse la plus grande coordonnée");
     write_ui_text(txt_sheet, "Panneau");
     write_ui_text(txt_sizes, "Dimensions");

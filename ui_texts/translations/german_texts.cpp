@@ -51,6 +51,7 @@ void load_ui_texts_german()
     write_ui_text(txt_follow_piece_contour, "Der Kontur der Teile folgen");
     write_ui_text(txt_from_edge_to_edge, "Von Kante zu Kante");
     write_ui_text(txt_height, "Höhe");
+    write_ui_text(txt_hole_outside_shape, "Ein Loch liegt außerhalb der Form oder über ihrem Rand");
     write_ui_text(txt_horizontal, "Horizontale");
     write_ui_text(txt_image, "Bild");
     write_ui_text(txt_image_size, "Bildgröße");
@@ -141,6 +142,7 @@ void load_ui_texts_german()
     write_ui_text(txt_save_the_parts_question, "Möchten Sie die Teile speichern?");
     write_ui_text(txt_settings, "Einstellungen");
     write_ui_text(txt_shape, "Form");
+    write_ui_text(txt_shape_encloses_no_area, "Die Form umschließt keine Fläche");
     write_ui_text(txt_shape_past_largest_coordinate, "Die Form reicht über die größte Koordinate hinaus");
     write_ui_text(txt_sheet, "Platte");
     write_ui_text(txt_sizes, "Maße");

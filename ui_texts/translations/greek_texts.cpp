@@ -52,6 +52,7 @@ void load_ui_texts_greek()
     write_ui_text(txt_follow_piece_contour, "Ακολούθηση του περιγράμματος των τεμαχίων");
     write_ui_text(txt_from_edge_to_edge, "Από άκρη σε άκρη");
     write_ui_text(txt_height, "Ύψος");
+    write_ui_text(txt_hole_outside_shape, "Μια οπή βρίσκεται έξω από το σχήμα ή πάνω στο άκρο του");
     write_ui_text(txt_horizontal, "Οριζόντια");
     write_ui_text(txt_image, "Εικόνα");
     write_ui_text(txt_image_size, "Μέγεθος εικόνας");
@@ -142,6 +143,7 @@ void load_ui_texts_greek()
     write_ui_text(txt_save_the_parts_question, "Θέλετε να αποθηκεύσετε τα τεμάχια;");
     write_ui_text(txt_settings, "Ρυθμίσεις");
     write_ui_text(txt_shape, "Σχήμα");
+    write_ui_text(txt_shape_encloses_no_area, "Το σχήμα δεν περικλείει εμβαδόν");
     write_ui_text(txt_shape_past_largest_coordinate, "Το σχήμα εκτείνεται πέρα από τη μεγαλύτερη συντεταγμένη");
     write_ui_text(txt_sheet, "Φύλλο");
     write_ui_text(txt_sizes, "Διαστάσεις");

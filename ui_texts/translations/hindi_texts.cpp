@@ -52,6 +52,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_follow_piece_contour, "टुकड़ों की रूपरेखा का अनुसरण करें");
     write_ui_text(txt_from_edge_to_edge, "किनारे से किनारे तक");
     write_ui_text(txt_height, "ऊँचाई");
+    write_ui_text(txt_hole_outside_shape, "एक छेद आकृति के बाहर या उसके किनारे के पार है");
     write_ui_text(txt_horizontal, "क्षैतिज");
     write_ui_text(txt_image, "छवि");
     write_ui_text(txt_image_size, "छवि का आकार");
@@ -142,6 +143,7 @@ void load_ui_texts_hindi()
     write_ui_text(txt_save_the_parts_question, "क्या आप भागों को सहेजना चाहते हैं?");
     write_ui_text(txt_settings, "सेटिंग्स");
     write_ui_text(txt_shape, "आकृति");
+    write_ui_text(txt_shape_encloses_no_area, "आकृति कोई क्षेत्रफल नहीं घेरती");
     write_ui_text(txt_shape_past_largest_coordinate, "आकृति सबसे बड़े निर्देशांक से आगे जाती है");
     write_ui_text(txt_sheet, "शीट");
     write_ui_text(txt_sizes, "आकार");

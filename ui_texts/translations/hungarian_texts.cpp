@@ -51,6 +51,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_follow_piece_contour, "A darabok körvonalának követése");
     write_ui_text(txt_from_edge_to_edge, "Széltől szélig");
     write_ui_text(txt_height, "Magasság");
+    write_ui_text(txt_hole_outside_shape, "Egy lyuk az alakzaton kívül vagy annak szélén át fekszik");
     write_ui_text(txt_horizontal, "Vízszintes");
     write_ui_text(txt_image, "Kép");
     write_ui_text(txt_image_size, "Képméret");
@@ -141,6 +142,7 @@ void load_ui_texts_hungarian()
     write_ui_text(txt_save_the_parts_question, "Menti a darabokat?");
     write_ui_text(txt_settings, "Beállítások");
     write_ui_text(txt_shape, "Alak");
+    write_ui_text(txt_shape_encloses_no_area, "Az alakzat nem zár körül területet");
     write_ui_text(txt_shape_past_largest_coordinate, "Az alakzat túlnyúlik a legnagyobb koordinátán");
     write_ui_text(txt_sheet, "Tábla");
     write_ui_text(txt_sizes, "Méretek");

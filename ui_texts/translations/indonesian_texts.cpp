@@ -51,6 +51,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_follow_piece_contour, "Ikuti kontur potongan");
     write_ui_text(txt_from_edge_to_edge, "Dari tepi ke tepi");
     write_ui_text(txt_height, "Tinggi");
+    write_ui_text(txt_hole_outside_shape, "Sebuah lubang berada di luar bentuk atau melintasi tepinya");
     write_ui_text(txt_horizontal, "Horisontal");
     write_ui_text(txt_image, "Gambar");
     write_ui_text(txt_image_size, "Ukuran gambar");
@@ -141,6 +142,7 @@ void load_ui_texts_indonesian()
     write_ui_text(txt_save_the_parts_question, "Apakah Anda ingin menyimpan bagian-bagian?");
     write_ui_text(txt_settings, "Pengaturan");
     write_ui_text(txt_shape, "Bentuk");
+    write_ui_text(txt_shape_encloses_no_area, "Bentuk tidak melingkupi luas apa pun");
     write_ui_text(txt_shape_past_largest_coordinate, "Bentuk melewati koordinat terbesar");
     write_ui_text(txt_sheet, "Lembaran");
     write_ui_text(txt_sizes, "Ukuran");

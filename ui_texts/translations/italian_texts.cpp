@@ -51,6 +51,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_follow_piece_contour, "Segui il contorno dei pezzi");
     write_ui_text(txt_from_edge_to_edge, "Da bordo a bordo");
     write_ui_text(txt_height, "Altezza");
+    write_ui_text(txt_hole_outside_shape, "Un foro si trova fuori dalla forma o attraverso il suo bordo");
     write_ui_text(txt_horizontal, "Orizzontale");
     write_ui_text(txt_image, "Immagine");
     write_ui_text(txt_image_size, "Dimensione immagine");
@@ -141,6 +142,7 @@ void load_ui_texts_italian()
     write_ui_text(txt_save_the_parts_question, "Salvare i pezzi?");
     write_ui_text(txt_settings, "Impostazioni");
     write_ui_text(txt_shape, "Forma");
+    write_ui_text(txt_shape_encloses_no_area, "La forma non racchiude alcuna area");
     write_ui_text(txt_shape_past_largest_coordinate, "La forma supera la coordinata massima");
     write_ui_text(txt_sheet, "Pannello");
     write_ui_text(txt_sizes, "Dimensioni");

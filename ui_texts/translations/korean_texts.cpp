@@ -51,6 +51,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_follow_piece_contour, "부품 윤곽을 따라 절단");
     write_ui_text(txt_from_edge_to_edge, "가장자리에서 가장자리까지");
     write_ui_text(txt_height, "높이");
+    write_ui_text(txt_hole_outside_shape, "구멍이 모양 밖에 있거나 가장자리에 걸쳐 있습니다");
     write_ui_text(txt_horizontal, "가로");
     write_ui_text(txt_image, "이미지");
     write_ui_text(txt_image_size, "이미지 크기");
@@ -141,6 +142,7 @@ void load_ui_texts_korean()
     write_ui_text(txt_save_the_parts_question, "부품을 저장하시겠습니까?");
     write_ui_text(txt_settings, "설정");
     write_ui_text(txt_shape, "모양");
+    write_ui_text(txt_shape_encloses_no_area, "모양이 면적을 둘러싸지 않습니다");
     write_ui_text(txt_shape_past_largest_coordinate, "모양이 가장 큰 좌표를 넘어갑니다");
     write_ui_text(txt_sheet, "원판");
     write_ui_text(txt_sizes, "치수");

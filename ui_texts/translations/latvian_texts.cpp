@@ -51,6 +51,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_follow_piece_contour, "Sekot detaļu kontūrai");
     write_ui_text(txt_from_edge_to_edge, "No malas līdz malai");
     write_ui_text(txt_height, "Augstums");
+    write_ui_text(txt_hole_outside_shape, "Caurums atrodas ārpus formas vai pāri tās malai");
     write_ui_text(txt_horizontal, "Horizontāli");
     write_ui_text(txt_image, "Attēls");
     write_ui_text(txt_image_size, "Attēla izmērs");
@@ -140,6 +141,7 @@ void load_ui_texts_latvian()
     write_ui_text(txt_save_the_parts_question, "Vai vēlaties saglabāt detaļas?");
     write_ui_text(txt_settings, "Iestatījumi");
     write_ui_text(txt_shape, "Forma");
+    write_ui_text(txt_shape_encloses_no_area, "Forma neietver laukumu");
     write_ui_text(txt_shape_past_largest_coordinate, "Forma sniedzas pāri lielākajai koordinātai");
     write_ui_text(txt_sheet, "Plāksne");
     write_ui_text(txt_sizes, "Izmēri");

@@ -51,6 +51,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_follow_piece_contour, "Sekti detalių kontūrą");
     write_ui_text(txt_from_edge_to_edge, "Nuo krašto iki krašto");
     write_ui_text(txt_height, "Aukštis");
+    write_ui_text(txt_hole_outside_shape, "Skylė yra už formos ribų arba kerta jos kraštą");
     write_ui_text(txt_horizontal, "Horizontalus");
     write_ui_text(txt_image, "Vaizdas");
     write_ui_text(txt_image_size, "Vaizdo dydis");
@@ -141,6 +142,7 @@ void load_ui_texts_lithuanian()
     write_ui_text(txt_save_the_parts_question, "Ar norite išsaugoti detales?");
     write_ui_text(txt_settings, "Nustatymai");
     write_ui_text(txt_shape, "Forma");
+    write_ui_text(txt_shape_encloses_no_area, "Forma neapima jokio ploto");
     write_ui_text(txt_shape_past_largest_coordinate, "Forma išeina už didžiausios koordinatės");
     write_ui_text(txt_sheet, "Plokštė");
     write_ui_text(txt_sizes, "Matmenys");

@@ -51,6 +51,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_follow_piece_contour, "Ikut kontur keping");
     write_ui_text(txt_from_edge_to_edge, "Dari tepi ke tepi");
     write_ui_text(txt_height, "Tinggi");
+    write_ui_text(txt_hole_outside_shape, "Satu lubang terletak di luar bentuk atau merentasi tepinya");
     write_ui_text(txt_horizontal, "Mendatar");
     write_ui_text(txt_image, "Imej");
     write_ui_text(txt_image_size, "Saiz imej");
@@ -141,6 +142,7 @@ void load_ui_texts_malaysian()
     write_ui_text(txt_save_the_parts_question, "Adakah anda mahu menyimpan keping?");
     write_ui_text(txt_settings, "Tetapan");
     write_ui_text(txt_shape, "Bentuk");
+    write_ui_text(txt_shape_encloses_no_area, "Bentuk tidak melingkungi sebarang luas");
     write_ui_text(txt_shape_past_largest_coordinate, "Bentuk melepasi koordinat terbesar");
     write_ui_text(txt_sheet, "Kepingan");
     write_ui_text(txt_sizes, "Saiz");

@@ -51,6 +51,7 @@ void load_ui_texts_norwegian()
     write_ui_text(txt_follow_piece_contour, "Følg konturen til delene");
     write_ui_text(txt_from_edge_to_edge, "Fra kant til kant");
     write_ui_text(txt_height, "Høyde");
+    write_ui_text(txt_hole_outside_shape, "Et hull ligger utenfor formen eller over kanten av den");
     write_ui_text(txt_horizontal, "På tvers");
     write_ui_text(txt_image, "Bilde");
     write_ui_text(txt_image_size, "Bildestørrelse");
@@ -140,6 +141,7 @@ void load_ui_texts_norwegian()
     write_ui_text(txt_save_the_parts_question, "Vil du lagre delene?");
     write_ui_text(txt_settings, "Innstillinger");
     write_ui_text(txt_shape, "Form");
+    write_ui_text(txt_shape_encloses_no_area, "Formen omslutter ikke noe areal");
     write_ui_text(txt_shape_past_largest_coordinate, "Formen går utover den største koordinaten");
     write_ui_text(txt_sheet, "Plate");
     write_ui_text(txt_sizes, "Størrelser");

@@ -51,6 +51,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_follow_piece_contour, "Wzdłuż konturu elementów");
     write_ui_text(txt_from_edge_to_edge, "Od krawędzi do krawędzi");
     write_ui_text(txt_height, "Wysokość");
+    write_ui_text(txt_hole_outside_shape, "Otwór leży poza kształtem lub przecina jego krawędź");
     write_ui_text(txt_horizontal, "Poziomo");
     write_ui_text(txt_image, "Obraz");
     write_ui_text(txt_image_size, "Rozmiar obrazu");
@@ -141,6 +142,7 @@ void load_ui_texts_polish()
     write_ui_text(txt_save_the_parts_question, "Czy chcesz zapisać elementy?");
     write_ui_text(txt_settings, "Ustawienia");
     write_ui_text(txt_shape, "Kształt");
+    write_ui_text(txt_shape_encloses_no_area, "Kształt nie obejmuje żadnego pola");
     write_ui_text(txt_shape_past_largest_coordinate, "Kształt wykracza poza największą współrzędną");
     write_ui_text(txt_sheet, "Płyta");
     write_ui_text(txt_sizes, "Wymiary");

@@ -51,6 +51,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_follow_piece_contour, "Seguir o contorno dos pedaços");
     write_ui_text(txt_from_edge_to_edge, "De borda a borda");
     write_ui_text(txt_height, "Altura");
+    write_ui_text(txt_hole_outside_shape, "Um furo está fora da forma ou atravessa a sua borda");
     write_ui_text(txt_horizontal, "Na horizontal");
     write_ui_text(txt_image, "Imagem");
     write_ui_text(txt_image_size, "Tamanho da imagem");
@@ -141,6 +142,7 @@ void load_ui_texts_portuguese()
     write_ui_text(txt_save_the_parts_question, "Deseja salvar os pedaços?");
     write_ui_text(txt_settings, "Configurações");
     write_ui_text(txt_shape, "Shape");
+    write_ui_text(txt_shape_encloses_no_area, "A forma não delimita nenhuma área");
     write_ui_text(txt_shape_past_largest_coordinate, "A forma ultrapassa a maior coordenada");
     write_ui_text(txt_sheet, "Folha");
     write_ui_text(txt_sizes, "Tamanhos");

@@ -53,6 +53,7 @@ void load_ui_texts_romanian()
     write_ui_text(txt_follow_piece_contour, "Urmează conturul pieselor");
     write_ui_text(txt_from_edge_to_edge, "De la margine la margine");
     write_ui_text(txt_height, "Înălțime");
+    write_ui_text(txt_hole_outside_shape, "O gaură se află în afara formei sau peste marginea ei");
     write_ui_text(txt_horizontal, "Orizontal");
     write_ui_text(txt_image, "Imagine");
     write_ui_text(txt_image_size, "Dimensiunea imaginii");
@@ -145,6 +146,7 @@ void load_ui_texts_romanian()
     write_ui_text(txt_save_the_parts_question, "Doriți să salvați piesele?");
     write_ui_text(txt_settings, "Setări");
     write_ui_text(txt_shape, "Formă");
+    write_ui_text(txt_shape_encloses_no_area, "Forma nu delimitează nicio suprafață");
     write_ui_text(txt_shape_past_largest_coordinate, "Forma depășește cea mai mare coordonată");
     write_ui_text(txt_sheet, "Foaie");
     write_ui_text(txt_sizes, "Dimensiuni");

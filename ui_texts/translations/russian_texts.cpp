@@ -51,6 +51,7 @@ void load_ui_texts_russian()
     write_ui_text(txt_follow_piece_contour, "По контуру деталей");
     write_ui_text(txt_from_edge_to_edge, "От края до края");
     write_ui_text(txt_height, "Высота");
+    write_ui_text(txt_hole_outside_shape, "Отверстие лежит вне фигуры или пересекает её край");
     write_ui_text(txt_horizontal, "Горизонтально");
     write_ui_text(txt_image, "Изображение");
     write_ui_text(txt_image_size, "Размер изображения");
@@ -141,6 +142,7 @@ void load_ui_texts_russian()
     write_ui_text(txt_save_the_parts_question, "Сохранить детали?");
     write_ui_text(txt_settings, "Настройки");
     write_ui_text(txt_shape, "Shape");
+    write_ui_text(txt_shape_encloses_no_area, "Фигура не ограничивает площадь");
     write_ui_text(txt_shape_past_largest_coordinate, "Фигура выходит за пределы наибольшей координаты");
     write_ui_text(txt_sheet, "Лист");
     write_ui_text(txt_sizes, "Размеры");

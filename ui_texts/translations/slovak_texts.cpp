@@ -51,6 +51,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_follow_piece_contour, "Sledovať obrys dielov");
     write_ui_text(txt_from_edge_to_edge, "Od okraja po okraj");
     write_ui_text(txt_height, "Výška");
+    write_ui_text(txt_hole_outside_shape, "Otvor leží mimo tvaru alebo cez jeho okraj");
     write_ui_text(txt_horizontal, "Vodorovne");
     write_ui_text(txt_image, "Obrázok");
     write_ui_text(txt_image_size, "Veľkosť obrázka");
@@ -140,6 +141,7 @@ void load_ui_texts_slovak()
     write_ui_text(txt_save_the_parts_question, "Chcete uložiť diely?");
     write_ui_text(txt_settings, "Nastavenia");
     write_ui_text(txt_shape, "Tvar");
+    write_ui_text(txt_shape_encloses_no_area, "Tvar neohraničuje žiadnu plochu");
     write_ui_text(txt_shape_past_largest_coordinate, "Tvar presahuje najväčšiu súradnicu");
     write_ui_text(txt_sheet, "List");
     write_ui_text(txt_sizes, "Rozmery");

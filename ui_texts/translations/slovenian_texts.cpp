@@ -53,6 +53,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_follow_piece_contour, "Sledi obrisu kosov");
     write_ui_text(txt_from_edge_to_edge, "Od roba do roba");
     write_ui_text(txt_height, "Višina");
+    write_ui_text(txt_hole_outside_shape, "Luknja leži zunaj oblike ali čez njen rob");
     write_ui_text(txt_horizontal, "Vodoravno");
     write_ui_text(txt_image, "Slika");
     write_ui_text(txt_image_size, "Velikost slike");
@@ -146,6 +147,7 @@ void load_ui_texts_slovenian()
     write_ui_text(txt_save_the_parts_question, "Ali želite shraniti dele?");
     write_ui_text(txt_settings, "Nastavitve");
     write_ui_text(txt_shape, "Oblika");
+    write_ui_text(txt_shape_encloses_no_area, "Oblika ne oklepa ploščine");
     write_ui_text(txt_shape_past_largest_coordinate, "Oblika sega čez največjo koordinato");
     write_ui_text(txt_sheet, "Plošče");
     write_ui_text(txt_sizes, "Mere");

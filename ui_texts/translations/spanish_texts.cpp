@@ -53,6 +53,7 @@ void load_ui_texts_spanish()
     write_ui_text(txt_follow_piece_contour, "Seguir el contorno de las piezas");
     write_ui_text(txt_from_edge_to_edge, "De borde a borde");
     write_ui_text(txt_height, "Alto");
+    write_ui_text(txt_hole_outside_shape, "Un agujero está fuera de la forma o atraviesa su borde");
     write_ui_text(txt_horizontal, "Horizontal");
     write_ui_text(txt_image, "Imagen");
     write_ui_text(txt_image_size, "Tamaño de la imagen");
@@ -145,6 +146,7 @@ void load_ui_texts_spanish()
     write_ui_text(txt_save_the_parts_question, "¿Desea guardar las partes?");
     write_ui_text(txt_settings, "Ajustes");
     write_ui_text(txt_shape, "Forma");
+    write_ui_text(txt_shape_encloses_no_area, "La forma no encierra ninguna superficie");
     write_ui_text(txt_shape_past_largest_coordinate, "La forma sobrepasa la coordenada más grande");
     write_ui_text(txt_sheet, "Hoja");
     write_ui_text(txt_sizes, "Medidas");

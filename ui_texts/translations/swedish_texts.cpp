@@ -51,6 +51,7 @@ void load_ui_texts_swedish()
     write_ui_text(txt_follow_piece_contour, "Följ delarnas kontur");
     write_ui_text(txt_from_edge_to_edge, "Från kant till kant");
     write_ui_text(txt_height, "Höjd");
+    write_ui_text(txt_hole_outside_shape, "Ett hål ligger utanför formen eller över dess kant");
     write_ui_text(txt_horizontal, "Horisontell");
     write_ui_text(txt_image, "Bild");
     write_ui_text(txt_image_size, "Bildstorlek");
@@ -141,6 +142,7 @@ void load_ui_texts_swedish()
     write_ui_text(txt_save_the_parts_question, "Vill du spara delarna?");
     write_ui_text(txt_settings, "Inställningar");
     write_ui_text(txt_shape, "Shape");
+    write_ui_text(txt_shape_encloses_no_area, "Formen omsluter ingen yta");
     write_ui_text(txt_shape_past_largest_coordinate, "Formen sträcker sig förbi den största koordinaten");
     write_ui_text(txt_sheet, "Arket");
     write_ui_text(txt_sizes, "Mått");

@@ -51,6 +51,7 @@ void load_ui_texts_thai()
     write_ui_text(txt_follow_piece_contour, "ตามรูปร่างของชิ้น");
     write_ui_text(txt_from_edge_to_edge, "จากขอบถึงขอบ");
     write_ui_text(txt_height, "ความสูง");
+    write_ui_text(txt_hole_outside_shape, "รูอยู่นอกรูปร่างหรือคร่อมขอบของรูปร่าง");
     write_ui_text(txt_horizontal, "ตามแนวนอน");
     write_ui_text(txt_image, "ภาพ");
     write_ui_text(txt_image_size, "ขนาดภาพ");
@@ -141,6 +142,7 @@ void load_ui_texts_thai()
     write_ui_text(txt_save_the_parts_question, "ต้องการบันทึกชิ้นหรือไม่?");
     write_ui_text(txt_settings, "การตั้งค่า");
     write_ui_text(txt_shape, "รูปร่าง");
+    write_ui_text(txt_shape_encloses_no_area, "รูปร่างไม่ได้ล้อมรอบพื้นที่ใด");
     write_ui_text(txt_shape_past_largest_coordinate, "รูปร่างเกินพิกัดที่ใหญ่ที่สุด");
     write_ui_text(txt_sheet, "แผ่น");
     write_ui_text(txt_sizes, "ขนาด");

@@ -51,6 +51,7 @@ void load_ui_texts_turkish()
     write_ui_text(txt_follow_piece_contour, "Parçaların konturunu izle");
     write_ui_text(txt_from_edge_to_edge, "Kenardan kenara");
     write_ui_text(txt_height, "Yükseklik");
+    write_ui_text(txt_hole_outside_shape, "Bir delik şeklin dışında veya kenarının üzerinde");
     write_ui_text(txt_horizontal, "Yatay");
     write_ui_text(txt_image, "Resim");
     write_ui_text(txt_image_size, "Resim boyutu");
@@ -141,6 +142,7 @@ void load_ui_texts_turkish()
     write_ui_text(txt_save_the_parts_question, "Parçaları kaydetmek istiyor musunuz?");
     write_ui_text(txt_settings, "Ayarlar");
     write_ui_text(txt_shape, "Şekil");
+    write_ui_text(txt_shape_encloses_no_area, "Şekil bir alan çevrelemiyor");
     write_ui_text(txt_shape_past_largest_coordinate, "Şekil en büyük koordinatın ötesine uzanıyor");
     write_ui_text(txt_sheet, "Levha");
     write_ui_text(txt_sizes, "Ölçüler");

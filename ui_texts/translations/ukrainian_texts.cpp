@@ -51,6 +51,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_follow_piece_contour, "Йти по контуру деталей");
     write_ui_text(txt_from_edge_to_edge, "Від краю до краю");
     write_ui_text(txt_height, "Висота");
+    write_ui_text(txt_hole_outside_shape, "Отвір лежить поза фігурою або перетинає її край");
     write_ui_text(txt_horizontal, "Горизонтально");
     write_ui_text(txt_image, "Зображення");
     write_ui_text(txt_image_size, "Розмір зображення");
@@ -141,6 +142,7 @@ void load_ui_texts_ukrainian()
     write_ui_text(txt_save_the_parts_question, "Зберегти деталі?");
     write_ui_text(txt_settings, "Налаштування");
     write_ui_text(txt_shape, "Shape");
+    write_ui_text(txt_shape_encloses_no_area, "Фігура не обмежує площі");
     write_ui_text(txt_shape_past_largest_coordinate, "Фігура виходить за межі найбільшої координати");
     write_ui_text(txt_sheet, "Лист");
     write_ui_text(txt_sizes, "Розміри");

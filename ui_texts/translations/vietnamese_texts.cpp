@@ -51,6 +51,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_follow_piece_contour, "Theo đường bao mảnh cắt");
     write_ui_text(txt_from_edge_to_edge, "Từ mép đến mép");
     write_ui_text(txt_height, "Chiều cao");
+    write_ui_text(txt_hole_outside_shape, "Một lỗ ở ngoài hình dạng hoặc cắt qua cạnh của nó");
     write_ui_text(txt_horizontal, "Ngang");
     write_ui_text(txt_image, "Hình ảnh");
     write_ui_text(txt_image_size, "Cỡ hình ảnh");
@@ -141,6 +142,7 @@ void load_ui_texts_vietnamese()
     write_ui_text(txt_save_the_parts_question, "Bạn có muốn lưu mảnh cắt?");
     write_ui_text(txt_settings, "Cài đặt");
     write_ui_text(txt_shape, "Hình dạng");
+    write_ui_text(txt_shape_encloses_no_area, "Hình dạng không bao quanh diện tích nào");
     write_ui_text(txt_shape_past_largest_coordinate, "Hình dạng vượt quá tọa độ lớn nhất");
     write_ui_text(txt_sheet, "Tấm");
     write_ui_text(txt_sizes, "Kích thước");

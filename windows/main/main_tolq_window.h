@@ -134,6 +134,9 @@ public:
     // Stock auto-save (toolbar_stock_events.cpp): "stock.xml" when the stock list changed,
     // and always a time-stamped copy in the backup folder.
     void save_stock_auto();
+    // When an edited stock grid holds a row the stock checks refuse (stock_grid_refusal), names
+    // it in an Error box and puts the grid cursor on its cell: true. The close asks it first.
+    bool show_refused_stock_row();
 
     // Grid editing (main_tolq_window_grid_edit.cpp). Each change of a row discards the results
     // and sets the grid's `modified` flag.

@@ -1,5 +1,6 @@
-// Closing the main window: stop a run, offer to save the parts, wait for the worker thread,
-// save the parts and the stock, store the window arrangement, and only then destroy the window.
+// Closing the main window: stop a run, stay open at a typed stock row the stock checks refuse,
+// offer to save the parts, wait for the worker thread, save the parts and the stock, store the
+// window arrangement, and only then destroy the window.
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -60,6 +61,16 @@ void t_main_tolq_window::OnMainWindowClose(wxCloseEvent& event)
         CallAfter([this, force] { Close(force); });
         if (event.CanVeto())
             event.Veto();
+        return;
+    }
+
+    // An edited stock grid is saved only when every row passes the stock checks. Where a row
+    // does not (a sheet drawn past the largest coordinate), closing would lose it and every
+    // stock row typed since the last save: the close is called off, the row named and the
+    // cursor put on it, to be mended or deleted. Nothing has changed yet. A close that cannot be
+    // called off (the session ends) keeps the stock list as it was and names the row.
+    if (event.CanVeto() && show_refused_stock_row()) {
+        event.Veto();
         return;
     }
 

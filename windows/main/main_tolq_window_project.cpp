@@ -3,14 +3,12 @@
 #include <utility>
 
 #include <wx/msgdlg.h>
-#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include "drawing/sheet_view.h"
 #include "optimizer/optimization_manager.h"
 #include "optimizer/rectangular_feeding.h"
 #include "optimizer/result_summaries.h"
-#include "optimizer/thread_caps.h"
 #include "project/program_paths.h"
 #include "project/project_file.h"
 #include "project/written_size.h"
@@ -67,9 +65,8 @@ void show_loaded_project(t_main_tolq_window& window, t_loaded_project& loaded, c
     manager.linear_results.clear();
     manager.true_shape_results = std::move(loaded.true_shape_results);
 
-    // A project made on a bigger machine asks for no more parallel computations than this one has.
-    const int processors = wxThread::GetCPUCount();
-    cap_thread_counts(manager.technical_parameters, processors > 0 ? processors : 2);
+    // A thread count stated for a bigger machine stays as the file gives it: a run here uses no
+    // more than the processors there are (optimizer/thread_caps.h), and a later Save writes it back.
     summarize_true_shape_results(manager);
     summarize_rectangular_results(manager);
     manager.stopped = 1;

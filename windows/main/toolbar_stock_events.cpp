@@ -24,6 +24,19 @@ void show_cannot_save_the_file(const std::string& path)
     wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption.data(), caption.size()), wxOK | wxICON_ERROR);
 }
 
+namespace {
+
+// "Cannot save the file: <stock.xml>" and what the stock checks say of the row that kept the
+// grid's stock out, in an Error box.
+void show_stock_not_kept(const std::string& refusal, wxWindow* parent)
+{
+    const std::string_view caption = ui_text_utf8(txt_error);
+    wxMessageBox(wxString::FromUTF8(stock_not_kept_message(g_stock_file_path, refusal)),
+                 wxString::FromUTF8(caption.data(), caption.size()), wxOK | wxICON_ERROR, parent);
+}
+
+}  // namespace
+
 void t_main_tolq_window::save_stock_auto()
 {
     if (!g_optimization_manager)
@@ -36,18 +49,27 @@ void t_main_tolq_window::save_stock_auto()
     }
     const t_stock_columns& columns = grid_columns().stock_columns;
     const t_grid_cell_table cells(*stock_grid, columns.shape);
-    std::string refusal;
+    t_grid_refusal refusal;
     if (!take_stock_grid_into_list(cells, columns, grid_fraction_index(), stock_grid->modified, stock, &refusal) &&
-        !refusal.empty()) {
-        const std::string_view caption = ui_text_utf8(txt_error);
-        wxMessageBox(wxString::FromUTF8(stock_not_kept_message(g_stock_file_path, refusal)),
-                     wxString::FromUTF8(caption.data(), caption.size()), wxOK | wxICON_ERROR);
-    }
+        !refusal.text.empty())
+        show_stock_not_kept(refusal.text, nullptr);
     const std::time_t now = std::time(nullptr);
     std::tm local_time{};
     localtime_r(&now, &local_time);
     for (const std::string& path : write_stock_files(stock, g_stock_file_path, g_backup_dir, local_time))
         show_cannot_save_the_file(path);
+}
+
+bool t_main_tolq_window::show_refused_stock_row()
+{
+    const t_stock_columns& columns = grid_columns().stock_columns;
+    t_grid_cell_table cells(*stock_grid, columns.shape);
+    const t_grid_refusal refusal = stock_grid_refusal(cells, columns, grid_fraction_index(), stock_grid->modified);
+    if (!refusal)
+        return false;
+    show_stock_not_kept(refusal.text, this);
+    cells.point_at(refusal.row, refusal.column);
+    return true;
 }
 
 void t_main_tolq_window::clear_stock()

@@ -102,7 +102,7 @@ TEST_P(captioned_box_quoting_a_label, stands_within_the_screen)
     const t_captioned_label_case& c = GetParam();
     const std::string quoted = "\"" + c.label + "\"";
     const t_captioned_box shown = show_captioned_box(
-        "Invalid number: PIECES| Shape: row 1 " + quoted + " has an outline that encloses no area",
+        "Invalid number: PIECES| Shape: row 1 " + quoted + ": The shape encloses no area",
         std::string("message_box_quoting_") + c.name + ".png");
     ASSERT_TRUE(shown.photographed) << "the box never stood on the screen";
     EXPECT_GT(shown.width, 0);

@@ -1,13 +1,22 @@
 // Closing the main window in-process: the parts question, the stock auto-save and its backup
-// copy, the layout stored for the next start, a worker thread still running.
+// copy, a stock row the checks refuse, the layout stored for the next start, a worker thread
+// still running.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <ostream>
 #include <regex>
+#include <string>
 #include <thread>
+#include <utility>
+
+#include <wx/uiaction.h>
 
 #include "app/interactive_files.h"
 #include "project/record_files.h"
+#include "tests/gui/gui_test_support.h"
+#include "ui_texts/language.h"
 #include "windows/dialogs/progress_dialog_window.h"
 #include "tests/windows/main/main_window_fixture.h"
 
@@ -144,7 +153,7 @@ TEST_F(main_window_close, yes_with_a_written_file_closes)
 // events it queued, and only then destroys the window.
 TEST_F(main_window_close, a_running_worker_is_stopped_and_waited_for)
 {
-    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml", 2));
+    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml"));
     window_->parts_grid->modified = false;
     ASSERT_TRUE(t_nesting_thread::start(*g_optimization_manager, *window_, window_->worker_thread));
     // The run is under way once the manager marks it active.
@@ -183,7 +192,7 @@ TEST_F(main_window_close, a_running_worker_is_stopped_and_waited_for)
 // itself active, which resets the flag; the close asks again until the worker is gone.
 TEST_F(main_window_close, a_close_right_after_the_start_still_ends_the_run)
 {
-    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml", 2));
+    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml"));
     window_->parts_grid->modified = false;
     ASSERT_TRUE(t_nesting_thread::start(*g_optimization_manager, *window_, window_->worker_thread));
     const auto closed_at = std::chrono::steady_clock::now();
@@ -258,7 +267,7 @@ class runs_closed_while_running : public window_fixture, public testing::WithPar
 TEST_P(runs_closed_while_running, every_worker_ends_and_every_window_goes)
 {
     const auto close_after = std::chrono::milliseconds(GetParam());
-    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml", 2));
+    ASSERT_TRUE(open_start_up_project(*g_optimization_manager, VELMORA_TEST_DATA_DIR "/app/long_project.xml"));
     alive_->Destroy();
     settle();
     for (int round = 0; round < 10; ++round) {
@@ -279,3 +288,141 @@ INSTANTIATE_TEST_SUITE_P(main_window_close, runs_closed_while_running, testing::
                          [](const testing::TestParamInfo<int>& info) {
                              return "close_after_" + std::to_string(info.param) + "_ms";
                          });
+
+// ---- a stock row the checks refuse, at a close from the keyboard ----
+
+namespace {
+
+// The Error box's text: "<cannot_save>: <stock.xml>", then "<row> <n> \"Huge\": <fault>".
+struct t_refused_stock_close_case {
+    const char* language;
+    const char* cannot_save;
+    const char* row;
+    const char* fault;
+};
+
+void PrintTo(const t_refused_stock_close_case& c, std::ostream* out) { *out << c.language; }
+
+class main_window_close_refused_stock : public window_fixture,
+                                        public testing::WithParamInterface<t_refused_stock_close_case> {
+protected:
+    void TearDown() override
+    {
+        window_fixture::TearDown();
+        set_language("English");
+    }
+
+    // Alt+F4 as the user presses it: the window manager asks the window to close. Returns once
+    // `done` holds (the box has been answered, or the window is gone).
+    void press_alt_f4(const std::function<bool()>& done)
+    {
+        window_->Raise();
+        window_->SetFocus();
+        settle();
+        wxUIActionSimulator().Char(WXK_F4, wxMOD_ALT);
+        EXPECT_TRUE(wait_until(done, std::chrono::seconds(60))) << "the close never came";
+        settle();
+    }
+
+    // The right click on the stock row and its menu's first item, Delete row, from the keys.
+    void delete_stock_row(int row)
+    {
+        wxGrid& grid = *window_->stock_grid;
+        gui_test::wait_past_double_click_time();
+        ASSERT_TRUE(gui_test::move_pointer_onto(grid.GetGridWindow(), gui_test::cell_middle(grid, row, 1),
+                                                std::chrono::seconds(60)));
+        const int rows = grid.GetNumberRows();
+        const gui_test::t_escape_presser menu(window_, [] {
+            wxUIActionSimulator keys;
+            keys.Char(WXK_DOWN);
+            keys.Char(WXK_RETURN);
+        });
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+        EXPECT_TRUE(wait_until([&] { return grid.GetNumberRows() == rows - 1; }, std::chrono::seconds(60)))
+            << "Delete row never came";
+    }
+};
+
+}  // namespace
+
+// A sheet drawn from a DXF square of +-1e15 (the shape editor takes it; its box, 2e15 wide,
+// passes the largest coordinate) among the stock the start read, and two sheets typed since:
+// Alt+F4 names the row in the window's language and leaves the window open, its cursor on the
+// row, every typed sheet in the grid and nothing written. The close used to name the row in
+// English and end the program, "stock.xml" as it was and every typed sheet lost. With the row
+// deleted, the next Alt+F4 closes and writes every typed sheet.
+TEST_P(main_window_close_refused_stock, keeps_the_window_at_the_row_and_every_typed_sheet)
+{
+    const t_refused_stock_close_case& c = GetParam();
+    const t_stock_columns& sc = state_.column_settings.stock_columns;
+    t_stock_grid& grid = *window_->stock_grid;
+    window_->parts_grid->modified = false;
+    window_->SetSize(k_window_size);  // room for the stock grid's rows under the pointer
+    settle();
+
+    t_stock_list stock = g_optimization_manager->stock;
+    t_stock_row huge;
+    huge.label = t_wide_string::from_utf8("Huge");
+    huge.quantity = 1;
+    huge.use_it = 1;
+    huge.length = t_mixed_number::from_double(2e15);
+    huge.width = t_mixed_number::from_double(2e15);
+    huge.shape.emplace();
+    huge.shape->main_shape.emplace();
+    t_polygon& square = huge.shape->main_shape->polygon.emplace(4);
+    square.vertices = {{-1e15, -1e15}, {1e15, -1e15}, {1e15, 1e15}, {-1e15, 1e15}};
+    huge.shape->update_bounding_boxes();
+    stock.items.push_back(huge);
+    grid.clear_stock_grid();
+    grid.load_stock_grid(stock);
+    grid.modified = false;
+    const int refused_row = stock.count() - 1;
+    const int typed_row = refused_row + 1;
+    type_into(grid, typed_row, sc.length, "777");
+    type_into(grid, typed_row, sc.width, "333");
+    type_into(grid, typed_row + 1, sc.length, "888");
+    type_into(grid, typed_row + 1, sc.width, "444");
+    ASSERT_TRUE(grid.modified) << "typed as the user types";
+    set_language(c.language);
+
+    std::string shown;
+    std::string caption;
+    wxTEST_DIALOG(press_alt_f4([&] { return !shown.empty() || !alive_; }),
+                  t_expect_dialog<wxMessageDialog>([&](wxMessageDialog* box) {
+                      shown = box->GetMessage().utf8_string();
+                      caption = box->GetTitle().utf8_string();
+                      return wxID_OK;
+                  }));
+    ASSERT_TRUE(alive_) << "the window stays";
+    EXPECT_EQ(shown, std::string(c.cannot_save) + ": " + g_stock_file_path + "\n" + c.row +
+                         std::to_string(refused_row + 1) + " \"Huge\": " + c.fault);
+    EXPECT_EQ(caption, "Error");
+    EXPECT_EQ(std::make_pair(grid.GetGridCursorRow(), grid.GetGridCursorCol()), std::make_pair(refused_row, sc.shape))
+        << "the cursor on the refused row";
+    EXPECT_EQ(grid.GetCellValue(refused_row, sc.label), "Huge");
+    EXPECT_EQ(grid.GetCellValue(typed_row, sc.length), "777");
+    EXPECT_EQ(grid.GetCellValue(typed_row + 1, sc.width), "444");
+    EXPECT_FALSE(fs::exists(g_stock_file_path)) << "nothing written";
+    EXPECT_TRUE(backups().empty());
+
+    delete_stock_row(refused_row);
+    press_alt_f4([&] { return !alive_; });
+    ASSERT_FALSE(alive_) << "the window is closed";
+    t_stock_list saved;
+    ASSERT_TRUE(load_stock_file(saved, g_stock_file_path));
+    ASSERT_EQ(saved.count(), stock.count() + 1);
+    EXPECT_EQ(saved.items[static_cast<std::size_t>(refused_row)].length.to_double(), 777.0);
+    EXPECT_EQ(saved.items[static_cast<std::size_t>(refused_row)].width.to_double(), 333.0);
+    EXPECT_EQ(saved.items.back().length.to_double(), 888.0);
+    EXPECT_EQ(saved.items.back().width.to_double(), 444.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    main_window_close, main_window_close_refused_stock,
+    testing::Values(t_refused_stock_close_case{"English", "Cannot save the file", "Invalid number: STOCK| Shape: row ",
+                                               "The shape reaches past the largest coordinate (1e+15): 2e+15 x 2e+15"},
+                    t_refused_stock_close_case{"German", "Die Datei kann nicht gespeichert werden",
+                                               "Ungültige Zahl: LAGER| Form: Zeile ",
+                                               "Die Form reicht über die größte Koordinate hinaus (1e+15): 2e+15 x "
+                                               "2e+15"}),
+    [](const testing::TestParamInfo<t_refused_stock_close_case>& info) { return info.param.language; });

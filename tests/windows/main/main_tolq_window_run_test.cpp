@@ -686,20 +686,20 @@ INSTANTIATE_TEST_SUITE_P(
     table, start_refuses_the_outline,
     testing::Values(
         t_refused_outline{"flange_with_a_hole_beside", flange_with_a_hole_beside, false,
-                          "Invalid number: PIECES| Shape: row 1 \"Flange\" has hole 6 of 6 outside its outline or "
-                          "across it"},
+                          "Invalid number: PIECES| Shape: row 1 \"Flange\": A hole lies outside the shape or across "
+                          "its edge: 6/6"},
         t_refused_outline{"flange_of_three_vertices_on_a_line", flange_of_three_vertices_on_a_line, false,
-                          "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+                          "Invalid number: PIECES| Shape: row 1 \"Flange\": The shape encloses no area"},
         // Outlines whose sizes the grid refuses: the row and its outline are named, not a size.
         t_refused_outline{"flange_of_radius_0", flange_of_radius_0, false,
-                          "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+                          "Invalid number: PIECES| Shape: row 1 \"Flange\": The shape encloses no area"},
         t_refused_outline{"flange_of_radius_1e_7", flange_of_radius_1e_7, false,
-                          "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+                          "Invalid number: PIECES| Shape: row 1 \"Flange\": The shape encloses no area"},
         t_refused_outline{"flange_of_three_vertices_on_a_level_line", flange_of_three_vertices_on_a_level_line, false,
-                          "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+                          "Invalid number: PIECES| Shape: row 1 \"Flange\": The shape encloses no area"},
         t_refused_outline{"sheet_with_its_hole_beside", sheet_with_its_hole_beside, true,
-                          "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\" has hole 1 of 1 outside its "
-                          "outline or across it"}),
+                          "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\": A hole lies outside the shape "
+                          "or across its edge: 1/1"}),
     [](const testing::TestParamInfo<t_refused_outline>& info) { return std::string(info.param.name); });
 
 namespace {

@@ -453,6 +453,38 @@ TEST_F(project_commands, a_loaded_project_is_saved_with_every_field)
               std::vector<std::string>{});
 }
 
+// A project made for a bigger machine, 300 parallel computations in both groups: Open keeps the
+// count, so Save everything writes what the file said (a run here uses no more than the
+// processors there are, the feeding's business). Open used to lower it to the processor count,
+// and Save then wrote 8 without a word.
+TEST_F(project_commands, a_thread_count_beyond_the_processors_is_opened_and_saved_as_the_file_states_it)
+{
+    std::string text = read_text(golden_);
+    for (std::size_t at = 0; (at = text.find("<num_threads>", at)) != std::string::npos;) {
+        at += std::string_view("<num_threads>").size();
+        text.replace(at, text.find('<', at) - at, "300");
+    }
+    std::ofstream(folder_ / "bigger_machine.xml", std::ios::binary) << text;
+    window_->parts_grid->modified = false;
+    load(folder_ / "bigger_machine.xml", [](auto*) {});
+    const t_technical_parameters& opened = g_optimization_manager->technical_parameters;
+    EXPECT_EQ(opened.rectangular.num_threads, 300);
+    EXPECT_EQ(opened.true_shape.num_threads, 300);
+
+    save_everything_as(folder_ / "saved.xml");
+    t_parts_list parts;
+    t_stock_list stock;
+    t_technical_parameters saved;
+    t_rectangular_sheet_list rectangular;
+    t_bar_result_list linear;
+    t_nested_sheet_list true_shape;
+    ASSERT_EQ(load_project((folder_ / "saved.xml").string(), parts, false, stock, false, saved, true, rectangular,
+                           false, linear, true_shape, false, nullptr, false),
+              1);
+    EXPECT_EQ(saved.rectangular.num_threads, 300);
+    EXPECT_EQ(saved.true_shape.num_threads, 300);
+}
+
 TEST_F(project_commands, loading_results_locks_their_data_and_marks_them_as_from_a_file)
 {
     g_sheet_view.accept_state = 2;

@@ -14,6 +14,7 @@
 #include "core/polygon_operations.h"
 #include "core/shape_bounds.h"
 #include "core/value_bounds.h"
+#include "project/outline_predicates.h"
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/state/shape_dialog_checks.h"
 
@@ -44,15 +45,6 @@ t_shape polygon_as_shape(const t_polygon& polygon)
     t_shape shape;
     shape.polygon = polygon;
     return shape;
-}
-
-// "The shape reaches past the largest coordinate (1e+15): 2e+15 x 10": an outline whose row
-// would show a Length or Width the grids refuse, its box in the fewest digits that read back as
-// it (one a rounding past the bound as "1000000000000000.1", not as the bound).
-std::string past_largest_coordinate_message(const t_box_size& box)
-{
-    return std::string(ui_text_utf8(txt_shape_past_largest_coordinate)) + " (" + shape_field_text(k_max_coordinate) +
-           "): " + shortest_number_text(box.width) + " x " + shortest_number_text(box.height);
 }
 
 // Whether the outline encloses an area, by the rule the DXF import drops contours by: two or
@@ -251,7 +243,7 @@ t_vertex_table_check check_vertex_rows(std::span<const t_vertex_row> rows)
     if (polygon.count() > k_max_shape_vertices)
         outline.message = too_many_vertices_message();
     else if (const t_box_size box = shape_box_size(polygon_as_shape(polygon)); !box_size_within_bounds(box))
-        outline.message = past_largest_coordinate_message(box);
+        outline.message = past_largest_coordinate_text(box.width, box.height);
     else if (!encloses_area(polygon))
         outline.message = std::string(ui_text_utf8(txt_polygon_encloses_no_area));
     else if (outline_edges_meet(polygon))

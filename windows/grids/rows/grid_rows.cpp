@@ -111,8 +111,9 @@ t_row_outline_fault refused_outline(const t_cell_table& table, int row, int shap
     return fault.kind == t_outline_fault_kind::nothing ? t_row_outline_fault{} : fault;
 }
 
-// The refusal of a row's outline: the row named by its number and label and what is wrong, as
-// the batch names it; the grid pointed at the row's Shape cell.
+// The refusal of a row's outline: the row named by its number and label and what is wrong, in
+// the window's language ("Invalid number: STOCK| Shape: row 3 \"Sheet\": The shape encloses no
+// area"); the grid pointed at the row's Shape cell.
 bool reject_outline(t_cell_table& table, int row, const t_row_outline_fault& fault, const t_outline_columns& columns,
                     std::string_view list_name)
 {
@@ -121,10 +122,12 @@ bool reject_outline(t_cell_table& table, int row, const t_row_outline_fault& fau
     text += list_name;
     text += "| ";
     text += ui_text_utf8(txt_shape);
-    text += ": row " + std::to_string(row + 1);
+    text += ": ";
+    text += ui_text_utf8(txt_row);
+    text += " " + std::to_string(row + 1);
     if (const std::string name = trimmed_cell(table, row, columns.label); !name.empty())
         text += " \"" + name + "\"";
-    text += " " + row_outline_fault_text(fault, table.shape(row)->hole_count());
+    text += ": " + row_outline_fault_ui_text(fault, table.shape(row)->hole_count());
     show_message({"Message", text, k_message_ok | k_message_centre});
     table.point_at(row, columns.shape);
     return false;
@@ -525,10 +528,12 @@ void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& c, t_s
 namespace {
 
 // The texts, shapes and kept records of a table's rows, for checks that must leave the table itself as it
-// was. Backgrounds, colours and the selection are not kept: no stock check reads them.
+// was. Backgrounds, colours and the selection are not kept: no stock check reads them. The cell
+// a check points at is noted in `pointed` (when given), not shown.
 class t_row_copy : public t_cell_table {
 public:
-    explicit t_row_copy(const t_cell_table& source) : columns_(source.column_count())
+    explicit t_row_copy(const t_cell_table& source, t_grid_refusal* pointed = nullptr)
+        : columns_(source.column_count()), pointed_(pointed)
     {
         append_rows(source.row_count());
         for (int row = 0; row < source.row_count(); ++row) {
@@ -568,10 +573,17 @@ public:
             kept_.emplace_back();
         }
     }
-    void point_at(int, int) override {}
+    void point_at(int row, int column) override
+    {
+        if (pointed_ != nullptr) {
+            pointed_->row = row;
+            pointed_->column = column;
+        }
+    }
 
 private:
     int columns_;
+    t_grid_refusal* pointed_;
     std::vector<std::vector<std::string>> cells_;
     std::vector<std::unique_ptr<t_part_shape>> shapes_;
     std::vector<t_kept_row> kept_;
@@ -580,14 +592,14 @@ private:
 }  // namespace
 
 bool stock_rows_to_list_if_valid(const t_cell_table& table, const t_stock_columns& c, int k, t_stock_list& list,
-                                 std::string* refusal)
+                                 t_grid_refusal* refusal)
 {
-    t_row_copy rows(table);
+    t_row_copy rows(table, refusal);
     bool valid = false;
     {
         const t_scoped_message_sink silent([refusal](const t_message& message) {
-            if (refusal != nullptr && refusal->empty())
-                *refusal = message.text;
+            if (refusal != nullptr && refusal->text.empty())
+                refusal->text = message.text;
         });
         valid = validate_stock_rows(rows, c, k);
     }

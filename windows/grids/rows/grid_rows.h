@@ -41,9 +41,10 @@ bool is_plain_integer_at_least(const std::string& text, long minimum);
 bool validate_parts_rows(t_cell_table& table, const t_part_columns& columns, int k);
 // The check of Start after validate_parts_rows: the first filled row whose outline a run must
 // not take (row_outline_fault, project/outline_predicates.h: an outline that encloses no area,
-// a hole not inside the outline) gets a message "<Invalid number>: PIECES| <Shape>: row 3
-// "Flange" has hole 2 of 2 outside its outline or across it" (caption "Message"; the row is
-// the grid's, counted from 1, its label when it has one), the table pointed at its Shape
+// a hole not inside the outline) gets a message "<Invalid number>: PIECES| <Shape>: <row> 3
+// "Flange": A hole lies outside the shape or across its edge: 2/2" in the current language
+// (row_outline_fault_ui_text; caption "Message"; the row is the grid's, counted from 1, its
+// label when it has one), the table pointed at its Shape
 // cell, false. An outline of nothing is left to the sizes: the validation refuses its
 // Length 0, and with sizes typed in the row is the rectangle of its sizes.
 bool validate_parts_outlines(t_cell_table& table, const t_part_columns& columns);
@@ -87,14 +88,24 @@ bool validate_stock_rows(t_cell_table& table, const t_stock_columns& columns, in
 bool validate_stock_outlines(t_cell_table& table, const t_stock_columns& columns);
 // Refills the list (ids 0, 1, ...); the list is marked changed.
 void stock_rows_to_list(const t_cell_table& table, const t_stock_columns& columns, t_stock_list& list);
+// What the checks say of the first row of a table they refuse (their message, as Start shows
+// it) and the cell they point at; row -1 while nothing is refused.
+struct t_grid_refusal {
+    std::string text;
+    int row = -1;
+    int column = -1;
+
+    explicit operator bool() const { return row >= 0; }
+};
 // The checks of validate_stock_rows without a message and without touching the table (they run
 // on a copy of its rows): when every row passes, the list is refilled from the checked rows as
 // stock_rows_to_list would after the validation, and the result is true; otherwise the list is
 // left as it was. For saves that run unasked (the stock auto-save), where a box would interrupt:
-// the first message the checks give (the row that fails, as Start names it) goes to `refusal`
-// when given, for the caller to say once that the grid's stock was not kept.
+// what the checks say of the row that fails and the cell they point at go to `refusal` when
+// given, for the caller to say once that the grid's stock was not kept, or to take the user
+// there.
 bool stock_rows_to_list_if_valid(const t_cell_table& table, const t_stock_columns& columns, int k,
-                                 t_stock_list& list, std::string* refusal = nullptr);
+                                 t_stock_list& list, t_grid_refusal* refusal = nullptr);
 void clear_stock_rows(t_cell_table& table, const t_stock_columns& columns);
 // A sheet with an outline shows its sizes as drawn_size_text writes them.
 void write_stock_row(t_cell_table& table, const t_stock_columns& columns, const t_stock_row& stock, int row);

@@ -16,13 +16,23 @@ std::string stock_backup_file_name(const std::tm& t)
 }
 
 bool take_stock_grid_into_list(const t_cell_table& grid, const t_stock_columns& columns, int k, bool grid_modified,
-                               t_stock_list& list, std::string* refusal)
+                               t_stock_list& list, t_grid_refusal* refusal)
 {
     if (!grid_modified) {
         stock_rows_to_list(grid, columns, list);
         return true;
     }
     return stock_rows_to_list_if_valid(grid, columns, k, list, refusal);
+}
+
+t_grid_refusal stock_grid_refusal(const t_cell_table& grid, const t_stock_columns& columns, int k, bool grid_modified)
+{
+    t_grid_refusal refusal;
+    if (!grid_modified)
+        return refusal;
+    t_stock_list checked;
+    stock_rows_to_list_if_valid(grid, columns, k, checked, &refusal);
+    return refusal;
 }
 
 std::string stock_not_kept_message(const std::string& stock_path, const std::string& refusal)

@@ -9,6 +9,7 @@
 #include "project/stock_row.h"
 #include "settings/column_settings.h"
 #include "windows/grids/rows/cell_table.h"
+#include "windows/grids/rows/grid_rows.h"
 
 // "stock_<year>_<month>_<day>_<hour>_<minute>_<second>.xml", every number in decimal without
 // leading zeros (month 1 to 12, hour 0 to 23). Two saves within one second share the name.
@@ -18,11 +19,19 @@ std::string stock_backup_file_name(const std::tm& local_time);
 // it was loaded is taken as it is. An edited grid is taken only when every row passes the stock
 // checks, run silently on a copy: typed stock is then not lost at close, and a half-typed row
 // never replaces the stock list. True when the list was refilled from the grid; otherwise
-// `refusal` (when given) holds what the checks say of the first row that fails, which the
-// caller shows: the grid's rows are not kept between runs, and the user is told which row kept
-// them out (a row the checks refuse would otherwise vanish from the stock at the next start).
+// `refusal` (when given) holds what the checks say of the first row that fails and the cell
+// they point at, which the caller shows: the grid's rows are not kept between runs, and the
+// user is told which row kept them out (a row the checks refuse would otherwise vanish from the
+// stock at the next start).
 bool take_stock_grid_into_list(const t_cell_table& grid, const t_stock_columns& columns, int k, bool grid_modified,
-                               t_stock_list& list, std::string* refusal = nullptr);
+                               t_stock_list& list, t_grid_refusal* refusal = nullptr);
+
+// What would keep the grid out of the stock list (take_stock_grid_into_list, the list left
+// alone): the refusal of the first row of an edited grid that fails the stock checks; none for
+// a grid not edited since it was loaded, or whose rows all pass. The close asks it before
+// anything else: such a grid keeps the window open, the user taken to that row, since closing
+// would lose it and every stock row typed since the last save.
+t_grid_refusal stock_grid_refusal(const t_cell_table& grid, const t_stock_columns& columns, int k, bool grid_modified);
 
 // The box's text when the grid's stock is not kept: "Cannot save the file: <path>" and, on the
 // next line, the refusal of the row that kept it out.

@@ -194,7 +194,7 @@ std::size_t longest_unbreakable(const std::vector<std::string>& line)
 // A refusal quoting a row's label, as Start words it.
 std::string refusal_quoting(const std::string& label)
 {
-    return "Invalid number: PIECES| Shape: row 1 \"" + label + "\" has an outline that encloses no area";
+    return "Invalid number: PIECES| Shape: row 1 \"" + label + "\": The shape encloses no area";
 }
 
 // Thai of the cutting shop, without a blank as Thai is written: a wardrobe set with sliding

@@ -102,11 +102,12 @@ struct t_outline_case {
 
 void PrintTo(const t_outline_case& c, std::ostream* out) { *out << c.name; }
 
-class start_refuses_outlines : public testing::TestWithParam<t_outline_case> {
+// Tables of rows read from a file, the messages of their checks and a folder for the file.
+class outline_checks : public testing::Test {
 protected:
     static void SetUpTestSuite() { set_language("English"); }
 
-    start_refuses_outlines() : sink_([this](const t_message& m) { messages_.push_back(m); }) {}
+    outline_checks() : sink_([this](const t_message& m) { messages_.push_back(m); }) {}
 
     fs::path file(const std::string& name)
     {
@@ -116,11 +117,28 @@ protected:
         }
         return folder_ / name;
     }
-    ~start_refuses_outlines() override
+    ~outline_checks() override
     {
         std::error_code ignored;
         if (!folder_.empty())
             fs::remove_all(folder_, ignored);
+    }
+
+    // The project's rows as the parts toolbar's Open and the stock import put them in the grids.
+    void load_rows(const std::string& project, t_memory_table& parts_table, t_memory_table& stock_table)
+    {
+        const fs::path path = file("project.xml");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << project;
+        }
+        t_parts_list parts;
+        t_stock_list stock;
+        t_refused_value refused;
+        ASSERT_TRUE(import_parts_file(parts, path.string(), &refused)) << refused_value_place(refused);
+        ASSERT_TRUE(load_stock_file(stock, path.string(), &refused)) << refused_value_place(refused);
+        load_parts_rows(parts_table, pc_, parts);
+        load_stock_rows(stock_table, sc_, stock);
     }
 
     const t_part_columns pc_ = [] {
@@ -138,23 +156,14 @@ protected:
     fs::path folder_;
 };
 
+class start_refuses_outlines : public outline_checks, public testing::WithParamInterface<t_outline_case> {};
+
 TEST_P(start_refuses_outlines, naming_the_row)
 {
     const t_outline_case& c = GetParam();
-    const fs::path path = file("project.xml");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << c.project();
-    }
-    t_parts_list parts;
-    t_stock_list stock;
-    t_refused_value refused;
-    ASSERT_TRUE(import_parts_file(parts, path.string(), &refused)) << refused_value_place(refused);
-    ASSERT_TRUE(load_stock_file(stock, path.string(), &refused)) << refused_value_place(refused);
     t_memory_table parts_table{50, 11};
     t_memory_table stock_table{50, 9};
-    load_parts_rows(parts_table, pc_, parts);
-    load_stock_rows(stock_table, sc_, stock);
+    ASSERT_NO_FATAL_FAILURE(load_rows(c.project(), parts_table, stock_table));
     // The sizes pass: the rows are refused for their outlines alone.
     ASSERT_TRUE(validate_parts_rows(parts_table, pc_, 0));
     ASSERT_TRUE(validate_stock_rows(stock_table, sc_, 0));
@@ -181,28 +190,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         t_outline_case{"demo", demo, false, nullptr},
         t_outline_case{"flange_hole_beside", flange_hole_beside, false,
-                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has hole 6 of 6 outside its outline or across "
-                       "it"},
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\": A hole lies outside the shape or across its "
+                       "edge: 6/6"},
         t_outline_case{"flange_hole_across", flange_hole_across, false,
-                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has hole 6 of 6 outside its outline or across "
-                       "it"},
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\": A hole lies outside the shape or across its "
+                       "edge: 6/6"},
         t_outline_case{"flange_of_three_vertices_on_a_line", flange_of_three_vertices_on_a_line, false,
-                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\": The shape encloses no area"},
         t_outline_case{"flange_of_a_unit_square_beside_its_holes", flange_of_a_unit_square, false,
-                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has hole 1 of 5 outside its outline or across "
-                       "it"},
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\": A hole lies outside the shape or across its "
+                       "edge: 1/5"},
         // One bound for a shape and its row: a disc as wide as the largest coordinate is taken,
         // one a rounding wider (its Length shown as "1e+15" all the same) is named by its outline.
         t_outline_case{"flange_as_wide_as_the_bound", [] { return flange_of_radius("5e14"); }, false, nullptr},
         t_outline_case{"flange_a_rounding_wider", [] { return flange_of_radius("500000000000000.0625"); }, false,
-                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline of 1000000000000000.1 x "
-                       "1000000000000000.1, past the largest coordinate 1e+15"},
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\": The shape reaches past the largest coordinate "
+                       "(1e+15): 1000000000000000.1 x 1000000000000000.1"},
         t_outline_case{"sheet_hole_beside", sheet_hole_beside, true,
-                       "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\" has hole 1 of 1 outside its outline "
-                       "or across it"},
+                       "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\": A hole lies outside the shape or "
+                       "across its edge: 1/1"},
         t_outline_case{"sheet_hole_across", sheet_hole_across, true,
-                       "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\" has hole 1 of 1 outside its outline "
-                       "or across it"}),
+                       "Invalid number: STOCK| Shape: row 1 \"Sheet 1000 x 600\": A hole lies outside the shape or "
+                       "across its edge: 1/1"}),
     [](const testing::TestParamInfo<t_outline_case>& info) { return std::string(info.param.name); });
 
 // A row whose outline has no extent the grid takes (a disc of radius 0 is 0 long, one of 1e-7 is
@@ -234,16 +243,16 @@ INSTANTIATE_TEST_SUITE_P(
     table, start_refuses_rows_without_extent,
     testing::Values(
         t_outline_case{"flange_of_radius_0", flange_of_radius_0, false,
-                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\": The shape encloses no area"},
         t_outline_case{"flange_of_radius_1e_7", flange_of_radius_1e_7, false,
-                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\": The shape encloses no area"},
         t_outline_case{"flange_of_three_vertices_on_a_level_line", flange_of_three_vertices_on_a_level_line, false,
-                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area"},
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\": The shape encloses no area"},
         // The disc the circle dialog took at the coordinate bound: its row shows Length and Width
         // 2e+15, which nobody typed; the row and its outline are named, not the Length.
         t_outline_case{"flange_of_radius_1e15", [] { return flange_of_radius("1e15"); }, false,
-                       "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline of 2e+15 x 2e+15, past the "
-                       "largest coordinate 1e+15"}),
+                       "Invalid number: PIECES| Shape: row 1 \"Flange\": The shape reaches past the largest coordinate "
+                       "(1e+15): 2e+15 x 2e+15"}),
     [](const testing::TestParamInfo<t_outline_case>& info) { return std::string(info.param.name); });
 
 // A size typed into a row without an outline is still refused as a size: the Length of 0, its
@@ -269,7 +278,7 @@ TEST_F(start_refuses_outlines, a_typed_size_of_0_is_named_as_the_size)
     // Start meets the typed row after the Flange: the Flange's outline speaks first.
     EXPECT_FALSE(validate_parts_rows(parts_table, pc_, 0));
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].text, "Invalid number: PIECES| Shape: row 1 \"Flange\" has an outline that encloses no area");
+    EXPECT_EQ(messages_[0].text, "Invalid number: PIECES| Shape: row 1 \"Flange\": The shape encloses no area");
     // With the Flange's outline gone, its row is a rectangle of its sizes (0 long): a size again.
     parts_table.set_shape(0, nullptr);
     messages_.clear();
@@ -285,5 +294,49 @@ TEST_F(start_refuses_outlines, a_typed_size_of_0_is_named_as_the_size)
     EXPECT_EQ(messages_[0].text, "Invalid number: PIECES| Length: 0");
     EXPECT_EQ(parts_table.selected(), std::make_pair(typed_row, pc_.length)) << "the typed row's Length";
 }
+
+// The row faults in the window's language: each has its text in the catalogue, as the shape
+// bound has, so a German window names a refused row in German (Start and the stock auto-save
+// alike), where it named it in English words.
+struct t_worded_fault_case {
+    const char* name;
+    std::string (*project)();
+    bool stock;                 // a stock row, refused by validate_stock_outlines; else a parts row
+                                // refused by validate_parts_rows (its sizes, then its outline)
+    const char* german;
+};
+
+void PrintTo(const t_worded_fault_case& c, std::ostream* out) { *out << c.name; }
+
+class start_words_the_fault : public outline_checks, public testing::WithParamInterface<t_worded_fault_case> {
+protected:
+    void TearDown() override { set_language("English"); }
+};
+
+TEST_P(start_words_the_fault, in_the_language_of_the_window)
+{
+    const t_worded_fault_case& c = GetParam();
+    t_memory_table parts_table{50, 11};
+    t_memory_table stock_table{50, 9};
+    ASSERT_NO_FATAL_FAILURE(load_rows(c.project(), parts_table, stock_table));
+    set_language("English");
+    set_language("German");
+    EXPECT_FALSE(c.stock ? validate_stock_outlines(stock_table, sc_) : validate_parts_rows(parts_table, pc_, 0));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, c.german);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, start_words_the_fault,
+    testing::Values(
+        t_worded_fault_case{"hole_outside", sheet_hole_beside, true,
+                            "Ungültige Zahl: LAGER| Form: Zeile 1 \"Sheet 1000 x 600\": Ein Loch liegt außerhalb "
+                            "der Form oder über ihrem Rand: 1/1"},
+        t_worded_fault_case{"no_area", flange_of_radius_0, false,
+                            "Ungültige Zahl: TEILE| Form: Zeile 1 \"Flange\": Die Form umschließt keine Fläche"},
+        t_worded_fault_case{"past_the_bound", [] { return flange_of_radius("1e15"); }, false,
+                            "Ungültige Zahl: TEILE| Form: Zeile 1 \"Flange\": Die Form reicht über die größte "
+                            "Koordinate hinaus (1e+15): 2e+15 x 2e+15"}),
+    [](const testing::TestParamInfo<t_worded_fault_case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -224,9 +224,9 @@ TEST_F(stock_auto_save, a_sheet_at_the_bound_is_kept_and_one_beyond_it_is_named)
     draw_circle_row(grid, c, 0, 5e14, "at the bound");
     t_stock_list list = one_sheet("stored");
     list.unchanged = 1;
-    std::string refusal;
-    ASSERT_TRUE(take_stock_grid_into_list(grid, c, 0, true, list, &refusal)) << refusal;
-    EXPECT_EQ(refusal, "");
+    t_grid_refusal refusal;
+    ASSERT_TRUE(take_stock_grid_into_list(grid, c, 0, true, list, &refusal)) << refusal.text;
+    EXPECT_EQ(refusal.text, "");
     EXPECT_TRUE(write_stock_files(list, stock_path(), backup_dir(), now_).empty());
 
     t_stock_list read;
@@ -244,8 +244,34 @@ TEST_F(stock_auto_save, a_sheet_at_the_bound_is_kept_and_one_beyond_it_is_named)
     list.unchanged = 1;
     EXPECT_FALSE(take_stock_grid_into_list(grid, c, 0, true, list, &refusal));
     EXPECT_EQ(list.items[0].label.to_utf8(), "stored");
-    EXPECT_EQ(refusal, "Invalid number: STOCK| Shape: row 2 \"beyond\" has an outline of 2e+15 x 2e+15, past the "
-                       "largest coordinate 1e+15");
-    EXPECT_EQ(stock_not_kept_message("/home/u/stock.xml", refusal),
-              "Cannot save the file: /home/u/stock.xml\n" + refusal);
+    EXPECT_EQ(refusal.text, "Invalid number: STOCK| Shape: row 2 \"beyond\": The shape reaches past the largest "
+                            "coordinate (1e+15): 2e+15 x 2e+15");
+    EXPECT_EQ(std::make_pair(refusal.row, refusal.column), std::make_pair(1, c.shape)) << "its Shape cell";
+    EXPECT_EQ(stock_not_kept_message("/home/u/stock.xml", refusal.text),
+              "Cannot save the file: /home/u/stock.xml\n" + refusal.text);
+}
+
+// What the close asks before anything else: an edited grid holding a row the checks refuse names
+// that row and the cell the checks point at, so the window can stay open with the cursor there;
+// a grid not edited since it was loaded (taken as it is) or whose rows all pass names none. The
+// grid itself is left as it was.
+TEST_F(stock_auto_save, the_refusal_that_holds_up_the_close_names_the_row_and_its_cell)
+{
+    set_language("English");
+    const t_stock_columns& c = columns_.stock_columns;
+    t_memory_table grid(50, 9);
+    grid.set_cell(0, c.length, "1000");
+    grid.set_cell(0, c.width, "500");
+    EXPECT_FALSE(stock_grid_refusal(grid, c, 0, true)) << "every row passes";
+    draw_circle_row(grid, c, 2, 1e15, "beyond");
+    grid.set_cell(3, c.length, "800 ");
+    grid.set_cell(3, c.width, "400");
+    EXPECT_FALSE(stock_grid_refusal(grid, c, 0, false)) << "not edited: taken as it was loaded";
+
+    const t_grid_refusal refusal = stock_grid_refusal(grid, c, 0, true);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(std::make_pair(refusal.row, refusal.column), std::make_pair(2, c.shape));
+    EXPECT_EQ(refusal.text, "Invalid number: STOCK| Shape: row 3 \"beyond\": The shape reaches past the largest "
+                            "coordinate (1e+15): 2e+15 x 2e+15");
+    EXPECT_EQ(grid.cell(3, c.length), "800 ") << "the grid is not touched";
 }
