@@ -316,6 +316,42 @@ private:
     int menus_opened_ = 0;
 };
 
+// Runs `script` once `ready` holds, from a timer that looks every tenth of a second (for a minute
+// at most): a script for a modal dialog then runs inside the dialog's own loop, never beneath
+// it, where the loop of a dialog opened later would hold it up.
+class t_when_ready {
+public:
+    t_when_ready(std::function<bool()> ready, std::function<void()> script)
+        : ready_(std::move(ready)), script_(std::move(script)),
+          end_(std::chrono::steady_clock::now() + std::chrono::seconds(60))
+    {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick(); });
+        timer_.StartOnce(100);
+    }
+    ~t_when_ready() { timer_.Stop(); }
+    t_when_ready(const t_when_ready&) = delete;
+    t_when_ready& operator=(const t_when_ready&) = delete;
+
+    bool ran = false;
+
+private:
+    void tick()
+    {
+        if (!ready_()) {
+            if (std::chrono::steady_clock::now() < end_)
+                timer_.StartOnce(100);
+            return;
+        }
+        ran = true;
+        script_();
+    }
+
+    std::function<bool()> ready_;
+    std::function<void()> script_;
+    std::chrono::steady_clock::time_point end_;
+    wxTimer timer_;
+};
+
 // Shows `dialog` modally for real and runs `script` inside its modal loop once it is on screen
 // (queued on `owner`); a dialog the script leaves open is cancelled. Returns what ShowModal
 // returned.

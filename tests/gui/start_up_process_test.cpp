@@ -304,6 +304,33 @@ TEST_F(velmora_process, technical_settings_out_of_bounds_are_named_and_replaced)
     EXPECT_NE(written.find("<random_seed>4242</random_seed>"), std::string::npos) << "the other values stay";
 }
 
+// With a fresh settings folder, the toolbar's Settings opens with the cut thickness drawn
+// selected: the 2 the user types lands there, Return takes it as OK, and the exit writes it.
+TEST_F(velmora_process, the_cut_thickness_typed_at_the_first_opening_of_the_settings_is_taken)
+{
+    start();
+    const std::string window = wait_for_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(wait_until_maximised(window, 30));
+    settled_screen();
+    // A click while a loaded machine still lays the window out is lost: clicked again.
+    std::string dialog;
+    poll_until(
+        [&] {
+            click(window, 212, 30);
+            dialog = wait_for_title(program_.pid(), "Settings", 10);
+            return !dialog.empty();
+        },
+        120);
+    ASSERT_FALSE(dialog.empty()) << "the toolbar's Settings opens the settings";
+    settled_screenshot("first_start_settings.png");
+    send_keys(dialog, "2 Return");
+    ASSERT_TRUE(wait_for_title_gone(program_.pid(), "Settings", 30)) << "Return left the settings open";
+    ASSERT_EQ(close_with_alt_f4(window), 0);
+    const std::string written = bytes_of(settings_ / "technical.xml");
+    EXPECT_NE(written.find("<cutter_diameter>2.000000</cutter_diameter>"), std::string::npos) << written;
+}
+
 // Settings that cannot be written at exit: two boxes captioned "Error", one per file, then a
 // normal exit that leaves the old files whole.
 TEST_F(velmora_process, unwritable_settings_are_reported_at_exit)

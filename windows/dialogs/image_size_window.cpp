@@ -6,6 +6,7 @@
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/fit_to_texts.h"
 #include "windows/dialogs/state/dialog_checks.h"
+#include "windows/dialogs/typed_field_focus.h"
 
 t_image_size_window* g_image_size_window = nullptr;
 
@@ -24,6 +25,7 @@ t_image_size_window::t_image_size_window(wxWindow* parent, const wxString& title
     SetSizerAndFit(sizer);
     Bind(wxEVT_SHOW, &t_image_size_window::on_show, this);
     Bind(wxEVT_BUTTON, &t_image_size_window::on_ok, this, wxID_OK);
+    focus_at_every_showing(*this, [this] { return height_text; });
 }
 
 t_image_size_window::~t_image_size_window()

@@ -1,6 +1,7 @@
 #pragma once
 // The picture height dialog of every image save (result sheets, the shape editor's drawing):
-// one text field for the height in pixels, checked by check_image_height on OK.
+// one text field for the height in pixels, checked by check_image_height on OK. The field has
+// the keyboard at every showing, its text selected to be typed over.
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>

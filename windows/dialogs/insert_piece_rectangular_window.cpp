@@ -6,6 +6,7 @@
 
 #include "ui_texts/ui_texts.h"
 #include "windows/dialogs/fit_to_texts.h"
+#include "windows/dialogs/typed_field_focus.h"
 
 t_insert_piece_rectangular_window* g_insert_piece_window = nullptr;
 
@@ -45,6 +46,8 @@ t_insert_piece_rectangular_window::t_insert_piece_rectangular_window(wxWindow* p
     Bind(wxEVT_CLOSE_WINDOW, &t_insert_piece_rectangular_window::on_close, this);
     Bind(wxEVT_BUTTON, &t_insert_piece_rectangular_window::on_ok, this, wxID_OK);
     Bind(wxEVT_SHOW, &t_insert_piece_rectangular_window::on_show, this);
+    // The piece's sizes are what the user came to type.
+    focus_at_every_showing(*this, [this] { return length_field; });
 }
 
 t_insert_piece_rectangular_window::~t_insert_piece_rectangular_window()

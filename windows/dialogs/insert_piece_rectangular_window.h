@@ -1,7 +1,8 @@
 #pragma once
 // The "Insert piece" dialog of a rectangular result sheet: length, width, label, colour and
 // whether the piece may turn. OK closes it only when both sizes are positive numbers (the
-// checks live in windows/dialogs/state/insert_piece_entry.h); the close box cancels.
+// checks live in windows/dialogs/state/insert_piece_entry.h); the close box cancels. Each
+// showing gives the keyboard to the length.
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/panel.h>

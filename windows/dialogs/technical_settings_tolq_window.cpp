@@ -7,6 +7,7 @@
 #include <wx/statbox.h>
 
 #include "ui_texts/ui_texts.h"
+#include "windows/dialogs/typed_field_focus.h"
 
 t_technical_settings_tolq_window* g_technical_settings_window = nullptr;
 
@@ -66,6 +67,9 @@ t_technical_settings_tolq_window::t_technical_settings_tolq_window(wxWindow* par
     SetSizer(sizer);
 
     Bind(wxEVT_SHOW, &t_technical_settings_tolq_window::on_show, this);
+    // The keys go to the page in front, which stays from one opening to the next: its first
+    // field (the level's slider on the page without one).
+    focus_at_every_showing(*this, [this] { return first_keyboard_control(*notebook->GetCurrentPage()); });
     Bind(wxEVT_BUTTON, &t_technical_settings_tolq_window::on_ok, this, wxID_OK);
     optimization_type_radio->Bind(wxEVT_RADIOBOX, &t_technical_settings_tolq_window::on_optimization_type, this);
     // The user's changes reach the dialog as command events of its controls (a program's

@@ -7,7 +7,8 @@
 // that fails shows its message and keeps the dialog open with the focus on the last failing
 // field. Only the controls the user changed are checked and written back: a control that
 // cannot show its stored value (a first direction of 2 shows Horizontal) keeps that value
-// until the user picks one, even the item it showed.
+// until the user picks one, even the item it showed. Each showing gives the keyboard to the
+// first field of the page in front, its text selected to be typed over.
 #include <utility>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "windows/manual_drawings/shape_dialog_support.h"
 
 #include "core/message_sink.h"
+#include "windows/dialogs/typed_field_focus.h"
 
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
@@ -38,6 +39,8 @@ void build_column(wxDialog& dialog, wxWindow* parent, std::span<const t_value> v
     dialog.SetSizer(outer);
     outer->SetSizeHints(&dialog);
     dialog.Fit();
+    if (!values.empty())
+        focus_at_every_showing(dialog, [first = values.front().field] { return first; });
 }
 
 void update_labels(std::span<const t_value> values)
@@ -51,8 +54,6 @@ void on_show(wxDialog& dialog, wxShowEvent& event, std::span<const t_value> valu
     if (event.IsShown()) {
         update_labels(values);
         dialog.Layout();
-        if (!values.empty())
-            values.front().field->SetFocus();
     }
     event.Skip();
 }

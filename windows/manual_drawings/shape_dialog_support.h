@@ -44,14 +44,15 @@ void take_parent_icon(wxDialog& dialog, wxWindow* parent);
 // Builds the dialog's face: the parent's icon; value by value a label and then its field (plain
 // single-line, wide enough for a long number), so the keyboard runs through the fields in the
 // order of `values`; the labels' texts; each label above its field in one column, above a
-// separated OK / Cancel row; the dialog fitted to it. The fields start empty.
+// separated OK / Cancel row; the dialog fitted to it; the first field to have the keyboard at
+// every showing. The fields start empty.
 void build_column(wxDialog& dialog, wxWindow* parent, std::span<const t_value> values, t_button_row buttons);
 
 // Every label from its text in the current language.
 void update_labels(std::span<const t_value> values);
 
-// The show handler: when the dialog is being shown (not hidden), the labels again, the layout
-// (a label's length may have changed) and the focus on the first field.
+// The show handler: when the dialog is being shown (not hidden), the labels again and the layout
+// (a label's length may have changed).
 void on_show(wxDialog& dialog, wxShowEvent& event, std::span<const t_value> values);
 
 // The fields, in order.

@@ -295,30 +295,7 @@ void type_into_field(wxTextCtrl* field, const std::string& text)
         << "typed " << text;
 }
 
-// Runs `act` once, at the first tick (every 100 ms) at which `ready` holds, inside whatever
-// event loop runs then (the modal loop of a dialog shown again, say).
-class t_when_ready {
-public:
-    t_when_ready(std::function<bool()> ready, std::function<void()> act)
-        : ready_(std::move(ready)), act_(std::move(act))
-    {
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (done_ || !ready_())
-                return;
-            done_ = true;
-            timer_.Stop();
-            act_();
-        });
-        timer_.Start(100);
-    }
-    bool done() const { return done_; }
-
-private:
-    std::function<bool()> ready_;
-    std::function<void()> act_;
-    wxTimer timer_;
-    bool done_ = false;
-};
+using gui_test::t_when_ready;
 
 }  // namespace
 

@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-t_shape disc(double x, double y, double r) { return circle_shape(x, y, r); }
+t_shape disc(double x, double y, double r) { return ::circle_shape(x, y, r); }
 
 struct t_box {
     double x0, y0, x1, y1;

@@ -62,12 +62,11 @@ inline void set_up_records(t_app_state& state)
     state.interface_settings.font_grid = t_font_spec{"DejaVu Sans", 11, false, false};
 }
 
-// The view's sheet pointers go with the manager's lists they point into.
+// The view goes with the window and the manager's lists it points into: the next test starts
+// from a fresh one (no piece or cut a right click noted), as the program starts.
 inline void tear_down_records()
 {
-    g_sheet_view.shown_nested_sheet = nullptr;
-    g_sheet_view.shown_rectangular_sheet = nullptr;
-    g_sheet_view.dragged_part = nullptr;
+    g_sheet_view = t_sheet_view{};
     g_optimization_manager.reset();
     g_app_state = nullptr;
 }

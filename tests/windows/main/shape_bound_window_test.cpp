@@ -62,40 +62,7 @@ void type_into(wxTextCtrl* field, const char* text)
         << "the field shows \"" << field->GetValue().utf8_string() << "\"";
 }
 
-// Runs `script` once `ready` holds, from a timer that looks every tenth of a second (for a minute
-// at most): a script for a modal dialog then runs inside the dialog's own loop, never beneath
-// it, where the loop of a dialog opened later would hold it up.
-class t_when_ready {
-public:
-    t_when_ready(std::function<bool()> ready, std::function<void()> script)
-        : ready_(std::move(ready)), script_(std::move(script)), end_(std::chrono::steady_clock::now() + 60s)
-    {
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick(); });
-        timer_.StartOnce(100);
-    }
-    ~t_when_ready() { timer_.Stop(); }
-    t_when_ready(const t_when_ready&) = delete;
-    t_when_ready& operator=(const t_when_ready&) = delete;
-
-    bool ran = false;
-
-private:
-    void tick()
-    {
-        if (!ready_()) {
-            if (std::chrono::steady_clock::now() < end_)
-                timer_.StartOnce(100);
-            return;
-        }
-        ran = true;
-        script_();
-    }
-
-    std::function<bool()> ready_;
-    std::function<void()> script_;
-    std::chrono::steady_clock::time_point end_;
-    wxTimer timer_;
-};
+using gui_test::t_when_ready;
 
 bool is_modal(wxDialog* dialog) { return dialog != nullptr && dialog->IsShown() && dialog->IsModal(); }
 
