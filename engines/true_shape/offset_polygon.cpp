@@ -1215,13 +1215,14 @@ bool walk_growth(const t_polygon& q, double d, double tol, double c, bool counte
     return true;
 }
 
-// How much farther out the walks after a first one that left a piece of the part out grow it:
-// first four tolerances, then sixteen times as far each time, up to a hundredth of the
-// distance. Grown edges of a part that run the other way along one line within a rounding
-// then overlap by several tolerances; where a corner arc, the next one and the grown edges
-// between them meet at one point (a zig-zag whose teeth's slope times the distance is their
-// spacing), growing farther moves the grown edges along by the added distance times the slope,
-// and a flat zig-zag needs more than a few tolerances for the walk's tests to tell them apart.
+// How much farther out the walks after a first one that failed (left a piece of the part out,
+// did not close, or fell short of the grown box) grow it: first four tolerances, then sixteen
+// times as far each time, up to a hundredth of the distance. Grown edges of a part that run
+// the other way along one line within a rounding then overlap by several tolerances; where a
+// corner arc, the next one and the grown edges between them meet at one point (a zig-zag whose
+// teeth's slope times the distance is their spacing), growing farther moves the grown edges
+// along by the added distance times the slope, and a flat zig-zag needs more than a few
+// tolerances for the walk's tests to tell them apart.
 constexpr double k_first_farther_walk = 4.0;
 constexpr double k_next_farther_walk = 16.0;
 constexpr double k_farthest_walk_share = 0.01;
@@ -1238,32 +1239,31 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
     q.update_bounding_box();
 
     t_polygon result;
-    if (!walk_growth(q, d, tol, c, counterclockwise, raw_outline, poll, result)) {
-        route = t_growth_route::grown_box;
-        return bounding_rectangle(q, d);
-    }
-    // Of an outline whose edges meet elsewhere than where one runs into the next (it crosses
-    // itself, or a spike or an arc's tail runs back over an edge), the walk's growth must keep
-    // every edge of it at the distance, else the grown box stands in; an outline whose edges do
-    // not meet is grown as before. The covered area leaves the answer in the outline's note
-    // (crossings_note): taken from the note the part's outline keeps, which its turned copies
-    // carry, and swept only when there is none.
-    outline_covered_area(polygon);
-    const bool edges_meet = polygon.crossings_note.state >= 0 && polygon.crossings_note.state % 2 == 1;
-    if (edges_meet) {
-        if (!keeps_outline_at(result, q, d, tol)) {
+    const t_measured_part part(polygon);
+    if (walk_growth(q, d, tol, c, counterclockwise, raw_outline, poll, result)) {
+        // Of an outline whose edges meet elsewhere than where one runs into the next (it crosses
+        // itself, or a spike or an arc's tail runs back over an edge), the walk's growth must
+        // keep every edge of it at the distance, else the grown box stands in; an outline whose
+        // edges do not meet is grown as before. The covered area leaves the answer in the
+        // outline's note (crossings_note): taken from the note the part's outline keeps, which
+        // its turned copies carry, and swept only when there is none.
+        outline_covered_area(polygon);
+        const bool edges_meet = polygon.crossings_note.state >= 0 && polygon.crossings_note.state % 2 == 1;
+        if (edges_meet && !keeps_outline_at(result, q, d, tol)) {
             route = t_growth_route::grown_box;
             return bounding_rectangle(q, d);
         }
+        // Whatever the outline, the walk's growth stands only where it keeps the whole part at
+        // the distance less the tolerance.
+        if (keeps_part_at(result, part, d, tol, poll)) return result;
     }
-    // Whatever the outline, the walk's growth stands only where it keeps the whole part at the
-    // distance less the tolerance; else the walk goes again a few tolerances farther out, and
-    // where that does not keep it either, the grown box stands in.
-    const t_measured_part part(polygon);
-    if (keeps_part_at(result, part, d, tol, poll)) return result;
+    // A walk that left a piece of the part out, or that did not close or fell short of the
+    // grown box (where grown edges run the other way along one line, the walk may stop on
+    // either), goes again a few tolerances farther out, each walk judged by whether it keeps
+    // the whole part; where none does (an outline that crosses itself), the grown box stands in.
     for (double farther = k_first_farther_walk * tol; farther <= k_farthest_walk_share * d;
          farther *= k_next_farther_walk) {
-        if (poll.stopped()) break;
+        if (poll.asked() || poll.stopped()) break;
         if (walk_growth(q, d + farther, tol, c, counterclockwise, raw_outline, poll, result) &&
             keeps_part_at(result, part, d, tol, poll)) {
             route = t_growth_route::walked_farther;
