@@ -1,6 +1,7 @@
 #include "engines/true_shape/offset_polygon.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -935,8 +936,28 @@ bool intersect_arc_with_edge(const t_point& q1, const t_point& q2, const t_arc& 
 
 namespace {
 
-// The edges of an outline as it is drawn (core's drawn_edges_of), each with its box; straight
-// edges of no length are left out.
+// The drawn edges of an outline (core's drawn_edges_of) less its straight edges of no length,
+// which lie on their neighbours' ends.
+void drawn_edges_of_length(const t_polygon& p, std::vector<t_edge_geometry>& edges) {
+    drawn_edges_of(p, edges);
+    edges.erase(std::remove_if(edges.begin(), edges.end(),
+                               [](const t_edge_geometry& g) { return !g.arc && g.a.x == g.b.x && g.a.y == g.b.y; }),
+                edges.end());
+}
+
+// The box of an edge as drawn: its ends and the extremes of an arc's circle that it passes.
+t_box drawn_edge_box(const t_edge_geometry& g) {
+    t_box box{std::min(g.a.x, g.b.x), std::min(g.a.y, g.b.y), std::max(g.a.x, g.b.x), std::max(g.a.y, g.b.y)};
+    if (g.arc) {
+        if (arc_holds_angle(g, 0.0, 0.0)) box.max_x = std::max(box.max_x, g.centre.x + g.radius);
+        if (arc_holds_angle(g, k_half_pi, 0.0)) box.max_y = std::max(box.max_y, g.centre.y + g.radius);
+        if (arc_holds_angle(g, k_pi, 0.0)) box.min_x = std::min(box.min_x, g.centre.x - g.radius);
+        if (arc_holds_angle(g, -k_half_pi, 0.0)) box.min_y = std::min(box.min_y, g.centre.y - g.radius);
+    }
+    return box;
+}
+
+// The edges of an outline as it is drawn (drawn_edges_of_length), each with its box.
 struct t_measured_edge {
     t_edge_geometry edge;
     t_box box;
@@ -944,23 +965,10 @@ struct t_measured_edge {
 
 std::vector<t_measured_edge> measured_edges(const t_polygon& p) {
     std::vector<t_edge_geometry> drawn;
-    drawn_edges_of(p, drawn);
+    drawn_edges_of_length(p, drawn);
     std::vector<t_measured_edge> out;
     out.reserve(drawn.size());
-    for (const t_edge_geometry& g : drawn) {
-        if (!g.arc && !(distance(g.a, g.b) > 0.0)) continue;
-        t_measured_edge m;
-        m.edge = g;
-        m.box = {std::min(g.a.x, g.b.x), std::min(g.a.y, g.b.y), std::max(g.a.x, g.b.x), std::max(g.a.y, g.b.y)};
-        if (g.arc) {
-            // The extremes of the circle the arc passes.
-            if (arc_holds_angle(g, 0.0, 0.0)) m.box.max_x = std::max(m.box.max_x, g.centre.x + g.radius);
-            if (arc_holds_angle(g, k_half_pi, 0.0)) m.box.max_y = std::max(m.box.max_y, g.centre.y + g.radius);
-            if (arc_holds_angle(g, k_pi, 0.0)) m.box.min_x = std::min(m.box.min_x, g.centre.x - g.radius);
-            if (arc_holds_angle(g, -k_half_pi, 0.0)) m.box.min_y = std::min(m.box.min_y, g.centre.y - g.radius);
-        }
-        out.push_back(m);
-    }
+    for (const t_edge_geometry& g : drawn) out.push_back({g, drawn_edge_box(g)});
     return out;
 }
 
@@ -1008,75 +1016,6 @@ bool keeps_outline_at(const t_polygon& grown, const t_polygon& outline, double d
     return true;
 }
 
-// A binary tree over an outline's edges in their order (a node holds a run of them), each
-// node with the box of its run and its chord (the run's first point to its last) and how far
-// the run strays from that chord: neighbouring edges of an outline lie near one another, so a
-// run is about as narrow as its curve bows, and two outlines are compared a run against a run.
-// The chord tells more than the box where the outline runs aslant: two runs along the two
-// sides of a gap of width d have boxes nearer than d by their own size, while their chords
-// keep the gap less what the runs stray.
-class t_edge_run_tree {
-public:
-    struct t_node {
-        t_box box;
-        t_point a, b;                  // the chord
-        double strays = 0.0;           // no point of the run lies farther from the chord
-        uint32_t first = 0, last = 0;  // the edges [first, last)
-        uint32_t left = 0;             // children at left and left + 1; 0 for a single edge
-    };
-
-    explicit t_edge_run_tree(const std::vector<t_measured_edge>& edges) {
-        if (edges.empty()) return;
-        nodes_.reserve(2 * edges.size());
-        nodes_.push_back({});
-        build(edges, 0, 0, static_cast<uint32_t>(edges.size()));
-    }
-
-    const t_node& node(uint32_t k) const { return nodes_[k]; }
-
-private:
-    void build(const std::vector<t_measured_edge>& edges, uint32_t k, uint32_t first, uint32_t last) {
-        nodes_[k].first = first;
-        nodes_[k].last = last;
-        if (last - first == 1) {
-            const t_edge_geometry& g = edges[first].edge;
-            t_node& leaf = nodes_[k];
-            leaf.box = edges[first].box;
-            leaf.a = g.a;
-            leaf.b = g.b;
-            // An arc of up to a half turn bows off its chord by r (1 - cos(sweep / 2)); every
-            // point of a longer one lies within its diameter of its start.
-            const double sweep = std::fabs(g.sweep);
-            leaf.strays = !g.arc ? 0.0 : sweep <= k_pi ? g.radius * (1.0 - std::cos(sweep / 2.0)) : 2.0 * g.radius;
-            leaf.strays *= 1.0 + 1e-9;
-            return;
-        }
-        const uint32_t left = static_cast<uint32_t>(nodes_.size());
-        nodes_[k].left = left;
-        nodes_.push_back({});
-        nodes_.push_back({});
-        const uint32_t middle = first + (last - first) / 2;
-        build(edges, left, first, middle);
-        build(edges, left + 1, middle, last);
-        const t_node& l = nodes_[left];
-        const t_node& r = nodes_[left + 1];
-        t_node& n = nodes_[k];
-        n.box = {std::min(l.box.min_x, r.box.min_x), std::min(l.box.min_y, r.box.min_y),
-                 std::max(l.box.max_x, r.box.max_x), std::max(l.box.max_y, r.box.max_y)};
-        n.a = l.a;
-        n.b = r.b;
-        // The distance from a segment is convex along a child's chord: greatest at one of its
-        // ends, and the child strays no farther than its own bound from its chord.
-        double strays = 0.0;
-        for (const t_node* c : {&l, &r})
-            strays = std::max(strays, std::max(distance_to_segment(n.a, n.b, c->a), distance_to_segment(n.a, n.b, c->b)) +
-                                          c->strays);
-        n.strays = strays * (1.0 + 1e-9);
-    }
-
-    std::vector<t_node> nodes_;
-};
-
 // The square of the distance from p to the segment a -> b.
 double segment_gap_squared(const t_point& a, const t_point& b, const t_point& p) {
     const double sx = b.x - a.x, sy = b.y - a.y;
@@ -1101,6 +1040,133 @@ double segments_gap_squared(const t_point& a, const t_point& b, const t_point& p
                      segment_gap_squared(p, q, b)});
 }
 
+// The longest sweep of an arc the check below measures by its ends and its chord's middle
+// (about 172 degrees): its centre then lies off the chord by a twentieth of its radius.
+constexpr double k_measured_arc_sweep = 3.0;
+
+// An arc of up to a half turn: the way from its centre to its chord's middle (toward its bulge;
+// every direction its sweep passes makes an acute angle with it) and how far it bows off its
+// chord, the half chord squared over r plus that way's length, which keeps its digits for an arc
+// of little sweep (r less that length would not).
+struct t_arc_bow {
+    t_point towards;
+    double bow = 0.0;
+};
+
+t_arc_bow arc_bow(const t_edge_geometry& g) {
+    const t_point middle{0.5 * (g.a.x + g.b.x), 0.5 * (g.a.y + g.b.y)};
+    const t_point towards{middle.x - g.centre.x, middle.y - g.centre.y};
+    const double half_chord_squared = 0.25 * ((g.b.x - g.a.x) * (g.b.x - g.a.x) + (g.b.y - g.a.y) * (g.b.y - g.a.y));
+    return {towards, half_chord_squared / (g.radius + std::sqrt(towards.x * towards.x + towards.y * towards.y))};
+}
+
+// How far an edge strays from its chord: nothing for a straight edge, an arc of up to a half
+// turn its bow, and every point of a longer one lies within its diameter of its start.
+double edge_strays(const t_edge_geometry& g) {
+    if (!g.arc) return 0.0;
+    return std::fabs(g.sweep) <= k_pi ? arc_bow(g).bow : 2.0 * g.radius;
+}
+
+// The box of an edge, an arc's as its chord's widened by how far it strays all round: a bound
+// for the check's runs, which takes no angle.
+t_box loose_edge_box(const t_edge_geometry& g, double strays) {
+    return {std::min(g.a.x, g.b.x) - strays, std::min(g.a.y, g.b.y) - strays, std::max(g.a.x, g.b.x) + strays,
+            std::max(g.a.y, g.b.y) + strays};
+}
+
+// What the check below asks of an edge, worked out once for each pair of runs it measures edge
+// by edge: its loose box, how far it strays and, of an arc it measures by its ends (at most
+// k_measured_arc_sweep), the way from its centre to its bulge and how far it rises that way.
+struct t_edge_look {
+    t_box box;
+    double strays = 0.0;
+    bool by_ends = false;
+    t_point towards;     // from the centre toward the bulge
+    t_point rise;        // the bow along `towards`
+};
+
+t_edge_look look_at(const t_edge_geometry& g) {
+    t_edge_look look;
+    if (g.arc && std::fabs(g.sweep) <= k_pi) {
+        const t_arc_bow bow = arc_bow(g);
+        look.strays = bow.bow;
+        if (std::fabs(g.sweep) <= k_measured_arc_sweep) {
+            const double length = std::sqrt(bow.towards.x * bow.towards.x + bow.towards.y * bow.towards.y);
+            look.by_ends = length > 0.0;
+            look.towards = bow.towards;
+            if (look.by_ends) look.rise = {bow.towards.x * bow.bow / length, bow.towards.y * bow.bow / length};
+        }
+    } else if (g.arc) {
+        look.strays = 2.0 * g.radius;
+    }
+    look.box = loose_edge_box(g, look.strays);
+    return look;
+}
+
+// Whether every point of the edge w lies behind the arc e's centre, seen from its bulge (no
+// farther toward it than the centre): of such a point no direction from the centre lies in the
+// arc's sweep, so its nearest point of the arc is an end. An arc w lies within the strip its
+// chord bounds on its bulging side, as high as it bows.
+bool behind_centre(const t_edge_geometry& e, const t_edge_look& le, const t_edge_geometry& w, const t_edge_look& lw) {
+    const auto ahead = [&](const t_point& p) {
+        return (p.x - e.centre.x) * le.towards.x + (p.y - e.centre.y) * le.towards.y;
+    };
+    double farthest = std::max(ahead(w.a), ahead(w.b));
+    if (w.arc) {
+        if (!lw.by_ends) return false;
+        farthest += std::max(0.0, lw.rise.x * le.towards.x + lw.rise.y * le.towards.y);
+    }
+    return farthest <= 0.0;
+}
+
+// Whether the point p keeps `least` from the edge f: an arc's ends alone where p lies behind
+// its centre (behind_centre), else the distance to the edge.
+bool point_keeps_apart(const t_point& p, const t_edge_geometry& f, const t_edge_look& lf, double least) {
+    if (!f.arc) return segment_gap_squared(f.a, f.b, p) >= least * least;
+    if (lf.by_ends && (p.x - f.centre.x) * lf.towards.x + (p.y - f.centre.y) * lf.towards.y <= 0.0) {
+        const double ax = p.x - f.a.x, ay = p.y - f.a.y, bx = p.x - f.b.x, by = p.y - f.b.y;
+        return std::min(ax * ax + ay * ay, bx * bx + by * by) >= least * least;
+    }
+    return distance_to_edge(f, p) >= least;
+}
+
+// A bound below the distance of the edges e and w by the circles of their arcs: no point of a
+// circle lies nearer to a point than that point's distance from the centre less the radius, or
+// the radius less it; less the rounding of the radii and the centres' distance.
+double circle_bound(const t_edge_geometry& e, const t_edge_geometry& w) {
+    if (e.arc && w.arc) {
+        const double between = point_distance(e.centre, w.centre);
+        const double bound =
+            std::max({between - e.radius - w.radius, w.radius - e.radius - between, e.radius - w.radius - between});
+        return bound - 1e-14 * (between + e.radius + w.radius);
+    }
+    const t_edge_geometry& round = e.arc ? e : w;
+    const t_edge_geometry& line = e.arc ? w : e;
+    const double nearest = distance_to_segment(line.a, line.b, round.centre);
+    const double farthest = std::max(point_distance(line.a, round.centre), point_distance(line.b, round.centre));
+    return std::max(nearest - round.radius, round.radius - farthest) - 1e-14 * (farthest + round.radius);
+}
+
+// Whether the segments a -> b and p -> q keep `apart` from each other. Most pairs answer at
+// once: one segment wholly that far to one side of the other's line, or two ends nearer than
+// that (the segments come no farther apart than any two of their ends).
+bool segments_apart(const t_point& a, const t_point& b, const t_point& p, const t_point& q, double apart) {
+    const auto beside = [apart](const t_point& u, const t_point& v, const t_point& s, const t_point& t) {
+        const double ux = v.x - u.x, uy = v.y - u.y;
+        const double reach = apart * std::sqrt(ux * ux + uy * uy);
+        const double ss = ux * (s.y - u.y) - uy * (s.x - u.x), st = ux * (t.y - u.y) - uy * (t.x - u.x);
+        return reach > 0.0 && ((ss >= reach && st >= reach) || (ss <= -reach && st <= -reach));
+    };
+    if (beside(a, b, p, q) || beside(p, q, a, b)) return true;
+    const double apart_squared = apart * apart;
+    const auto squared = [](const t_point& u, const t_point& v) {
+        return (u.x - v.x) * (u.x - v.x) + (u.y - v.y) * (u.y - v.y);
+    };
+    if (std::min(std::min(squared(a, p), squared(a, q)), std::min(squared(b, p), squared(b, q))) < apart_squared)
+        return false;
+    return segments_gap_squared(a, b, p, q) >= apart_squared;
+}
+
 // The square of the least distance between two boxes (0 where they overlap).
 double box_gap_squared(const t_box& a, const t_box& b) {
     const double dx = std::max({0.0, a.min_x - b.max_x, b.min_x - a.max_x});
@@ -1108,13 +1174,234 @@ double box_gap_squared(const t_box& a, const t_box& b) {
     return dx * dx + dy * dy;
 }
 
+// Whether all of a run whose chord runs from wa to wb and which strays `strays` from it lies on
+// the side of the arc e's chord line that e's centre lies on. Of an arc of up to a half turn,
+// the arc and its chord bound a convex piece of its disc, and of that piece the point nearest to
+// a point on the centre's side lies on the chord (elsewhere the way out of the piece leads along
+// a radius, away from that side): there the arc comes no nearer than its chord.
+bool faces_away(const t_edge_geometry& e, const t_edge_look& le, const t_point& wa, const t_point& wb, double strays) {
+    if (!le.by_ends) return false;
+    const double dx = e.b.x - e.a.x, dy = e.b.y - e.a.y;
+    const auto side = [&](const t_point& p) { return dx * (p.y - e.a.y) - dy * (p.x - e.a.x); };
+    const double centre = side(e.centre) > 0.0 ? 1.0 : -1.0;
+    return std::min(centre * side(wa), centre * side(wb)) >= strays * std::sqrt(dx * dx + dy * dy);
+}
+
+// Whether the part's edge e and the grown edge w keep `least` apart, by their boxes first; two
+// straight edges by their exact distance. Where an arc and the other edge face away from each
+// other (all of the other edge behind the arc's centre), the arc's nearest points to it are its
+// ends, and the distance is that of the ends from the other edge: so it is for the growth's
+// corner arcs and the part's edges they face, and for the part's inward arcs and their growth.
+// Other pairs with an arc by bounds below their distance (their chords' less what the arcs
+// stray, the arcs' circles: a concentric growth), and only then by their exact distance.
+bool edges_keep_apart(const t_edge_geometry& e, const t_edge_look& le, const t_edge_geometry& w,
+                      const t_edge_look& lw, double least) {
+    const double least_squared = least * least;
+    if (box_gap_squared(le.box, lw.box) >= least_squared) return true;
+    if (!e.arc && !w.arc) return segments_apart(e.a, e.b, w.a, w.b, least);
+    if (le.by_ends && behind_centre(e, le, w, lw))
+        return point_keeps_apart(e.a, w, lw, least) && point_keeps_apart(e.b, w, lw, least);
+    if (lw.by_ends && behind_centre(w, lw, e, le))
+        return point_keeps_apart(w.a, e, le, least) && point_keeps_apart(w.b, e, le, least);
+    if (segments_apart(e.a, e.b, w.a, w.b, least + le.strays + lw.strays)) return true;
+    if (circle_bound(e, w) >= least) return true;
+    return distance_between_edges(e, w) >= least;
+}
+
+// The frame of a run's chord from a to b: its unit direction and the unit normal to its left.
+// A chord of no length (a run that closes on itself) takes the axes: its sides are then bounded
+// by how far the run strays.
+struct t_chord_frame {
+    t_point along{1.0, 0.0};
+    t_point normal{0.0, 1.0};
+    bool has_length = false;
+
+    t_chord_frame(const t_point& a, const t_point& b) {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 0.0)) return;
+        along = {dx / length, dy / length};
+        normal = {-along.y, along.x};
+        has_length = true;
+    }
+};
+
+// A binary tree over an outline's edges in their order (a node holds a run of them, a leaf a
+// few), each node with the box of its run, how far the run strays from its chord (the run's
+// first point to its last, read off the edges) and how far it reaches to either side of the
+// chord's line: neighbouring edges of an outline lie near one another, so a run is about as
+// narrow as its curve bows, and two outlines are compared a run against a run. The chord tells
+// more than the box where the outline runs aslant: two runs along the two sides of a gap of
+// width d have boxes nearer than d by their own size, while their chords keep the gap less what
+// the runs stray. The sides tell more than the strays where a run bows away from the other: the
+// part's inward arcs and notches reach into the part, not toward its growth. The tree keeps no
+// copy of the edges (the caller's, which must outlive it) and a leaf holds several, so that it
+// costs a small share of the edges' own memory.
+class t_edge_run_tree {
+public:
+    struct t_node {
+        t_box box;
+        double strays = 0.0;           // no point of the run lies farther from the chord
+        double to_left = 0.0;          // nor farther to the left of its line,
+        double to_right = 0.0;         // nor farther to the right
+        uint32_t first = 0, last = 0;  // the edges [first, last)
+        uint32_t left = 0;             // children at left and left + 1; 0 for a leaf
+        bool arcs = false;             // whether the run holds an arc
+    };
+
+    explicit t_edge_run_tree(const std::vector<t_edge_geometry>& edges) {
+        if (edges.empty()) return;
+        nodes_.reserve(2 * (edges.size() / k_leaf_edges + 1));
+        nodes_.push_back({});
+        build(edges, 0, 0, static_cast<uint32_t>(edges.size()));
+    }
+
+    const t_node& node(uint32_t k) const { return nodes_[k]; }
+
+    // The edges a leaf holds at most: each pair of leaves within reach is measured edge by edge.
+    static constexpr uint32_t k_leaf_edges = 8;
+
+private:
+    static t_box joined(const t_box& l, const t_box& r) {
+        return {std::min(l.min_x, r.min_x), std::min(l.min_y, r.min_y), std::max(l.max_x, r.max_x),
+                std::max(l.max_y, r.max_y)};
+    }
+
+    // Widened by a share for the rounding of the sums that bound them.
+    static double rounded_up(double bound) { return bound * (1.0 + 1e-9); }
+
+    void build(const std::vector<t_edge_geometry>& edges, uint32_t k, uint32_t first, uint32_t last) {
+        nodes_[k].first = first;
+        nodes_[k].last = last;
+        const t_point& a = edges[first].a;
+        const t_point& b = edges[last - 1].b;
+        const t_chord_frame frame(a, b);
+        const auto side = [&](const t_point& p) { return (p.x - a.x) * frame.normal.x + (p.y - a.y) * frame.normal.y; };
+        double strays = 0.0, to_left = 0.0, to_right = 0.0;
+        // The distance from a segment is convex along a chord: greatest at one of its ends, and
+        // an edge or a run strays no farther than its own bound from its chord.
+        if (last - first <= k_leaf_edges) {
+            t_box box = loose_edge_box(edges[first], edge_strays(edges[first]));
+            for (uint32_t i = first; i < last; ++i) {
+                const t_edge_geometry& g = edges[i];
+                const double bow = edge_strays(g);
+                if (i != first) box = joined(box, loose_edge_box(g, bow));
+                const double off = std::max(distance_to_segment(a, b, g.a), distance_to_segment(a, b, g.b));
+                strays = std::max(strays, off + bow);
+                double low = std::min(side(g.a), side(g.b)), high = std::max(side(g.a), side(g.b));
+                if (g.arc && std::fabs(g.sweep) <= k_measured_arc_sweep) {
+                    // The arc lies within the strip its chord bounds on its bulging side.
+                    const t_point towards = arc_bow(g).towards;
+                    const double length = std::sqrt(towards.x * towards.x + towards.y * towards.y);
+                    const double rise = bow * (towards.x * frame.normal.x + towards.y * frame.normal.y) / length;
+                    low += std::min(0.0, rise);
+                    high += std::max(0.0, rise);
+                } else if (g.arc && std::fabs(g.sweep) <= k_pi) {
+                    low -= bow;
+                    high += bow;
+                } else if (g.arc) {
+                    low = std::min(low, side(g.centre) - g.radius);
+                    high = std::max(high, side(g.centre) + g.radius);
+                }
+                to_left = std::max(to_left, high);
+                to_right = std::max(to_right, -low);
+            }
+            t_node& n = nodes_[k];
+            n.box = box;
+            n.arcs = std::any_of(edges.begin() + first, edges.begin() + last,
+                                 [](const t_edge_geometry& g) { return g.arc; });
+            n.strays = rounded_up(strays);
+            n.to_left = frame.has_length ? rounded_up(to_left) : n.strays;
+            n.to_right = frame.has_length ? rounded_up(to_right) : n.strays;
+            return;
+        }
+        const uint32_t left = static_cast<uint32_t>(nodes_.size());
+        nodes_[k].left = left;
+        nodes_.push_back({});
+        nodes_.push_back({});
+        const uint32_t middle = first + (last - first) / 2;
+        build(edges, left, first, middle);
+        build(edges, left + 1, middle, last);
+        const t_node& l = nodes_[left];
+        const t_node& r = nodes_[left + 1];
+        for (const t_node* c : {&l, &r}) {
+            const t_point& ca = edges[c->first].a;
+            const t_point& cb = edges[c->last - 1].b;
+            const double off = std::max(distance_to_segment(a, b, ca), distance_to_segment(a, b, cb));
+            strays = std::max(strays, off + c->strays);
+            // A point of the child lies off its chord by o, within its strays and its sides:
+            // across this chord's line o reaches no farther than its part across the child's
+            // line, weighed by how the two normals meet, and its part along the child's chord.
+            const t_chord_frame child(ca, cb);
+            const double across = child.normal.x * frame.normal.x + child.normal.y * frame.normal.y;
+            const double along = std::fabs(child.along.x * frame.normal.x + child.along.y * frame.normal.y);
+            const double up = std::max(across * c->to_left, -across * c->to_right) + along * c->strays;
+            const double down = std::max(-across * c->to_left, across * c->to_right) + along * c->strays;
+            to_left = std::max(to_left, std::max(side(ca), side(cb)) + up);
+            to_right = std::max(to_right, -std::min(side(ca), side(cb)) + down);
+        }
+        t_node& n = nodes_[k];
+        n.box = joined(l.box, r.box);
+        n.arcs = l.arcs || r.arcs;
+        n.strays = rounded_up(strays);
+        n.to_left = frame.has_length ? rounded_up(std::max(0.0, to_left)) : n.strays;
+        n.to_right = frame.has_length ? rounded_up(std::max(0.0, to_right)) : n.strays;
+    }
+
+    std::vector<t_node> nodes_;
+};
+
+// The share of what a run strays that the side a run faces must reach less far than for its
+// sides to be asked (below): where both are about alike, the chords' test has told what they
+// could.
+constexpr double k_telling_reach = 0.5;
+
+// Whether the run w keeps `least` from the run e by e's sides: where all of w lies beyond the
+// side of e's chord line it faces (its chord's ends, and what it strays), no point of e is nearer
+// to a point of w than the chord moved out to that side and lengthened at both ends by what e
+// strays (the run lies within that reach across its line and within its strays along it).
+bool sides_keep_apart(const t_edge_run_tree::t_node& e, const t_point& ea, const t_point& eb,
+                      const t_edge_run_tree::t_node& w, const t_point& wa, const t_point& wb, double least) {
+    const double telling = k_telling_reach * e.strays;
+    if (!(e.to_right < telling || e.to_left < telling)) return false;
+    const t_chord_frame frame(ea, eb);
+    if (!frame.has_length) return false;
+    const auto side = [&](const t_point& p) { return (p.x - ea.x) * frame.normal.x + (p.y - ea.y) * frame.normal.y; };
+    const double sa = side(wa), sb = side(wb);
+    // Only a side that reaches much less far than the run strays tells more than its strays.
+    double out = 0.0;
+    if (std::max(sa, sb) + w.strays <= -e.to_right && e.to_right < telling)
+        out = -e.to_right;
+    else if (std::min(sa, sb) - w.strays >= e.to_left && e.to_left < telling)
+        out = e.to_left;
+    else
+        return false;
+    // Across the line alone, the runs keep apart by the sides' gap; along it, by the chords'.
+    const double apart = least + w.strays;
+    if (std::min(std::fabs(sa - out), std::fabs(sb - out)) >= apart) return true;
+    const t_point across{out * frame.normal.x, out * frame.normal.y};
+    const t_point along{e.strays * frame.along.x, e.strays * frame.along.y};
+    const t_point from{ea.x + across.x - along.x, ea.y + across.y - along.y};
+    const t_point to{eb.x + across.x + along.x, eb.y + across.y + along.y};
+    return segments_apart(from, to, wa, wb, apart);
+}
+
 // A part as the check below measures it: its edges as cut and the tree over them, made once for
 // a growth and the farther walks after it.
 struct t_measured_part {
-    std::vector<t_measured_edge> edges;
+    std::vector<t_edge_geometry> edges;
     t_edge_run_tree tree;
 
-    explicit t_measured_part(const t_polygon& part) : edges(measured_edges(part)), tree(edges) {}
+    explicit t_measured_part(const t_polygon& part) : edges(edges_of_length(part)), tree(edges) {}
+    t_measured_part(const t_measured_part&) = delete;
+    t_measured_part& operator=(const t_measured_part&) = delete;
+
+private:
+    static std::vector<t_edge_geometry> edges_of_length(const t_polygon& part) {
+        std::vector<t_edge_geometry> edges;
+        drawn_edges_of_length(part, edges);
+        return edges;
+    }
 };
 
 // The pairs of edges the check below measures between polls of the stop.
@@ -1135,19 +1422,19 @@ constexpr size_t k_pairs_per_poll = size_t{1} << 16;
 // stops the growth.
 bool keeps_part_at(const t_polygon& grown, const t_measured_part& part, double d, double tol,
                    const t_offset_poll& poll) {
-    const std::vector<t_measured_edge> walls = measured_edges(grown);
-    const std::vector<t_measured_edge>& edges = part.edges;
+    std::vector<t_edge_geometry> walls;
+    drawn_edges_of_length(grown, walls);
+    const std::vector<t_edge_geometry>& edges = part.edges;
     if (walls.empty() || edges.empty()) return false;
+    const t_edge_run_tree wall_tree(walls);
     // The least distance the check takes, less the rounding of a distance measured at the
     // outlines' coordinates.
-    double size = 1.0;
-    for (const t_measured_edge& w : walls)
-        size = std::max({size, std::fabs(w.box.min_x), std::fabs(w.box.min_y), std::fabs(w.box.max_x),
-                         std::fabs(w.box.max_y)});
+    const t_box& all = wall_tree.node(0).box;
+    const double size =
+        std::max({1.0, std::fabs(all.min_x), std::fabs(all.min_y), std::fabs(all.max_x), std::fabs(all.max_y)});
     const double least = d - tol - 1e-12 * size;
     if (least > 0.0) {
         const double least_squared = least * least;
-        const t_edge_run_tree wall_tree(walls);
         const t_edge_run_tree& edge_tree = part.tree;
         std::vector<std::pair<uint32_t, uint32_t>> pending{{0, 0}};
         size_t measured = 0;
@@ -1159,17 +1446,36 @@ bool keeps_part_at(const t_polygon& grown, const t_measured_part& part, double d
             if (box_gap_squared(e.box, w.box) >= least_squared) continue;
             // The runs keep apart by their chords' distance less what they stray (a straight
             // edge strays nothing: two of them, the exact distance).
-            const double apart = least + e.strays + w.strays;
-            if (segments_gap_squared(e.a, e.b, w.a, w.b) >= apart * apart) continue;
+            const t_point& ea = edges[e.first].a;
+            const t_point& eb = edges[e.last - 1].b;
+            const t_point& wa = walls[w.first].a;
+            const t_point& wb = walls[w.last - 1].b;
+            if (segments_apart(ea, eb, wa, wb, least + e.strays + w.strays)) continue;
+            if ((e.arcs && sides_keep_apart(e, ea, eb, w, wa, wb, least)) ||
+                (w.arcs && sides_keep_apart(w, wa, wb, e, ea, eb, least)))
+                continue;
             if (e.left == 0 && w.left == 0) {
-                if (++measured % k_pairs_per_poll == 0 && poll.stopped()) return false;
-                const t_edge_geometry& edge = edges[e.first].edge;
-                const t_edge_geometry& wall = walls[w.first].edge;
-                if ((edge.arc || wall.arc) && !(distance_between_edges(edge, wall) >= least)) return false;
-                if (!edge.arc && !wall.arc) return false;
+                // The grown edges' looks are worked out when an edge of the part first needs them.
+                std::array<t_edge_look, t_edge_run_tree::k_leaf_edges> wall_looks;
+                bool walls_looked = false;
+                for (uint32_t a = e.first; a < e.last; ++a) {
+                    // An edge whose chord keeps from the other run's chord what both stray keeps
+                    // from all of that run; an arc none where that run lies on its centre's side.
+                    const t_edge_look look = look_at(edges[a]);
+                    const double reach = faces_away(edges[a], look, wa, wb, w.strays) ? 0.0 : look.strays;
+                    if (segments_apart(edges[a].a, edges[a].b, wa, wb, least + reach + w.strays)) continue;
+                    if (!walls_looked) {
+                        for (uint32_t b = w.first; b < w.last; ++b) wall_looks[b - w.first] = look_at(walls[b]);
+                        walls_looked = true;
+                    }
+                    for (uint32_t b = w.first; b < w.last; ++b) {
+                        if (++measured % k_pairs_per_poll == 0 && poll.stopped()) return false;
+                        if (!edges_keep_apart(edges[a], look, walls[b], wall_looks[b - w.first], least)) return false;
+                    }
+                }
                 continue;
             }
-            // Both runs are split, or the one that is not a single edge.
+            // Both runs are split, or the one that is not a leaf.
             if (e.left != 0 && w.left != 0) {
                 for (const uint32_t a : {e.left, e.left + 1})
                     for (const uint32_t b : {w.left, w.left + 1}) pending.emplace_back(a, b);
@@ -1182,9 +1488,12 @@ bool keeps_part_at(const t_polygon& grown, const t_measured_part& part, double d
             }
         }
     }
-    t_outline_edges outline;
-    outline_edges_of(grown, outline);
-    return point_in_outline(outline, edges.front().edge.a);
+    // The part's first point inside the grown outline (even-odd, as point_in_outline counts).
+    const t_point& p = edges.front().a;
+    int crossings = 0;
+    for (const t_edge_geometry& w : walls)
+        if (edge_may_cross_ray(w, p)) crossings += edge_ray_crossings(w, p);
+    return crossings % 2 == 1;
 }
 
 // The walk's growth of the cleaned-up outline q by d: false when the walk does not close or
@@ -1215,13 +1524,14 @@ bool walk_growth(const t_polygon& q, double d, double tol, double c, bool counte
     return true;
 }
 
-// How much farther out the walks after a first one that left a piece of the part out grow it:
-// first four tolerances, then sixteen times as far each time, up to a hundredth of the
-// distance. Grown edges of a part that run the other way along one line within a rounding
-// then overlap by several tolerances; where a corner arc, the next one and the grown edges
-// between them meet at one point (a zig-zag whose teeth's slope times the distance is their
-// spacing), growing farther moves the grown edges along by the added distance times the slope,
-// and a flat zig-zag needs more than a few tolerances for the walk's tests to tell them apart.
+// How much farther out the walks after a first one that failed (left a piece of the part out,
+// did not close, or fell short of the grown box) grow it: first four tolerances, then sixteen
+// times as far each time, up to a hundredth of the distance. Grown edges of a part that run
+// the other way along one line within a rounding then overlap by several tolerances; where a
+// corner arc, the next one and the grown edges between them meet at one point (a zig-zag whose
+// teeth's slope times the distance is their spacing), growing farther moves the grown edges
+// along by the added distance times the slope, and a flat zig-zag needs more than a few
+// tolerances for the walk's tests to tell them apart.
 constexpr double k_first_farther_walk = 4.0;
 constexpr double k_next_farther_walk = 16.0;
 constexpr double k_farthest_walk_share = 0.01;
@@ -1238,32 +1548,31 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
     q.update_bounding_box();
 
     t_polygon result;
-    if (!walk_growth(q, d, tol, c, counterclockwise, raw_outline, poll, result)) {
-        route = t_growth_route::grown_box;
-        return bounding_rectangle(q, d);
-    }
-    // Of an outline whose edges meet elsewhere than where one runs into the next (it crosses
-    // itself, or a spike or an arc's tail runs back over an edge), the walk's growth must keep
-    // every edge of it at the distance, else the grown box stands in; an outline whose edges do
-    // not meet is grown as before. The covered area leaves the answer in the outline's note
-    // (crossings_note): taken from the note the part's outline keeps, which its turned copies
-    // carry, and swept only when there is none.
-    outline_covered_area(polygon);
-    const bool edges_meet = polygon.crossings_note.state >= 0 && polygon.crossings_note.state % 2 == 1;
-    if (edges_meet) {
-        if (!keeps_outline_at(result, q, d, tol)) {
+    const t_measured_part part(polygon);
+    if (walk_growth(q, d, tol, c, counterclockwise, raw_outline, poll, result)) {
+        // Of an outline whose edges meet elsewhere than where one runs into the next (it crosses
+        // itself, or a spike or an arc's tail runs back over an edge), the walk's growth must
+        // keep every edge of it at the distance, else the grown box stands in; an outline whose
+        // edges do not meet is grown as before. The covered area leaves the answer in the
+        // outline's note (crossings_note): taken from the note the part's outline keeps, which
+        // its turned copies carry, and swept only when there is none.
+        outline_covered_area(polygon);
+        const bool edges_meet = polygon.crossings_note.state >= 0 && polygon.crossings_note.state % 2 == 1;
+        if (edges_meet && !keeps_outline_at(result, q, d, tol)) {
             route = t_growth_route::grown_box;
             return bounding_rectangle(q, d);
         }
+        // Whatever the outline, the walk's growth stands only where it keeps the whole part at
+        // the distance less the tolerance.
+        if (keeps_part_at(result, part, d, tol, poll)) return result;
     }
-    // Whatever the outline, the walk's growth stands only where it keeps the whole part at the
-    // distance less the tolerance; else the walk goes again a few tolerances farther out, and
-    // where that does not keep it either, the grown box stands in.
-    const t_measured_part part(polygon);
-    if (keeps_part_at(result, part, d, tol, poll)) return result;
+    // A walk that left a piece of the part out, or that did not close or fell short of the
+    // grown box (where grown edges run the other way along one line, the walk may stop on
+    // either), goes again a few tolerances farther out, each walk judged by whether it keeps
+    // the whole part; where none does (an outline that crosses itself), the grown box stands in.
     for (double farther = k_first_farther_walk * tol; farther <= k_farthest_walk_share * d;
          farther *= k_next_farther_walk) {
-        if (poll.stopped()) break;
+        if (poll.asked() || poll.stopped()) break;
         if (walk_growth(q, d + farther, tol, c, counterclockwise, raw_outline, poll, result) &&
             keeps_part_at(result, part, d, tol, poll)) {
             route = t_growth_route::walked_farther;

@@ -5,20 +5,20 @@
 // corner becomes a true circular arc of the offset distance around the input vertex; nothing
 // is approximated by short segments. Where the grown outline overlaps itself (concave corners,
 // slots narrower than twice the distance) the loops are cut away by walking the outer
-// boundary from its lowest point; concave corners come out sharp. When that walk cannot give
-// an outline at least as large as the grown bounding box, the bounding rectangle grown by the
-// distance takes its place; so it does for an outline whose edges meet (one that crosses
-// itself, or a spike running back over an edge) when the walk's outline comes nearer than the
-// distance to any edge of it: a lobe that runs the other way is grown inward, and the walk may
-// close round the rest of the outline without it. Of every outline, the walk's outline stands
+// boundary from its lowest point; concave corners come out sharp. The bounding rectangle grown
+// by the distance takes its place for an outline whose edges meet (one that crosses itself, or
+// a spike running back over an edge) when the walk's outline comes nearer than the distance to
+// any edge of it: a lobe that runs the other way is grown inward, and the walk may close round
+// the rest of the outline without it. Of every outline, the walk's outline stands
 // only when it keeps the whole part inside it at the distance less the tolerance (a check of
 // runs of edges against runs, about n log n): where grown edges run the other way along one
 // line within a rounding (a channel exactly twice the distance wide, turned off the axes) the
 // walk may turn the wrong way and leave a tab of the part out, and where two corner arcs and the
 // grown edges between them meet at one point (a flat zig-zag) it may go below the arcs or run
-// one of them round a full turn through the part. Such an outline is walked again
-// farther out (from four tolerances up to a hundredth of the distance), and where no such walk
-// keeps the part either, the grown box stands in.
+// one of them round a full turn through the part. Such an outline, and one whose walk does not
+// close or gives an outline smaller than the grown bounding box (as the walk along coinciding
+// edges may), is walked again farther out (from four tolerances up to a hundredth of the
+// distance), and where no such walk keeps the part either, the grown box stands in.
 //
 // The input is meant to be a simple counter-clockwise outline (interior to the left of each
 // edge); the result is counter-clockwise too. Cost: each step of the walk first tests only the edges
@@ -45,14 +45,18 @@ struct t_offset_poll {
 
     bool stopped() const {
         progress();
-        return stop != nullptr && stop->load(std::memory_order_relaxed) != 0;
+        return asked();
     }
+    // Whether the stop byte is set, without a report: a walk that ended at the stop is not
+    // walked again.
+    bool asked() const { return stop != nullptr && stop->load(std::memory_order_relaxed) != 0; }
 };
 
 // Which outline a growth took: the walk's at the distance; the walk's farther out (by four
-// tolerances up to a hundredth of the distance), where the first walk's outline left a piece of
-// the part out or came nearer to it than the distance less the tolerance; or the grown bounding rectangle, for an outline the walk
-// could not grow (or a stopped growth). Only the last is no true growth of the outline.
+// tolerances up to a hundredth of the distance), where the first walk did not close, fell short
+// of the grown box, left a piece of the part out or came nearer to it than the distance less the
+// tolerance; or the grown bounding rectangle, for an outline no walk could grow (or a stopped
+// growth). Only the last is no true growth of the outline.
 enum class t_growth_route : uint8_t { walked, walked_farther, grown_box };
 
 // Replaces the polygon's vertices, edges and count by its outline at distance d outside it.

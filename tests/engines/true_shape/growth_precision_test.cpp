@@ -535,6 +535,18 @@ std::vector<t_whole_part_case> tee_cases() {
                                      "_growths_turned_" + std::to_string(degrees),
                                  [scale, channel, turn] { return tee_on_a_square(scale, channel, turn); }, d, 1e-6});
             }
+    // The fixture's tee, its channel two growths high, turned every 5 degrees from 0 to 180
+    // and grown by a half, the fixture's growth and four times it: at most turns the walk
+    // along the coinciding grown edges does not close, or closes short of the grown box.
+    const std::pair<const char*, double> turned_growths[] = {{"0_25", 0.25}, {"0_5", 0.5}, {"2", 2.0}};
+    for (const auto& [growth_name, d] : turned_growths)
+        for (int degrees = 0; degrees <= 180; degrees += 5) {
+            const double scale = 2.0 * d;
+            const double turn = degrees;
+            const std::string name = std::string("tee_channel_2_growths_of_") + growth_name + "_turned_";
+            const auto outline = [scale, turn] { return tee_on_a_square(scale, scale, turn); };
+            cases.push_back({name + std::to_string(degrees), outline, d, 1e-6});
+        }
     return cases;
 }
 
