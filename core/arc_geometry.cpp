@@ -23,6 +23,12 @@ inline double distance(const t_point& a, const t_point& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// The direction of p seen from c, in [0, 360).
+double direction_angle(const t_point& p, const t_point& c) {
+    const double a = std::atan2(p.y - c.y, p.x - c.x) * k_radians_to_degrees;
+    return a < 0.0 ? a + 360.0 : a;
+}
+
 }  // namespace
 
 double point_angle_on_circle(const t_point& p, const t_point& c, double r) {
@@ -163,20 +169,38 @@ bool misses_circle(const t_point& p, const t_point& c, double r) {
 }
 
 double angle_toward(const t_point& p, const t_point& c, double r) {
-    if (!misses_circle(p, c, r)) return point_angle_on_circle(p, c, r);
-    const double a = std::atan2(p.y - c.y, p.x - c.x) * k_radians_to_degrees;
-    return a < 0.0 ? a + 360.0 : a;
+    return misses_circle(p, c, r) ? direction_angle(p, c) : point_angle_on_circle(p, c, r);
+}
+
+double centre_off_bisector(const t_arc& arc, const t_point& s, const t_point& e) {
+    const double dx = e.x - s.x, dy = e.y - s.y;
+    const double chord = std::hypot(dx, dy);
+    if (!(chord > 0.0)) return 0.0;
+    const double ux = dx / chord, uy = dy / chord;
+    return (arc.centre.x - 0.5 * (s.x + e.x)) * ux + (arc.centre.y - 0.5 * (s.y + e.y)) * uy;
+}
+
+bool centring_moves_arc(const t_arc& arc, const t_point& s, const t_point& e) {
+    const double r = distance(arc.centre, s);
+    if (!(r > k_arc_rounding_tolerance)) return false;
+    const double dx = e.x - s.x, dy = e.y - s.y;
+    // The centre on the right of the chord from s to e for a counter-clockwise arc, on its left
+    // for a clockwise one: the arc turns more than half a turn.
+    const double side = dx * (arc.centre.y - s.y) - dy * (arc.centre.x - s.x);
+    if (!(arc.direction == 1 ? side > 0.0 : side < 0.0)) return false;
+    const double shift = std::fabs(centre_off_bisector(arc, s, e));
+    return shift * (1.0 + 0.5 * std::hypot(dx, dy) / r) > k_arc_rounding_tolerance;
 }
 
 bool arc_misses_its_end(const t_arc& arc, const t_point& s, const t_point& e) {
     const double r = distance(arc.centre, s);
-    return r > k_arc_rounding_tolerance && misses_circle(e, arc.centre, r);
+    return r > k_arc_rounding_tolerance && (misses_circle(e, arc.centre, r) || centring_moves_arc(arc, s, e));
 }
 
 t_point arc_end_on_its_circle(const t_arc& arc, const t_point& s, const t_point& e) {
     if (!arc_misses_its_end(arc, s, e)) return e;
     const double r = distance(arc.centre, s);
-    const double a = angle_toward(e, arc.centre, r) * k_degrees_to_radians;
+    const double a = direction_angle(e, arc.centre) * k_degrees_to_radians;
     return {arc.centre.x + r * std::cos(a), arc.centre.y + r * std::sin(a)};
 }
 
@@ -187,7 +211,9 @@ double signed_bulge(double sweep_angle, uint8_t direction) {
 
 void t_arc::update_angles() {
     start_angle = angle_toward(start, centre, radius);
-    end_angle = angle_toward(end, centre, radius);
+    // An end whose miss the arc keeps lies off its circle by up to the rounding: its angle taken
+    // as a point on the circle would be wrong by up to a hundredth of a degree beside an axis.
+    end_angle = centring_moves_arc(*this, start, end) ? direction_angle(end, centre) : angle_toward(end, centre, radius);
     if (direction == 0) {
         sweep_angle = end_angle > start_angle ? end_angle - start_angle
                                               : end_angle + 360.0 - start_angle;
