@@ -23,12 +23,6 @@ inline double distance(const t_point& a, const t_point& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// The direction of p seen from c, in [0, 360).
-double direction_angle(const t_point& p, const t_point& c) {
-    const double a = std::atan2(p.y - c.y, p.x - c.x) * k_radians_to_degrees;
-    return a < 0.0 ? a + 360.0 : a;
-}
-
 }  // namespace
 
 double point_angle_on_circle(const t_point& p, const t_point& c, double r) {
@@ -166,6 +160,11 @@ bool t_arc::angle_in_sweep(double s, double e, double x, double tol) const {
 
 bool misses_circle(const t_point& p, const t_point& c, double r) {
     return std::fabs(distance(p, c) - r) > k_arc_rounding_tolerance;
+}
+
+double direction_angle(const t_point& p, const t_point& c) {
+    const double a = std::atan2(p.y - c.y, p.x - c.x) * k_radians_to_degrees;
+    return a < 0.0 ? a + 360.0 : a;
 }
 
 double angle_toward(const t_point& p, const t_point& c, double r) {

@@ -49,6 +49,11 @@ inline constexpr double k_radians_to_degrees = 180.0 / k_pi;
 // gives a finite angle.
 double point_angle_on_circle(const t_point& p, const t_point& c, double r);
 
+// The direction of p seen from c, in [0, 360): exact wherever p lies. point_angle_on_circle
+// clamps its sine and cosine, which puts a point within 2.6e-4 degrees of the circle's top,
+// bottom or left on that axis.
+double direction_angle(const t_point& p, const t_point& c);
+
 // Whether p lies off the circle about c of radius r by more than rounding
 // (k_arc_rounding_tolerance).
 bool misses_circle(const t_point& p, const t_point& c, double r);
