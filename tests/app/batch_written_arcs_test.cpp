@@ -407,13 +407,13 @@ TEST_P(BatchNearFullDisc, EveryPieceStandsWhereItWasWritten) {
 }
 
 // Discs 1e-4, 1e-3 and 1e-2 degrees short of a full turn, upright at the default precision and
-// at the finest and a coarse one the settings take, and turned 30, 45 and 135 degrees.
+// at the finest and a coarse one the settings take, and turned 30, 45, 90 and 135 degrees.
 std::vector<t_near_full_disc_run> near_full_disc_runs() {
     std::vector<t_near_full_disc_run> runs;
     const std::pair<const char*, double> sweeps[] = {{"359_9999", 359.9999}, {"359_999", 359.999}, {"359_99", 359.99}};
     for (const auto& [name, sweep] : sweeps) {
         runs.push_back({std::string("sweep_") + name, sweep, 0.0, 1e-6});
-        for (const int turn : {30, 45, 135})
+        for (const int turn : {30, 45, 90, 135})
             runs.push_back({std::string("sweep_") + name + "_turned_" + std::to_string(turn), sweep, double(turn), 1e-6});
     }
     runs.push_back({"sweep_359_9999_precision_1_1e_8", 359.9999, 0.0, 1.1e-8});
