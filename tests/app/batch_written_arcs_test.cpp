@@ -236,18 +236,8 @@ void write_near_full_disc_project(const t_near_full_disc_run& c, const t_scratch
     t_optimization_manager& m = *found.manager;
     const double r = 20.0;
     const t_point centre{20.3141592653, 20.2718281828};
-    const auto on_circle = [&](double degrees) {
-        const double a = degrees * k_pi_value / 180.0;
-        return t_point{centre.x + r * std::cos(a), centre.y + r * std::sin(a)};
-    };
-    t_polygon disc(2);
-    const t_point from = on_circle(c.turn), to = on_circle(c.turn + c.sweep);
-    disc.vertices[0].x = from.x, disc.vertices[0].y = from.y;
-    disc.vertices[1].x = to.x, disc.vertices[1].y = to.y;
-    disc.edges[0].is_arc = 1;
-    disc.edges[0].centre = centre;
-    disc.update_edges();
-    disc.update_bounding_box();
+    const t_polygon disc = outline_chords::disc_of_one_arc(centre, r, c.turn, c.sweep);
+    const t_point from = disc.vertices[0].point(), to = disc.vertices[1].point();
     t_part_row& row = m.parts.items.at(1);
     row.shape->main_shape->clear();
     row.shape->main_shape->polygon = disc;

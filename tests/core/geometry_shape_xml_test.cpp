@@ -225,12 +225,8 @@ TEST_P(geometry_near_full_disc, read_back_where_it_was_drawn) {
     const t_near_full_disc_case& c = GetParam();
     const double r = 20.0 * c.scale;
     const t_point centre{c.scale * 20.3141592653, c.scale * 20.2718281828};
-    const double to = c.turn + (c.clockwise ? -c.sweep : c.sweep);
-    const auto on_circle = [&](double degrees) {
-        return t_point{centre.x + r * std::cos(degrees * k_pi / 180.0), centre.y + r * std::sin(degrees * k_pi / 180.0)};
-    };
-    t_polygon drawn = make_polygon({on_circle(c.turn), on_circle(to)});
-    make_arc(drawn, 0, centre.x, centre.y, c.clockwise ? 1 : 0);
+    const double sweep = c.clockwise ? -c.sweep : c.sweep;
+    const t_polygon drawn = outline_chords::disc_of_one_arc(centre, r, c.turn, sweep);
     pugi::xml_document doc;
     write_polygon_xml(drawn, doc.append_child("polygon"));
     std::ostringstream text;
@@ -248,8 +244,8 @@ TEST_P(geometry_near_full_disc, read_back_where_it_was_drawn) {
     // Six decimals move a vertex or the centre by up to 7.1e-7, the radius by up to 1.42e-6.
     const double near = 3e-6;
     outline_chords::t_chords expected;
-    expected.outer().push_back({on_circle(c.turn).x, on_circle(c.turn).y});
-    outline_chords::append_arc(expected, centre, r, c.turn, to - c.turn);
+    expected.outer().push_back({drawn.vertices[0].x, drawn.vertices[0].y});
+    outline_chords::append_arc(expected, centre, r, c.turn, sweep);
     boost::geometry::correct(expected);
     const double area = boost::geometry::area(expected);
     const t_point expected_centroid = outline_chords::centroid_of(expected);

@@ -460,16 +460,7 @@ TEST_P(NearFullArcExport, TheCutFileHoldsTheDiscAsDrawn) {
     const t_near_full_arc_case& c = GetParam();
     const double r = 20.0;
     const t_point centre{50.3141592653, 50.2718281828};
-    const auto at = [&](double degrees) {
-        const double a = degrees * outline_chords::k_pi / 180.0;
-        return t_point{centre.x + r * std::cos(a), centre.y + r * std::sin(a)};
-    };
-    t_polygon drawn(2);
-    drawn.vertices[0].x = at(c.turn).x, drawn.vertices[0].y = at(c.turn).y;
-    drawn.vertices[1].x = at(c.turn + c.sweep).x, drawn.vertices[1].y = at(c.turn + c.sweep).y;
-    drawn.edges[0].is_arc = 1;
-    drawn.edges[0].centre = centre;
-    drawn.update_edges();
+    const t_polygon drawn = outline_chords::disc_of_one_arc(centre, r, c.turn, c.sweep);
     pugi::xml_document written;
     write_polygon_xml(drawn, written.append_child("polygon"));
     t_nested_piece piece;
@@ -503,7 +494,7 @@ TEST_P(NearFullArcExport, TheCutFileHoldsTheDiscAsDrawn) {
     }
     boost::geometry::correct(outline);
     outline_chords::t_chords expected;
-    expected.outer().push_back({at(c.turn).x, at(c.turn).y});
+    expected.outer().push_back({drawn.vertices[0].x, drawn.vertices[0].y});
     outline_chords::append_arc(expected, centre, r, c.turn, c.sweep);
     boost::geometry::correct(expected);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Outlines with arcs as Boost.Geometry polygons of chords, for tests that judge where an outline
 // stands by its area and centroid: the outline as the program draws it from its arc records, and
-// as an arc's written numbers give it, worked out here from the vertices and centres alone.
+// as an arc's written numbers give it, worked out here from the vertices and centres alone; and
+// the disc drawn as one arc that such tests draw.
 // Every arc gets 65536 chords to a full turn, as many for every outline: the chords' shortfall in
 // area then is the same for outlines of one size, and cancels where two are compared.
 #include <algorithm>
@@ -66,6 +67,23 @@ inline t_chords from_numbers(const t_polygon& p) {
     }
     bg::correct(out);
     return out;
+}
+
+// A disc of radius r about c drawn as one arc from the angle `from` by `sweep` degrees (negative
+// clockwise) and the straight edge back to its start, its numbers in full.
+inline t_polygon disc_of_one_arc(const t_point& c, double r, double from, double sweep) {
+    t_polygon disc(2);
+    for (size_t k = 0; k < 2; ++k) {
+        const double a = (from + (k == 0 ? 0.0 : sweep)) * k_pi / 180.0;
+        disc.vertices[k].x = c.x + r * std::cos(a);
+        disc.vertices[k].y = c.y + r * std::sin(a);
+    }
+    disc.edges[0].is_arc = 1;
+    disc.edges[0].direction = sweep < 0.0 ? 1 : 0;
+    disc.edges[0].centre = c;
+    disc.update_edges();
+    disc.update_bounding_box();
+    return disc;
 }
 
 inline t_point centroid_of(const t_chords& outline) {
