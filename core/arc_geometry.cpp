@@ -162,21 +162,57 @@ bool misses_circle(const t_point& p, const t_point& c, double r) {
     return std::fabs(distance(p, c) - r) > k_arc_rounding_tolerance;
 }
 
-double angle_toward(const t_point& p, const t_point& c, double r) {
-    if (!misses_circle(p, c, r)) return point_angle_on_circle(p, c, r);
+double direction_angle(const t_point& p, const t_point& c) {
     const double a = std::atan2(p.y - c.y, p.x - c.x) * k_radians_to_degrees;
     return a < 0.0 ? a + 360.0 : a;
 }
 
+double angle_toward(const t_point& p, const t_point& c, double r) {
+    return misses_circle(p, c, r) ? direction_angle(p, c) : point_angle_on_circle(p, c, r);
+}
+
+double centre_off_bisector(const t_arc& arc, const t_point& s, const t_point& e) {
+    const double dx = e.x - s.x, dy = e.y - s.y;
+    const double chord = std::hypot(dx, dy);
+    if (!(chord > 0.0)) return 0.0;
+    const double ux = dx / chord, uy = dy / chord;
+    return (arc.centre.x - 0.5 * (s.x + e.x)) * ux + (arc.centre.y - 0.5 * (s.y + e.y)) * uy;
+}
+
+namespace {
+
+// Whether an arc edge from s to e turns more than half a turn: its centre lies on the right of
+// the chord for a counter-clockwise arc, on its left for a clockwise one. Most arcs do not, and
+// the tests below are done with them here, before any root is taken.
+inline bool turns_over_half(const t_arc& arc, const t_point& s, const t_point& e) {
+    const double side = (e.x - s.x) * (arc.centre.y - s.y) - (e.y - s.y) * (arc.centre.x - s.x);
+    return arc.direction == 1 ? side > 0.0 : side < 0.0;
+}
+
+// centring_moves_arc of an arc that turns more than half a turn, at radius r (above rounding).
+bool centring_moves_long_arc(const t_arc& arc, const t_point& s, const t_point& e, double r) {
+    const double shift = std::fabs(centre_off_bisector(arc, s, e));
+    return shift * (1.0 + 0.5 * distance(s, e) / r) > k_arc_rounding_tolerance;
+}
+
+}  // namespace
+
+bool centring_moves_arc(const t_arc& arc, const t_point& s, const t_point& e) {
+    if (!turns_over_half(arc, s, e)) return false;
+    const double r = distance(arc.centre, s);
+    return r > k_arc_rounding_tolerance && centring_moves_long_arc(arc, s, e, r);
+}
+
 bool arc_misses_its_end(const t_arc& arc, const t_point& s, const t_point& e) {
     const double r = distance(arc.centre, s);
-    return r > k_arc_rounding_tolerance && misses_circle(e, arc.centre, r);
+    if (!(r > k_arc_rounding_tolerance)) return false;
+    return misses_circle(e, arc.centre, r) || (turns_over_half(arc, s, e) && centring_moves_long_arc(arc, s, e, r));
 }
 
 t_point arc_end_on_its_circle(const t_arc& arc, const t_point& s, const t_point& e) {
     if (!arc_misses_its_end(arc, s, e)) return e;
     const double r = distance(arc.centre, s);
-    const double a = angle_toward(e, arc.centre, r) * k_degrees_to_radians;
+    const double a = direction_angle(e, arc.centre) * k_degrees_to_radians;
     return {arc.centre.x + r * std::cos(a), arc.centre.y + r * std::sin(a)};
 }
 
@@ -187,7 +223,11 @@ double signed_bulge(double sweep_angle, uint8_t direction) {
 
 void t_arc::update_angles() {
     start_angle = angle_toward(start, centre, radius);
-    end_angle = angle_toward(end, centre, radius);
+    // An end whose miss the arc keeps lies off its circle by up to the rounding: its angle taken
+    // as a point on the circle would be wrong by up to a hundredth of a degree beside an axis.
+    end_angle = turns_over_half(*this, start, end) && centring_moves_arc(*this, start, end)
+                    ? direction_angle(end, centre)
+                    : angle_toward(end, centre, radius);
     if (direction == 0) {
         sweep_angle = end_angle > start_angle ? end_angle - start_angle
                                               : end_angle + 360.0 - start_angle;

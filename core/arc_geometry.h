@@ -18,8 +18,10 @@
 // circle by more than rounding (k_arc_rounding_tolerance; an arc typed that way) is taken at
 // its direction from the centre: the arc runs to the point of its circle toward the end point
 // and the outline goes on straight from there to the end point (split_arcs_that_miss_their_end
-// in polygon_operations.h makes that straight piece an edge of its own). The engine, the screen,
-// the printout, the picture files and the DXF export all take this one outline.
+// in polygon_operations.h makes that straight piece an edge of its own). So is an end point off
+// by rounding only where taking it onto the circle would move the arc by more than rounding
+// (centring_moves_arc: a near-full circle). The engine, the screen, the printout, the picture
+// files and the DXF export all take this one outline.
 //
 // t_arc members (implemented in arc_geometry.cpp):
 //   bounding_box    – box of the edge s -> e, widened by the circle's axis extremes the arc
@@ -27,7 +29,8 @@
 //   lowest_point    – lowest point of an arc edge (for the outline offset).
 //   angle_in_sweep  – whether an angle lies in the arc's range.
 //   update_angles   – start/end/sweep angles from the points, centre and radius (a point off
-//                     the circle at its direction, angle_toward).
+//                     the circle at its direction, angle_toward; the end of an arc that
+//                     centring_moves_arc at its direction too).
 //   update_from_bulge – with is_arc 1: only fills a zero bulge from the sweep (signed by the
 //                     direction); with is_arc 0:
 //                     turns the edge start -> end into the arc its bulge describes (centre,
@@ -46,6 +49,11 @@ inline constexpr double k_radians_to_degrees = 180.0 / k_pi;
 // gives a finite angle.
 double point_angle_on_circle(const t_point& p, const t_point& c, double r);
 
+// The direction of p seen from c, in [0, 360): exact wherever p lies. point_angle_on_circle
+// clamps its sine and cosine, which puts a point within 2.6e-4 degrees of the circle's top,
+// bottom or left on that axis.
+double direction_angle(const t_point& p, const t_point& c);
+
 // Whether p lies off the circle about c of radius r by more than rounding
 // (k_arc_rounding_tolerance).
 bool misses_circle(const t_point& p, const t_point& c, double r);
@@ -56,11 +64,30 @@ bool misses_circle(const t_point& p, const t_point& c, double r);
 // 28.3 would read 45 degrees where it lies at 30.
 double angle_toward(const t_point& p, const t_point& c, double r);
 
+// How far the centre of an arc edge from s to e lies from its chord's perpendicular bisector,
+// measured along the chord (from s toward e): moved back by this, the centre lies as far from
+// both vertices and keeps its distance from the chord. 0 for an edge of no chord (a full turn,
+// about any centre).
+double centre_off_bisector(const t_arc& arc, const t_point& s, const t_point& e);
+
+// Whether moving the centre of an arc edge from s to e onto its chord's bisector would move the
+// arc by more than rounding (k_arc_rounding_tolerance), which it can only do for an arc of more
+// than a half turn. The circle through s about the moved centre differs from the arc's own by
+// about the shift times (the cosine of the angle to the chord less the sine of half the sweep):
+// within the sweep of up to a half turn that is at most the miss of its end vertex, but an arc
+// of more than a half turn passes the chord's direction and moves by the shift times
+// 1 + chord / (2 r), which is about the miss times the radius over the chord. Taken onto its
+// circle, a disc of radius 20 drawn as one arc 35 nm short of a full turn whose end vertex
+// misses by 1e-6 would move by 0.57. An arc of no radius or no chord never moves.
+bool centring_moves_arc(const t_arc& arc, const t_point& s, const t_point& e);
+
 // Whether an arc edge from s to e misses its end: e lies off the circle about the arc's centre
-// through s by more than rounding. An arc of no radius (its centre on s) misses nothing.
+// through s by more than rounding, or by rounding that only a move of the arc by more than
+// rounding would take up (centring_moves_arc). An arc of no radius (its centre on s) misses
+// nothing.
 bool arc_misses_its_end(const t_arc& arc, const t_point& s, const t_point& e);
-// Where an arc edge from s to e ends: on the circle about its centre through s, at the angle of
-// e (angle_toward); e itself when e lies on that circle.
+// Where an arc edge from s to e ends: on the circle about its centre through s, in the direction
+// of e from the centre when the arc misses its end; e itself when it does not.
 t_point arc_end_on_its_circle(const t_arc& arc, const t_point& s, const t_point& e);
 
 // tan(sweep / 4), negative when the arc turns clockwise (direction 1).

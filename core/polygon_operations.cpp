@@ -22,22 +22,25 @@ inline double wrap_once(double a) {
 }
 
 // Moves an arc's centre along its chord onto the chord's perpendicular bisector when the end
-// vertex misses the circle through the start vertex by rounding only (k_arc_rounding_tolerance):
+// vertex misses the circle through the start vertex by rounding only (k_arc_rounding_tolerance)
+// and the move keeps the arc within rounding of where it was drawn (centring_moves_arc):
 // angles are taken of points on the circle, and an end vertex 1e-6 off makes the angle of a
 // point near an axis of the circle wrong by about a hundredth of a degree, which turns the arc
 // past its end or short of it. The centre keeps its distance from the chord, so the arc keeps
-// its bulge.
+// its bulge. A near-full circle keeps its centre: the move would shift it by about the miss
+// times the radius over the chord, and its end is taken at the end vertex's direction instead,
+// with a straight join on to the vertex, as for a larger miss.
 void centre_arc_on_its_vertices(t_arc& e) {
-    const double dx = e.end.x - e.start.x, dy = e.end.y - e.start.y;
-    const double chord = std::hypot(dx, dy);
-    if (!(chord > 0.0)) return;  // a full turn: any centre lies as far from both ends
     const double miss = distance(e.centre.x, e.centre.y, e.end.x, e.end.y) -
                         distance(e.centre.x, e.centre.y, e.start.x, e.start.y);
     if (miss == 0.0 || !(std::fabs(miss) <= k_arc_rounding_tolerance)) return;
-    const double ux = dx / chord, uy = dy / chord;
-    const double along = (e.centre.x - 0.5 * (e.start.x + e.end.x)) * ux + (e.centre.y - 0.5 * (e.start.y + e.end.y)) * uy;
-    e.centre.x -= along * ux;
-    e.centre.y -= along * uy;
+    if (centring_moves_arc(e, e.start, e.end)) return;
+    const double dx = e.end.x - e.start.x, dy = e.end.y - e.start.y;
+    const double chord = std::hypot(dx, dy);
+    if (!(chord > 0.0)) return;  // a full turn: any centre lies as far from both ends
+    const double along = centre_off_bisector(e, e.start, e.end);
+    e.centre.x -= along * (dx / chord);
+    e.centre.y -= along * (dy / chord);
 }
 
 // Whether p lies near the chord from `from` to `to`: within `right` of it on its right side

@@ -22,9 +22,10 @@ double polygon_area(const t_polygon& polygon);
 // with a horizontal edge).
 bool is_axis_parallel_rectangle(const t_polygon& polygon, double tol);
 
-// The outline every consumer takes for an arc whose end vertex misses its circle (about its
-// centre, through its start vertex) by more than rounding, made explicit: the arc ends on its
-// circle at the end vertex's angle (arc_geometry.h, angle_toward), a new vertex stands there
+// The outline every consumer takes for an arc that misses its end vertex (arc_misses_its_end:
+// the vertex lies off its circle, about its centre through its start vertex, by more than
+// rounding, or by rounding an arc of more than a half turn keeps), made explicit: the arc ends on
+// its circle in the end vertex's direction (arc_end_on_its_circle), a new vertex stands there
 // and a new straight edge goes on to the end vertex. Afterwards every arc runs from its vertex
 // to the next one, as the rasters, the cutter offset and a DXF bulge need. Arcs that reach
 // their end vertex and arcs of no radius stay as they are; the new vertex takes the tag of the

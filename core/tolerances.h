@@ -14,8 +14,10 @@ inline constexpr double k_size_tolerance = 1e-6;
 // An arc whose two vertices lie on circles about its centre whose radii differ by at most this
 // is one arc whose numbers were rounded: a project file keeps the centre and both vertices to
 // six decimals, up to 7.1e-7 off each, so they may miss one circle by 2.9e-6. Such an arc is
-// taken about the nearest centre on which both vertices lie. An end vertex farther off is an
-// arc typed that way, kept as it was typed.
+// taken about the nearest centre on which both vertices lie, unless that moves the arc itself
+// by more than this (a near-full circle, whose centre would move by about the miss times the
+// radius over the chord): it keeps its centre and ends in its end vertex's direction, joined
+// straight to it. An end vertex farther off is an arc typed that way, kept as it was typed.
 inline constexpr double k_arc_rounding_tolerance = 1e-5;
 
 // The text form of a mixed number treats a whole part this close to an integer as integral,

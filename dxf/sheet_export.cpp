@@ -54,10 +54,20 @@ void add_shape(t_dxf_drawing& d, const t_shape& shape, std::u16string_view layer
         }
         const t_polygon& p = split ? *split : *shape.polygon;
         d.add_polyline(layer, colour);
-        for (int32_t k = 0; k < p.count(); ++k) {
-            const t_arc& e = p.edges[static_cast<size_t>(k)];
-            d.add_vertex(p.vertices[static_cast<size_t>(k)].x + dx, p.vertices[static_cast<size_t>(k)].y + dy,
-                         e.is_arc != 0, e.direction == 1, e.start_angle, e.end_angle);
+        const size_t n = p.vertices.size();
+        for (size_t k = 0; k < n; ++k) {
+            const t_arc& e = p.edges[k];
+            const t_point from = p.vertices[k].point();
+            if (!e.is_arc) {
+                d.add_vertex(from.x + dx, from.y + dy, false, false, 0.0, 0.0);
+                continue;
+            }
+            // The bulge takes the arc's sweep from the directions of its two vertices: the
+            // record's angles put an end within 2.6e-4 degrees of an axis of the circle on the
+            // axis (direction_angle), which turned an arc a hair short of a full turn into a full
+            // one, written with no bulge, or moved it by its radius times that share of its gap.
+            d.add_vertex(from.x + dx, from.y + dy, true, e.direction == 1, direction_angle(from, e.centre),
+                         direction_angle(p.vertices[(k + 1) % n].point(), e.centre));
         }
     } else if (shape.circle) {
         const t_circle& c = *shape.circle;

@@ -66,20 +66,6 @@ void append_arc(std::vector<t_bpoint>& ring, double cx, double cy, double r, dou
     }
 }
 
-// The edge from p with bulge b to q: the arc whose included angle is 4 atan(b), counter-clockwise
-// for b > 0 (the DXF definition), its centre on the chord's bisector.
-struct t_bulge_arc {
-    double cx, cy, r, from, included;
-};
-
-t_bulge_arc bulge_arc(double px, double py, double qx, double qy, double b) {
-    const double chord = std::hypot(qx - px, qy - py);
-    const double offset = chord * (1.0 - b * b) / (4.0 * b);  // centre's distance left of p -> q
-    const double cx = (px + qx) / 2.0 - (qy - py) / chord * offset;
-    const double cy = (py + qy) / 2.0 + (qx - px) / chord * offset;
-    return {cx, cy, std::hypot(px - cx, py - cy), std::atan2(py - cy, px - cx), 4.0 * std::atan(b)};
-}
-
 // The ring of a path, a polyline inside the region it bounds or around it. The region lies left
 // of a counter-clockwise path: an arc turning the same way holds it inside its disc.
 std::vector<t_bpoint> ring_of(const t_cut_path& path, t_side side) {

@@ -10,11 +10,14 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/polygon_operations.h"
+#include "core/xml_values.h"
 #include "tests/app/batch_test_support.h"
+#include "tests/support/outline_chords.h"
 
 using namespace batch_test;
 
@@ -194,6 +197,221 @@ std::vector<t_written_arcs_case> written_arcs_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, BatchWrittenArcsTable, ::testing::ValuesIn(written_arcs_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// ---- a disc drawn as one arc a hair short of a full turn ----
+
+// A disc of radius 20 drawn as one arc from its start vertex round to an end vertex a hair short
+// of a full turn, and a flat that closes it. Every written number is rounded to six decimals, so
+// the end vertex misses the circle through the start vertex by rounding; the centre moved onto
+// the chord's bisector went astray by about that miss times the radius over the chord (0.31 for
+// a disc 35 nm short), the engine placed the disc it had moved, and each reading of a written
+// result moved it again: an open and save wrote another centre.
+struct t_near_full_disc_run {
+    std::string name;
+    double sweep;      // degrees of the disc's arc
+    double turn;       // degrees the disc is turned; its numbers are then written in full
+    double precision;  // the true-shape precision
+};
+
+void PrintTo(const t_near_full_disc_run& c, std::ostream* out) { *out << c.name; }
+
+std::string listed_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// The numbers a vertex or an arc holds as text, replaced by the value in full.
+void write_in_full(pugi::xml_node element, const char* name, double value) {
+    element.child(name).text().set(exact_double_text(value).c_str());
+}
+
+// in.xml: the project found in use with its rings replaced by such discs (the five rings become
+// five discs), at the run's precision. A turned disc keeps its numbers in full, as a turned
+// insert of a drawing leaves them.
+void write_near_full_disc_project(const t_near_full_disc_run& c, const t_scratch_dir& dir) {
+    t_loaded_project found = load_project_file(data_dir() / "ring_arc_records.xml");
+    ASSERT_TRUE(found.ok);
+    t_optimization_manager& m = *found.manager;
+    const double r = 20.0;
+    const t_point centre{20.3141592653, 20.2718281828};
+    const t_polygon disc = outline_chords::disc_of_one_arc(centre, r, c.turn, c.sweep);
+    const t_point from = disc.vertices[0].point(), to = disc.vertices[1].point();
+    t_part_row& row = m.parts.items.at(1);
+    row.shape->main_shape->clear();
+    row.shape->main_shape->polygon = disc;
+    row.shape->holes->clear();
+    row.length = t_mixed_number::from_double(2.0 * r);
+    row.width = t_mixed_number::from_double(2.0 * r);
+    m.technical_parameters.true_shape.precision = c.precision;
+    const fs::path path = dir / "in.xml";
+    ASSERT_TRUE(save_project(path.string(), m.parts, true, m.stock, true, m.technical_parameters, true, nullptr,
+                             nullptr, nullptr, false, nullptr, nullptr));
+    if (c.turn == 0.0) return;
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(path.c_str()));
+    pugi::xml_node polygon = document.child("data").child("parts").find_child([](pugi::xml_node n) {
+        return std::string(n.name()) == "row" && std::string(n.child_value("label")) != "P1";
+    }).child("shape").child("main_shape").child("polygon");
+    pugi::xml_node vertex = polygon.child("vertex");
+    ASSERT_TRUE(vertex);
+    write_in_full(vertex, "x", from.x);
+    write_in_full(vertex, "y", from.y);
+    write_in_full(vertex.child("arc"), "center_x", centre.x);
+    write_in_full(vertex.child("arc"), "center_y", centre.y);
+    vertex = vertex.next_sibling("vertex");
+    write_in_full(vertex, "x", to.x);
+    write_in_full(vertex, "y", to.y);
+    ASSERT_TRUE(document.save_file(path.c_str()));
+}
+
+// The outlines of a project file's true-shape pieces as its text gives them (read by pugixml,
+// apart from the program's reader): the vertices and each arc's direction and centre.
+std::vector<t_polygon> written_piece_outlines(const fs::path& file) {
+    std::vector<t_polygon> outlines;
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_file(file.c_str())) << file;
+    const pugi::xml_node section = document.child("data").child("results").child("true_shape");
+    for (pugi::xml_node sheet : section.children("sheet_true_shape"))
+        for (pugi::xml_node piece : sheet.child("pieces").children("piece")) {
+            const pugi::xml_node polygon = piece.child("main_shape").child("polygon");
+            std::vector<pugi::xml_node> vertices;
+            for (pugi::xml_node v : polygon.children("vertex")) vertices.push_back(v);
+            t_polygon p(static_cast<int32_t>(vertices.size()));
+            for (size_t i = 0; i < vertices.size(); ++i) {
+                p.vertices[i].x = std::strtod(vertices[i].child_value("x"), nullptr);
+                p.vertices[i].y = std::strtod(vertices[i].child_value("y"), nullptr);
+                const pugi::xml_node arc = vertices[i].child("arc");
+                if (std::string(vertices[i].child_value("is_arc")) != "1" || !arc) continue;
+                p.edges[i].is_arc = 1;
+                p.edges[i].direction = std::string(arc.child_value("direction")) == "1" ? 1 : 0;
+                p.edges[i].centre = {std::strtod(arc.child_value("center_x"), nullptr),
+                                     std::strtod(arc.child_value("center_y"), nullptr)};
+            }
+            outlines.push_back(p);
+        }
+    return outlines;
+}
+
+// The pieces of `file` as the program reads them back stand where the file's text puts them,
+// within `near`: every arc about its written centre, and each outline, as the screen draws it
+// from its records and as it is cut, with the area and the centroid (Boost.Geometry) of the
+// outline the text's numbers give.
+void expect_pieces_where_written(const fs::path& file, const t_nested_sheet_list& read, double near) {
+    const std::vector<t_polygon> written = written_piece_outlines(file);
+    std::vector<const t_polygon*> taken;
+    for (const t_nested_sheet& sheet : read)
+        for (const t_nested_piece& piece : sheet.pieces)
+            if (piece.main_shape.polygon) taken.push_back(&*piece.main_shape.polygon);
+    ASSERT_EQ(taken.size(), written.size()) << file;
+    size_t discs = 0;
+    for (size_t k = 0; k < written.size(); ++k) {
+        const t_polygon& w = written[k];
+        const t_polygon& p = *taken[k];
+        ASSERT_EQ(p.count(), w.count()) << file << " piece " << k;
+        bool arcs = false;
+        for (size_t i = 0; i < w.edges.size(); ++i) {
+            if (!w.edges[i].is_arc) continue;
+            arcs = true;
+            EXPECT_NEAR(p.edges[i].centre.x, w.edges[i].centre.x, near) << file << " piece " << k << " arc " << i;
+            EXPECT_NEAR(p.edges[i].centre.y, w.edges[i].centre.y, near) << file << " piece " << k << " arc " << i;
+        }
+        if (!arcs) continue;
+        ++discs;
+        const outline_chords::t_chords expected = outline_chords::from_numbers(w);
+        const double area = boost::geometry::area(expected);
+        const t_point centroid = outline_chords::centroid_of(expected);
+        t_polygon cut = p;
+        split_arcs_that_miss_their_end(cut);
+        for (const t_polygon* outline : {&p, static_cast<const t_polygon*>(&cut)}) {
+            const outline_chords::t_chords chords = outline_chords::as_drawn(*outline);
+            const char* how = outline == &p ? " as drawn" : " as cut";
+            EXPECT_NEAR(boost::geometry::area(chords), area, 2.0 * k_pi_value * 20.0 * near) << file << " piece " << k << how;
+            EXPECT_NEAR(outline_chords::centroid_of(chords).x, centroid.x, near) << file << " piece " << k << how;
+            EXPECT_NEAR(outline_chords::centroid_of(chords).y, centroid.y, near) << file << " piece " << k << how;
+        }
+    }
+    EXPECT_GT(discs, 0u) << file;
+}
+
+// The texts of every vertex of the outlines under `path` (an XPath) and of its arc's centre, in
+// order: "x y center_x center_y".
+std::vector<std::string> outline_texts(const fs::path& file, const char* path) {
+    std::vector<std::string> texts;
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_file(file.c_str())) << file;
+    for (pugi::xpath_node found : document.select_nodes(path)) {
+        const pugi::xml_node v = found.node();
+        texts.push_back(std::string(v.child_value("x")) + " " + v.child_value("y") + " " +
+                        v.child("arc").child_value("center_x") + " " + v.child("arc").child_value("center_y"));
+    }
+    return texts;
+}
+
+// The same as numbers: the written texts of two files hold the same outlines within `near`.
+void expect_same_outlines(const fs::path& a, const fs::path& b, const char* path, double near) {
+    const std::vector<std::string> in_a = outline_texts(a, path), in_b = outline_texts(b, path);
+    ASSERT_EQ(in_a.size(), in_b.size()) << a << " and " << b;
+    for (size_t k = 0; k < in_a.size(); ++k) {
+        std::istringstream one(in_a[k]), other(in_b[k]);
+        double u = 0.0, v = 0.0;
+        while (one >> u && other >> v) EXPECT_NEAR(u, v, near) << path << " " << k << ": " << in_a[k] << " / " << in_b[k];
+    }
+}
+
+class BatchNearFullDisc : public ::testing::TestWithParam<t_near_full_disc_run> {};
+
+// The run and the run of its output write the parts as their input gives them and place every
+// disc where its file writes it, and the layouts hold within the precision (layout_judgement.h,
+// on the outlines as read); an open and save of the output writes every outline as it was.
+TEST_P(BatchNearFullDisc, EveryPieceStandsWhereItWasWritten) {
+    const t_near_full_disc_run& c = GetParam();
+    t_scratch_dir dir;
+    write_near_full_disc_project(c, dir);
+    if (HasFatalFailure()) return;
+    const int64_t pieces = 10;
+    // Six decimals hold the written numbers; the precision, when finer, asks nothing finer of them.
+    const double near = std::max(c.precision, 1e-6);
+    for (const auto& [in, out] : {std::pair<std::string, std::string>{"in.xml", "out.xml"}, {"out.xml", "again.xml"}}) {
+        const t_loaded_project loaded = run_placing_every_piece(dir.path(), in, out, pieces);
+        if (!loaded.ok) return;
+        // The parts as they were read, written again to six decimals.
+        expect_same_outlines(dir / in, dir / out, "/data/parts//polygon/vertex", 1e-6);
+        expect_pieces_where_written(dir / out, loaded.manager->true_shape_results, near);
+        t_layout_judge judge;
+        judge.tolerance = c.precision;
+        const t_layout_measures m =
+            judge_layout(loaded.manager->true_shape_results, loaded.manager->technical_parameters, judge);
+        EXPECT_TRUE(m.valid()) << out << ": " << m.overlapping_pairs << " overlapping pairs (deepest "
+                               << m.worst_overlap_depth << "), " << m.pieces_off_sheet << " off their sheet, "
+                               << m.short_piece_gaps + m.short_sheet_gaps << " short gaps:\n"
+                               << listed_lines(m.problems);
+    }
+    const t_loaded_project opened = load_project_file(dir / "out.xml");
+    ASSERT_TRUE(opened.ok);
+    const t_optimization_manager& m = *opened.manager;
+    ASSERT_TRUE(save_project((dir / "saved.xml").string(), m.parts, true, m.stock, true, m.technical_parameters, true,
+                             &m.rectangular_results, &m.linear_results, &m.true_shape_results, true, nullptr, nullptr));
+    EXPECT_EQ(outline_texts(dir / "saved.xml", "//polygon/vertex"), outline_texts(dir / "out.xml", "//polygon/vertex"));
+}
+
+// Discs 1e-4, 1e-3 and 1e-2 degrees short of a full turn, upright at the default precision and
+// at the finest and a coarse one the settings take, and turned 30, 45, 90 and 135 degrees.
+std::vector<t_near_full_disc_run> near_full_disc_runs() {
+    std::vector<t_near_full_disc_run> runs;
+    const std::pair<const char*, double> sweeps[] = {{"359_9999", 359.9999}, {"359_999", 359.999}, {"359_99", 359.99}};
+    for (const auto& [name, sweep] : sweeps) {
+        runs.push_back({std::string("sweep_") + name, sweep, 0.0, 1e-6});
+        for (const int turn : {30, 45, 90, 135})
+            runs.push_back({std::string("sweep_") + name + "_turned_" + std::to_string(turn), sweep, double(turn), 1e-6});
+    }
+    runs.push_back({"sweep_359_9999_precision_1_1e_8", 359.9999, 0.0, 1.1e-8});
+    runs.push_back({"sweep_359_9999_precision_0_1", 359.9999, 0.0, 0.1});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Written, BatchNearFullDisc, ::testing::ValuesIn(near_full_disc_runs()),
                          [](const auto& info) { return info.param.name; });
 
 // ---- the bulges of a run's output ----

@@ -4,6 +4,7 @@
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,21 @@ private:
     }
     bool in_polyline_ = false;
 };
+
+// The edge from p with bulge b to q as a reader of the file takes it: the arc whose included
+// angle is 4 atan(b) (radians), counter-clockwise for b > 0 (the DXF definition), its centre on
+// the chord's bisector; `from` is the angle of p seen from the centre.
+struct t_bulge_arc {
+    double cx, cy, r, from, included;
+};
+
+inline t_bulge_arc bulge_arc(double px, double py, double qx, double qy, double b) {
+    const double chord = std::hypot(qx - px, qy - py);
+    const double offset = chord * (1.0 - b * b) / (4.0 * b);  // centre's distance left of p -> q
+    const double cx = (px + qx) / 2.0 - (qy - py) / chord * offset;
+    const double cy = (py + qy) / 2.0 + (qx - px) / chord * offset;
+    return {cx, cy, std::hypot(px - cx, py - cy), std::atan2(py - cy, px - cx), 4.0 * std::atan(b)};
+}
 
 // Problems one per line, for a failure message.
 inline std::string listed(const std::vector<std::string>& lines) {

@@ -19,6 +19,7 @@
 #include "core/polygon_operations.h"
 #include "core/shape_xml.h"
 #include "tests/core/geometry_test_shapes.h"
+#include "tests/support/outline_chords.h"
 
 namespace {
 
@@ -199,6 +200,91 @@ TEST(geometry_shape_xml, typed_arc_off_its_circle_keeps_its_centre) {
     EXPECT_DOUBLE_EQ(read.edges[1].centre.y, 5);
     EXPECT_DOUBLE_EQ(read.edges[1].radius, 5);
 }
+
+// A disc drawn as one arc a hair short of a full turn and the flat straight edge that closes
+// it, its coordinates in full (turned as an insert of a drawing leaves them), written as the
+// writer keeps it and read back. Every number rounds to six decimals, so the end vertex misses
+// the circle through the start vertex by up to about 3e-6; moved onto the chord's bisector, the
+// centre of a disc 35 nm short of a full turn went 0.31 of its radius 20 astray (a hundredth of
+// a degree short: 1.75e-3). Read back, the disc must stand where it was drawn: its centre where
+// it was written, and its outline as the screen draws it and as it is cut (Boost.Geometry: area
+// and centroid of the outlines in chords) and its box within the rounding of the drawn disc.
+struct t_near_full_disc_case {
+    std::string name;
+    double sweep;  // degrees
+    double scale;  // of radius 20
+    double turn;   // degrees: where the start vertex lies
+    bool clockwise;
+};
+
+void PrintTo(const t_near_full_disc_case& c, std::ostream* out) { *out << c.name; }
+
+class geometry_near_full_disc : public ::testing::TestWithParam<t_near_full_disc_case> {};
+
+TEST_P(geometry_near_full_disc, read_back_where_it_was_drawn) {
+    const t_near_full_disc_case& c = GetParam();
+    const double r = 20.0 * c.scale;
+    const t_point centre{c.scale * 20.3141592653, c.scale * 20.2718281828};
+    const double sweep = c.clockwise ? -c.sweep : c.sweep;
+    const t_polygon drawn = outline_chords::disc_of_one_arc(centre, r, c.turn, sweep);
+    pugi::xml_document doc;
+    write_polygon_xml(drawn, doc.append_child("polygon"));
+    std::ostringstream text;
+    doc.save(text);
+    pugi::xml_document reread;
+    ASSERT_TRUE(reread.load_string(text.str().c_str()));
+    t_polygon read;
+    ASSERT_TRUE(read_polygon_xml(read, reread.child("polygon")));
+    ASSERT_EQ(read.count(), 2);
+
+    const pugi::xml_node arc = reread.child("polygon").child("vertex").child("arc");
+    EXPECT_NEAR(read.edges[0].centre.x, std::strtod(arc.child_value("center_x"), nullptr), k_arc_rounding_tolerance);
+    EXPECT_NEAR(read.edges[0].centre.y, std::strtod(arc.child_value("center_y"), nullptr), k_arc_rounding_tolerance);
+
+    // Six decimals move a vertex or the centre by up to 7.1e-7, the radius by up to 1.42e-6.
+    const double near = 3e-6;
+    outline_chords::t_chords expected;
+    expected.outer().push_back({drawn.vertices[0].x, drawn.vertices[0].y});
+    outline_chords::append_arc(expected, centre, r, c.turn, sweep);
+    boost::geometry::correct(expected);
+    const double area = boost::geometry::area(expected);
+    const t_point expected_centroid = outline_chords::centroid_of(expected);
+    t_polygon cut = read;
+    split_arcs_that_miss_their_end(cut);
+    for (const t_polygon* taken : {&read, &cut}) {
+        const char* how = taken == &read ? "as drawn" : "as cut";
+        const outline_chords::t_chords outline = outline_chords::as_drawn(*taken);
+        EXPECT_NEAR(boost::geometry::area(outline), area, 2.0 * k_pi * r * near) << how;
+        const t_point centroid = outline_chords::centroid_of(outline);
+        EXPECT_NEAR(centroid.x, expected_centroid.x, near) << how;
+        EXPECT_NEAR(centroid.y, expected_centroid.y, near) << how;
+        EXPECT_NEAR(std::fabs(polygon_area(*taken)), k_pi * r * r, 2.0 * k_pi * r * near) << how;
+    }
+    EXPECT_NEAR(read.min_x, centre.x - r, near);
+    EXPECT_NEAR(read.max_x, centre.x + r, near);
+    EXPECT_NEAR(read.min_y, centre.y - r, near);
+    EXPECT_NEAR(read.max_y, centre.y + r, near);
+}
+
+// Discs 1e-4, 1e-3 and 1e-2 degrees short of a full turn at 1, 10 and 100 times radius 20,
+// starting upright and turned 30, 45, 90 and 135 degrees; some of them clockwise.
+std::vector<t_near_full_disc_case> near_full_disc_cases() {
+    std::vector<t_near_full_disc_case> cases;
+    const std::pair<const char*, double> sweeps[] = {{"359_9999", 359.9999}, {"359_999", 359.999}, {"359_99", 359.99}};
+    for (const auto& [sweep_name, sweep] : sweeps)
+        for (const double scale : {1.0, 10.0, 100.0})
+            for (const double turn : {0.0, 30.0, 45.0, 90.0, 135.0})
+                for (const bool clockwise : {false, true}) {
+                    if (clockwise && scale != 1.0) continue;
+                    cases.push_back({std::string("sweep_") + sweep_name + "_scale_" + std::to_string(int(scale)) +
+                                         "_turned_" + std::to_string(int(turn)) + (clockwise ? "_clockwise" : ""),
+                                     sweep, scale, turn, clockwise});
+                }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(geometry_shape_xml, geometry_near_full_disc, ::testing::ValuesIn(near_full_disc_cases()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(geometry_shape_xml, big_numbers_are_not_cut) {
     t_polygon p = make_polygon({{1e20, 0}, {-1.5e30, 2}, {0, 3}});

@@ -1,5 +1,6 @@
 // Result sheets as DXF: labels, placement of sheets, parts and texts, stacking, file names,
-// failing writes, files for the independent reader, and the round trip through our import.
+// failing writes, files for the independent reader, the round trip through our import, and arcs a
+// hair short of a full turn as the machine reads them.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -7,10 +8,16 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include <pugixml.hpp>
+
+#include "core/shape_xml.h"
 #include "dxf/dxf_import.h"
 #include "dxf/sheet_export.h"
 #include "dxf_written_files.h"
+#include "tests/app/cut_path_reader.h"
+#include "tests/support/outline_chords.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -430,5 +437,89 @@ TEST(SheetExport, RoundTripThroughTheImport) {
         EXPECT_TRUE(has_part(*parts, shape_of(polygon({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}})), {}, 0, y0));
     }
 }
+
+// ---- an arc a hair short of a full turn ----
+
+// A disc of radius 20 drawn as one arc a hair short of a full turn and a flat, placed on a sheet
+// as a result file keeps it (six decimals) and read back, then exported. The machine takes each
+// arc from its two vertices and its bulge: the cut file, read by dxflib and judged by
+// Boost.Geometry, must hold the disc as it was drawn, within the rounding. A start or end
+// within 2.6e-4 degrees of the circle's top, bottom or left was taken on the axis, and the disc
+// 1e-4 degrees short of a full turn that starts at its top was written with no bulge at all.
+struct t_near_full_arc_case {
+    std::string name;
+    double sweep;  // degrees
+    double turn;   // degrees: where the start vertex lies
+};
+
+void PrintTo(const t_near_full_arc_case& c, std::ostream* out) { *out << c.name; }
+
+class NearFullArcExport : public ::testing::TestWithParam<t_near_full_arc_case> {};
+
+TEST_P(NearFullArcExport, TheCutFileHoldsTheDiscAsDrawn) {
+    const t_near_full_arc_case& c = GetParam();
+    const double r = 20.0;
+    const t_point centre{50.3141592653, 50.2718281828};
+    const t_polygon drawn = outline_chords::disc_of_one_arc(centre, r, c.turn, c.sweep);
+    pugi::xml_document written;
+    write_polygon_xml(drawn, written.append_child("polygon"));
+    t_nested_piece piece;
+    piece.main_shape.polygon.emplace();
+    ASSERT_TRUE(read_polygon_xml(*piece.main_shape.polygon, written.child("polygon")));
+    t_nested_sheet sheet = nested_sheet(0, 0, 100, 100, "", 1);
+    sheet.pieces.push_back(piece);
+    t_dxf_drawing d;
+    dxf_from_nested_sheet(d, sheet, options());
+    std::string text;
+    ASSERT_TRUE(dxf_text(d, text));
+
+    batch_test::t_cut_path_reader reader;
+    DL_Dxf dxf;
+    std::stringstream in(text);
+    ASSERT_TRUE(dxf.in(in, &reader));
+    const batch_test::t_cut_path* cut = nullptr;
+    for (const batch_test::t_cut_path& path : reader.paths)
+        if (path.layer == "PARTS") cut = &path;
+    ASSERT_NE(cut, nullptr);
+    outline_chords::t_chords outline;
+    const size_t n = cut->x.size();
+    for (size_t i = 0; i < n; ++i) {
+        outline.outer().push_back({cut->x[i], cut->y[i]});
+        if (std::fabs(cut->bulge[i]) < 1e-12) continue;
+        const size_t j = (i + 1) % n;
+        const batch_test::t_bulge_arc a = batch_test::bulge_arc(cut->x[i], cut->y[i], cut->x[j], cut->y[j], cut->bulge[i]);
+        outline_chords::append_arc(outline, {a.cx, a.cy}, a.r, a.from * 180.0 / outline_chords::k_pi,
+                                   a.included * 180.0 / outline_chords::k_pi);
+        outline.outer().pop_back();  // the next vertex
+    }
+    boost::geometry::correct(outline);
+    outline_chords::t_chords expected;
+    expected.outer().push_back({drawn.vertices[0].x, drawn.vertices[0].y});
+    outline_chords::append_arc(expected, centre, r, c.turn, c.sweep);
+    boost::geometry::correct(expected);
+
+    // Six decimals move the centre and the vertices by up to 7.1e-7.
+    const double near = 3e-6;
+    EXPECT_NEAR(boost::geometry::area(outline), boost::geometry::area(expected), 2.0 * outline_chords::k_pi * r * near);
+    const t_point got = outline_chords::centroid_of(outline), want = outline_chords::centroid_of(expected);
+    EXPECT_NEAR(got.x, want.x, near);
+    EXPECT_NEAR(got.y, want.y, near);
+}
+
+// Discs 1e-4, 1e-3 and 1e-2 degrees short of a full turn, starting off the axes, on the axes and
+// within a hair of the top.
+std::vector<t_near_full_arc_case> near_full_arc_cases() {
+    std::vector<t_near_full_arc_case> cases;
+    const std::pair<const char*, double> sweeps[] = {{"359_9999", 359.9999}, {"359_999", 359.999}, {"359_99", 359.99}};
+    const std::pair<const char*, double> turns[] = {{"0", 0.0},   {"30", 30.0},   {"45", 45.0},           {"90", 90.0},
+                                                    {"135", 135.0}, {"180", 180.0}, {"90_00005", 90.00005}};
+    for (const auto& [sweep_name, sweep] : sweeps)
+        for (const auto& [turn_name, turn] : turns)
+            cases.push_back({std::string("sweep_") + sweep_name + "_from_" + turn_name, sweep, turn});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(SheetExport, NearFullArcExport, ::testing::ValuesIn(near_full_arc_cases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
