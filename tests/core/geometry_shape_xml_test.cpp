@@ -50,6 +50,15 @@ t_polygon block_with_rounded_corner() {
     return p;
 }
 
+// The polygon as a saved file holds it (`reread`) and a load reads it back.
+bool written_and_read(const t_polygon& written, t_polygon& read, pugi::xml_document& reread) {
+    pugi::xml_document doc;
+    write_polygon_xml(written, doc.append_child("polygon"));
+    std::ostringstream text;
+    doc.save(text);
+    return reread.load_string(text.str().c_str()) && read_polygon_xml(read, reread.child("polygon"));
+}
+
 TEST(geometry_shape_xml, square_is_written_exactly) {
     pugi::xml_document doc;
     pugi::xml_node element = doc.append_child("polygon");
@@ -149,14 +158,9 @@ TEST_P(geometry_written_arcs, read_back_arcs_run_between_their_vertices) {
                                               centre + c.radius * std::sin(step * k), 0};
         make_arc(p, static_cast<size_t>(k), centre, centre, c.clockwise ? 1 : 0);
     }
-    pugi::xml_document doc;
-    write_polygon_xml(p, doc.append_child("polygon"));
-    std::ostringstream text;
-    doc.save(text);
     pugi::xml_document reread;
-    ASSERT_TRUE(reread.load_string(text.str().c_str()));
     t_polygon read;
-    ASSERT_TRUE(read_polygon_xml(read, reread.child("polygon")));
+    ASSERT_TRUE(written_and_read(p, read, reread));
     ASSERT_EQ(read.count(), c.arcs);
 
     const double sweep = 360.0 / c.arcs;
@@ -227,14 +231,9 @@ TEST_P(geometry_near_full_disc, read_back_where_it_was_drawn) {
     const t_point centre{c.scale * 20.3141592653, c.scale * 20.2718281828};
     const double sweep = c.clockwise ? -c.sweep : c.sweep;
     const t_polygon drawn = outline_chords::disc_of_one_arc(centre, r, c.turn, sweep);
-    pugi::xml_document doc;
-    write_polygon_xml(drawn, doc.append_child("polygon"));
-    std::ostringstream text;
-    doc.save(text);
     pugi::xml_document reread;
-    ASSERT_TRUE(reread.load_string(text.str().c_str()));
     t_polygon read;
-    ASSERT_TRUE(read_polygon_xml(read, reread.child("polygon")));
+    ASSERT_TRUE(written_and_read(drawn, read, reread));
     ASSERT_EQ(read.count(), 2);
 
     const pugi::xml_node arc = reread.child("polygon").child("vertex").child("arc");
