@@ -225,9 +225,7 @@ void t_arc::update_angles() {
     start_angle = angle_toward(start, centre, radius);
     // An end whose miss the arc keeps lies off its circle by up to the rounding: its angle taken
     // as a point on the circle would be wrong by up to a hundredth of a degree beside an axis.
-    end_angle = turns_over_half(*this, start, end) && centring_moves_arc(*this, start, end)
-                    ? direction_angle(end, centre)
-                    : angle_toward(end, centre, radius);
+    end_angle = centring_moves_arc(*this, start, end) ? direction_angle(end, centre) : angle_toward(end, centre, radius);
     if (direction == 0) {
         sweep_angle = end_angle > start_angle ? end_angle - start_angle
                                               : end_angle + 360.0 - start_angle;
