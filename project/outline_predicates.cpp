@@ -158,9 +158,13 @@ std::string row_outline_fault_ui_text(const t_row_outline_fault& fault, size_t h
     return "";
 }
 
-std::string past_largest_coordinate_text(double width, double height)
+std::string past_largest_coordinate_words()
 {
     return std::string(ui_text_utf8(txt_shape_past_largest_coordinate)) + " (" +
-           shortest_number_text(k_max_coordinate) + "): " + shortest_number_text(width) + " x " +
-           shortest_number_text(height);
+           shortest_number_text(k_max_coordinate) + ")";
+}
+
+std::string past_largest_coordinate_text(double width, double height)
+{
+    return past_largest_coordinate_words() + ": " + shortest_number_text(width) + " x " + shortest_number_text(height);
 }

@@ -79,3 +79,6 @@ std::string row_outline_fault_ui_text(const t_row_outline_fault& fault, size_t h
 // shape's box wider or higher than a row's Length or Width may be, its sizes in the fewest digits
 // that read back as they are (one a rounding past the bound as "1000000000000000.1").
 std::string past_largest_coordinate_text(double width, double height);
+// "The shape reaches past the largest coordinate (1e+15)" in the current language: the words
+// before what reaches past it, a box's sizes above or a size typed in a shape dialog.
+std::string past_largest_coordinate_words();

@@ -12,6 +12,7 @@
 #include "core/measure_parsing.h"
 #include "core/shape_bounds.h"
 #include "core/value_bounds.h"
+#include "project/outline_predicates.h"
 #include "ui_texts/ui_texts.h"
 
 namespace {
@@ -110,9 +111,8 @@ t_shape_dialog_check accepted_check()
 // takes the shape past the bound, with the size's text as typed.
 t_shape_dialog_check past_the_bound(std::span<const std::string_view> texts, int size_field)
 {
-    std::string message(ui_text_utf8(txt_shape_past_largest_coordinate));
-    message += " (" + shape_field_text(k_max_coordinate) + ")";
-    return failure(size_field, slot_message(message, trim_trailing_blanks(texts[static_cast<std::size_t>(size_field)])));
+    return failure(size_field, slot_message(past_largest_coordinate_words(),
+                                            trim_trailing_blanks(texts[static_cast<std::size_t>(size_field)])));
 }
 
 // The far side of a drawn shape: `size` from the corner or centre in `corner_field`, one way
