@@ -1257,6 +1257,7 @@ public:
     }
 
     const t_node& node(uint32_t k) const { return nodes_[k]; }
+    size_t node_count() const { return nodes_.size(); }
 
     // The edges a leaf holds at most: each pair of leaves within reach is measured edge by edge.
     static constexpr uint32_t k_leaf_edges = 8;
@@ -1386,26 +1387,170 @@ bool sides_keep_apart(const t_edge_run_tree::t_node& e, const t_point& ea, const
     return segments_apart(from, to, wa, wb, apart);
 }
 
-// A part as the check below measures it: its edges as cut and the tree over them, made once for
-// a growth and the farther walks after it.
-struct t_measured_part {
-    std::vector<t_edge_geometry> edges;
-    t_edge_run_tree tree;
+// The pairs of edges the check below measures between polls of the stop.
+constexpr size_t k_pairs_per_poll = size_t{1} << 16;
 
-    explicit t_measured_part(const t_polygon& part) : edges(edges_of_length(part)), tree(edges) {}
+// Measures the runs of `edges` (over `edge_tree`) against the runs of `walls` (over
+// `wall_tree`): every pair of an edge and a wall at least `least` plus the edge's `reach`
+// apart. An edge that comes nearer goes to `refused` and is measured no further; with
+// `first_refusal` the measure ends at the first. `reach` is empty for none, else one a
+// node's largest, then one an edge's (node_count() + edge). Runs of edges are measured
+// against runs, so outlines of n edges cost about n log n and the pairs of edges that lie
+// within the distance; the poll is asked now and then. False only when the poll stops it.
+bool measure_runs(const t_edge_run_tree& edge_tree, const std::vector<t_edge_geometry>& edges,
+                  const std::vector<double>& reach, const t_edge_run_tree& wall_tree,
+                  const std::vector<t_edge_geometry>& walls, double least, bool first_refusal,
+                  std::vector<uint8_t>& refused, const t_offset_poll& poll) {
+    const size_t nodes = edge_tree.node_count();
+    const auto reach_of_node = [&](uint32_t k) { return reach.empty() ? 0.0 : reach[k]; };
+    const auto reach_of_edge = [&](uint32_t a) { return reach.empty() ? 0.0 : reach[nodes + a]; };
+    std::vector<std::pair<uint32_t, uint32_t>> pending{{0, 0}};
+    size_t measured = 0;
+    while (!pending.empty()) {
+        const auto [k, j] = pending.back();
+        pending.pop_back();
+        const t_edge_run_tree::t_node& e = edge_tree.node(k);
+        const t_edge_run_tree::t_node& w = wall_tree.node(j);
+        const double apart = least + reach_of_node(k);
+        if (box_gap_squared(e.box, w.box) >= apart * apart) continue;
+        // The runs keep apart by their chords' distance less what they stray (a straight
+        // edge strays nothing: two of them, the exact distance).
+        const t_point& ea = edges[e.first].a;
+        const t_point& eb = edges[e.last - 1].b;
+        const t_point& wa = walls[w.first].a;
+        const t_point& wb = walls[w.last - 1].b;
+        if (segments_apart(ea, eb, wa, wb, apart + e.strays + w.strays)) continue;
+        if ((e.arcs && sides_keep_apart(e, ea, eb, w, wa, wb, apart)) ||
+            (w.arcs && sides_keep_apart(w, wa, wb, e, ea, eb, apart)))
+            continue;
+        if (e.left == 0 && w.left == 0) {
+            // The walls' looks are worked out when an edge first needs them.
+            std::array<t_edge_look, t_edge_run_tree::k_leaf_edges> wall_looks;
+            bool walls_looked = false;
+            for (uint32_t a = e.first; a < e.last; ++a) {
+                if (refused[a]) continue;
+                const double edge_apart = least + reach_of_edge(a);
+                // An edge whose chord keeps from the other run's chord what both stray keeps
+                // from all of that run; an arc none where that run lies on its centre's side.
+                const t_edge_look look = look_at(edges[a]);
+                const double strays = faces_away(edges[a], look, wa, wb, w.strays) ? 0.0 : look.strays;
+                if (segments_apart(edges[a].a, edges[a].b, wa, wb, edge_apart + strays + w.strays)) continue;
+                if (!walls_looked) {
+                    for (uint32_t b = w.first; b < w.last; ++b) wall_looks[b - w.first] = look_at(walls[b]);
+                    walls_looked = true;
+                }
+                for (uint32_t b = w.first; b < w.last; ++b) {
+                    if (++measured % k_pairs_per_poll == 0 && poll.stopped()) return false;
+                    if (edges_keep_apart(edges[a], look, walls[b], wall_looks[b - w.first], edge_apart)) continue;
+                    refused[a] = 1;
+                    if (first_refusal) return true;
+                    break;
+                }
+            }
+            continue;
+        }
+        // Both runs are split, or the one that is not a leaf.
+        if (e.left != 0 && w.left != 0) {
+            for (const uint32_t a : {e.left, e.left + 1})
+                for (const uint32_t b : {w.left, w.left + 1}) pending.emplace_back(a, b);
+        } else if (e.left != 0) {
+            pending.emplace_back(e.left, j);
+            pending.emplace_back(e.left + 1, j);
+        } else {
+            pending.emplace_back(k, w.left);
+            pending.emplace_back(k, w.left + 1);
+        }
+    }
+    return true;
+}
+
+// A part as the check below measures it, made once for a growth and the farther walks after
+// it: its edges as cut, and the cleaned-up outline the walk grows, as drawn, with the tree over
+// it. Each edge of the part stands with the outline's edge whose stretch it lies on (the
+// clean-up keeps a subset of the part's vertices, in their order), and each outline edge
+// with how far the part's edges of its stretch reach from it: no point of the part lies
+// farther than that from its outline edge. The cleaned outline has fewer edges than the part
+// where the part was drawn as a dense polyline, and the grown outline is measured against it.
+class t_measured_part {
+    // The cleaned outline as drawn; none where the clean-up left the part as it was. Made
+    // before the tree over it.
+    std::vector<t_edge_geometry> outline_;
+
+public:
+    std::vector<t_edge_geometry> edges;
+    t_edge_run_tree tree;  // over the outline
+    std::vector<double> reach;  // per node of the tree, then per outline edge; none where the outline is the part
+    std::vector<uint32_t> stretch_start;  // the first part edge of each outline edge's stretch
+
+    t_measured_part(const t_polygon& part, const t_polygon& cleaned)
+        : outline_(worth_its_own(part, cleaned) ? edges_of_length(cleaned) : std::vector<t_edge_geometry>{}),
+          edges(edges_of_length(part)),
+          tree(outline()) {
+        if (outline_.empty()) return;
+        const size_t m = outline_.size(), n = edges.size();
+        if (n == 0) return;
+        // The part edge that starts where the outline's first edge starts.
+        size_t f = 0, j = 0;
+        while (f < n && !same_point(edges[f].a, outline_[0].a)) ++f;
+        if (f == n) return;
+        stretch_start.assign(m, UINT32_MAX);
+        std::vector<double> edge_reach(m, 0.0);
+        for (size_t t = 0; t < n; ++t) {
+            const size_t i = (f + t) % n;
+            const size_t after = (j + 1) % m;
+            if (t > 0 && stretch_start[after] == UINT32_MAX && same_point(edges[i].a, outline_[after].a)) j = after;
+            if (stretch_start[j] == UINT32_MAX) stretch_start[j] = static_cast<uint32_t>(i);
+            edge_reach[j] = std::max(edge_reach[j], reach_from(edges[i], outline_[j]));
+        }
+        const size_t nodes = tree.node_count();
+        reach.assign(nodes + m, 0.0);
+        for (size_t k = 0; k < m; ++k) reach[nodes + k] = edge_reach[k] * (1.0 + 1e-9);
+        // A node's children come after it.
+        for (size_t k = nodes; k-- > 0;) {
+            const t_edge_run_tree::t_node& node = tree.node(static_cast<uint32_t>(k));
+            double most = 0.0;
+            if (node.left != 0) {
+                most = std::max(reach[node.left], reach[node.left + 1]);
+            } else {
+                for (uint32_t a = node.first; a < node.last; ++a) most = std::max(most, reach[nodes + a]);
+            }
+            reach[k] = most;
+        }
+    }
     t_measured_part(const t_measured_part&) = delete;
     t_measured_part& operator=(const t_measured_part&) = delete;
 
+    // The cleaned outline as drawn: the part's own edges where the clean-up left it as it was.
+    const std::vector<t_edge_geometry>& outline() const { return outline_.empty() ? edges : outline_; }
+    bool outline_is_part() const { return outline_.empty(); }
+    // Whether each part edge was told its outline edge: else every edge of the part is measured.
+    bool stretched() const { return !stretch_start.empty(); }
+
 private:
-    static std::vector<t_edge_geometry> edges_of_length(const t_polygon& part) {
-        std::vector<t_edge_geometry> edges;
-        drawn_edges_of_length(part, edges);
-        return edges;
+    static std::vector<t_edge_geometry> edges_of_length(const t_polygon& p) {
+        std::vector<t_edge_geometry> out;
+        drawn_edges_of_length(p, out);
+        return out;
+    }
+    static bool same_point(const t_point& a, const t_point& b) { return a.x == b.x && a.y == b.y; }
+    // Whether the cleaned outline q is measured in the part p's stead: where the clean-up
+    // dropped a good share of the vertices (an outline drawn as a dense polyline), else the
+    // outline's own edges and the reach of the part's cost more than the edges they save.
+    static bool worth_its_own(const t_polygon& p, const t_polygon& q) {
+        return 10 * q.vertices.size() <= 9 * p.vertices.size();
+    }
+    // How far the part's edge g reaches from the outline edge o: none where it is o; from a
+    // straight o as far as its farther end (the distance from a segment is convex along a
+    // segment), and an arc as far as what it strays from its chord more; from an arc o that it
+    // is not, without bound (the part's arcs stay arcs in the outline).
+    static double reach_from(const t_edge_geometry& g, const t_edge_geometry& o) {
+        if (g.arc == o.arc && same_point(g.a, o.a) && same_point(g.b, o.b) &&
+            (!g.arc || (same_point(g.centre, o.centre) && g.radius == o.radius && g.sweep == o.sweep)))
+            return 0.0;
+        if (o.arc) return INFINITY;
+        return std::max(distance_to_segment(o.a, o.b, g.a), distance_to_segment(o.a, o.b, g.b)) + edge_strays(g);
     }
 };
-
-// The pairs of edges the check below measures between polls of the stop.
-constexpr size_t k_pairs_per_poll = size_t{1} << 16;
 
 // Whether `grown` keeps the whole of `part` at the distance d less tol: every edge of the part,
 // as the program cuts it (drawn_edges_of: an arc that misses its end vertex ends on its circle
@@ -1416,10 +1561,14 @@ constexpr size_t k_pairs_per_poll = size_t{1} << 16;
 // (a channel exactly twice the distance wide, its walls turned off the axes) or two corner arcs
 // and the grown edges between them meet at one point (a flat zig-zag), it may turn the wrong
 // way and close round a piece of the part (a tab left outside), go below the corner arcs, or
-// run one of them round a full turn through the part; the box check sees none of it. Runs of
-// edges are measured against runs, so an outline of n edges costs about n log n and the pairs of
-// edges that lie within the distance; the poll is asked now and then. False also when the poll
-// stops the growth.
+// run one of them round a full turn through the part; the box check sees none of it.
+//
+// The grown outline is measured against the cleaned outline the walk grew first: no point of
+// a part's edge lies nearer to a grown edge than its outline edge does less the part edge's
+// reach from it, so an outline edge that keeps the distance less the tolerance plus its
+// stretch's reach keeps its stretch there. Only the part's edges of the stretches whose outline
+// edge comes nearer are measured themselves, and those decide. False also when the poll stops
+// the growth.
 bool keeps_part_at(const t_polygon& grown, const t_measured_part& part, double d, double tol,
                    const t_offset_poll& poll) {
     std::vector<t_edge_geometry> walls;
@@ -1434,58 +1583,39 @@ bool keeps_part_at(const t_polygon& grown, const t_measured_part& part, double d
         std::max({1.0, std::fabs(all.min_x), std::fabs(all.min_y), std::fabs(all.max_x), std::fabs(all.max_y)});
     const double least = d - tol - 1e-12 * size;
     if (least > 0.0) {
-        const double least_squared = least * least;
-        const t_edge_run_tree& edge_tree = part.tree;
-        std::vector<std::pair<uint32_t, uint32_t>> pending{{0, 0}};
-        size_t measured = 0;
-        while (!pending.empty()) {
-            const auto [k, j] = pending.back();
-            pending.pop_back();
-            const t_edge_run_tree::t_node& e = edge_tree.node(k);
-            const t_edge_run_tree::t_node& w = wall_tree.node(j);
-            if (box_gap_squared(e.box, w.box) >= least_squared) continue;
-            // The runs keep apart by their chords' distance less what they stray (a straight
-            // edge strays nothing: two of them, the exact distance).
-            const t_point& ea = edges[e.first].a;
-            const t_point& eb = edges[e.last - 1].b;
-            const t_point& wa = walls[w.first].a;
-            const t_point& wb = walls[w.last - 1].b;
-            if (segments_apart(ea, eb, wa, wb, least + e.strays + w.strays)) continue;
-            if ((e.arcs && sides_keep_apart(e, ea, eb, w, wa, wb, least)) ||
-                (w.arcs && sides_keep_apart(w, wa, wb, e, ea, eb, least)))
-                continue;
-            if (e.left == 0 && w.left == 0) {
-                // The grown edges' looks are worked out when an edge of the part first needs them.
-                std::array<t_edge_look, t_edge_run_tree::k_leaf_edges> wall_looks;
-                bool walls_looked = false;
-                for (uint32_t a = e.first; a < e.last; ++a) {
-                    // An edge whose chord keeps from the other run's chord what both stray keeps
-                    // from all of that run; an arc none where that run lies on its centre's side.
-                    const t_edge_look look = look_at(edges[a]);
-                    const double reach = faces_away(edges[a], look, wa, wb, w.strays) ? 0.0 : look.strays;
-                    if (segments_apart(edges[a].a, edges[a].b, wa, wb, least + reach + w.strays)) continue;
-                    if (!walls_looked) {
-                        for (uint32_t b = w.first; b < w.last; ++b) wall_looks[b - w.first] = look_at(walls[b]);
-                        walls_looked = true;
-                    }
-                    for (uint32_t b = w.first; b < w.last; ++b) {
-                        if (++measured % k_pairs_per_poll == 0 && poll.stopped()) return false;
-                        if (!edges_keep_apart(edges[a], look, walls[b], wall_looks[b - w.first], least)) return false;
-                    }
+        // The part's edges measured themselves: none where the outline is the part (the first
+        // that comes too near decides), every one where the stretches are not told, else those
+        // of the stretches whose outline edge comes too near.
+        std::vector<t_edge_geometry> measured_edges;
+        bool every_edge = !part.outline_is_part() && !part.stretched();
+        if (!every_edge) {
+            const std::vector<t_edge_geometry>& outline = part.outline();
+            std::vector<uint8_t> refused(outline.size(), 0);
+            if (!measure_runs(part.tree, outline, part.reach, wall_tree, walls, least, part.outline_is_part(), refused,
+                              poll))
+                return false;
+            if (part.outline_is_part() && std::find(refused.begin(), refused.end(), 1) != refused.end()) return false;
+            const size_t m = part.outline_is_part() ? 0 : outline.size(), n = edges.size();
+            for (size_t k = 0; k < m; ++k) {
+                if (!refused[k]) continue;
+                const uint32_t from = part.stretch_start[k];
+                const uint32_t to = part.stretch_start[(k + 1) % m];
+                if (from == UINT32_MAX || to == UINT32_MAX) {
+                    every_edge = true;
+                    break;
                 }
-                continue;
+                for (size_t i = from;; i = (i + 1) % n) {
+                    measured_edges.push_back(edges[i]);
+                    if ((i + 1) % n == to) break;
+                }
             }
-            // Both runs are split, or the one that is not a leaf.
-            if (e.left != 0 && w.left != 0) {
-                for (const uint32_t a : {e.left, e.left + 1})
-                    for (const uint32_t b : {w.left, w.left + 1}) pending.emplace_back(a, b);
-            } else if (e.left != 0) {
-                pending.emplace_back(e.left, j);
-                pending.emplace_back(e.left + 1, j);
-            } else {
-                pending.emplace_back(k, w.left);
-                pending.emplace_back(k, w.left + 1);
-            }
+        }
+        const std::vector<t_edge_geometry>& measured = every_edge ? edges : measured_edges;
+        if (!measured.empty()) {
+            const t_edge_run_tree edge_tree(measured);
+            std::vector<uint8_t> refused(measured.size(), 0);
+            if (!measure_runs(edge_tree, measured, {}, wall_tree, walls, least, true, refused, poll)) return false;
+            if (std::find(refused.begin(), refused.end(), 1) != refused.end()) return false;
         }
     }
     // The part's first point inside the grown outline (even-odd, as point_in_outline counts).
@@ -1548,7 +1678,7 @@ t_polygon grow_outline(const t_polygon& polygon, double d, double tol, double c,
     q.update_bounding_box();
 
     t_polygon result;
-    const t_measured_part part(polygon);
+    const t_measured_part part(polygon, q);
     if (walk_growth(q, d, tol, c, counterclockwise, raw_outline, poll, result)) {
         // Of an outline whose edges meet elsewhere than where one runs into the next (it crosses
         // itself, or a spike or an arc's tail runs back over an edge), the walk's growth must

@@ -438,11 +438,20 @@ double area_left_out(const t_polygon& part, const t_polygon& grown, double devia
 // channel's height high, and on it a bar 3 wide and 1 high whose overhangs stand the channel's
 // height above the square's top. Turned by `degrees` about the origin and moved to (50, 20),
 // with the coordinates the turn leaves in full.
-t_polygon tee_on_a_square(double scale, double channel, double degrees) {
+// Each edge is drawn as `pieces` collinear pieces (before the turn), as a program that writes
+// every outline as a dense polyline draws it.
+t_polygon tee_on_a_square(double scale, double channel, double degrees, int pieces = 1) {
     const double s = scale, h = channel;
-    const std::vector<t_point> upright = {{10 * s, -10 * s}, {10 * s, 0},        {5.5 * s, 0},      {5.5 * s, h},
+    const std::vector<t_point> corners = {{10 * s, -10 * s}, {10 * s, 0},        {5.5 * s, 0},      {5.5 * s, h},
                                           {6.5 * s, h},      {6.5 * s, h + s},   {3.5 * s, h + s},  {3.5 * s, h},
                                           {4.5 * s, h},      {4.5 * s, 0},       {0, 0},            {0, -10 * s}};
+    std::vector<t_point> upright;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const t_point& a = corners[i];
+        const t_point& b = corners[(i + 1) % corners.size()];
+        for (int k = 0; k < pieces; ++k)
+            upright.push_back({a.x + (b.x - a.x) * k / pieces, a.y + (b.y - a.y) * k / pieces});
+    }
     const double turn = degrees * k_pi / 180.0, c = std::cos(turn), n = std::sin(turn);
     std::vector<t_point> turned;
     for (const t_point& p : upright) turned.push_back({50.0 + p.x * c - p.y * n, 20.0 + p.x * n + p.y * c});
@@ -547,6 +556,15 @@ std::vector<t_whole_part_case> tee_cases() {
             const auto outline = [scale, turn] { return tee_on_a_square(scale, scale, turn); };
             cases.push_back({name + std::to_string(degrees), outline, d, 1e-6});
         }
+    // The same tee with every edge drawn as 40 pieces, turned every 15 degrees: the clean-up
+    // joins the pieces again, the walk grows the tee as above, and the check must still find
+    // where the walk turned the wrong way along the part's own edges.
+    for (int degrees = 0; degrees <= 180; degrees += 15) {
+        const double turn = degrees;
+        const auto outline = [turn] { return tee_on_a_square(1.0, 1.0, turn, 40); };
+        cases.push_back({"tee_drawn_in_40_pieces_an_edge_channel_2_growths_turned_" + std::to_string(degrees), outline,
+                         0.5, 1e-6});
+    }
     return cases;
 }
 
