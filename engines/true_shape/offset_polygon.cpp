@@ -610,7 +610,9 @@ bool walk_outer_boundary(const t_polygon& raw, const std::vector<t_point>& corne
     const t_edge_grid grid(live);
     std::vector<uint32_t> seen(n, 0);
     uint32_t mark = 0;
-    std::vector<size_t> tested;
+    std::vector<size_t> near;
+    // The candidates of a step, each with how far ahead of the current edge it comes.
+    std::vector<std::pair<size_t, size_t>> tested;
 
     // Start point: the lowest point; among equal heights (within tol) the last one.
     t_point start = vertex(0);
@@ -675,23 +677,26 @@ bool walk_outer_boundary(const t_polygon& raw, const std::vector<t_point>& corne
         size_t last = n - 2;
         if (!first_step && s != cur) last = std::min(last, ahead_of_current(s));
         // The candidates near `query` that `may_cross` keeps, in the order of the tests when
-        // `in_order`.
+        // `in_order`; each one's place ahead of the current edge is worked out once, for the
+        // test and for the order, and after the cheap tests of its box.
         const auto gather = [&](const t_box& query, const auto& may_cross, bool in_order) {
-            const auto skipped = [&](size_t w) {
-                const size_t t = ahead_of_current(w);
-                return t == 0 || t > last || w == left || !ahead.overlaps(live[w]) || !may_cross(w);
+            tested.clear();
+            const auto consider = [&](size_t w, size_t t) {
+                if (t == 0 || t > last || !may_cross(w)) return;
+                tested.emplace_back(t, w);
             };
-            if (grid.near(query, seen, ++mark, tested)) {
-                std::erase_if(tested, skipped);
-            } else {
-                tested.clear();
-                for (size_t t = 1; t <= last; ++t) {
-                    if (!skipped((cur + t) % n)) tested.push_back((cur + t) % n);
+            if (grid.near(query, seen, ++mark, near)) {
+                for (const size_t w : near)
+                    if (w != left && ahead.overlaps(live[w])) consider(w, ahead_of_current(w));
+                if (in_order) {
+                    std::sort(tested.begin(), tested.end(),
+                              [](const auto& a, const auto& b) { return a.first < b.first; });
                 }
-            }
-            if (in_order) {
-                std::sort(tested.begin(), tested.end(),
-                          [&](size_t a, size_t b) { return ahead_of_current(a) < ahead_of_current(b); });
+            } else {
+                for (size_t t = 1; t <= last; ++t) {
+                    const size_t w = (cur + t) % n;
+                    if (w != left && ahead.overlaps(live[w])) consider(w, t);
+                }
             }
         };
         // Tests the gathered candidates; `reach` is how far ahead (distance, or advance on an
@@ -699,7 +704,8 @@ bool walk_outer_boundary(const t_polygon& raw, const std::vector<t_point>& corne
         const auto search = [&](double reach) {
             t_crossing_search c;
             c.best = best_start;
-            for (const size_t w : tested) {
+            for (const auto& candidate : tested) {
+                const size_t w = candidate.second;
                 const t_arc& we = raw.edges[w];
                 const t_point q1 = vertex(w);
                 const t_point q2 = vertex(next(w));
@@ -767,11 +773,12 @@ bool walk_outer_boundary(const t_polygon& raw, const std::vector<t_point>& corne
             gather(query, [&](size_t w) {
                 const t_arc& we = raw.edges[w];
                 // Room for the rounding of crossings (tangent points are snapped by up to
-                // about 3e-7 of a radius) and for the tolerances of the tests.
+                // about 3e-7 of a radius) and for the tolerances of the tests; far beyond the
+                // rounding of a plain root, which serves for the distances.
                 const double margin = 1e-6 * (1.0 + radius + std::fabs(we.radius)) + 4.0 * tol;
                 if (we.is_arc)
-                    return std::fabs(distance(we.centre, middle) - std::fabs(we.radius)) <= half + margin;
-                return distance_point_to_segment(vertex(w), vertex(next(w)), middle) <= half + margin;
+                    return std::fabs(point_distance(we.centre, middle) - std::fabs(we.radius)) <= half + margin;
+                return distance_to_segment(vertex(w), vertex(next(w)), middle) <= half + margin;
             }, true);
             found = search(reach);
             if (found.settled && !found.spoiled) {
