@@ -79,14 +79,7 @@ TEST_F(file_dialog_process, open_reads_the_full_path_typed_into_the_dialog)
     // clicked again until the selector shows.
     EXPECT_TRUE(wait_until_maximised(window, 30));
     settled_screenshot("file_dialog_open_start.png");
-    std::string selector;
-    poll_until(
-        [&] {
-            click(window, 125, 30);
-            selector = wait_for_title(program_.pid(), "Project", 10);
-            return !selector.empty();
-        },
-        120);
+    const std::string selector = click_until_titled(program_.pid(), window, 125, 30, "Project");
     ASSERT_FALSE(selector.empty()) << "the project selector";
     send_keys(selector, "Return");  // Load, its first choice
     const std::string dialog = wait_for_title(program_.pid(), "Open files", 30);
@@ -132,14 +125,7 @@ TEST_F(file_dialog_process, open_names_the_size_of_a_file_too_large)
     const std::string window = wait_for_main_window();
     ASSERT_FALSE(window.empty());
     EXPECT_TRUE(wait_until_maximised(window, 30));
-    std::string selector;
-    poll_until(
-        [&] {
-            click(window, 125, 30);
-            selector = wait_for_title(program_.pid(), "Project", 10);
-            return !selector.empty();
-        },
-        120);
+    const std::string selector = click_until_titled(program_.pid(), window, 125, 30, "Project");
     ASSERT_FALSE(selector.empty()) << "the project selector";
     send_keys(selector, "Return");  // Load, its first choice
     const std::string dialog = wait_for_title(program_.pid(), "Open files", 30);
@@ -171,14 +157,7 @@ TEST_F(file_dialog_process, open_parts_names_an_outline_it_cannot_read)
     ASSERT_FALSE(window.empty());
     EXPECT_TRUE(wait_until_maximised(window, 30));
     // The parts panel's Open button, in the maximised window (as the save question test clicks it).
-    std::string dialog;
-    poll_until(
-        [&] {
-            click(window, 280, 78);
-            dialog = wait_for_title(program_.pid(), "Load parts", 10);
-            return !dialog.empty();
-        },
-        120);
+    const std::string dialog = click_until_titled(program_.pid(), window, 280, 78, "Load parts");
     ASSERT_FALSE(dialog.empty()) << "the parts open dialog";
     type_path(dialog, parts, "file_dialog_open_parts_typed_path.png");
     const std::string box = wait_for_title(program_.pid(), "Error", 30);

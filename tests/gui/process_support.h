@@ -206,6 +206,22 @@ inline void click(const std::string& window, int x, int y)
     run_command("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
+// Clicks (x, y) of `window` until a window of the program titled `title` shows, and returns it
+// (empty when none does in two minutes): a click while a loaded machine still lays the window
+// out is lost.
+inline std::string click_until_titled(pid_t pid, const std::string& window, int x, int y, const std::string& title)
+{
+    std::string shown;
+    poll_until(
+        [&] {
+            click(window, x, y);
+            shown = wait_for_title(pid, title, 10);
+            return !shown.empty();
+        },
+        120);
+    return shown;
+}
+
 // ---- screenshots (to be looked at; nothing asserted depends on them) ----
 
 // The whole screen as it is now.

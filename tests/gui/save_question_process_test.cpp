@@ -45,19 +45,10 @@ protected:
 
     pid_t pid() const { return program_.pid(); }
 
-    // Clicks (x, y) of the main window until a window titled `title` shows (a click while the
-    // frame still lays itself out is lost).
+    // Clicks (x, y) of the main window until a window titled `title` shows.
     std::string click_until(int x, int y, const std::string& title)
     {
-        std::string shown;
-        poll_until(
-            [&] {
-                click(window_, x, y);
-                shown = wait_for_title(pid(), title, 10);
-                return !shown.empty();
-            },
-            120);
-        return shown;
+        return click_until_titled(pid(), window_, x, y, title);
     }
 
     // Starts the command as the user does, up to its save question (empty when it never shows).

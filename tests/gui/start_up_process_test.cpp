@@ -313,15 +313,7 @@ TEST_F(velmora_process, the_cut_thickness_typed_at_the_first_opening_of_the_sett
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(wait_until_maximised(window, 30));
     settled_screen();
-    // A click while a loaded machine still lays the window out is lost: clicked again.
-    std::string dialog;
-    poll_until(
-        [&] {
-            click(window, 212, 30);
-            dialog = wait_for_title(program_.pid(), "Settings", 10);
-            return !dialog.empty();
-        },
-        120);
+    const std::string dialog = click_until_titled(program_.pid(), window, 212, 30, "Settings");
     ASSERT_FALSE(dialog.empty()) << "the toolbar's Settings opens the settings";
     settled_screenshot("first_start_settings.png");
     send_keys(dialog, "2 Return");
@@ -635,14 +627,7 @@ TEST_F(velmora_close_process, a_stock_sheet_drawn_at_the_bound_is_kept_across_a_
         },
         120);
     ASSERT_FALSE(editor.empty()) << "Stock -> Shape opens the shape editor";
-    std::string circle;
-    poll_until(
-        [&] {
-            click(editor, 42, 79);
-            circle = wait_for_title(program_.pid(), "Manual Circle", 10);
-            return !circle.empty();
-        },
-        120);
+    const std::string circle = click_until_titled(program_.pid(), editor, 42, 79, "Manual Circle");
     ASSERT_FALSE(circle.empty()) << "the editor's Circle opens the circle dialog";
     settled_screen();
     // The focus comes to Center X: two Tabs to the radius, its text replaced, Return for OK.
